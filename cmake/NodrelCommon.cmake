@@ -43,3 +43,36 @@ function(nodrel_add_test name)
   endif()
   gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# nodrel_add_library(NAME LIBS ...): a library from every .cpp/.h of the calling folder.
+# A folder with headers only becomes an INTERFACE library. Headers are included by their
+# path from the source root ("expr/Variant.h").
+function(nodrel_add_library name)
+  cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_LIBS})
+  else()
+    add_library(${name} INTERFACE ${hdrs})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_LIBS})
+  endif()
+endfunction()
+
+# nodrel_add_tests_per_file(PREFIX LIBS ... [QT]): every *_test.cpp of the calling folder
+# becomes its own test executable PREFIX_<file>, so one suite's compile error stays its own.
+function(nodrel_add_tests_per_file prefix)
+  cmake_parse_arguments(T "QT" "" "LIBS;EXTRA_SOURCES" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(base ${t} NAME_WE)
+    if(T_QT)
+      nodrel_add_test(${prefix}_${base} QT SOURCES ${t} ${T_EXTRA_SOURCES} LIBS ${T_LIBS})
+    else()
+      nodrel_add_test(${prefix}_${base} SOURCES ${t} ${T_EXTRA_SOURCES} LIBS ${T_LIBS})
+    endif()
+  endforeach()
+endfunction()
