@@ -9,6 +9,11 @@
 // compare against before converting.
 using TColor = std::uint32_t;
 
+// Special values of the high byte: "no colour" and "use the owner's default colour".
+// They are not RGB values; test for them before converting.
+inline constexpr TColor clNone = 0x1FFFFFFFu;
+inline constexpr TColor clDefault = 0x20000000u;
+
 // The single place where a stored colour becomes a QColor and back; the high byte is ignored.
 inline QColor ColorToQColor(TColor c)
 {
