@@ -1,0 +1,293 @@
+#include "ui/theme/ButtonStyle.h"
+#include "ui/theme/Colors.h"
+#include "ui/theme/Dpi.h"
+#include "ui/theme/Easing.h"
+#include "ui/theme/Fonts.h"
+#include "ui/theme/Palette.h"
+#include "ui/theme/Shading.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// Restores the screen's density after a test that forces one.
+struct PpiGuard {
+  explicit PpiGuard(double ppi) { SetPixelsPerInch(ppi); }
+  PpiGuard(double x, double y) { SetPixelsPerInch(x, y); }
+  ~PpiGuard() { SetPixelsPerInch(0.0); }
+};
+
+TEST(Colors, ConversionKeepsChannelOrder)
+{
+  struct Case {
+    TColor stored;
+    int r, g, b;
+  };
+  const Case cases[] = {{0x000000, 0, 0, 0},       {0x0000FF, 255, 0, 0}, {0x00FF00, 0, 255, 0},
+                        {0xFF0000, 0, 0, 255},     {0x0083FF, 255, 131, 0}, {0x5B391E, 30, 57, 91},
+                        {0xFFFFFF, 255, 255, 255}};
+  for (const Case& c : cases) {
+    const QColor q = ColorToQColor(c.stored);
+    EXPECT_EQ(q.red(), c.r) << std::hex << c.stored;
+    EXPECT_EQ(q.green(), c.g) << std::hex << c.stored;
+    EXPECT_EQ(q.blue(), c.b) << std::hex << c.stored;
+    EXPECT_EQ(q.alpha(), 255);
+    EXPECT_EQ(QColorToColor(q), c.stored);
+  }
+  // The special high byte never leaks into the RGB value.
+  EXPECT_EQ(QColorToColor(ColorToQColor(clDefault)), 0x000000u);
+  EXPECT_EQ(QColorToColor(QColor::fromHsv(0, 255, 255)), 0x0000FFu);
+}
+
+TEST(Palette, DefaultsMatchTheSchemeTables)
+{
+  struct Field {
+    const char* name;
+    TColor TTVCBPalette::*member;
+    TColor light, dark;
+  };
+  const Field fields[] = {
+      {"LineColor", &TTVCBPalette::LineColor, 0xCECECE, 0x666666},
+      {"ButtonFace", &TTVCBPalette::ButtonFace, 0xFFFFFF, 0x232323},
+      {"ButtonFaceHover", &TTVCBPalette::ButtonFaceHover, 0xF5F5F5, 0x3D3D3D},
+      {"ButtonFacePressed", &TTVCBPalette::ButtonFacePressed, 0xE0E0E0, 0x1C1C1C},
+      {"ButtonBorder", &TTVCBPalette::ButtonBorder, 0xFFFFFF, 0x232323},
+      {"ButtonBorderHover", &TTVCBPalette::ButtonBorderHover, 0xC7C7C7, 0x757575},
+      {"ButtonBorderPressed", &TTVCBPalette::ButtonBorderPressed, 0xB2B2B2, 0x6B6B6B},
+      {"GlyphColor", &TTVCBPalette::GlyphColor, 0x242424, 0xFFFFFF},
+      {"GroupFontColor", &TTVCBPalette::GroupFontColor, 0x5F5F5F, 0xFFFFFF},
+      {"TextColor", &TTVCBPalette::TextColor, 0x242424, 0xFFFFFF},
+      {"AccentColor", &TTVCBPalette::AccentColor, clDefault, clDefault},
+      {"PanelColor", &TTVCBPalette::PanelColor, 0xFFFFFF, 0x232323},
+      {"FrameColor", &TTVCBPalette::FrameColor, 0xCECECE, 0x666666},
+      {"TabFontColor", &TTVCBPalette::TabFontColor, 0x242424, 0xFFFFFF},
+      {"DialogColor", &TTVCBPalette::DialogColor, 0xF3F3F3, 0x2E2E2E},
+      {"PaneColor", &TTVCBPalette::PaneColor, 0xFFFFFF, 0x2A2A2A},
+      {"PaneLineColor", &TTVCBPalette::PaneLineColor, 0xE0E0E0, 0x555555},
+      {"WindowColor", &TTVCBPalette::WindowColor, 0xF0F0F0, 0x1A1A1A},
+      {"WindowColor2", &TTVCBPalette::WindowColor2, 0xF0F0F0, 0x1F1F1F},
+      {"BorderColor", &TTVCBPalette::BorderColor, 0x8A8A8A, 0x757575},
+      {"AltTextColor", &TTVCBPalette::AltTextColor, 0x232323, 0xFFFFFF},
+      {"SelectedFill", &TTVCBPalette::SelectedFill, 0xFFFFFF, 0x2E2E2E},
+      {"SelectedBorder", &TTVCBPalette::SelectedBorder, 0x616161, 0xADADAD},
+      {"HotFill", &TTVCBPalette::HotFill, 0xFAFAFA, 0x333333},
+      {"HotBorder", &TTVCBPalette::HotBorder, 0xC7C7C7, 0x757575},
+  };
+  TTVCBPalette light;
+  TTVCBPalette dark;
+  // Start from garbage so a field the builders forget shows up.
+  light.LineColor = dark.LineColor = 0x123456;
+  GetLightPalette(light);
+  GetDarkPalette(dark);
+  for (const Field& f : fields) {
+    EXPECT_EQ(light.*f.member, f.light) << "light " << f.name;
+    EXPECT_EQ(dark.*f.member, f.dark) << "dark " << f.name;
+  }
+  for (const TTVCBPalette& p : {light, dark}) {
+    EXPECT_EQ(p.Radius, 4.0);
+    EXPECT_EQ(p.ButtonBorderWidth, 1.0);
+    EXPECT_EQ(p.GroupFontSize, 10);
+    EXPECT_EQ(p.TextFontSize, 11);
+    EXPECT_EQ(p.TabFontSize, 12);
+  }
+  EXPECT_EQ(light, LightPalette());
+  EXPECT_EQ(dark, DarkPalette());
+  EXPECT_FALSE(IsDarkPalette(light));
+  EXPECT_TRUE(IsDarkPalette(dark));
+}
+
+TEST(Palette, DarkTestIsSignedComparisonBelow888888)
+{
+  struct Case {
+    TColor window;
+    bool dark;
+  };
+  const Case cases[] = {{0x000000, true},  {0x888887, true},  {0x888888, false}, {0xFFFFFF, false},
+                        {0x1A1A1A, true},  {0xF0F0F0, false}, {0x0000FF, true},  // pure red is "dark" by number
+                        {0x80000000u, true}, // negative when read signed
+                        {clDefault, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsDarkColor(c.window), c.dark) << std::hex << c.window;
+  }
+}
+
+TEST(Dpi, ScaleRoundsHalfToEvenAtEachDensity)
+{
+  struct Case {
+    double ppi;
+    int in, scale;
+    double scaleF;
+  };
+  const Case cases[] = {{96, 10, 10, 10.0},   {120, 10, 12, 12.5},  {144, 10, 15, 15.0},
+                        {120, 2, 2, 2.5},     {120, 6, 8, 7.5},     {192, 7, 14, 14.0},
+                        {120, -10, -12, -12.5}, {96, 0, 0, 0.0}};
+  for (const Case& c : cases) {
+    PpiGuard g(c.ppi);
+    EXPECT_EQ(Scale(c.in), c.scale) << c.ppi << " " << c.in;
+    EXPECT_DOUBLE_EQ(ScaleF(c.in), c.scaleF) << c.ppi << " " << c.in;
+  }
+}
+
+TEST(Dpi, ScaleXYKeepHairlinesAndRoundHalvesAway)
+{
+  struct Case {
+    double ppi;
+    int in, out;
+  };
+  const Case cases[] = {{96, 1, 1},    {120, 1, 1},   {144, 1, 1},    {192, 1, 2},   {96, 200, 200},
+                        {120, 200, 250}, {120, 2, 3}, {144, 5, 8},    {120, 22, 28}, {72, 1, 1},
+                        {144, 0, 0}};
+  for (const Case& c : cases) {
+    PpiGuard g(c.ppi);
+    EXPECT_EQ(ScaleX(c.in), c.out) << c.ppi << " " << c.in;
+    EXPECT_EQ(ScaleY(c.in), c.out) << c.ppi << " " << c.in;
+  }
+  PpiGuard g(120, 144);
+  EXPECT_EQ(ScaleX(30), 38);
+  EXPECT_EQ(ScaleY(30), 45);
+}
+
+TEST(Dpi, ScreenDensityOfAnOrdinaryScreenIsNeutral)
+{
+  // Qt has already applied the device pixel ratio; the helpers must not scale again.
+  EXPECT_EQ(PixelsPerInch(), 96.0);
+  EXPECT_EQ(Scale(37), 37);
+  EXPECT_EQ(ScaleX(37), 37);
+}
+
+TEST(Dpi, PaletteFontsScaleEveryCall)
+{
+  PpiGuard g(144);
+  TTVCBPalette p = LightPalette();
+  ScalePaletteFonts(p);
+  EXPECT_EQ(p.GroupFontSize, 15);
+  EXPECT_EQ(p.TextFontSize, 16); // 16.5 to even
+  EXPECT_EQ(p.TabFontSize, 18);
+  ScalePaletteFonts(p);
+  EXPECT_EQ(p.TabFontSize, 27);
+  const TTVCBPadding pad = DefaultPadding();
+  EXPECT_DOUBLE_EQ(pad.ScaledLeft(), 15.0);
+  EXPECT_DOUBLE_EQ(pad.ScaledTop(), 12.0);
+  EXPECT_DOUBLE_EQ(pad.ScaledRight(), 15.0);
+  EXPECT_DOUBLE_EQ(pad.ScaledBottom(), 12.0);
+  EXPECT_EQ(MakePadding(1, 2, 3, 4), (TTVCBPadding{1, 2, 3, 4}));
+}
+
+TEST(Shading, ShadeColorTable)
+{
+  struct Case {
+    TColor in;
+    double amount;
+    TColor out;
+  };
+  const Case cases[] = {
+      {0xFFFFFF, 0.1, 0xE6E6E6},   // 229.5 rounds to even 230
+      {0x000000, 0.1, 0x1A1A1A},   // 25.5 rounds to even 26
+      {0x232323, 0.2, 0x4F4F4F},   // dark colours lighten
+      {0xFFFFFF, 0.05, 0xF2F2F2},
+      {0x323232, 0.1, 0x464646},   // luminance exactly 50 lightens: 45 + 25.5 = 70.5 -> 70
+      {0x333333, 0.1, 0x2E2E2E},   // just above 50 darkens: 45.9 -> 46
+      {0x0083FF, 0.1, 0x0076E6},   // mixed channels darken one by one
+      {0xABCDEF, 0.005, 0xABCDEF}, // too small to matter
+      {0x101010, 0.004, 0x101010},
+      {0xABCDEF, 0.995, 0x000000}, // saturates to black
+      {0x101010, 0.995, 0xFFFFFF}, // saturates to white
+      {0xABCDEF, 7.0, 0x000000},   // clamped to 1
+      {0x101010, -3.0, 0x101010},  // clamped to 0
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShadeColor(c.in, c.amount), c.out) << std::hex << c.in << " by " << c.amount;
+  }
+}
+
+TEST(Shading, DarkenAndLightenKeepAlpha)
+{
+  struct Case {
+    const char* what;
+    TColorB in;
+    bool lighten;
+    double amount;
+    TColorB out;
+  };
+  const Case cases[] = {
+      {"darken keeps alpha", {200, 100, 50, 128}, false, 0.5, {100, 50, 25, 128}},
+      {"darken to black keeps alpha", {200, 100, 50, 77}, false, 1.0, {0, 0, 0, 77}},
+      {"lighten opaque", {0, 0, 0, 255}, true, 0.5, {128, 128, 128, 255}}, // 127.5 to even
+      {"lighten transparent gives nothing", {90, 90, 90, 0}, true, 0.5, {0, 0, 0, 0}},
+      {"lighten translucent weighs by alpha", {0, 0, 0, 51}, true, 0.5, {26, 26, 26, 51}},
+      {"lighten opaque to white", {1, 2, 3, 255}, true, 0.999, {255, 255, 255, 255}},
+      {"tiny amount leaves transparent alone", {90, 90, 90, 0}, true, 0.001, {90, 90, 90, 0}},
+  };
+  for (const Case& c : cases) {
+    const TColorB r = c.lighten ? Lighten(c.in, c.amount) : Darken(c.in, c.amount);
+    EXPECT_EQ(r, c.out) << c.what << ": " << int(r.R) << "," << int(r.G) << "," << int(r.B) << ","
+                        << int(r.A);
+  }
+}
+
+TEST(Shading, LuminanceWeights)
+{
+  EXPECT_DOUBLE_EQ(Luminance(0x0000FF), 0.2126 * 255);
+  EXPECT_DOUBLE_EQ(Luminance(0x00FF00), 0.7152 * 255);
+  EXPECT_DOUBLE_EQ(Luminance(0xFF0000), 0.0722 * 255);
+  EXPECT_NEAR(Luminance(0xFFFFFF), 255.0, 1e-9);
+}
+
+TEST(ButtonStyles, VariantsAndOneColourStyle)
+{
+  const TTVCBButtonStyle light = LightButtonStyle();
+  EXPECT_EQ(light, (TTVCBButtonStyle{{0xFFFFFF, 0xCFCFCF, 1.0}, {0xF8F8F8, 0xC8C8C8, 1.0},
+                                     {0xF0F0F0, 0xC0C0C0, 1.5}, 5.0}));
+  const TTVCBButtonStyle dark = DarkButtonStyle();
+  EXPECT_EQ(dark, (TTVCBButtonStyle{{0x292929, 0x757575, 1.0}, {0x3D3D3D, 0x858585, 1.0},
+                                    {0x1F1F1F, 0xFFFFFF, 1.5}, 5.0}));
+  struct Case {
+    TColor c, hover, pressed;
+  };
+  const Case cases[] = {{0xFFFFFF, 0xF2F2F2, 0xE6E6E6}, {0x000000, 0x0D0D0D, 0x1A1A1A}};
+  for (const Case& c : cases) {
+    const TTVCBButtonStyle s = ButtonStyleFromColor(c.c);
+    EXPECT_EQ(s.Normal, (TTVCBButtonStateStyle{c.c, c.c, 1.0}));
+    EXPECT_EQ(s.Hover, (TTVCBButtonStateStyle{c.hover, c.hover, 1.0}));
+    EXPECT_EQ(s.Pressed, (TTVCBButtonStateStyle{c.pressed, c.pressed, 1.0}));
+    EXPECT_EQ(s.Radius, 0.0);
+  }
+}
+
+TEST(Easing, BezierAndEaseIn)
+{
+  const std::array<double, 3> three{0.42, 0, 1};
+  const std::array<double, 5> five{0.42, 0, 1, 1, 0};
+  for (double t : {0.0, 0.3, 1.0}) {
+    EXPECT_EQ(CubicBezier(t, three).X, 0.0f);
+    EXPECT_EQ(CubicBezier(t, three).Y, 0.0f);
+    EXPECT_EQ(CubicBezier(t, five).X, 0.0f);
+    EXPECT_EQ(CubicBezier(t, five).Y, 0.0f);
+  }
+  struct Case {
+    double t, y;
+  };
+  const Case cases[] = {{0.0, 0.0}, {0.25, 0.15625}, {0.5, 0.5}, {0.75, 0.84375}, {1.0, 1.0}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(EaseIn(c.t), c.y, 1e-6) << c.t;
+  }
+  const std::array<double, 4> ease{0.42, 0, 1, 1};
+  const TPointF mid = CubicBezier(0.5, ease);
+  EXPECT_NEAR(mid.X, 3 * 0.5 * 0.25 * 0.42 + 3 * 0.25 * 0.5 + 0.125, 1e-6);
+  EXPECT_NEAR(mid.Y, 0.5, 1e-6);
+  EXPECT_NEAR(CubicBezier(1.0, ease).X, 1.0f, 1e-6);
+}
+
+TEST(Fonts, FamiliesAreSorted)
+{
+  const QStringList& families = SystemFontFamilies();
+  for (qsizetype i = 1; i < families.size(); ++i) {
+    EXPECT_LE(families[i - 1], families[i]);
+  }
+  EXPECT_EQ(&families, &SystemFontFamilies());
+}
+
+} // namespace
