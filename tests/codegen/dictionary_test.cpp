@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "flowchart/codegen/Dictionary.h"
+
+namespace {
+
+struct TExpectedRow {
+  const char* Key;
+  const char* Texts[ProgrammingLanguageCount];
+};
+
+// Every single-line key with its text in FreePascal, C++, C#, Java, JavaScript and Python.
+const TExpectedRow ExpectedRows[] = {
+    {"@indent", {"  ", "  ", "\t", "\t", "  ", "\t"}},
+    {"@//", {"//", "//", "//", "//", "//", "#"}},
+    {"@{", {"{", "/*", "/*", "/*", "/*", "\"\"\""}},
+    {"@}", {"}", "*/", "*/", "*/", "*/", "\"\"\""}},
+    {"@line-ending", {";", ";", ";", ";", ";", ""}},
+    {"@b-if", {"if %s then", "if (%s)", "if (%s)", "if (%s)", "if (%s)", "if %s"}},
+    {"@b-else", {"else", "else", "else", "else", "else", "else"}},
+    {"@b-while", {"while %s do", "while (%s)", "while (%s)", "while (%s)", "while (%s)", "while %s"}},
+    {"@b-for", {"for %s := %s %s %s do", "for (%s = %s; %s %s %s; %s%s)", "for (%s = %s; %s %s %s; %s%s)", "for (%s = %s; %s %s %s; %s%s)", "for (%s = %s; %s %s %s; %s%s)", "for %s in range(%s, %s, %s)"}},
+    {"@b-repeat", {"repeat", "do", "do", "do", "do", "while True :"}},
+    {"@b-until", {"until %s", "while (!%s)", "while (!%s)", "while (!%s)", "while (!%s)", "if %s: break"}},
+    {"@b-begin", {"begin", "{", "{", "{", "{", ":"}},
+    {"@b-end", {"end", "}", "}", "}", "}", ""}},
+    {"@b-endp", {";", "", "", "", "", ""}},
+    {"true", {"True", "true", "true", "true", "true", "True"}},
+    {"false", {"False", "false", "false", "false", "false", "False"}},
+    {"v:pi", {"pi", "M_PI", "Math.PI", "Math.PI", "Math.PI", "math.pi"}},
+    {"v:nan", {"NaN", "NAN", "Double.NaN", "Double.NaN", "NaN", "numpy.nan"}},
+    {"v:infinity", {"Infinity", "numeric_limits<double>::infinity()", "Double.PositiveInfinity", "Double.POSITIVE_INFINITY", "Number.POSITIVE_INFINITY", "numpy.inf"}},
+    {"v:neginfinity", {"NegInfinity", "-numeric_limits<double>::infinity()", "Double.NegativeInfinity", "Double.NEGATIVE_INFINITY", "Number.NEGATIVE_INFINITY", "-numpy.inf"}},
+    {"boolean", {"Boolean", "bool", "bool", "bool", "<!>", "bool"}},
+    {"integer", {"Int64", "long", "long", "long", "<!>", "int"}},
+    {"real", {"Double", "double", "double", "double", "<!>", "float"}},
+    {"char", {"Char", "char", "char", "char", "<!>", "chr"}},
+    {"string", {"String", "string", "String", "String", "<!>", "str"}},
+    {":=", {":=", "=", "=", "=", "=", "="}},
+    {"c:not", {"not", "!", "!", "!", "!", "not"}},
+    {"d:not", {"not", "~", "~", "~", "~", "~"}},
+    {"xor", {"xor", "^", "^", "^", "^", "^"}},
+    {"c:and", {"and", "&&", "&&", "&&", "&&", "and"}},
+    {"d:and", {"and", "&", "&", "&", "&", "&"}},
+    {"=", {"=", "==", "==", "==", "===", "=="}},
+    {"<>", {"<>", "!=", "!=", "!=", "!==", "!="}},
+    {"div", {"div", "/", "/", "/", "/", "//"}},
+    {"mod", {"mod", "%", "%", "%", "%", "%"}},
+    {"**", {"**", "", "", "", "", "**"}},
+    {"q_str", {"'", "\"", "\"", "\"", "\"", "\""}},
+    {"q_chr", {"'", "'", "'", "'", "'", "'"}},
+    {"f:aschar", {"chr", "(char)", "(char)", "(char)", "String.fromCharCode", "chr"}},
+    {"f:ascharcode", {"ord", "(int)", "(int)", "Character.getNumericValue", "&%s.charCodeAt(0)", "ord"}},
+    {"f:asinteger", {"StrToInt64", "stol", "Convert.ToInt64", "Long.parseLong", "Number", "int"}},
+    {"f:asdouble", {"StrToFloat", "stod", "Convert.ToDouble", "Double.parseDouble", "parseFloat", "float"}},
+    {"f:asstring", {"FloatToStr", "to_string", "Double.ToString", "Double.toString", "String", "str"}},
+    {"f:slength", {"Length", "&string(%s).length()", "&%s.Length", "&String(%s).length()", "&%s.length", "len"}},
+    {"f:alength", {"Length", "&extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
+    {"f:charat", {"&%s[%s]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s[%s - 1]"}},
+    {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "math.abs"}},
+    {"f:power", {"power", "pow", "Math.Pow", "Math.pow", "Math.pow", "math.pow"}},
+    {"f:sin", {"sin", "sin", "Math.Sin", "Math.sin", "Math.sin", "math.sin"}},
+    {"f:cos", {"cos", "cos", "Math.Cos", "Math.cos", "Math.cos", "math.cos"}},
+    {"f:tan", {"tan", "tan", "Math.Tan", "Math.tan", "Math.tan", "math.tan"}},
+    {"f:arcsin", {"arcsin", "asin", "Math.Asin", "Math.asin", "Math.asin", "math.asin"}},
+    {"f:arccos", {"arccos", "acos", "Math.Acos", "Math.acos", "Math.acos", "math.acos"}},
+    {"f:arctan", {"arctan", "atan", "Math.Atan", "Math.atan", "Math.atan", "math.atan"}},
+    {"f:sinh", {"sinh", "sinh", "Math.Sinh", "Math.sinh", "Math.sinh", "math.sinh"}},
+    {"f:cosh", {"cosh", "cosh", "Math.Cosh", "Math.cosh", "Math.cosh", "math.cosh"}},
+    {"f:tanh", {"tanh", "tanh", "Math.Tanh", "Math.tanh", "Math.tanh", "math.tanh"}},
+    {"f:degtorad", {"degtorad", "&(%s * M_PI / 180.0)", "&(%s * Math.PI / 180.0)", "Math.toRadians", "&(%s * Math.PI / 180.0)", "math.radians"}},
+    {"f:radtodeg", {"radtodeg", "&(%s * 180.0 / M_PI)", "&(%s * 180.0 / Math.PI)", "Math.toDegrees", "&(%s * 180.0 / Math.PI)", "math.degrees"}},
+    {"f:cot", {"cot", "&(1 / tan(%s))", "Math.Cot", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
+    {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&math.pow(%s, 2)"}},
+    {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
+    {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},
+    {"f:log2", {"log2", "log2", "Math.Log2", "Math.log2", "Math.log2", "math.log2"}},
+    {"f:logn", {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s, %s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},
+    {"f:ln", {"ln", "log", "Math.Log", "Math.log", "Math.log", "math.log"}},
+    {"f:exp", {"exp", "exp", "Math.Exp", "Math.exp", "Math.exp", "math.exp"}},
+    {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "math.min"}},
+    {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "math.max"}},
+    {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
+    {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "!Number.isFinite", "math.isinf"}},
+    {"f:round", {"round", "round", "Math.Round", "round", "Math.round", "math.round"}},
+    {"f:ceil", {"ceil64", "ceil", "Math.Ceil", "ceil", "Math.ceil", "math.ceil"}},
+    {"f:floor", {"floor64", "floor", "Math.Floor", "floor", "Math.floor", "math.floor"}},
+    {"f:trunc", {"trunc", "trunc", "Math.Trunc", "floor", "Math.trunc", "math.trunc"}},
+    {"f:random", {"random", "random", "(new Random()).NextDouble", "(new Random()).nextDouble", "Math.random", "random.random"}},
+    {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "numpy.sign"}},
+    {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&(new File(%s)).open(\"r\")", "&pathlib.Path(%s).is_file()"}},
+    {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&(new FileReader()).readAsText(%s).result", "&pathlib.Path(%s).read_text()"}},
+    {"c:or", {"or", "||", "||", "||", "||", "or"}},
+    {"d:or", {"or", "|", "|", "|", "|", "|"}},
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  return out;
+}
+
+TEST(Dictionary, EveryCellHoldsItsText) {
+  for (const auto& row : ExpectedRows)
+    for (auto lang : AllProgrammingLanguages)
+      EXPECT_EQ(GetLangDefinition(row.Key, lang), row.Texts[lang]) << row.Key << " in language " << lang;
+}
+
+TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
+  std::set<std::string> expected{"@program", "@modules"};
+  for (const auto& row : ExpectedRows) EXPECT_TRUE(expected.insert(row.Key).second) << row.Key;
+  EXPECT_EQ(expected.size(), 83u);
+  EXPECT_EQ(LangDefinitionCount(), 83u);
+  EXPECT_EQ(LangDefinitionRows().size(), 83u);
+  for (const auto& row : LangDefinitionRows()) EXPECT_TRUE(expected.count(std::string(row.Key))) << row.Key;
+}
+
+TEST(Dictionary, ProgramFrames) {
+  const std::vector<std::vector<std::string>> frames = {
+      {"program %s;", "", "{$mode objfpc}{$H+}", "", "%s", "", "%s", "", "%s", "", "begin", "  Randomize;", "",
+       "%s", "end."},
+      {"// %s", "", "%s", "", "%s", "", "%s", "", "int main() {", "  srand(time(NULL));", "", "%s", "",
+       "  return 0;", "}"},
+      {"%s", "", "namespace %s ", "{", "", "class Program", "{", "%s", "", "%s", "",
+       "\tpublic static void Main(string[] args)", "\t{", "%s", "\t}", "}", "", "}"},
+      {"%s", "", "class %s", "{", "%s", "", "%s", "", "\tpublic static void main(String[] args) throws Exception ",
+       "\t{", "%s", "\t}", "", "}"},
+      {"// %s", "", "%s", "", "%s", "", "%s", "", "%s"},
+      {"# %s", "", "%s", "", "%s", "", "%s", "", "%s"},
+  };
+  const std::size_t lineCounts[] = {15, 15, 18, 14, 9, 9};
+  for (auto lang : AllProgrammingLanguages) {
+    EXPECT_EQ(frames[lang].size(), lineCounts[lang]);
+    EXPECT_EQ(GetLangDefinition("@program", lang), Lines(frames[lang])) << lang;
+  }
+}
+
+TEST(Dictionary, ModuleTexts) {
+  const std::vector<std::vector<std::string>> modules = {
+      {"uses", "  Sysutils, Classes, math;", "", "function LoadText(const AFileName: string): string;", "begin",
+       "  with TStringList.Create do", "  try", "    if FileExists(AFileName) then begin",
+       "      LoadFromFile(AFileName);", "      Result := Text;", "    end else Result := '';", "  finally",
+       "    Free;", "  end;", "end;"},
+      {"#include <iostream>", "#include <cmath>", "#include <string>", "#include <cstdlib>", "#include <cstdio>",
+       "#include <ctime>", "#include <algorithm>", "#include <limits>", "#include <type_traits>",
+       "#include <random>", "#include <fstream>", "#include <streambuf>", "",
+       "inline bool file_exists(const std::string AFileName) {", "  std::ifstream _f(AFileName);",
+       "  bool _r = _f.good();", "  _f.close();", "  return _r;", "}", "",
+       "std::string load_text(const std::string AFileName) {", "  std::ifstream _txt(AFileName);",
+       "  std::string _str((std::istreambuf_iterator<char>(_txt)), std::istreambuf_iterator<char>());",
+       "  _txt.close();", "  return _str;", "}", "", "std::mt19937 __randomizer(std::time(NULL));",
+       "#define random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer)",
+       "#define sign(x) ((x > 0) - (x < 0))", "", "using namespace std;"},
+      {"using System;", "using System.IO;", "using System.Text;",
+       "using static SprintfNET.StringFormatter; // https://www.nuget.org/packages/SprintfNET/"},
+      {"import java.lang.*;", "import java.util.*;", "import java.io.*;", "import java.nio.file.*;"},
+      {"var printf = require(\"printf\"); // npm install printf"},
+      {"import math", "import random", "import numpy", "import pathlib", "from typing import Final"},
+  };
+  const std::size_t lineCounts[] = {15, 32, 4, 4, 1, 5};
+  for (auto lang : AllProgrammingLanguages) {
+    EXPECT_EQ(modules[lang].size(), lineCounts[lang]);
+    EXPECT_EQ(GetLangDefinition("@modules", lang), Lines(modules[lang])) << lang;
+  }
+}
+
+TEST(Dictionary, LenientLookup) {
+  struct TCase {
+    const char* Key;
+    TTVCBProgrammingLanguage Language;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"f:tointeger", tvCpp, "tointeger"},   // no entry: the prefix goes
+      {"v:limit", tvJava, "limit"},          // a user constant keeps its name
+      {"xor", tvPython, "^"},                // a key without prefix that exists
+      {"foo", tvCSharp, "foo"},              // missing, no ":" in second place: unchanged
+      {"f:sqrt", tvCSharp, "Math.Sqrt"},     // an existing function key
+      {"V:PI", tvCpp, "PI"},                 // keys are case-sensitive
+      {"v:", tvCpp, ""},                     // a bare prefix leaves nothing
+      {"a:", tvCpp, ""},
+      {"ab:c", tvCpp, "ab:c"},               // ":" elsewhere does not count
+      {"@line-ending", tvPython, ""},        // an empty text is a valid value
+      {"f:ascharcode", tvJavaScript, "&%s.charCodeAt(0)"},
+      {"f:ascharcode", tvJava, "Character.getNumericValue"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LookupLangDefinition(c.Key, c.Language), c.Text) << c.Key;
+}
+
+TEST(Dictionary, StrictLookupOfAMissingKeyFails) {
+  EXPECT_FALSE(HasLangDefinition("V:PI"));
+  EXPECT_TRUE(HasLangDefinition("v:pi"));
+  EXPECT_THROW(GetLangDefinition("f:tointeger", tvCpp), std::out_of_range);
+}
+
+TEST(Dictionary, LanguageNames) {
+  const char* names[] = {"FreePascal (≥ 3.0.4)", "C++ (≥ 11)",         "C# (≥ 7.0)",
+                         "Java SE (≥ 17)",       "JavaScript (≥ ES5)", "Python (≥ 3.8)"};
+  for (auto lang : AllProgrammingLanguages) EXPECT_EQ(ProgrammingLanguageNames[lang], names[lang]);
+}
+
+TEST(Dictionary, FillTemplate) {
+  struct TCase {
+    const char* Template;
+    std::vector<std::string> Args;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {"&%s[%s - 1]", {"s", "i"}, "&s[i - 1]"},
+      {"if (%s)", {"a > b"}, "if (a > b)"},
+      {"for (%s = %s; %s %s %s; %s%s)", {"i", "1", "i", "<=", "n", "i", "++"}, "for (i = 1; i <= n; i++)"},
+      {"100%% %s", {"x"}, "100% x"},
+      {"%s", {"50% of %s"}, "50% of %s"},  // arguments are not read as templates
+      {"plain", {}, "plain"},
+      {"%d %s", {"x"}, "%d x"},            // only %s is a placeholder
+  };
+  for (const auto& c : cases) EXPECT_EQ(FillTemplate(c.Template, c.Args), c.Text) << c.Template;
+  EXPECT_THROW(FillTemplate("%s and %s", std::vector<std::string>{"one"}), std::invalid_argument);
+}
+
+}  // namespace
