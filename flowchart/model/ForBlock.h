@@ -1,0 +1,32 @@
+#pragma once
+
+#include "expr/Variant.h"
+#include "flowchart/model/ProjectObjects.h"
+
+// Counting loop: the control variable runs from RangeFrom to RangeTo, up or down by one.
+class TTVCBProjectObjectFor : public TTVCBProjectObject {
+public:
+  TTVCBProjectObjectFor();
+  ~TTVCBProjectObjectFor() override;
+
+  bool IsDownTo = false;
+  std::string Iterator;
+  std::string RangeFrom;
+  std::string RangeTo;
+  std::unique_ptr<TTVCBProjectObjects> Body;
+  // Run-time state of the interpreter: neither saved nor cloned.
+  bool Started = false;
+  TVariant EndValue;
+
+  std::unique_ptr<TTVCBProjectObject> Clone() const override;
+  pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
+  void LoadFromXML(pugi::xml_node element) override;
+  void SetEditor(ITVCBAlgorithmEditor* editor) override;
+  void SetFlowchartIndex(std::int64_t index) override;
+  void ForEach(const TTVCBProjectObjectCallback& callback) override;
+  std::string GetDisplayText() const override;
+
+  // "-1" when counting down, else "+1".
+  std::string StepText() const { return IsDownTo ? "-1" : "+1"; }
+  void ResetRun() { Started = false; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "flowchart/model/ProjectObjects.h"
+
+// Two-way decision: the false branch on the left, the true branch on the right.
+class TTVCBProjectObjectIf : public TTVCBProjectObject {
+public:
+  TTVCBProjectObjectIf();
+  ~TTVCBProjectObjectIf() override;
+
+  std::string Condition;
+  // Declared in this order so that the true branch is freed first.
+  std::unique_ptr<TTVCBProjectObjects> ElseBody;
+  std::unique_ptr<TTVCBProjectObjects> TrueBody;
+
+  std::unique_ptr<TTVCBProjectObject> Clone() const override;
+  pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
+  void LoadFromXML(pugi::xml_node element) override;
+  void SetEditor(ITVCBAlgorithmEditor* editor) override;
+  void SetFlowchartIndex(std::int64_t index) override;
+  void ForEach(const TTVCBProjectObjectCallback& callback) override;
+  std::string GetDisplayText() const override;
+};

@@ -1,0 +1,46 @@
+#include "flowchart/model/InputBlock.h"
+
+#include "flowchart/model/ModelXml.h"
+
+TTVCBProjectObjectInput::TTVCBProjectObjectInput() : TTVCBProjectObject(pokInput) {}
+
+std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectInput::Clone() const
+{
+  auto copy = std::make_unique<TTVCBProjectObjectInput>();
+  CopyBaseTo(*copy);
+  copy->Variables = Variables;
+  return copy;
+}
+
+pugi::xml_node TTVCBProjectObjectInput::SaveToXML(pugi::xml_node parent) const
+{
+  pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
+  ModelXml::WriteStringArray(Variables, "variable", element);
+  return element;
+}
+
+void TTVCBProjectObjectInput::LoadFromXML(pugi::xml_node element)
+{
+  TTVCBProjectObject::LoadFromXML(element);
+  Variables = ModelXml::ReadStringArray(ModelXml::FindChild(element, "variable-string-array"));
+}
+
+std::string TTVCBProjectObjectInput::GetDisplayText() const
+{
+  return BlockCaptions[ccRead] + ": \r\n" + JoinItemsOrNone(Variables);
+}
+
+std::string JoinItemsOrNone(const std::vector<std::string>& items)
+{
+  if (items.empty()) {
+    return "{" + BlockCaptions[ccNone] + "}";
+  }
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      out += ", ";
+    }
+    out += items[i];
+  }
+  return out;
+}

@@ -1,0 +1,37 @@
+#include "flowchart/model/OnBlock.h"
+
+#include "flowchart/model/ModelXml.h"
+
+TTVCBProjectObjectOn::TTVCBProjectObjectOn()
+  : TTVCBProjectObject(pokOn), Body(std::make_unique<TTVCBProjectObjects>())
+{
+}
+
+TTVCBProjectObjectOn::~TTVCBProjectObjectOn() = default;
+
+std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectOn::Clone() const
+{
+  auto copy = std::make_unique<TTVCBProjectObjectOn>();
+  CopyBaseTo(*copy);
+  copy->ExceptionName = ExceptionName;
+  copy->ExceptionAlias = ExceptionAlias;
+  Body->CloneTo(*copy->Body);
+  return copy;
+}
+
+pugi::xml_node TTVCBProjectObjectOn::SaveToXML(pugi::xml_node parent) const
+{
+  pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
+  ModelXml::AppendTextElement(element, "exception-name", ExceptionName);
+  ModelXml::AppendTextElement(element, "exception-alias", ExceptionAlias);
+  Body->SaveToXML("on", element);
+  return element;
+}
+
+void TTVCBProjectObjectOn::LoadFromXML(pugi::xml_node element)
+{
+  TTVCBProjectObject::LoadFromXML(element);
+  ExceptionName = ModelXml::TextContent(ModelXml::FindChild(element, "exception-name"));
+  ExceptionAlias = ModelXml::TextContent(ModelXml::FindChild(element, "exception-alias"));
+  Body->LoadFromXML(element, "on", nullptr);
+}

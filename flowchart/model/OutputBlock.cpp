@@ -1,0 +1,46 @@
+#include "flowchart/model/OutputBlock.h"
+
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/ModelText.h"
+#include "flowchart/model/ModelXml.h"
+
+TTVCBProjectObjectOutput::TTVCBProjectObjectOutput() : TTVCBProjectObject(pokOutput) {}
+
+std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectOutput::Clone() const
+{
+  auto copy = std::make_unique<TTVCBProjectObjectOutput>();
+  CopyBaseTo(*copy);
+  copy->Format = Format;
+  copy->Expressions = Expressions;
+  return copy;
+}
+
+pugi::xml_node TTVCBProjectObjectOutput::SaveToXML(pugi::xml_node parent) const
+{
+  pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
+  ModelXml::AppendTextElement(element, "format", Format);
+  ModelXml::WriteStringArray(Expressions, "variable", element);
+  return element;
+}
+
+void TTVCBProjectObjectOutput::LoadFromXML(pugi::xml_node element)
+{
+  TTVCBProjectObject::LoadFromXML(element);
+  Format = ModelXml::TextContent(ModelXml::FindChild(element, "format"));
+  Expressions = ModelXml::ReadStringArray(ModelXml::FindChild(element, "variable-string-array"));
+}
+
+std::string TTVCBProjectObjectOutput::GetDisplayText() const
+{
+  std::string text = BlockCaptions[ccWrite] + ": \r\n";
+  const bool hasFormat = !ModelText::IsBlank(Format);
+  if (!Expressions.empty() || !hasFormat) {
+    text += JoinItemsOrNone(Expressions);
+    if (hasFormat) {
+      text += "\r\n" + BlockCaptions[ccInFormat] + ": \r\n" + Format;
+    }
+  } else {
+    text += Format;
+  }
+  return text;
+}

@@ -1,0 +1,341 @@
+#include "flowchart/model/ProjectObjects.h"
+
+#include "flowchart/model/ModelText.h"
+#include "flowchart/model/ModelXml.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+void TTVCBProjectObjects::Remove(TTVCBProjectObject* block)
+{
+  const std::int64_t index = IndexOfBlock(block);
+  if (index >= 0) {
+    RemoveAt(index);
+  }
+}
+
+void TTVCBProjectObjects::Insert(std::int64_t index, TTVCBProjectObject* block)
+{
+  if (IsEmpty()) {
+    Add(block);
+    return;
+  }
+  index = std::clamp<std::int64_t>(index, 0, Count());
+  if (index >= Count()) {
+    Add(block);
+    return;
+  }
+  if (Count() > MaxCount - 1) {
+    return;
+  }
+  FItems.insert(FItems.begin() + index, block);
+}
+
+void TTVCBProjectObjects::Insert(std::int64_t index, std::unique_ptr<TTVCBProjectObject> block)
+{
+  Insert(index, block.release());
+}
+
+std::int64_t TTVCBProjectObjects::IndexOfBlock(const TTVCBProjectObject* block) const
+{
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    if (FItems[i] == block) {
+      return static_cast<std::int64_t>(i);
+    }
+  }
+  return -1;
+}
+
+void TTVCBProjectObjects::CloneTo(TTVCBProjectObjects& destination) const
+{
+  destination.Clear();
+  for (const TTVCBProjectObject* block : FItems) {
+    destination.Add(block->Clone());
+  }
+}
+
+std::unique_ptr<TTVCBProjectObjects> TTVCBProjectObjects::CloneList() const
+{
+  auto copy = std::make_unique<TTVCBProjectObjects>(OwnsObjects());
+  CloneTo(*copy);
+  return copy;
+}
+
+void TTVCBProjectObjects::Measure(QPainter& surface, double scale)
+{
+  for (TTVCBProjectObject* block : FItems) {
+    block->Measure(surface, scale);
+  }
+}
+
+QRect TTVCBProjectObjects::GetBounds() const
+{
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  for (const TTVCBProjectObject* block : FItems) {
+    const TTVCBProjectObjectLocation& l = block->Location;
+    if (left == 0 && top == 0 && right == 0 && bottom == 0) {
+      left = l.Left;
+      top = l.Top;
+      right = l.Left + l.Width;
+      bottom = l.Top + l.Height;
+    } else {
+      left = std::min(left, l.Left);
+      top = std::min(top, l.Top);
+      // Heights add up wherever the blocks stand: the list is a column.
+      bottom += l.Height;
+      right = std::max(right, l.Left + l.Width);
+    }
+  }
+  if (Count() > 1) {
+    bottom += static_cast<std::int32_t>(Count() - 1) * LayoutLength(1, FItems.front()->Location.Scale);
+  }
+  // QRect's right/bottom are inclusive; build it from the exclusive edges.
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QPoint TTVCBProjectObjects::GetSize() const
+{
+  const QRect r = GetBounds();
+  return QPoint(r.width(), r.height());
+}
+
+void TTVCBProjectObjects::SetPosition(std::int32_t x, std::int32_t y, std::int32_t width)
+{
+  if (IsEmpty()) {
+    return;
+  }
+  const std::int32_t gap = LayoutLength(1, FItems.front()->Location.Scale);
+  std::int32_t cy = y;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TTVCBProjectObject* block = FItems[i];
+    block->SetPosition(x + (width - block->Location.Width) / 2, cy);
+    if (i + 1 < FItems.size()) {
+      cy = block->Location.Top + block->Location.Height + gap;
+    }
+  }
+}
+
+void TTVCBProjectObjects::Paint(QPainter& surface, const TTVCBPen& penStyle)
+{
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    TTVCBProjectObject* block = FItems[i];
+    if (i + 1 < FItems.size()) {
+      const TTVCBProjectObject* next = FItems[i + 1];
+      DrawConnector(surface, block->Location.ExitPoint, next->Location.EntryPoint,
+                    CreateBlockPen(penStyle), block->Location.Scale, !EntersWithoutArrow(*next));
+    }
+    PaintBlock(*block, surface);
+  }
+}
+
+bool TTVCBProjectObjects::HitTest(QPoint point, TTVCBProjectObject*& block,
+                                  TTVCBProjectObjects*& list)
+{
+  block = nullptr;
+  list = nullptr;
+  for (TTVCBProjectObject* item : FItems) {
+    item->Selected = false;
+  }
+  for (TTVCBProjectObject* item : FItems) {
+    if (item->HitTest(point, block, list)) {
+      if (list == nullptr) {
+        list = this;
+      }
+      return true;
+    }
+  }
+  block = nullptr;
+  list = nullptr;
+  return false;
+}
+
+bool TTVCBProjectObjects::FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target)
+{
+  target = TTVCBInsertionTarget{};
+  for (TTVCBProjectObject* item : FItems) {
+    if (item->FindInsertionPoint(point, target)) {
+      return true;
+    }
+  }
+  target = TTVCBInsertionTarget{};
+  if (Count() < 2) {
+    return false;
+  }
+  const std::int32_t t = 2 * RoundHalfEven(3.0 * FItems.front()->Location.Scale);
+  for (std::size_t i = 0; i + 1 < FItems.size(); ++i) {
+    const QPoint a = FItems[i]->Location.ExitPoint;
+    const QPoint b = FItems[i + 1]->Location.EntryPoint;
+    const std::int32_t left = std::min(a.x(), b.x()) - t;
+    const std::int32_t right = std::max(a.x(), b.x()) + t;
+    const std::int32_t top = std::min(a.y(), b.y());
+    const std::int32_t bottom = std::max(a.y(), b.y());
+    if (point.x() >= left && point.x() < right && point.y() >= top && point.y() < bottom) {
+      target.Index = static_cast<std::int64_t>(i) + 1;
+      target.List = this;
+      target.Point = QPoint(left + (right - left) / 2,
+                            top + (bottom - top) / 2
+                                - RoundHalfEven(ArrowHalfHeight(FItems[i]->Location.Scale, 1.0)));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TTVCBProjectObjects::GenerateCode(std::string& code, int indent,
+                                       TTVCBProgrammingLanguage language) const
+{
+  code.clear();
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    std::string part;
+    FItems[i]->GenerateCode(part, indent + 1, language);
+    code += part;
+    if (i + 1 < FItems.size()) {
+      code += "\r\n";
+    }
+  }
+}
+
+void TTVCBProjectObjects::SetEditor(ITVCBAlgorithmEditor* editor)
+{
+  for (TTVCBProjectObject* block : FItems) {
+    block->SetEditor(editor);
+  }
+}
+
+void TTVCBProjectObjects::SetFlowchartIndex(std::int64_t index)
+{
+  for (TTVCBProjectObject* block : FItems) {
+    block->SetFlowchartIndex(index);
+  }
+}
+
+void TTVCBProjectObjects::ForEach(const TTVCBProjectObjectCallback& callback)
+{
+  if (!callback) {
+    return;
+  }
+  for (TTVCBProjectObject* block : FItems) {
+    block->ForEach(callback);
+  }
+}
+
+pugi::xml_node TTVCBProjectObjects::SaveToXML(const std::string& name, pugi::xml_node parent) const
+{
+  pugi::xml_node element = parent.append_child((name + "-block-list").c_str());
+  element.append_attribute("count") = static_cast<long long>(Count());
+  for (const TTVCBProjectObject* block : FItems) {
+    block->SaveToXML(element);
+  }
+  return element;
+}
+
+void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, const std::string& name,
+                                      TTVCBProjectObjectStartStop* root)
+{
+  Clear();
+  const std::string listName = name + "-block-list";
+  pugi::xml_node element = ModelXml::FindChild(parent, listName.c_str());
+  std::int64_t n = 0;
+  if (!ModelXml::AttrInt64(element, "count", n)) {
+    n = 0;
+  }
+  if (n != ModelXml::ChildNodeCount(element)) {
+    throw std::runtime_error("Invalid block list size.");
+  }
+  for (pugi::xml_node child : element.children()) {
+    if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
+      continue;
+    }
+    std::string stem = child.name();
+    for (std::size_t at = stem.find("-block"); at != std::string::npos; at = stem.find("-block")) {
+      stem.erase(at, 6);
+    }
+    TTVCBProjectObjectKind kind = pokAssign;
+    if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
+        || kind == pokStartStop) {
+      throw std::runtime_error("Invalid block type name.");
+    }
+    auto block = CreateBlockOfKind(kind, root);
+    TTVCBProjectObject* raw = block.get();
+    Add(std::move(block));
+    raw->LoadFromXML(child);
+  }
+}
+
+void MeasureAndPlace(TTVCBProjectObject& block, std::int32_t x, std::int32_t y, double scale,
+                     QPainter& surface)
+{
+  block.Measure(surface, scale);
+  block.SetPosition(x, y);
+}
+
+void PaintBlock(TTVCBProjectObject& block, QPainter& surface)
+{
+  const TTVCBProjectObjectLocation& l = block.Location;
+  if (l.Left + l.Width <= 0 && l.Top + l.Height <= 0) {
+    return;
+  }
+  block.Paint(surface);
+}
+
+double ArrowHalfHeight(double scale, double penWidth)
+{
+  return ((penWidth - 1.0) * 2.0 + 8.0) * scale * std::sqrt(3.0) / 4.0;
+}
+
+void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, double scale,
+                   bool arrow)
+{
+  const double w = pen.widthF();
+  const double s = arrow ? ArrowHalfHeight(scale, w) : 0.0;
+  QPainterPath path;
+  if (std::abs(from.x() - to.x()) <= 3.0 * scale) {
+    path.moveTo(to.x(), from.y());
+    path.lineTo(to.x(), to.y() - s);
+  } else {
+    const std::int32_t m = (to.y() - from.y()) / 2;
+    path.moveTo(from.x(), from.y());
+    path.lineTo(from.x(), from.y() + m);
+    path.lineTo(to.x(), from.y() + m);
+    path.lineTo(to.x(), to.y() - s);
+  }
+  surface.save();
+  surface.setRenderHint(QPainter::Antialiasing);
+  surface.strokePath(path, pen);
+  surface.restore();
+  if (arrow) {
+    QColor color = pen.color();
+    color.setAlpha(255);
+    DrawTriangle(surface, QPointF(to), 3, color, scale, w);
+  }
+}
+
+void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale,
+                  double penWidth)
+{
+  const double a = ((penWidth - 1.0) * 2.0 + 8.0) * scale;
+  const double h = a * std::sqrt(3.0) / 2.0;
+  const double x = tip.x();
+  const double y = tip.y();
+  QPainterPath path(tip);
+  switch (direction) {
+  case 0: path.lineTo(x + h, y - a / 2); path.lineTo(x + h, y + a / 2); break;
+  case 1: path.lineTo(x - h, y - a / 2); path.lineTo(x - h, y + a / 2); break;
+  case 2: path.lineTo(x - a / 2, y + h); path.lineTo(x + a / 2, y + h); break;
+  default: path.lineTo(x - a / 2, y - h); path.lineTo(x + a / 2, y - h); break;
+  }
+  path.closeSubpath();
+  surface.save();
+  surface.setRenderHint(QPainter::Antialiasing);
+  surface.fillPath(path, color);
+  surface.restore();
+}
+
+bool EntersWithoutArrow(const TTVCBProjectObject& block)
+{
+  return block.Kind == pokBreakpoint || block.Kind == pokComment || block.Kind == pokSection;
+}

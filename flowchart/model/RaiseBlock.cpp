@@ -1,0 +1,29 @@
+#include "flowchart/model/RaiseBlock.h"
+
+#include "flowchart/model/ModelXml.h"
+
+TTVCBProjectObjectRaise::TTVCBProjectObjectRaise() : TTVCBProjectObject(pokRaise) {}
+
+std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectRaise::Clone() const
+{
+  auto copy = std::make_unique<TTVCBProjectObjectRaise>();
+  CopyBaseTo(*copy);
+  copy->ExceptionName = ExceptionName;
+  copy->Parameters = Parameters;
+  return copy;
+}
+
+pugi::xml_node TTVCBProjectObjectRaise::SaveToXML(pugi::xml_node parent) const
+{
+  pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
+  ModelXml::AppendTextElement(element, "exception-name", ExceptionName);
+  ModelXml::WriteStringArray(Parameters, "parameter", element);
+  return element;
+}
+
+void TTVCBProjectObjectRaise::LoadFromXML(pugi::xml_node element)
+{
+  TTVCBProjectObject::LoadFromXML(element);
+  ExceptionName = ModelXml::TextContent(ModelXml::FindChild(element, "exception-name"));
+  Parameters = ModelXml::ReadStringArray(ModelXml::FindChild(element, "parameter-string-array"));
+}

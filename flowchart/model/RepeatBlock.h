@@ -1,0 +1,21 @@
+#pragma once
+
+#include "flowchart/model/ProjectObjects.h"
+
+// Loop that runs its body first and repeats it until its condition holds.
+class TTVCBProjectObjectRepeat : public TTVCBProjectObject {
+public:
+  TTVCBProjectObjectRepeat();
+  ~TTVCBProjectObjectRepeat() override;
+
+  std::unique_ptr<TTVCBProjectObjects> Body;
+  std::string UntilCondition;
+
+  std::unique_ptr<TTVCBProjectObject> Clone() const override;
+  pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
+  void LoadFromXML(pugi::xml_node element) override;
+  void SetEditor(ITVCBAlgorithmEditor* editor) override;
+  void SetFlowchartIndex(std::int64_t index) override;
+  void ForEach(const TTVCBProjectObjectCallback& callback) override;
+  std::string GetDisplayText() const override;
+};

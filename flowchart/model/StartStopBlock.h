@@ -1,0 +1,31 @@
+#pragma once
+
+#include "expr/Variant.h"
+#include "flowchart/model/ProjectObjects.h"
+
+// The root of a function's chart: the start and stop terminals with the body between them.
+// Owned by its flowchart; it can never be locked.
+class TTVCBProjectObjectStartStop : public TTVCBProjectObject {
+public:
+  TTVCBProjectObjectStartStop();
+  ~TTVCBProjectObjectStartStop() override;
+
+  std::unique_ptr<TTVCBProjectObjects> Body;
+  std::string Text;
+  // The function's result while the interpreter leaves the function.
+  TVariant ResultValue;
+
+  void SetLockDeleting(bool value) override;
+  void SetLockModifing(bool value) override;
+  // A deep copy whose sections belong to the copy, never to this root.
+  std::unique_ptr<TTVCBProjectObject> Clone() const override;
+  std::unique_ptr<TTVCBProjectObjectStartStop> CloneRoot() const;
+  pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
+  void LoadFromXML(pugi::xml_node element) override;
+  void SetEditor(ITVCBAlgorithmEditor* editor) override;
+  void SetFlowchartIndex(std::int64_t index) override;
+  void ForEach(const TTVCBProjectObjectCallback& callback) override;
+
+  // Makes every section at any depth below this root belong to it.
+  void AdoptSections();
+};

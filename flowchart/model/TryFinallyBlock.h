@@ -1,0 +1,19 @@
+#pragma once
+
+#include "flowchart/model/ProjectObjects.h"
+
+// Kept in the model and the file only. Its regions are not reached by SetEditor,
+// SetFlowchartIndex or ForEach: nothing runs or draws them.
+class TTVCBProjectObjectTryFinally : public TTVCBProjectObject {
+public:
+  TTVCBProjectObjectTryFinally();
+  ~TTVCBProjectObjectTryFinally() override;
+
+  // Declared in this order so that the try region is freed first.
+  std::unique_ptr<TTVCBProjectObjects> FinallyRegion;
+  std::unique_ptr<TTVCBProjectObjects> TryRegion;
+
+  std::unique_ptr<TTVCBProjectObject> Clone() const override;
+  pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
+  void LoadFromXML(pugi::xml_node element) override;
+};
