@@ -1,0 +1,251 @@
+#include "app/Settings.h"
+
+#include "app/WindowAppearance.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+bool ConsoleChangesVariables = true;
+
+namespace {
+
+const QString KeyVersion = QStringLiteral("/nodrel/info/version");
+const QString KeyDark = QStringLiteral("/nodrel/design/dark");
+const QString KeyExportColor = QStringLiteral("/nodrel/project/export_color");
+const QString KeyMenuAnimation = QStringLiteral("/nodrel/project/menu_animation");
+const QString KeyRecent = QStringLiteral("/nodrel/project/recent");
+const QString KeyLanguage = QStringLiteral("/nodrel/view/language");
+const QString KeyChangeVars = QStringLiteral("/nodrel/console/changevars");
+const QString SettingsVersion = QStringLiteral("1.2.0");
+
+[[noreturn]] void Fail(const QString& message)
+{
+  throw ENDSettingsError(message.toStdString());
+}
+
+// Blanks and control characters (everything up to the space) count as padding.
+QString TrimControls(const QString& text)
+{
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first).unicode() <= 32)
+    ++first;
+  while (last > first && text.at(last - 1).unicode() <= 32)
+    --last;
+  return text.mid(first, last - first);
+}
+
+bool ReadBool(const TNDJsonConfig& config, const QString& key, bool fallback)
+{
+  const QJsonValue v = config.GetValue(key);
+  return v.isBool() ? v.toBool() : fallback;
+}
+
+QString ScalarText(const QJsonValue& v)
+{
+  if (v.isString())
+    return v.toString();
+  if (v.isBool())
+    return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+  const double d = v.toDouble();
+  if (std::floor(d) == d && std::fabs(d) < 9.0e15)
+    return QString::number(static_cast<qint64>(d));
+  return QString::number(d, 'g', 17);
+}
+
+void EnsureFolder(const QString& folder)
+{
+  if (QFileInfo(folder).isDir())
+    return;
+  if (!QDir().mkpath(folder))
+    Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)));
+}
+
+void WriteFile(const QString& fileName, const QByteArray& data)
+{
+  // QSaveFile writes beside the target and renames over it on commit, so a failure leaves
+  // the previous file whole.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    Fail(QStringLiteral("Cannot write the settings file \"%1\": %2")
+             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  if (file.write(data) != data.size())
+    Fail(QStringLiteral("Cannot write the settings file \"%1\": %2")
+             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  if (!file.commit())
+    Fail(QStringLiteral("Cannot save the settings file \"%1\": %2")
+             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
+// Moves a file that cannot be used out of the way under a new name, so the user keeps it and
+// the next save does not overwrite it. Returns the new name.
+QString SetAside(const QString& fileName)
+{
+  const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = fileName + QStringLiteral(".damaged-") + stamp;
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = fileName + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+  if (!QFile::rename(fileName, target))
+    Fail(QStringLiteral("Cannot rename the damaged settings file \"%1\".")
+             .arg(QDir::toNativeSeparators(fileName)));
+  return target;
+}
+
+}  // namespace
+
+TNDSettings::TNDSettings()
+    : LanguagePacks(std::make_unique<TNDLanguagePacks>()), ColorScheme(LightPalette())
+{
+}
+
+QString TNDSettings::DataFolder()
+{
+  QString base = qEnvironmentVariable("APPDATA");
+  if (base.isEmpty())
+    base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return QDir(base).filePath(QStringLiteral("nodrel-data"));
+}
+
+QString TNDSettings::FileName()
+{
+  return QDir(DataFolder()).filePath(QStringLiteral("options.json"));
+}
+
+void TNDSettings::UpdateLanguage()
+{
+  ApplyLanguage();
+}
+
+void TNDSettings::ApplyLanguage()
+{
+  if (Hooks.ApplyLanguage)
+    Hooks.ApplyLanguage();
+}
+
+void TNDSettings::SetLanguage(const QString& name)
+{
+  const QString trimmed = TrimControls(name);
+  if (trimmed == Language || LanguagePacks->IndexOf(trimmed) < 0)
+    return;
+  Language = trimmed;
+  ApplyLanguage();
+}
+
+TNDLanguagePack& TNDSettings::CurrentLanguagePack() const
+{
+  return LanguagePacks->Get(Language);
+}
+
+void TNDSettings::SetMenuAnimation(bool value)
+{
+  MenuAnimation = value;
+  if (Hooks.MenuAnimationChanged)
+    Hooks.MenuAnimationChanged(value);
+}
+
+void TNDSettings::SetColorScheme(const TTVCBPalette& palette)
+{
+  ColorScheme = palette;
+  if (Hooks.ColorSchemeChanged)
+    Hooks.ColorSchemeChanged(palette);
+}
+
+void TNDSettings::AddRecentProject(const QString& path)
+{
+  if (!RecentProjects.contains(path, Qt::CaseInsensitive))
+    RecentProjects.insert(0, path);
+  while (RecentProjects.size() > MaxRecentProjects)
+    RecentProjects.removeLast();
+}
+
+void TNDSettings::Warn(const QString& message) const
+{
+  if (Hooks.Warn)
+    Hooks.Warn(message);
+  else
+    qWarning("%s", qPrintable(message));
+}
+
+void TNDSettings::Load()
+{
+  TNDJsonConfig config;
+  const QString fileName = FileName();
+  try {
+    EnsureFolder(DataFolder());
+    if (QFileInfo::exists(fileName)) {
+      QFile file(fileName);
+      try {
+        if (!file.open(QIODevice::ReadOnly))
+          Fail(QStringLiteral("Cannot read the settings file \"%1\": %2")
+                   .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        const QByteArray data = file.readAll();
+        file.close();
+        config = TNDJsonConfig::FromJson(data);
+      } catch (const ENDSettingsError& e) {
+        file.close();
+        const QString aside = SetAside(fileName);
+        Warn(QStringLiteral("%1\nThe file was renamed to \"%2\" and the default settings are used.")
+                 .arg(QString::fromStdString(e.what()), QDir::toNativeSeparators(aside)));
+      }
+    }
+    // A fresh installation starts in the user's own language and keeps that choice on disk
+    // from the first start.
+    if (!QFileInfo::exists(fileName)) {
+      config.SetValue(KeyLanguage, DefaultLanguageName());
+      WriteFile(fileName, config.ToJson());
+    }
+  } catch (const ENDSettingsError& e) {
+    Warn(QStringLiteral("%1\nThe default settings are used.").arg(QString::fromStdString(e.what())));
+  }
+
+  // The version is read for completeness; no format change depends on it yet.
+  (void)config.GetValue(KeyVersion);
+
+  const bool dark = ReadBool(config, KeyDark, false);
+  if (Hooks.ApplyColorMode)
+    Hooks.ApplyColorMode(!dark);
+  else
+    SetColorScheme(dark ? DarkPalette() : LightPalette());
+
+  const QJsonValue color = config.GetValue(KeyExportColor);
+  const double colorValue = color.toDouble(-1.0);
+  ExportColor = (color.isDouble() && colorValue >= 0 && colorValue <= 0xFFFFFFFFu
+                 && std::floor(colorValue) == colorValue)
+                    ? static_cast<TColor>(colorValue)
+                    : 0xFFFFFFu;
+
+  SetMenuAnimation(ReadBool(config, KeyMenuAnimation, true));
+
+  RecentProjects.clear();
+  const QJsonValue recent = config.GetValue(KeyRecent);
+  if (recent.isArray())
+    for (const QJsonValue& v : recent.toArray())
+      if (v.isString() || v.isDouble() || v.isBool())
+        RecentProjects.append(ScalarText(v));
+
+  const QJsonValue language = config.GetValue(KeyLanguage);
+  SetLanguage(language.isString() ? language.toString() : QStringLiteral("Polski"));
+
+  ConsoleChangesVariables = ReadBool(config, KeyChangeVars, true);
+}
+
+void TNDSettings::Save() const
+{
+  TNDJsonConfig config;
+  config.SetValue(KeyVersion, SettingsVersion);
+  config.SetValue(KeyDark, IsDarkPalette(ColorScheme));
+  config.SetValue(KeyExportColor, static_cast<qint64>(ExportColor));
+  config.SetValue(KeyMenuAnimation, MenuAnimation);
+  config.SetValue(KeyRecent, QJsonArray::fromStringList(RecentProjects));
+  config.SetValue(KeyLanguage, Language);
+  config.SetValue(KeyChangeVars, ConsoleChangesVariables);
+  EnsureFolder(DataFolder());
+  WriteFile(FileName(), config.ToJson());
+}

@@ -1,0 +1,288 @@
+#include "app/Settings.h"
+#include "app/WindowAppearance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Points the data folder at a fresh temporary folder for each test.
+class SettingsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FTemp.isValid());
+    FOldAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", FTemp.path().toUtf8());
+    ConsoleChangesVariables = true;
+  }
+  void TearDown() override
+  {
+    qputenv("APPDATA", FOldAppData);
+    ConsoleChangesVariables = true;
+  }
+
+  QString Folder() const { return FTemp.filePath(QStringLiteral("nodrel-data")); }
+  QString File() const { return QDir(Folder()).filePath(QStringLiteral("options.json")); }
+
+  void WriteOptions(const QByteArray& data) const
+  {
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+  }
+  QByteArray ReadFile(const QString& name) const
+  {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QJsonObject ReadOptions() const { return QJsonDocument::fromJson(ReadFile(File())).object(); }
+
+  // Loads into a settings object that records warnings and language applications.
+  void Load(TNDSettings& s)
+  {
+    s.Hooks.Warn = [this](const QString& m) { Warnings << m; };
+    s.Hooks.ApplyLanguage = [this] { ++LanguageApplications; };
+    s.Load();
+  }
+
+  QTemporaryDir FTemp;
+  QByteArray FOldAppData;
+  QStringList Warnings;
+  int LanguageApplications = 0;
+};
+
+void ExpectDefaults(const TNDSettings& s)
+{
+  EXPECT_EQ(s.ExportColor, 0xFFFFFFu);
+  EXPECT_TRUE(s.MenuAnimation);
+  EXPECT_TRUE(s.RecentProjects.isEmpty());
+  EXPECT_FALSE(IsDarkPalette(s.ColorScheme));
+  EXPECT_TRUE(ConsoleChangesVariables);
+}
+
+TEST_F(SettingsTest, FirstStartCreatesTheFolderAndStoresOnlyTheLanguage)
+{
+  for (const bool folderExists : {false, true}) {
+    SCOPED_TRACE(folderExists ? "folder exists" : "no folder");
+    QDir(Folder()).removeRecursively();
+    if (folderExists) {
+      ASSERT_TRUE(QDir().mkpath(Folder()));
+    }
+    TNDSettings s;
+    Load(s);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join('\n').toStdString();
+    ExpectDefaults(s);
+    EXPECT_EQ(s.Language, DefaultLanguageName());
+    QJsonObject expected{{"nodrel", QJsonObject{{"view", QJsonObject{{"language", DefaultLanguageName()}}}}}};
+    EXPECT_EQ(ReadOptions(), expected);
+  }
+}
+
+TEST_F(SettingsTest, SavedValuesComeBackOnTheNextStart)
+{
+  {
+    TNDSettings s;
+    s.SetColorScheme(DarkPalette());
+    s.ExportColor = 0x123456;
+    s.SetMenuAnimation(false);
+    s.RecentProjects = {QStringLiteral("/home/ala/zażółć.ndproj"), QStringLiteral("/tmp/b.ndproj")};
+    s.SetLanguage(QStringLiteral("Deutsch"));
+    ConsoleChangesVariables = false;
+    s.Save();
+  }
+  const QJsonObject nodrel = ReadOptions().value("nodrel").toObject();
+  EXPECT_EQ(nodrel["info"].toObject()["version"], QJsonValue("1.2.0"));
+  EXPECT_EQ(nodrel["design"].toObject()["dark"], QJsonValue(true));
+  EXPECT_EQ(nodrel["project"].toObject()["export_color"], QJsonValue(0x123456));
+  EXPECT_EQ(nodrel["project"].toObject()["menu_animation"], QJsonValue(false));
+  EXPECT_TRUE(nodrel["project"].toObject()["recent"].isArray());
+  EXPECT_EQ(nodrel["view"].toObject()["language"], QJsonValue("Deutsch"));
+  EXPECT_EQ(nodrel["console"].toObject()["changevars"], QJsonValue(false));
+  EXPECT_TRUE(ReadFile(File()).contains("\n    ")) << "written indented";
+
+  ConsoleChangesVariables = true;
+  TNDSettings s;
+  Load(s);
+  EXPECT_TRUE(Warnings.isEmpty());
+  EXPECT_TRUE(IsDarkPalette(s.ColorScheme));
+  EXPECT_EQ(s.ExportColor, 0x123456u);
+  EXPECT_FALSE(s.MenuAnimation);
+  EXPECT_EQ(s.RecentProjects,
+            QStringList({QStringLiteral("/home/ala/zażółć.ndproj"), QStringLiteral("/tmp/b.ndproj")}));
+  EXPECT_EQ(s.Language, QStringLiteral("Deutsch"));
+  EXPECT_EQ(LanguageApplications, 1);
+  EXPECT_FALSE(ConsoleChangesVariables);
+
+  // Switching back to light and closing stores false.
+  s.SetColorScheme(LightPalette());
+  s.Save();
+  EXPECT_EQ(ReadOptions()["nodrel"].toObject()["design"].toObject()["dark"], QJsonValue(false));
+}
+
+TEST_F(SettingsTest, StoredValuesAreReadByTheirRules)
+{
+  struct Case
+  {
+    const char* Name;
+    const char* Json;
+    const char* Language;
+    QStringList Recent;
+    TColor ExportColor;
+  };
+  const Case cases[] = {
+      {"blanks around a pack name", R"({"nodrel":{"view":{"language":" \tEnglish \n"}}})", "English", {}, 0xFFFFFF},
+      {"other letter case", R"({"nodrel":{"view":{"language":"english"}}})", "Polski", {}, 0xFFFFFF},
+      {"no such pack", R"({"nodrel":{"view":{"language":"Klingon"}}})", "Polski", {}, 0xFFFFFF},
+      {"language not a string", R"({"nodrel":{"view":{"language":7}}})", "Polski", {}, 0xFFFFFF},
+      {"recent scalars become text, others are skipped",
+       R"({"nodrel":{"project":{"recent":["a.ndproj",5,true,null,{"x":1},[2],"B.ndproj"]}}})", "Polski",
+       {"a.ndproj", "5", "true", "B.ndproj"}, 0xFFFFFF},
+      {"recent not an array", R"({"nodrel":{"project":{"recent":"a.ndproj"}}})", "Polski", {}, 0xFFFFFF},
+      {"export colour", R"({"nodrel":{"project":{"export_color":255}}})", "Polski", {}, 0xFF},
+      {"export colour of the wrong type", R"({"nodrel":{"project":{"export_color":"red"}}})", "Polski", {},
+       0xFFFFFF},
+      {"wrong types everywhere",
+       R"({"nodrel":{"design":{"dark":"yes"},"project":{"menu_animation":0},"console":{"changevars":[]}}})",
+       "Polski", {}, 0xFFFFFF},
+      {"nodrel not an object", R"({"nodrel":3})", "Polski", {}, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteOptions(c.Json);
+    TNDSettings s;
+    Load(s);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(s.Language, QString::fromUtf8(c.Language));
+    EXPECT_EQ(s.RecentProjects, c.Recent);
+    EXPECT_EQ(s.ExportColor, c.ExportColor);
+    EXPECT_TRUE(s.MenuAnimation);
+    EXPECT_FALSE(IsDarkPalette(s.ColorScheme));
+    EXPECT_TRUE(ConsoleChangesVariables);
+    // Reading never rewrites an existing file.
+    EXPECT_EQ(ReadFile(File()), QByteArray(c.Json));
+  }
+}
+
+TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsAreUsed)
+{
+  const QByteArray contents[] = {"", "{\"nodrel\":{\"view\":", "[1,2,3]", "hello", "\"Polski\"",
+                                 QByteArray("\x00\xff\xfe{", 4)};
+  for (const QByteArray& damaged : contents) {
+    SCOPED_TRACE(damaged.toStdString());
+    QDir(Folder()).removeRecursively();
+    Warnings.clear();
+    WriteOptions(damaged);
+    TNDSettings s;
+    Load(s);
+    ASSERT_EQ(Warnings.size(), 1);
+    ExpectDefaults(s);
+    const QStringList aside =
+        QDir(Folder()).entryList({QStringLiteral("options.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(Warnings[0].contains(aside[0])) << Warnings[0].toStdString();
+    EXPECT_EQ(ReadFile(QDir(Folder()).filePath(aside[0])), damaged) << "the user's file is kept";
+    // A fresh file takes its place, as on a first start.
+    EXPECT_EQ(ReadOptions()["nodrel"].toObject()["view"].toObject()["language"],
+              QJsonValue(DefaultLanguageName()));
+  }
+}
+
+TEST_F(SettingsTest, AFolderThatCannotBeMadeWarnsOnLoadAndRaisesOnSave)
+{
+  // A plain file where the data folder's parent should be: no folder can be created there.
+  const QString blocker = FTemp.filePath(QStringLiteral("blocker"));
+  {
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  qputenv("APPDATA", blocker.toUtf8());
+  TNDSettings s;
+  Load(s);
+  EXPECT_EQ(Warnings.size(), 1);
+  ExpectDefaults(s);
+  EXPECT_THROW(s.Save(), ENDSettingsError);
+}
+
+TEST_F(SettingsTest, DataFolderFallsBackToTheConfigFolder)
+{
+  EXPECT_EQ(TNDSettings::FileName(), File());
+  const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+  qputenv("APPDATA", "");
+  qputenv("XDG_CONFIG_HOME", FTemp.filePath(QStringLiteral("xdg")).toUtf8());
+  EXPECT_EQ(TNDSettings::DataFolder(), FTemp.filePath(QStringLiteral("xdg/nodrel-data")));
+  qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+TEST(SettingsObject, RecentProjectsKeepTheirPlaceAndHoldTwenty)
+{
+  TNDSettings s;
+  for (int i = 1; i <= 20; ++i)
+    s.AddRecentProject(QStringLiteral("/p/%1.ndproj").arg(i));
+  EXPECT_EQ(s.RecentProjects.size(), 20);
+  EXPECT_EQ(s.RecentProjects.first(), QStringLiteral("/p/20.ndproj"));
+
+  // Listed already under other letter case: nothing moves.
+  const QStringList before = s.RecentProjects;
+  s.AddRecentProject(QStringLiteral("/P/5.NDPROJ"));
+  EXPECT_EQ(s.RecentProjects, before);
+
+  s.AddRecentProject(QStringLiteral("/p/21.ndproj"));
+  EXPECT_EQ(s.RecentProjects.size(), 20);
+  EXPECT_EQ(s.RecentProjects.first(), QStringLiteral("/p/21.ndproj"));
+  EXPECT_FALSE(s.RecentProjects.contains(QStringLiteral("/p/1.ndproj")));
+}
+
+TEST(SettingsObject, LanguageChangesOnlyForAnotherPackName)
+{
+  TNDSettings s;
+  int applied = 0;
+  s.Hooks.ApplyLanguage = [&] { ++applied; };
+  EXPECT_EQ(s.Language, QStringLiteral("Polski"));
+  s.SetLanguage(QStringLiteral("Polski"));
+  s.SetLanguage(QStringLiteral("DEUTSCH"));
+  s.SetLanguage(QString());
+  EXPECT_EQ(applied, 0);
+  s.SetLanguage(QStringLiteral("\x01 English\x1f "));
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(s.CurrentLanguagePack().Name, QStringLiteral("English"));
+  EXPECT_EQ(s.CurrentLanguagePack().GetText(301), QStringLiteral("Save"));
+}
+
+TEST(WindowAppearance, DefaultLanguageFollowsTheUsersLanguage)
+{
+  const std::pair<QLocale::Language, const char*> cases[] = {
+      {QLocale::English, "English"}, {QLocale::German, "Deutsch"}, {QLocale::Polish, "Polski"},
+      {QLocale::French, "Polski"},   {QLocale::Russian, "Polski"}, {QLocale::C, "Polski"},
+  };
+  for (const auto& [language, name] : cases)
+    EXPECT_EQ(DefaultLanguageName(language), QString::fromUtf8(name)) << language;
+}
+
+TEST(WindowAppearance, BlendColorMixesEachChannel)
+{
+  struct Case
+  {
+    TColor C1, C2;
+    float T;
+    TColor Expected;
+  };
+  const Case cases[] = {
+      {0xFFFFFF, 0x000000, 0.5f, 0x7F7F7F}, {0xFFFFFF, 0x123456, 0.0f, 0x123456},
+      {0x123456, 0xFFFFFF, 1.0f, 0x123456}, {0x000000, 0xFFFFFF, 0.5f, 0x808080},
+      {0xFF00FF00, 0x00000000, 1.0f, 0x00FF00},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BlendColor(c.C1, c.C2, c.T), c.Expected) << std::hex << c.C1 << " " << c.C2 << " " << c.T;
+  SetControlDarkMode(nullptr, true);  // nothing to do, nothing raised
+}
+
+}  // namespace
