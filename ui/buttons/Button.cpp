@@ -229,8 +229,11 @@ void TTVCBButton::paintEvent(QPaintEvent*)
   QPainterPath face;
   face.addRoundedRect(QRectF(r.Left + 0.5, r.Top + 0.5, r.Width() - 1, r.Height() - 1), radius, radius);
   p.fillPath(face, ColorToQColor(fill));
+  // An odd pen width is centred on a pixel centre, so a one-pixel border stays one crisp pixel
+  // inside the control instead of two half-covered ones.
+  const double half = (bw % 2 == 1) ? 0.5 : 0.0;
   QPainterPath outline;
-  outline.addRoundedRect(r.ToQRectF(), radius, radius);
+  outline.addRoundedRect(r.ToQRectF().adjusted(half, half, -half, -half), radius, radius);
   if (bw > 0) {
     p.strokePath(outline, QPen(ColorToQColor(border), bw));
   }

@@ -1,0 +1,288 @@
+// The push button: its faces per state, dimmed and disabled looks, preferred size for each
+// kind of content, click and key routing to the action or OnClick, following an action, and
+// sharing one button's look with its siblings.
+#include "ui/buttons/Button.h"
+#include "ui/buttons/PaintHelpers.h"
+
+#include "ui/theme/Dpi.h"
+#include "ui/theme/Shading.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QColor At(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+void Hover(QWidget& w)
+{
+  QEnterEvent enter(QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), w.mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(&w, &enter);
+}
+
+void Press(QWidget& w)
+{
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &press);
+}
+
+struct TFaceCase {
+  const char* Name;
+  std::function<void(TTVCBButton&)> Setup;
+  TColor Face;
+  TColor Border;
+  int BorderPixels; // how many pixels of the left edge show the border colour
+};
+
+TEST(ButtonTest, PaintsTheFaceOfEachState)
+{
+  const TTVCBButtonStyle light = LightButtonStyle();
+  const std::vector<TFaceCase> cases = {
+      {"rest", [](TTVCBButton&) {}, light.Normal.Fill, light.Normal.Border, 1},
+      {"hover", [](TTVCBButton& b) { Hover(b); }, light.Hover.Fill, light.Hover.Border, 1},
+      {"pressed: 1.5 rounds to a 2-pixel border", [](TTVCBButton& b) { Hover(b); Press(b); }, light.Pressed.Fill,
+       light.Pressed.Border, 2},
+      {"down with the pointer outside shows the rest face", [](TTVCBButton& b) { Press(b); }, light.Normal.Fill,
+       light.Normal.Border, 1},
+      {"dimmed", [](TTVCBButton& b) { b.SetDimmed(true); }, 0xE6E6E6, ShadeColor(light.Normal.Border, 0.1), 1},
+      {"colour style has no outline", [](TTVCBButton& b) { b.SetStyle(ButtonStyleFromColor(0x336699)); }, 0x336699,
+       0x336699, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTVCBButton b;
+    b.SetCaption(QString());
+    b.resize(80, 40);
+    c.Setup(b);
+    const QImage img = b.grab().toImage();
+    EXPECT_EQ(At(img, 40, 20), ColorToQColor(c.Face));
+    for (int x = 0; x < c.BorderPixels; ++x) {
+      EXPECT_EQ(At(img, x, 20), ColorToQColor(c.Border)) << "x=" << x;
+    }
+    EXPECT_EQ(At(img, c.BorderPixels, 20), ColorToQColor(c.Face)) << "the face starts inside the border";
+  }
+}
+
+TEST(ButtonTest, DisabledCaptionIsGrey)
+{
+  TTVCBButton b;
+  b.SetCaption("MMMM");
+  b.SetFontColor(0x0000FF); // red
+  b.setEnabled(false);
+  b.resize(b.PreferredSize());
+  const QImage img = b.grab().toImage();
+  bool coloured = false;
+  bool grey = false;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = At(img, x, y);
+      coloured = coloured || (c.red() > c.green() + 30);
+      grey = grey || (c.red() < 200 && c.red() == c.green() && c.green() == c.blue());
+    }
+  }
+  EXPECT_FALSE(coloured);
+  EXPECT_TRUE(grey);
+}
+
+struct TSizeCase {
+  const char* Name;
+  std::function<void(TTVCBButton&)> Setup;
+  int ExtraWidth;
+  int ExtraHeight;
+};
+
+TEST(ButtonTest, PreferredSizeMakesRoomForEachKindOfContent)
+{
+  static TImageStrip strip;
+  if (strip.Count() == 0) {
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    strip.Add(icon);
+  }
+  TTVCBButton base;
+  const QSize plain = base.PreferredSize();
+  const int lineHeight = RoundEven(QFontMetricsF(base.font()).height());
+  EXPECT_EQ(plain.height(), 2 + 8 + 8 + lineHeight) << "border 1.5 rounds to 2, padding 8 + 8";
+
+  const std::vector<TSizeCase> cases = {
+      {"chevron takes more than it paints", [](TTVCBButton& b) { b.SetDropDownArrow(true); }, Scale(16) + 1, 0},
+      {"icon room even without an index", [](TTVCBButton& b) { b.Images = &strip; }, Scale(16) + 1, Scale(8)},
+      {"large glyph", [](TTVCBButton& b) { b.GlyphSize = {24, 40}; b.OnDrawGlyph = [](TTVCBButton&, QPainter&, const QRect&) {}; },
+       10 + Scale(24), Scale(40) - lineHeight},
+      {"padding", [](TTVCBButton& b) { b.SetPadding(MakePadding(20, 10, 0, 0)); }, 10 - 10, -6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTVCBButton b;
+    c.Setup(b);
+    EXPECT_EQ(b.PreferredSize().width() - plain.width(), c.ExtraWidth);
+    EXPECT_EQ(b.PreferredSize().height() - plain.height(), c.ExtraHeight);
+  }
+
+  // An icon-only button grows by the whole icon height.
+  TTVCBButton iconOnly;
+  iconOnly.SetCaption(QString());
+  const QSize empty = iconOnly.PreferredSize();
+  iconOnly.Images = &strip;
+  EXPECT_EQ(iconOnly.PreferredSize().height() - empty.height(), Scale(16));
+}
+
+TEST(ButtonTest, ClicksAndKeysGoToTheActionElseOnClick)
+{
+  struct TRoute {
+    const char* Name;
+    bool WithAction;
+    bool WithOnClick;
+    std::function<void(TTVCBButton&)> Do;
+    int Triggered;
+    int Clicked;
+  };
+  const auto key = [](Qt::Key k) { return [k](TTVCBButton& b) { QTest::keyClick(&b, k); }; };
+  const auto mouse = [](TTVCBButton& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5)); };
+  const std::vector<TRoute> routes = {
+      {"Enter with nothing linked does nothing", false, false, key(Qt::Key_Return), 0, 0},
+      {"Enter runs OnClick", false, true, key(Qt::Key_Return), 0, 1},
+      {"Space runs the action, not OnClick", true, true, key(Qt::Key_Space), 1, 0},
+      {"other keys do nothing", true, true, key(Qt::Key_A), 0, 0},
+      {"a mouse click runs the action", true, false, mouse, 1, 0},
+      {"a mouse click runs OnClick", false, true, mouse, 0, 1},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.Name);
+    TTVCBButton b;
+    b.resize(60, 30);
+    QAction action;
+    int triggered = 0;
+    int clicked = 0;
+    QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+    if (r.WithAction) {
+      b.SetAction(&action);
+    }
+    if (r.WithOnClick) {
+      b.OnClick = [&](TTVCBButton&) { ++clicked; };
+    }
+    r.Do(b);
+    EXPECT_EQ(triggered, r.Triggered);
+    EXPECT_EQ(clicked, r.Clicked);
+  }
+}
+
+TEST(ButtonTest, FollowsItsAction)
+{
+  TTVCBButton b;
+  auto action = std::make_unique<QAction>("&Save");
+  action->setToolTip("Saves the <b>project</b>");
+  b.SetAction(action.get());
+  EXPECT_EQ(b.Caption(), "Save");
+  EXPECT_EQ(b.toolTip(), "Saves the <b>project</b>");
+  EXPECT_TRUE(b.isEnabled());
+  action->setText("Save &As");
+  action->setEnabled(false);
+  EXPECT_EQ(b.Caption(), "Save As");
+  EXPECT_FALSE(b.isEnabled());
+  // The action going away leaves the button as it was, and clicking it is harmless.
+  action.reset();
+  EXPECT_EQ(b.Caption(), "Save As");
+  b.Click();
+}
+
+TEST(ButtonTest, ApplyStyleToSiblingsTouchesOnlyButtons)
+{
+  QWidget parent;
+  auto* source = new TTVCBButton(&parent);
+  auto* other = new TTVCBButton(&parent);
+  auto* label = new QLabel("label", &parent);
+  const QFont labelFont = label->font();
+  source->SetStyle(DarkButtonStyle());
+  source->SetFontColor(0xFFFFFF);
+  QFont f = source->font();
+  f.setPixelSize(21);
+  source->setFont(f);
+  source->ApplyStyleToSiblings();
+  EXPECT_EQ(other->Style(), DarkButtonStyle());
+  EXPECT_EQ(other->FontColor(), 0xFFFFFFu);
+  EXPECT_EQ(other->font().pixelSize(), 21);
+  EXPECT_EQ(label->font(), labelFont);
+}
+
+TEST(ButtonTest, FocusOutlineContrastsWithTheBorder)
+{
+  struct TCase {
+    TColor Border;
+    TColor Expected;
+  };
+  const TCase cases[] = {
+      {0xFFFFFF, 0x000000}, // far from grey: inverted
+      {0x000000, 0xFFFFFF},
+      {0xCFCFCF, 0x2F2F2F}, // near grey: each channel moved 160 away from the middle
+      {0x757575, 0xFFFFFF}, // 117 + 160 is capped at 255
+      {0x00FF80, 0xA05F00}, // red 128 drops to 0, green 255 to 95, blue 0 rises to 160
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ContrastColor(c.Border), c.Expected) << std::hex << c.Border;
+  }
+}
+
+TEST(ButtonTest, SavesScreenshotsOfButtonBars)
+{
+  static TImageStrip strip;
+  if (strip.Count() == 0) {
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(QColor(0, 120, 215));
+    strip.Add(icon);
+  }
+  for (bool dark : {false, true}) {
+    QWidget bar;
+    bar.setAutoFillBackground(true);
+    QPalette pal = bar.palette();
+    pal.setColor(QPalette::Window, dark ? QColor(0x1a, 0x1a, 0x1a) : QColor(0xf0, 0xf0, 0xf0));
+    bar.setPalette(pal);
+    auto* layout = new QHBoxLayout(&bar);
+    const auto add = [&](const QString& caption) {
+      auto* b = new TTVCBButton(&bar);
+      b->SetCaption(caption);
+      b->SetStyle(dark ? DarkButtonStyle() : LightButtonStyle());
+      b->SetFontColor(dark ? 0xFFFFFF : 0x242424);
+      layout->addWidget(b);
+      return b;
+    };
+    add("Plain");
+    auto* icon = add("Icon");
+    icon->Images = &strip;
+    icon->ImageIndex = 0;
+    add("Menu")->SetDropDownArrow(true);
+    auto* right = add("Next");
+    right->SetDropDownArrow(true);
+    right->SetArrowRight(true);
+    add("Current")->SetDimmed(true);
+    auto* glyph = add("Glyph");
+    glyph->OnDrawGlyph = [](TTVCBButton&, QPainter& p, const QRect& r) {
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setBrush(QColor(200, 60, 60));
+      p.setPen(Qt::NoPen);
+      p.drawEllipse(r);
+    };
+    glyph->updateGeometry();
+    add("Off")->setEnabled(false);
+    auto* colour = add("Colour");
+    colour->SetStyle(ButtonStyleFromColor(0xB76000));
+    colour->SetFontColor(0xFFFFFF);
+    bar.resize(bar.sizeHint());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(bar.grab().save(QDir::tempPath() + (dark ? "/nodrel_buttons_dark.png" : "/nodrel_buttons_light.png")));
+  }
+}
+
+} // namespace
