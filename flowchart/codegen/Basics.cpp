@@ -1,0 +1,55 @@
+#include "flowchart/codegen/Basics.h"
+
+#include <charconv>
+
+std::string RepeatString(std::string_view text, std::int64_t count) {
+  std::string out;
+  if (count <= 0 || text.empty()) return out;
+  out.reserve(text.size() * static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+TTVCBProgrammingLanguageArray MakeLanguageArray(std::initializer_list<std::string_view> texts) {
+  TTVCBProgrammingLanguageArray out;
+  out.fill("<!>");
+  std::size_t i = 0;
+  for (auto text : texts) {
+    if (i >= out.size()) break;
+    out[i++] = std::string(text);
+  }
+  return out;
+}
+
+std::string MakeIdentifier(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0)) out[i] = '_';
+  }
+  return out;
+}
+
+namespace {
+
+std::uint64_t VersionNumber(std::string_view text) {
+  std::string digits;
+  for (char c : text)
+    if (c != '.') digits += c;
+  std::uint64_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || ec != std::errc() || ptr != end)
+    throw ETVCBConvertError("\"" + digits + "\" is an invalid integer");
+  return value;
+}
+
+}  // namespace
+
+int CompareVersion(std::string_view text) {
+  const std::uint64_t given = VersionNumber(text);
+  const std::uint64_t own = VersionNumber(ProgramVersion);
+  return given < own ? -1 : (given > own ? 1 : 0);
+}

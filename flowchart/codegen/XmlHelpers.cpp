@@ -1,0 +1,72 @@
+#include "flowchart/codegen/XmlHelpers.h"
+
+#include <stdexcept>
+
+#include "expr/TextHelpers.h"
+
+namespace {
+
+void AppendText(const pugi::xml_node& node, std::string& out) {
+  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+    out += node.value();
+    return;
+  }
+  for (const auto& child : node.children()) AppendText(child, out);
+}
+
+// Two-digit (or, for the year, four-digit) number at text[at..at+count); -1 when not digits.
+int Digits(std::string_view text, std::size_t at, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string NodeTextContent(const pugi::xml_node& node) {
+  std::string out;
+  AppendText(node, out);
+  return out;
+}
+
+QDateTime ReadNodeDateTime(const pugi::xml_node& node) {
+  const std::string text = NodeTextContent(node);
+  // dd.mm.yyyy hh:nn:ss
+  static constexpr std::string_view pattern = "00.00.0000 00:00:00";
+  bool fits = text.size() == pattern.size();
+  for (std::size_t i = 0; fits && i < pattern.size(); ++i)
+    fits = pattern[i] == '0' ? (text[i] >= '0' && text[i] <= '9') : text[i] == pattern[i];
+  QDateTime value;
+  if (fits) {
+    const QDate date(Digits(text, 6, 4), Digits(text, 3, 2), Digits(text, 0, 2));
+    const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
+    if (date.isValid() && time.isValid()) value = QDateTime(date, time);
+  }
+  if (!value.isValid())
+    throw std::runtime_error("Invalid date and time \"" + text + "\" in node \"" + node.name() + "\".");
+  return value;
+}
+
+pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name,
+                                   pugi::xml_node parent) {
+  pugi::xml_node element = parent.append_child((std::string(name) + "-string-array").c_str());
+  element.append_attribute("length").set_value(IntToText(static_cast<std::int64_t>(texts.size())).c_str());
+  for (const auto& text : texts) element.append_child("element").text().set(text.c_str());
+  return element;
+}
+
+std::vector<std::string> ReadStringArrayXML(const pugi::xml_node& element) {
+  std::int64_t length = 0;
+  if (!TryTextToInt(element.attribute("length").value(), length)) length = 0;
+  std::int64_t children = 0;
+  for (auto it = element.begin(); it != element.end(); ++it) ++children;
+  if (length < 0 || length > MaxStringArrayLength || children != length)
+    throw std::runtime_error("Invalid array length.");
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(length));
+  for (const auto& child : element.children()) texts.push_back(NodeTextContent(child));
+  return texts;
+}
