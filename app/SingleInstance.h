@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+// Raised when this copy cannot take its place as the running copy (the server cannot be
+// started, or a stale one cannot be removed).
+class ENDSingleInstanceError : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Marks the running copy of the program with a local server that later copies look for.
+// The local socket folder on Linux is shared by every user, so the server name carries the
+// user's name: each user runs one copy of their own. A socket left behind by a copy that
+// crashed accepts no connection; it is recognised as stale and taken over.
+class TNDSingleInstance
+{
+public:
+  TNDSingleInstance() = default;
+  ~TNDSingleInstance();
+  TNDSingleInstance(const TNDSingleInstance&) = delete;
+  TNDSingleInstance& operator=(const TNDSingleInstance&) = delete;
+
+  // Returns true when another copy holds the server. Otherwise this copy starts the server,
+  // keeps it until it is destroyed, and returns false. Raises ENDSingleInstanceError when
+  // the server cannot be started.
+  bool Check(const QString& identifier);
+  bool IsServerRunning() const { return FServer != nullptr && FServer->isListening(); }
+
+  // "tuniqueinstance_" followed by the identifier.
+  static QString ServerName(const QString& identifier);
+  // "NODREL" with the user's name (USERNAME, else USER) made safe for a socket name.
+  static QString DefaultIdentifier();
+
+private:
+  std::unique_ptr<QLocalServer> FServer;
+};
+
+// True when the command line (program name first) holds the option that allows a further
+// copy: "-mi", or "--mi" with anything from an equals sign on ignored. Letters keep their case.
+bool HasMultiInstanceOption(const QStringList& arguments);

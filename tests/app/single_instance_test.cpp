@@ -1,0 +1,213 @@
+#include "app/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+QString UniqueUser()
+{
+  return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+bool ServerAnswers(const QString& name)
+{
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  return socket.waitForConnected(1000);
+}
+
+// What a copy that crashed leaves behind: a socket file nobody listens on.
+void LeaveStaleSocket(const QString& name)
+{
+  const QByteArray path = QDir(QDir::tempPath()).filePath(name).toLocal8Bit();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(addr.sun_path));
+  std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ::close(fd);
+  ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(path)));
+}
+
+TEST(SingleInstance, MultiInstanceOptionIsMatchedExactly)
+{
+  struct Case
+  {
+    QStringList Arguments;
+    bool Expected;
+  };
+  const Case cases[] = {
+      {{"nodrel"}, false},
+      {{"nodrel", "-mi"}, true},
+      {{"nodrel", "--mi"}, true},
+      {{"nodrel", "--mi=yes"}, true},
+      {{"nodrel", "project.ndproj", "-mi"}, true},
+      {{"nodrel", "-MI"}, false},
+      {{"nodrel", "--Mi"}, false},
+      {{"nodrel", "-mi=1"}, false},
+      {{"nodrel", "mi"}, false},
+      {{"nodrel", "---mi"}, false},
+      {{"nodrel", "-mix"}, false},
+      {{"-mi"}, false},  // the program's own name is not an option
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HasMultiInstanceOption(c.Arguments), c.Expected) << c.Arguments.join(' ').toStdString();
+}
+
+TEST(SingleInstance, IdentifierCarriesTheUserName)
+{
+  const QByteArray old = qgetenv("USERNAME");
+  qputenv("USERNAME", "ala ma/kota");
+  EXPECT_EQ(TNDSingleInstance::DefaultIdentifier(), QStringLiteral("NODREL_ala_ma_kota"));
+  EXPECT_EQ(TNDSingleInstance::ServerName(QStringLiteral("NODREL_x")),
+            QStringLiteral("tuniqueinstance_NODREL_x"));
+  qputenv("USERNAME", old);
+}
+
+TEST(SingleInstance, FirstCopyHoldsTheServerUntilItEnds)
+{
+  const QString id = QStringLiteral("NODREL_") + UniqueUser();
+  auto first = std::make_unique<TNDSingleInstance>();
+  EXPECT_FALSE(first->Check(id));
+  EXPECT_TRUE(first->IsServerRunning());
+
+  TNDSingleInstance second;
+  EXPECT_TRUE(second.Check(id));
+  EXPECT_FALSE(second.IsServerRunning()) << "a further copy starts no server";
+
+  first.reset();
+  TNDSingleInstance third;
+  EXPECT_FALSE(third.Check(id));
+  EXPECT_TRUE(third.IsServerRunning());
+}
+
+TEST(SingleInstance, StaleServerOfACrashedCopyIsTakenOver)
+{
+  const QString id = QStringLiteral("NODREL_") + UniqueUser();
+  LeaveStaleSocket(TNDSingleInstance::ServerName(id));
+  TNDSingleInstance copy;
+  EXPECT_FALSE(copy.Check(id));
+  EXPECT_TRUE(ServerAnswers(TNDSingleInstance::ServerName(id)));
+  TNDSingleInstance later;
+  EXPECT_TRUE(later.Check(id));
+}
+
+// The program itself, run as separate copies under a user name of their own.
+class ProgramCopies : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FData.isValid());
+    FUser = UniqueUser();
+    FServer = TNDSingleInstance::ServerName(QStringLiteral("NODREL_") + FUser);
+  }
+  void TearDown() override
+  {
+    for (QProcess* p : FRunning) {
+      p->kill();
+      p->waitForFinished(-1);
+      delete p;
+    }
+    QLocalServer::removeServer(FServer);
+  }
+
+  QProcess* Start(const QStringList& arguments, const QString& dataFolder)
+  {
+    auto* p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("USERNAME"), FUser);
+    env.insert(QStringLiteral("APPDATA"), dataFolder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(NODREL_EXECUTABLE), arguments);
+    EXPECT_TRUE(p->waitForStarted(-1));
+    FRunning.push_back(p);
+    return p;
+  }
+
+  // Waits, without a limit of its own, until the condition holds or the copy has ended.
+  template <typename Condition>
+  static bool WaitWhileRunning(QProcess* p, Condition condition)
+  {
+    while (!condition()) {
+      if (p->state() == QProcess::NotRunning)
+        return condition();
+      QTest::qWait(20);
+    }
+    return true;
+  }
+
+  static QString OptionsFile(const QString& folder) { return folder + QStringLiteral("/nodrel-data/options.json"); }
+
+  QTemporaryDir FData;
+  QString FUser;
+  QString FServer;
+  std::vector<QProcess*> FRunning;
+};
+
+TEST_F(ProgramCopies, SecondCopyExitsAtOnceUnlessAllowed)
+{
+  const QString firstData = FData.filePath(QStringLiteral("first"));
+  QProcess* first = Start({}, firstData);
+  ASSERT_TRUE(WaitWhileRunning(first, [&] { return ServerAnswers(FServer); }))
+      << first->readAllStandardError().toStdString();
+  // The first copy has read its settings once its main window exists.
+  ASSERT_TRUE(WaitWhileRunning(first, [&] { return QFileInfo::exists(OptionsFile(firstData)); }));
+
+  // A second copy ends silently with exit code 0, before it creates any window.
+  const QString secondData = FData.filePath(QStringLiteral("second"));
+  QProcess* second = Start({}, secondData);
+  ASSERT_TRUE(second->waitForFinished(-1));
+  EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second->exitCode(), 0);
+  EXPECT_FALSE(QFileInfo::exists(OptionsFile(secondData)));
+
+  // Upper case does not count as the option.
+  QProcess* upper = Start({QStringLiteral("-MI")}, secondData);
+  ASSERT_TRUE(upper->waitForFinished(-1));
+  EXPECT_EQ(upper->exitCode(), 0);
+  EXPECT_FALSE(QFileInfo::exists(OptionsFile(secondData)));
+
+  // With "-mi" it starts completely: it gets as far as reading its settings.
+  const QString thirdData = FData.filePath(QStringLiteral("third"));
+  QProcess* allowed = Start({QStringLiteral("--mi")}, thirdData);
+  EXPECT_TRUE(WaitWhileRunning(allowed, [&] { return QFileInfo::exists(OptionsFile(thirdData)); }))
+      << allowed->readAllStandardError().toStdString();
+  EXPECT_EQ(allowed->state(), QProcess::Running);
+}
+
+TEST_F(ProgramCopies, CopyThatCrashedDoesNotStopTheNextStart)
+{
+  QProcess* crashed = Start({}, FData.filePath(QStringLiteral("a")));
+  ASSERT_TRUE(WaitWhileRunning(crashed, [&] { return ServerAnswers(FServer); }));
+  crashed->kill();  // no clean-up: its socket file stays behind
+  crashed->waitForFinished(-1);
+  ASSERT_TRUE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(FServer)));
+  ASSERT_FALSE(ServerAnswers(FServer));
+
+  QProcess* next = Start({}, FData.filePath(QStringLiteral("b")));
+  EXPECT_TRUE(WaitWhileRunning(next, [&] { return ServerAnswers(FServer); }))
+      << next->readAllStandardError().toStdString();
+  EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+}  // namespace
