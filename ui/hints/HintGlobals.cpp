@@ -1,0 +1,4 @@
+#include "ui/hints/HintGlobals.h"
+
+bool HintDarkMode = false;
+double HintScale = 1.0;

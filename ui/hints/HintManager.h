@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class QWidget;
+class TNDPHintWindow;
+
+// Makes TNDPHintWindow the hint of every control. It answers tooltip requests for any widget
+// whose toolTip() is set, and catches tooltips that widgets show by themselves, so the whole
+// application shows one kind of hint. Widgets whose hint depends on the part under the mouse
+// (ribbon buttons, list rows) call ShowApplicationHint themselves.
+class TNDPHintManager : public QObject {
+  Q_OBJECT
+
+public:
+  explicit TNDPHintManager(QObject* parent = nullptr);
+  ~TNDPHintManager() override;
+
+  // Shows the text below the point (screen coordinates). The same text for the same owner
+  // leaves a visible hint alone, so moving the mouse does not restart its fade.
+  void ShowHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
+  void HideHint();
+
+  TNDPHintWindow* Window() const;
+  // The text of the hint on screen; empty when none is shown.
+  QString CurrentText() const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  std::unique_ptr<TNDPHintWindow> FWindow;
+  QPointer<QWidget> FOwner;
+  QTimer FHideTimer;
+};
+
+// Installs the hint manager on the application (once; later calls return the same one).
+// Needs a QApplication.
+TNDPHintManager* InstallHintWindow();
+
+// The installed manager, installing it first when needed.
+void ShowApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
+void HideApplicationHint();
+QString ApplicationHintText();
