@@ -1,5 +1,7 @@
 #include "flowchart/model/CallBlock.h"
 
+#include "expr/MemoryXml.h"
+
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
 
@@ -29,8 +31,8 @@ pugi::xml_node TTVCBProjectObjectCall::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectCall::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  NameAndParams = ModelXml::TextContent(ModelXml::FindChild(element, "name-and-params"));
-  AssignTo = ModelXml::TextContent(ModelXml::FindChild(element, "assign-to"));
+  NameAndParams = ModelXml::TextContent(FindChildNode(element, "name-and-params"));
+  AssignTo = ModelXml::TextContent(FindChildNode(element, "assign-to"));
 }
 
 std::string TTVCBProjectObjectCall::GetDisplayText() const

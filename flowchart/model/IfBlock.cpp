@@ -1,5 +1,7 @@
 #include "flowchart/model/IfBlock.h"
 
+#include "expr/MemoryXml.h"
+
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectIf::TTVCBProjectObjectIf()
@@ -32,7 +34,7 @@ pugi::xml_node TTVCBProjectObjectIf::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectIf::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Condition = ModelXml::TextContent(ModelXml::FindChild(element, "condition"));
+  Condition = ModelXml::TextContent(FindChildNode(element, "condition"));
   TrueBody->LoadFromXML(element, "if-true", nullptr);
   ElseBody->LoadFromXML(element, "if-else", nullptr);
 }

@@ -1,5 +1,8 @@
 #include "flowchart/model/InputBlock.h"
 
+#include "expr/MemoryXml.h"
+#include "flowchart/codegen/XmlHelpers.h"
+
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectInput::TTVCBProjectObjectInput() : TTVCBProjectObject(pokInput) {}
@@ -15,14 +18,14 @@ std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectInput::Clone() const
 pugi::xml_node TTVCBProjectObjectInput::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
-  ModelXml::WriteStringArray(Variables, "variable", element);
+  WriteStringArrayXML(Variables, "variable", element);
   return element;
 }
 
 void TTVCBProjectObjectInput::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Variables = ModelXml::ReadStringArray(ModelXml::FindChild(element, "variable-string-array"));
+  Variables = ReadStringArrayXML(FindChildNode(element, "variable-string-array"));
 }
 
 std::string TTVCBProjectObjectInput::GetDisplayText() const

@@ -2,7 +2,6 @@
 
 #include "flowchart/model/ModelText.h"
 
-#include <stdexcept>
 
 namespace ModelXml {
 
@@ -28,16 +27,6 @@ void CollectText(pugi::xml_node node, std::string& out)
 }
 
 } // namespace
-
-pugi::xml_node FindChild(pugi::xml_node parent, const char* name)
-{
-  pugi::xml_node child = parent.child(name);
-  if (!child) {
-    throw std::runtime_error(std::string("Cannot find child node \"") + name + "\" in parent \""
-                             + parent.name() + "\".");
-  }
-  return child;
-}
 
 std::string TextContent(pugi::xml_node node)
 {
@@ -82,32 +71,20 @@ bool AttrInt64(pugi::xml_node element, const char* name, std::int64_t& value)
   return a && ModelText::TryParseInt64(a.value(), value);
 }
 
-pugi::xml_node WriteStringArray(const std::vector<std::string>& texts, const std::string& name,
-                                pugi::xml_node parent)
+void DropListWhitespace(pugi::xml_node node)
 {
-  pugi::xml_node element = parent.append_child((name + "-string-array").c_str());
-  element.append_attribute("length") = static_cast<long long>(texts.size());
-  for (const std::string& text : texts) {
-    AppendTextElement(element, "element", text);
+  for (pugi::xml_node child = node.first_child(); child;) {
+    pugi::xml_node next = child.next_sibling();
+    if (child.type() == pugi::node_element) {
+      DropListWhitespace(child);
+    } else if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
+      const std::string_view name = node.name();
+      if (name.ends_with("-list") || name.ends_with("-string-array")) {
+        node.remove_child(child);
+      }
+    }
+    child = next;
   }
-  return element;
-}
-
-std::vector<std::string> ReadStringArray(pugi::xml_node element)
-{
-  std::int64_t n = 0;
-  if (!AttrInt64(element, "length", n)) {
-    n = 0;
-  }
-  if (n < 0 || n > MaxStringArrayLength || ChildNodeCount(element) != n) {
-    throw std::runtime_error("Invalid array length.");
-  }
-  std::vector<std::string> texts;
-  texts.reserve(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) {
-    texts.push_back(TextContent(CountedChild(element, i)));
-  }
-  return texts;
 }
 
 } // namespace ModelXml

@@ -1,5 +1,7 @@
 #include "flowchart/model/OnBlock.h"
 
+#include "expr/MemoryXml.h"
+
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectOn::TTVCBProjectObjectOn()
@@ -31,7 +33,7 @@ pugi::xml_node TTVCBProjectObjectOn::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectOn::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  ExceptionName = ModelXml::TextContent(ModelXml::FindChild(element, "exception-name"));
-  ExceptionAlias = ModelXml::TextContent(ModelXml::FindChild(element, "exception-alias"));
+  ExceptionName = ModelXml::TextContent(FindChildNode(element, "exception-name"));
+  ExceptionAlias = ModelXml::TextContent(FindChildNode(element, "exception-alias"));
   Body->LoadFromXML(element, "on", nullptr);
 }

@@ -1,5 +1,8 @@
 #include "flowchart/model/OutputBlock.h"
 
+#include "expr/MemoryXml.h"
+#include "flowchart/codegen/XmlHelpers.h"
+
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
@@ -19,15 +22,15 @@ pugi::xml_node TTVCBProjectObjectOutput::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
   ModelXml::AppendTextElement(element, "format", Format);
-  ModelXml::WriteStringArray(Expressions, "variable", element);
+  WriteStringArrayXML(Expressions, "variable", element);
   return element;
 }
 
 void TTVCBProjectObjectOutput::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Format = ModelXml::TextContent(ModelXml::FindChild(element, "format"));
-  Expressions = ModelXml::ReadStringArray(ModelXml::FindChild(element, "variable-string-array"));
+  Format = ModelXml::TextContent(FindChildNode(element, "format"));
+  Expressions = ReadStringArrayXML(FindChildNode(element, "variable-string-array"));
 }
 
 std::string TTVCBProjectObjectOutput::GetDisplayText() const

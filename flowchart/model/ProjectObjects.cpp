@@ -1,5 +1,7 @@
 #include "flowchart/model/ProjectObjects.h"
 
+#include "expr/MemoryXml.h"
+
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
 
@@ -238,7 +240,7 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, const std::string& 
 {
   Clear();
   const std::string listName = name + "-block-list";
-  pugi::xml_node element = ModelXml::FindChild(parent, listName.c_str());
+  pugi::xml_node element = FindChildNode(parent, listName.c_str());
   std::int64_t n = 0;
   if (!ModelXml::AttrInt64(element, "count", n)) {
     n = 0;

@@ -1,5 +1,8 @@
 #include "flowchart/model/RaiseBlock.h"
 
+#include "expr/MemoryXml.h"
+#include "flowchart/codegen/XmlHelpers.h"
+
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectRaise::TTVCBProjectObjectRaise() : TTVCBProjectObject(pokRaise) {}
@@ -17,13 +20,13 @@ pugi::xml_node TTVCBProjectObjectRaise::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
   ModelXml::AppendTextElement(element, "exception-name", ExceptionName);
-  ModelXml::WriteStringArray(Parameters, "parameter", element);
+  WriteStringArrayXML(Parameters, "parameter", element);
   return element;
 }
 
 void TTVCBProjectObjectRaise::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  ExceptionName = ModelXml::TextContent(ModelXml::FindChild(element, "exception-name"));
-  Parameters = ModelXml::ReadStringArray(ModelXml::FindChild(element, "parameter-string-array"));
+  ExceptionName = ModelXml::TextContent(FindChildNode(element, "exception-name"));
+  Parameters = ReadStringArrayXML(FindChildNode(element, "parameter-string-array"));
 }

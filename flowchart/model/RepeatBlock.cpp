@@ -1,5 +1,7 @@
 #include "flowchart/model/RepeatBlock.h"
 
+#include "expr/MemoryXml.h"
+
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectRepeat::TTVCBProjectObjectRepeat()
@@ -29,7 +31,7 @@ pugi::xml_node TTVCBProjectObjectRepeat::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectRepeat::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  UntilCondition = ModelXml::TextContent(ModelXml::FindChild(element, "until-condition"));
+  UntilCondition = ModelXml::TextContent(FindChildNode(element, "until-condition"));
   Body->LoadFromXML(element, "repeat", nullptr);
 }
 

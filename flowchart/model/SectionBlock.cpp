@@ -1,5 +1,8 @@
 #include "flowchart/model/SectionBlock.h"
 
+#include "expr/MemoryXml.h"
+#include "flowchart/codegen/XmlHelpers.h"
+
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
 
@@ -42,23 +45,23 @@ pugi::xml_node TTVCBProjectObjectSection::SaveToXML(pugi::xml_node parent) const
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
   ModelXml::AppendTextElement(element, "name", Name);
   ModelXml::AppendTextElement(element, "init-instructions", InitInstructions);
-  ModelXml::WriteStringArray(FinalConditions, "final-conditions", element);
-  ModelXml::WriteStringArray(FinalRequires, "final-requires", element);
-  ModelXml::WriteStringArray(FinalPoints, "final-points", element);
+  WriteStringArrayXML(FinalConditions, "final-conditions", element);
+  WriteStringArrayXML(FinalRequires, "final-requires", element);
+  WriteStringArrayXML(FinalPoints, "final-points", element);
   return element;
 }
 
 void TTVCBProjectObjectSection::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Name = ModelXml::TextContent(ModelXml::FindChild(element, "name"));
-  InitInstructions = ModelXml::TextContent(ModelXml::FindChild(element, "init-instructions"));
+  Name = ModelXml::TextContent(FindChildNode(element, "name"));
+  InitInstructions = ModelXml::TextContent(FindChildNode(element, "init-instructions"));
   FinalConditions =
-      ModelXml::ReadStringArray(ModelXml::FindChild(element, "final-conditions-string-array"));
+      ReadStringArrayXML(FindChildNode(element, "final-conditions-string-array"));
   FinalRequires =
-      ModelXml::ReadStringArray(ModelXml::FindChild(element, "final-requires-string-array"));
+      ReadStringArrayXML(FindChildNode(element, "final-requires-string-array"));
   FinalPoints =
-      ModelXml::ReadStringArray(ModelXml::FindChild(element, "final-points-string-array"));
+      ReadStringArrayXML(FindChildNode(element, "final-points-string-array"));
   Normalize();
 }
 

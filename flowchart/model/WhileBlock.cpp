@@ -1,5 +1,7 @@
 #include "flowchart/model/WhileBlock.h"
 
+#include "expr/MemoryXml.h"
+
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectWhile::TTVCBProjectObjectWhile()
@@ -29,7 +31,7 @@ pugi::xml_node TTVCBProjectObjectWhile::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectWhile::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Condition = ModelXml::TextContent(ModelXml::FindChild(element, "condition"));
+  Condition = ModelXml::TextContent(FindChildNode(element, "condition"));
   Body->LoadFromXML(element, "while", nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "ModelTestUtil.h"
 
+#include "expr/MemoryXml.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
@@ -106,7 +107,8 @@ std::unique_ptr<TTVCBProjectObjectStartStop> LoadRoot(const std::string& text)
     throw std::runtime_error(parsed.description());
   }
   auto root = std::make_unique<TTVCBProjectObjectStartStop>();
-  root->LoadFromXML(ModelXml::FindChild(doc, "main-block"));
+  ModelXml::DropListWhitespace(doc);
+  root->LoadFromXML(FindChildNode(doc, "main-block"));
   return root;
 }
 
@@ -331,6 +333,13 @@ TEST(BlockXml, EmptyListAndDataOnlyDefaults)
   TTVCBProjectObjects empty;
   empty.SaveToXML("any", doc);
   EXPECT_EQ(XmlText(doc), "<any-block-list count=\"0\" />\n");
+
+  // Indentation left inside an empty list is no item.
+  EXPECT_EQ(LoadRoot(Main("<any-block-list count='0'>\n    </any-block-list>"))->Body->Count(), 0);
+  const auto withEmptyArray = LoadRoot(Main(
+      "<any-block-list count='1'><input-block><variable-string-array length='0'>\n  "
+      "</variable-string-array></input-block></any-block-list>"));
+  EXPECT_EQ(withEmptyArray->Body->Count(), 1);
 
   TTVCBProjectObjectRaise raise;
   pugi::xml_document raiseDoc;
