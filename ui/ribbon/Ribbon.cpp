@@ -1,0 +1,648 @@
+#include "ui/ribbon/Ribbon.h"
+
+#include "ui/animation/AnimationTiming.h"
+#include "ui/buttons/PaintHelpers.h"
+#include "ui/ribbon/PickList.h"
+#include "ui/theme/Dpi.h"
+#include "ui/theme/Easing.h"
+#include "ui/theme/Shading.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TColor Lighter(TColor c, double a) { return ColorBToColor(Lighten(ColorToColorB(c), a)); }
+TColor Darker(TColor c, double a) { return ColorBToColor(Darken(ColorToColorB(c), a)); }
+
+} // namespace
+
+TTVCBRibbon::TTVCBRibbon(QWidget* Owner) : QWidget(Owner), FTabs(this)
+{
+  GetLightPalette(Palette);
+  setFixedHeight(RibbonHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  // The slide was tuned against a timer that fired about every 15 ms; twelve ticks of that.
+  FTimer.setInterval(FastAnimationInterval);
+  connect(&FTimer, &QTimer::timeout, this, &TTVCBRibbon::AnimationTick);
+}
+
+TTVCBRibbon::~TTVCBRibbon()
+{
+  FTimer.stop();
+}
+
+TColor TTVCBRibbon::GetAccentColor() const { return Palette.AccentColor != clDefault ? Palette.AccentColor : Accent; }
+
+void TTVCBRibbon::SetPalette(const TTVCBPalette& P)
+{
+  Palette = P;
+  FColor = P.WindowColor;
+  SafeInvalidate();
+}
+
+void TTVCBRibbon::SetColor(TColor C)
+{
+  FColor = C;
+  update();
+}
+
+void TTVCBRibbon::SetMenuCaption(const QString& S)
+{
+  if (S == FMenuCaption) {
+    return;
+  }
+  FMenuCaption = S;
+  SafeInvalidate();
+}
+
+void TTVCBRibbon::SetMenuVisible(bool B)
+{
+  if (B == FMenuVisible) {
+    return;
+  }
+  FMenuVisible = B;
+  LayoutTabs();
+  SafeInvalidate();
+}
+
+void TTVCBRibbon::SetImagesD2(const TImageStrip* Strip)
+{
+  FImagesD2 = Strip;
+  SafeInvalidate();
+}
+
+// --- geometry ---
+
+TTVCBRect TTVCBRibbon::MenuButtonRect() const
+{
+  const TTVCBRect cr = TTVCBRect::FromQRect(rect());
+  const int left = cr.Left + Scale(3);
+  const int right = (FMenuVisible && !FMenuCaption.isEmpty()) ? left + 2 * Scale(8) + Scale(70) : left;
+  return {left, cr.Top + Scale(3), right, cr.Top + Scale(36) - Scale(3)};
+}
+
+TTVCBRect TTVCBRibbon::TabStripRect() const
+{
+  const TTVCBRect m = MenuButtonRect();
+  return {m.Right + 1, m.Top, rect().width(), m.Bottom};
+}
+
+TTVCBRect TTVCBRibbon::GroupAreaRect() const
+{
+  return {0, Scale(36), rect().width(), rect().height()};
+}
+
+TTVCBRect TTVCBRibbon::ButtonsAreaRect() const
+{
+  return {Scale(12), Scale(36), rect().width() - Scale(12), rect().height()};
+}
+
+TTVCBRect TTVCBRibbon::ButtonsHitAreaRect() const
+{
+  return {Scale(12) + 1, Scale(36) + 1 + Scale(3), rect().width() - Scale(12) - 1,
+          rect().height() - 1 - Scale(14) - 2 * Scale(3)};
+}
+
+TTVCBRect TTVCBRibbon::LeftArrowRect() const { return {0, Scale(36) + 1, Scale(12) - 1, rect().height() - 1}; }
+
+TTVCBRect TTVCBRibbon::RightArrowRect() const
+{
+  return {rect().width() - Scale(12), Scale(36) + 1, rect().width(), rect().height() - 1};
+}
+
+bool TTVCBRibbon::LeftArrowShown() const
+{
+  const TTVCBRibbonTab* tab = ActiveTabItem();
+  return tab != nullptr && ButtonsAreaRect().Width() < tab->ContentWidth() && tab->ScrollPos() > 0;
+}
+
+bool TTVCBRibbon::RightArrowShown() const
+{
+  const TTVCBRibbonTab* tab = ActiveTabItem();
+  return tab != nullptr && ButtonsAreaRect().Width() < tab->ContentWidth() && !tab->AtEnd();
+}
+
+QFont TTVCBRibbon::MakeFont(int Size, bool Bold) const
+{
+  double size = Size;
+  if (size < 0) {
+    size = -size / 72.0 * PixelsPerInch();
+  }
+  QFont f = font();
+  f.setPixelSize(std::max(1, RoundEven(size * 1.5)));
+  f.setBold(Bold);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+TTVCBRibbonTab* TTVCBRibbon::ActiveTabItem() const
+{
+  return FActiveTab >= 0 && FActiveTab < FTabs.Count() ? FTabs.GetItem(FActiveTab) : nullptr;
+}
+
+bool TTVCBRibbon::ValidVisibleTab(std::int64_t Index) const
+{
+  return Index >= 0 && Index < FTabs.Count() && FTabs.GetItem(Index)->Visible();
+}
+
+// --- layout ---
+
+void TTVCBRibbon::LayoutTabs()
+{
+  FCompressed = false;
+  const std::int64_t n = FTabs.VisibleCount();
+  if (n == 0) {
+    return;
+  }
+  const QFontMetricsF fm(MakeFont(Palette.TabFontSize));
+  const TTVCBRect t = TabStripRect();
+  for (const auto& tab : FTabs) {
+    tab->Layout();
+  }
+  int previousRight = t.Left;
+  int w = 0;
+  for (const auto& tab : FTabs) {
+    if (!tab->Visible()) {
+      tab->SetRect({});
+      continue;
+    }
+    const int width = 2 * Scale(8) + RoundEven(fm.horizontalAdvance(tab->Caption()));
+    const TTVCBRect r{previousRight + 1, t.Top, previousRight + 1 + width, t.Bottom};
+    tab->SetRect(r);
+    previousRight = r.Right;
+    w += r.Width() + 1;
+    if (w > t.Width()) {
+      break;
+    }
+  }
+  if (w > t.Width()) {
+    // Too many to fit: equal widths, with a separator after each.
+    FCompressed = true;
+    const double each = static_cast<double>(t.Width()) / static_cast<double>(n) - 1;
+    const int step = RoundEven(each) + 1;
+    int k = 0;
+    for (const auto& tab : FTabs) {
+      if (!tab->Visible()) {
+        tab->SetRect({});
+        continue;
+      }
+      tab->SetRect({t.Left + step * k, t.Top, t.Left + step * (k + 1) - 2, t.Bottom});
+      ++k;
+    }
+  }
+}
+
+// --- tabs and the slide ---
+
+void TTVCBRibbon::SetActiveTab(std::int64_t Index)
+{
+  if (!ValidVisibleTab(Index)) {
+    Index = FTabs.FirstVisibleIndex();
+  }
+  FAnimating = FActiveTab != Index;
+  FActiveTab = Index;
+  StartAnimation();
+  if (OnTabChanged) {
+    OnTabChanged(*this);
+  }
+}
+
+void TTVCBRibbon::StartAnimation()
+{
+  const int y = MenuButtonRect().Bottom;
+  TTVCBRect target{TabStripRect().Left, y, TabStripRect().Left, y};
+  if (const TTVCBRibbonTab* tab = ActiveTabItem()) {
+    target = {tab->Rect().Left + Scale(8), y, tab->Rect().Right - Scale(8), y};
+  }
+  FTimer.stop();
+  FDeltaLeft = target.Left - FUnderline.Left;
+  FDeltaRight = target.Right - FUnderline.Right;
+  FTargetTop = target.Top;
+  FTargetBottom = target.Bottom;
+  FStart = FUnderline;
+  FUnderline.Top = FTargetTop;
+  FUnderline.Bottom = FTargetTop;
+  FClock = 0;
+  FTimer.start();
+}
+
+void TTVCBRibbon::AnimationTick()
+{
+  FClock = std::min(FClock + 90.0, 1000.0);
+  const double e = EaseIn(FClock / 1000.0);
+  FUnderline.Left = FStart.Left + RoundEven(FDeltaLeft * e);
+  FUnderline.Right = FUnderline.Left + (FStart.Right - FStart.Left) + RoundEven((FDeltaRight - FDeltaLeft) * e);
+  SafeInvalidate();
+  if (FClock >= 1000.0) {
+    FTimer.stop();
+  }
+}
+
+int TTVCBRibbon::SlideOffset() const
+{
+  return Animating() ? static_cast<int>(std::trunc((1 - EaseIn(FClock / 1000.0)) * ScaleF(5))) : 0;
+}
+
+int TTVCBRibbon::OverlayOpacity() const
+{
+  return Animating() ? static_cast<int>(std::trunc((1 - EaseIn(FClock / 1000.0)) * 255)) : 0;
+}
+
+// --- repaint guard and hints ---
+
+bool TTVCBRibbon::SafeInvalidate()
+{
+  if (FRepaintCounter.load() > 4) {
+    return false;
+  }
+  FRepaintCounter.fetch_add(1);
+  InvalidateNow();
+  FRepaintCounter.fetch_sub(1);
+  return true;
+}
+
+void TTVCBRibbon::InvalidateNow() { update(); }
+
+void TTVCBRibbon::CancelHint()
+{
+  QToolTip::hideText();
+}
+
+void TTVCBRibbon::ShowButtonHint(const QString& Text, QPoint P, QAction* Action)
+{
+  // Compared without the shortcut suffix: the pointer moving over the same button must not
+  // restart the hint's fade on every move.
+  if (Text == FHintText) {
+    return;
+  }
+  CancelHint();
+  FHintText = Text;
+  QString shown = Text;
+  if (Action != nullptr && !Action->shortcut().isEmpty()) {
+    shown += QStringLiteral(" <i>(") + Action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")</i>");
+  }
+  setToolTip(shown);
+  if (shown.isEmpty()) {
+    return;
+  }
+  // Through the ordinary tool-tip event, so the application's hint window (when one is
+  // installed) shows it like any other hint.
+  QHelpEvent help(QEvent::ToolTip, mapFromGlobal(P), P);
+  QApplication::sendEvent(this, &help);
+}
+
+// --- pick lists ---
+
+void TTVCBRibbon::ShowPickList(TTVCBRibbonPickList* PickList, QPoint P)
+{
+  if (PickList == nullptr || PickList->Shown()) {
+    return;
+  }
+  PickList->SetShown(true);
+  PickList->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  PickList->move(P);
+  PickList->show();
+  PickList->raise();
+  if (PickList->ListBox()->focusPolicy() != Qt::NoFocus) {
+    PickList->ListBox()->setFocus();
+  }
+}
+
+void TTVCBRibbon::HidePickList(TTVCBRibbonPickList* PickList)
+{
+  if (PickList == nullptr || !PickList->Shown()) {
+    return;
+  }
+  if (QWidget* grabber = QWidget::mouseGrabber()) {
+    grabber->releaseMouse();
+  }
+  PickList->SetShown(false);
+  PickList->hide();
+  SafeInvalidate();
+  if (focusPolicy() != Qt::NoFocus) {
+    setFocus();
+  }
+}
+
+// --- painting ---
+
+void TTVCBRibbon::paintEvent(QPaintEvent*)
+{
+  // A stale index is replaced by the first visible tab. With no visible tab there is nothing
+  // to pick, and re-selecting would restart the slide and repaint forever.
+  if (!ValidVisibleTab(FActiveTab) && FTabs.FirstVisibleIndex() >= 0) {
+    SetActiveTab(FActiveTab);
+  }
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(rect(), ColorToQColor(FColor));
+
+  const TTVCBRibbonTab* active = ActiveTabItem();
+  const bool custom = active != nullptr && active->HasCustomColor();
+  const TTVCBRect area = GroupAreaRect();
+  if (custom) {
+    // The colour band runs from 0.75 to 2.5 of the height; only its first part shows.
+    const QColor panel = ColorToQColor(Palette.PanelColor);
+    const QColor tint = WithAlpha(active->CustomColor(), 50);
+    const double t = (1.0 - 0.75) / (2.5 - 0.75);
+    const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    const QColor atBottom(mix(panel.red(), tint.red()), mix(panel.green(), tint.green()),
+                          mix(panel.blue(), tint.blue()), mix(panel.alpha(), tint.alpha()));
+    QLinearGradient g(0, area.Top, 0, area.Bottom);
+    g.setColorAt(0.0, panel);
+    g.setColorAt(0.75, panel);
+    g.setColorAt(1.0, atBottom);
+    p.fillRect(area.ToQRectF(), g);
+  } else {
+    p.fillRect(area.ToQRectF(), ColorToQColor(Palette.PanelColor));
+  }
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(ColorToQColor(Palette.FrameColor), 1));
+  p.drawLine(QPointF(area.Left, area.Top + 0.5), QPointF(area.Right, area.Top + 0.5));
+  p.setPen(QPen(ColorToQColor(custom ? active->CustomColor() : Palette.FrameColor), 1));
+  p.drawLine(QPointF(area.Left, area.Bottom - 0.5), QPointF(area.Right, area.Bottom - 0.5));
+  p.setRenderHint(QPainter::Antialiasing, true);
+
+  const double radius = Scale(RoundEven(Palette.Radius));
+  const TTVCBRect menu = MenuButtonRect();
+  if (menu.Width() > 0) {
+    TColor accent = GetAccentColor();
+    if (menu.Contains(FMousePoint)) {
+      accent = FPressed ? Darker(accent, 0.1) : Lighter(accent, 0.1);
+    }
+    QPainterPath path;
+    path.addRoundedRect(menu.ToQRectF(), radius, radius);
+    p.fillPath(path, ColorToQColor(accent));
+    p.setFont(MakeFont(Palette.TabFontSize));
+    p.setPen(Qt::white);
+    p.drawText(menu.ToQRect(), Qt::AlignCenter, FMenuCaption);
+  }
+
+  bool hinted = false;
+  QString hint;
+  QPoint hintPoint;
+  QAction* hintAction = nullptr;
+  double extension = 0;
+  for (std::int64_t i = 0; i < FTabs.Count(); ++i) {
+    const TTVCBRibbonTab* tab = FTabs.GetItem(i);
+    if (!tab->Visible()) {
+      continue;
+    }
+    const TTVCBRect r = tab->Rect();
+    bool bold = i == FActiveTab;
+    TColor fill = FColor;
+    if (r.Contains(FMousePoint)) {
+      bold = true;
+      fill = ShadeColor(fill, FPressed ? 0.05 : 0.025);
+      if (i == FActiveTab && !FPressed) {
+        extension = Scale(8) * 0.5;
+      }
+      if (FCompressed) {
+        hinted = true;
+        hint = tab->Caption();
+        hintPoint = mapToGlobal(QPoint(r.Left, r.Top));
+      }
+    }
+    QPainterPath path;
+    path.addRoundedRect(r.ToQRectF(), radius, radius);
+    p.fillPath(path, ColorToQColor(fill));
+    p.setFont(MakeFont(Palette.TabFontSize, bold));
+    p.setPen(ColorToQColor(tab->HasCustomColor() ? tab->CustomColor() : Palette.TabFontColor));
+    p.drawText(r.ToQRect(), Qt::AlignCenter, tab->Caption());
+    if (FCompressed) {
+      p.setPen(QPen(ColorToQColor(Palette.LineColor), 1));
+      p.drawLine(QPointF(r.Right + 1.5, r.Top), QPointF(r.Right + 1.5, r.Bottom));
+    }
+  }
+
+  if (active != nullptr) {
+    QPen pen(ColorToQColor(custom ? active->CustomColor() : GetAccentColor()), ScaleF(2.5));
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(FUnderline.Left - extension, FUnderline.Top), QPointF(FUnderline.Right + extension, FUnderline.Top));
+
+    const int offset = SlideOffset();
+    const bool leftShown = LeftArrowShown();
+    const bool rightShown = RightArrowShown();
+    const bool overArrow = (leftShown && LeftArrowRect().Contains(FMousePoint))
+                           || (rightShown && RightArrowRect().Contains(FMousePoint));
+    const TTVCBRect clip = ButtonsAreaRect();
+    for (const auto& group : active->Groups) {
+      group->Draw(p, Palette, offset);
+      for (const auto& button : group->Buttons) {
+        if (!button->Visible()) {
+          continue;
+        }
+        TTVCBRibbonButtonState state = rbsNormal;
+        if (button->ScrolledRect().Contains(FMousePoint) && !overArrow) {
+          state = FPressed ? rbsPressed : rbsHover;
+          hinted = true;
+          hint = button->Hint();
+          hintPoint = mapToGlobal(QPoint(button->ScrolledRect().Left, height()));
+          hintAction = button->GetAction();
+        }
+        button->Draw(p, state, Palette, clip, offset);
+      }
+    }
+
+    if (ButtonsAreaRect().Width() < active->ContentWidth()) {
+      const auto arrow = [&](const TTVCBRect& r, bool left) {
+        TColor c = Palette.FrameColor;
+        if (r.Contains(FMousePoint)) {
+          c = ShadeColor(c, FPressed ? 0.2 : 0.1);
+        }
+        const QColor solid = WithAlpha(c, 230);
+        QColor clear = solid;
+        clear.setAlpha(0);
+        QLinearGradient g(r.Right, 0, r.Left, 0);
+        g.setColorAt(0, left ? clear : solid);
+        g.setColorAt(1, left ? solid : clear);
+        p.fillRect(r.ToQRectF(), g);
+        TTVCBRect box{r.Left + Scale(4), r.Top + (r.Height() - Scale(8)) / 2, r.Right - Scale(4),
+                      r.Top + (r.Height() + Scale(8)) / 2};
+        if (!left) {
+          box.Right -= 1;
+        }
+        const double mid = (box.Top + box.Bottom) / 2.0;
+        QPolygonF chevron;
+        if (left) {
+          chevron << QPointF(box.Right, box.Top) << QPointF(box.Left, mid) << QPointF(box.Right, box.Bottom);
+        } else {
+          chevron << QPointF(box.Left, box.Top) << QPointF(box.Right, mid) << QPointF(box.Left, box.Bottom);
+        }
+        p.setPen(QPen(ColorToQColor(Palette.GlyphColor), Scale(1)));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(chevron);
+      };
+      if (leftShown) {
+        arrow(LeftArrowRect(), true);
+      }
+      if (rightShown) {
+        arrow(RightArrowRect(), false);
+      }
+    }
+
+    if (Animating()) {
+      p.fillRect(area.Inflate(0, -1).ToQRectF(), WithAlpha(Palette.PanelColor, OverlayOpacity()));
+    }
+  }
+  p.end();
+
+  if (hinted) {
+    ShowButtonHint(hint, hintPoint, hintAction);
+  } else {
+    ShowButtonHint(QString(), QPoint(0, 0), nullptr);
+  }
+}
+
+// --- input ---
+
+void TTVCBRibbon::Click(QPoint P)
+{
+  if (MenuButtonRect().Contains(P)) {
+    if (MenuClick) {
+      MenuClick(*this);
+    }
+    return;
+  }
+  TTVCBRibbonTab* active = ActiveTabItem();
+  if (ButtonsAreaRect().Contains(P)) {
+    if (ButtonsHitAreaRect().Contains(P) && active != nullptr && active->Groups.Count() > 0) {
+      for (const auto& group : active->Groups) {
+        if (!group->ScrolledRect().Contains(P)) {
+          continue;
+        }
+        for (const auto& button : group->Buttons) {
+          if (button->Visible() && button->ScrolledRect().Contains(P)) {
+            button->Click();
+            break;
+          }
+        }
+        break;
+      }
+    }
+    return;
+  }
+  if (TabStripRect().Contains(P)) {
+    for (std::int64_t i = 0; i < FTabs.Count(); ++i) {
+      const TTVCBRibbonTab* tab = FTabs.GetItem(i);
+      if (tab->Visible() && i != FActiveTab && tab->Rect().Contains(P)) {
+        SetActiveTab(i);
+        break;
+      }
+    }
+    return;
+  }
+  if (active != nullptr) {
+    if (LeftArrowRect().Contains(P) && active->ScrollPos() > 0) {
+      active->SetScrollPos(std::max(0.0, active->ScrollPos() - Scale(30)));
+      return;
+    }
+    if (RightArrowRect().Contains(P) && !active->AtEnd()) {
+      active->SetScrollPos(active->ScrollPos() + Scale(30));
+    }
+  }
+}
+
+void TTVCBRibbon::mouseMoveEvent(QMouseEvent* e)
+{
+  QWidget::mouseMoveEvent(e);
+  FMousePoint = e->position().toPoint();
+  if (!FTimer.isActive()) {
+    SafeInvalidate();
+  }
+}
+
+void TTVCBRibbon::mousePressEvent(QMouseEvent* e)
+{
+  QWidget::mousePressEvent(e);
+  FMousePoint = e->position().toPoint();
+  FPressed = true;
+  SafeInvalidate();
+  e->accept();
+}
+
+void TTVCBRibbon::mouseReleaseEvent(QMouseEvent* e)
+{
+  QWidget::mouseReleaseEvent(e);
+  const bool wasPressed = FPressed;
+  FPressed = false;
+  SafeInvalidate();
+  e->accept();
+  if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+    Click(FMousePoint);
+  }
+}
+
+void TTVCBRibbon::leaveEvent(QEvent* e)
+{
+  QWidget::leaveEvent(e);
+  FMousePoint = QPoint(-1, -1);
+  FHintText.clear();
+  setToolTip(QString());
+  CancelHint();
+  SafeInvalidate();
+}
+
+void TTVCBRibbon::keyReleaseEvent(QKeyEvent* e)
+{
+  QWidget::keyReleaseEvent(e);
+  const std::int64_t count = FTabs.Count();
+  if (count == 0 || e->isAutoRepeat()) {
+    return;
+  }
+  if (e->key() == Qt::Key_Left) {
+    SetActiveTab(FActiveTab - 1 < 0 ? count - 1 : FActiveTab - 1);
+  } else if (e->key() == Qt::Key_Right) {
+    SetActiveTab(FActiveTab + 1 >= count ? 0 : FActiveTab + 1);
+  }
+}
+
+void TTVCBRibbon::wheelEvent(QWheelEvent* e)
+{
+  TTVCBRibbonTab* tab = ActiveTabItem();
+  const int delta = e->angleDelta().y();
+  if (delta < 0) {
+    if (tab != nullptr && !tab->AtEnd()) {
+      tab->SetScrollPos(tab->ScrollPos() + Scale(30));
+    }
+  } else if (delta > 0) {
+    if (tab != nullptr && tab->ScrollPos() > 0) {
+      tab->SetScrollPos(std::max(0.0, tab->ScrollPos() - Scale(30)));
+    }
+  }
+  QWidget::wheelEvent(e);
+}
+
+void TTVCBRibbon::resizeEvent(QResizeEvent* e)
+{
+  QWidget::resizeEvent(e);
+  LayoutTabs();
+  // A new width invalidates every tab's scroll position, as a move of the window does.
+  for (const auto& tab : FTabs) {
+    tab->SetScrollPos(0);
+  }
+  SetActiveTab(FActiveTab);
+}
+
+void TTVCBRibbon::moveEvent(QMoveEvent* e)
+{
+  QWidget::moveEvent(e);
+  SetActiveTab(FActiveTab);
+  for (const auto& tab : FTabs) {
+    tab->SetScrollPos(0);
+  }
+}
