@@ -1,0 +1,205 @@
+// Geometry of the ribbon: its fixed parts, the tab strip at natural and compressed widths,
+// the row of groups and buttons, button widths per kind, and when the scroll arrows show.
+#include "RibbonFixture.h"
+
+#include "ui/buttons/PaintHelpers.h"
+
+#include <QApplication>
+
+namespace {
+
+using RibbonLayoutTest = RibbonFixture;
+
+TEST_F(RibbonLayoutTest, FixedPartsOfTheBar)
+{
+  EXPECT_EQ(Ribbon->height(), 103);
+  struct TCase {
+    const char* Name;
+    TTVCBRect Actual;
+    TTVCBRect Expected;
+  };
+  Ribbon->SetMenuCaption("Plik");
+  const TCase withMenu[] = {
+      {"menu button", Ribbon->MenuButtonRect(), {3, 3, 89, 33}},
+      {"tab strip", Ribbon->TabStripRect(), {90, 3, 800, 33}},
+      {"group area", Ribbon->GroupAreaRect(), {0, 36, 800, 103}},
+      {"buttons area", Ribbon->ButtonsAreaRect(), {12, 36, 788, 103}},
+      {"buttons hit area", Ribbon->ButtonsHitAreaRect(), {13, 40, 787, 82}},
+      {"left arrow", Ribbon->LeftArrowRect(), {0, 37, 11, 102}},
+      {"right arrow", Ribbon->RightArrowRect(), {788, 37, 800, 102}},
+  };
+  for (const auto& c : withMenu) {
+    EXPECT_EQ(c.Actual, c.Expected) << c.Name;
+  }
+  // Without a caption (or hidden) the menu button has no width.
+  Ribbon->SetMenuCaption("");
+  EXPECT_EQ(Ribbon->MenuButtonRect(), (TTVCBRect{3, 3, 3, 33}));
+  EXPECT_EQ(Ribbon->TabStripRect().Left, 4);
+  Ribbon->SetMenuCaption("Plik");
+  Ribbon->SetMenuVisible(false);
+  EXPECT_EQ(Ribbon->TabStripRect().Left, 4);
+}
+
+TEST_F(RibbonLayoutTest, TabsTakeTheirCaptionWidthsOrShareTheStrip)
+{
+  TTVCBRibbonTab* a = AddTab("Algorytm");
+  TTVCBRibbonTab* hidden = AddTab("Ukryta");
+  TTVCBRibbonTab* b = AddTab("Wstaw");
+  hidden->SetVisible(false);
+  const QFontMetricsF fm(Ribbon->MakeFont(Ribbon->Palette.TabFontSize));
+  const TTVCBRect strip = Ribbon->TabStripRect();
+  EXPECT_FALSE(Ribbon->Compressed());
+  EXPECT_EQ(a->Rect(), (TTVCBRect{strip.Left + 1, strip.Top, strip.Left + 1 + 16 + RoundEven(fm.horizontalAdvance("Algorytm")),
+                                  strip.Bottom}));
+  EXPECT_EQ(hidden->Rect(), TTVCBRect{});
+  EXPECT_EQ(b->Rect().Left, a->Rect().Right + 1) << "a hidden tab leaves no gap";
+  EXPECT_EQ(b->Rect().Width(), 16 + RoundEven(fm.horizontalAdvance("Wstaw")));
+
+  // A new caption lays every tab out again.
+  a->SetCaption("Algorytm i dane");
+  EXPECT_EQ(b->Rect().Left, a->Rect().Right + 1);
+
+  for (int i = 0; i < 12; ++i) {
+    AddTab(QStringLiteral("Zakładka numer %1").arg(i));
+  }
+  ASSERT_TRUE(Ribbon->Compressed());
+  const std::int64_t n = Ribbon->Tabs().VisibleCount();
+  const int step = RoundEven(static_cast<double>(strip.Width()) / n - 1) + 1;
+  int k = 0;
+  for (const auto& tab : Ribbon->Tabs()) {
+    if (!tab->Visible()) {
+      EXPECT_EQ(tab->Rect(), TTVCBRect{});
+      continue;
+    }
+    EXPECT_EQ(tab->Rect(), (TTVCBRect{strip.Left + step * k, strip.Top, strip.Left + step * (k + 1) - 2, strip.Bottom}))
+        << "visible tab " << k;
+    ++k;
+  }
+}
+
+TEST_F(RibbonLayoutTest, GroupsAndButtonsFormOneRow)
+{
+  TTVCBRibbonTab* tab = AddTab("Tab");
+  TTVCBRibbonGroup* g1 = tab->Groups.Add();
+  TTVCBRibbonButton* first = AddButton(g1, "Pierwszy");
+  TTVCBRibbonButton* hidden = AddButton(g1, "Ukryty");
+  TTVCBRibbonButton* sep = AddButton(g1, "", rbSeparator);
+  hidden->SetVisible(false);
+  TTVCBRibbonGroup* empty = tab->Groups.Add();
+  TTVCBRibbonGroup* g3 = tab->Groups.Add();
+  TTVCBRibbonButton* last = AddButton(g3, "Ostatni");
+
+  EXPECT_EQ(g1->Rect().Left, 14);
+  EXPECT_EQ(first->Rect().Left, 15);
+  EXPECT_EQ((TTVCBRect{0, first->Rect().Top, 0, first->Rect().Bottom}), (TTVCBRect{0, 40, 0, 82})) << "buttons span the hit area";
+  EXPECT_EQ(first->Rect().Width(), first->GetWidth(*Ribbon));
+  EXPECT_EQ(hidden->GetWidth(*Ribbon), 0);
+  EXPECT_EQ(sep->Rect().Left, first->Rect().Right + 2) << "a hidden button still takes one pixel";
+  EXPECT_EQ(sep->Rect().Width(), 5);
+  EXPECT_EQ(g1->Rect().Right, sep->Rect().Right) << "a group ends with its last button";
+  EXPECT_EQ(empty->Rect(), (TTVCBRect{g1->Rect().Right + 1, 36, g1->Rect().Right + 1 + 20, 103}));
+  EXPECT_EQ(g3->Rect().Left, empty->Rect().Right + 1);
+  EXPECT_EQ(last->Rect().Left, g3->Rect().Left) << "after an empty group, buttons start inside the next group";
+  EXPECT_EQ(last->Rect().Right, g3->Rect().Right);
+  EXPECT_EQ(tab->ContentWidth(), g3->Rect().Right - g1->Rect().Left);
+  EXPECT_TRUE(tab->AtEnd());
+  Ribbon->SetActiveTab(0);
+  EXPECT_FALSE(Ribbon->LeftArrowShown());
+  EXPECT_FALSE(Ribbon->RightArrowShown());
+}
+
+TEST_F(RibbonLayoutTest, ButtonWidthsPerKind)
+{
+  TImageStrip strip;
+  QImage icon(24, 24, QImage::Format_ARGB32);
+  icon.fill(Qt::blue);
+  strip.Add(icon);
+  Ribbon->SetImagesD2(&strip);
+  TTVCBRibbonGroup* g = AddTab("Tab")->Groups.Add();
+  const QFontMetricsF fm(Ribbon->MakeFont(Ribbon->Palette.TextFontSize));
+  const int text = RoundEven(fm.horizontalAdvance("Abc  ")) + 12;
+  struct TCase {
+    const char* Name;
+    TTVCBRibbonButtonKind Kind;
+    bool ShowText;
+    int Image;
+    int Expected;
+  };
+  const TCase cases[] = {
+      {"plain", rbButton, true, -1, text},
+      {"with an icon from the strip", rbButton, true, 0, text + 24},
+      {"icon only", rbButton, false, 0, 12 + 24},
+      {"index outside the strip", rbButton, true, 5, text},
+      {"split", rbButtonDropdown, true, 0, text + 24 + 12},
+      {"drop-down", rbDropdown, true, -1, text + 12},
+      {"combo box", rbComboBox, true, -1, text + 12},
+      {"check box ignores the icon", rbCheckbox, true, 0, text + 20},
+      {"label", rbLabel, true, -1, text},
+      {"separator", rbSeparator, true, 0, 5},
+  };
+  for (const auto& c : cases) {
+    TTVCBRibbonButton* b = AddButton(g, "Abc", c.Kind);
+    b->SetShowText(c.ShowText);
+    b->SetImageIndex(c.Image);
+    EXPECT_EQ(b->GetWidth(*Ribbon), c.Expected) << c.Name;
+  }
+  // Off any ribbon a button measures nothing.
+  TTVCBRibbonTabs loose(nullptr);
+  TTVCBRibbonButton* orphan = loose.Add()->Groups.Add()->Buttons.Add();
+  EXPECT_EQ(orphan->GetWidth(*Ribbon), 0);
+}
+
+TEST_F(RibbonLayoutTest, CollectionsReportVisibilityAndRejectBadIndexes)
+{
+  EXPECT_EQ(Ribbon->Tabs().FirstVisibleIndex(), -1);
+  AddTab("a")->SetVisible(false);
+  AddTab("b")->SetVisible(false);
+  EXPECT_EQ(Ribbon->Tabs().FirstVisibleIndex(), -1);
+  EXPECT_EQ(Ribbon->Tabs().VisibleCount(), 0);
+  Ribbon->Tabs().GetItem(1)->SetVisible(true);
+  EXPECT_EQ(Ribbon->Tabs().FirstVisibleIndex(), 1);
+  EXPECT_THROW(Ribbon->Tabs().GetItem(2), std::out_of_range);
+  EXPECT_THROW(Ribbon->Tabs().GetItem(-1), std::out_of_range);
+  EXPECT_THROW(Ribbon->Tabs().GetItem(0)->Groups.GetItem(0), std::out_of_range);
+}
+
+TEST_F(RibbonLayoutTest, ArrowsScrollARowThatDoesNotFit)
+{
+  TTVCBRibbonTab* tab = AddTab("Długa");
+  for (int g = 0; g < 6; ++g) {
+    TTVCBRibbonGroup* group = tab->Groups.Add();
+    for (int i = 0; i < 4; ++i) {
+      AddButton(group, QStringLiteral("Polecenie %1").arg(i));
+    }
+  }
+  Ribbon->SetActiveTab(0);
+  Settle();
+  ASSERT_GT(tab->ContentWidth(), Ribbon->ButtonsAreaRect().Width());
+  EXPECT_FALSE(Ribbon->LeftArrowShown());
+  EXPECT_TRUE(Ribbon->RightArrowShown());
+
+  ClickAt(Centre(Ribbon->RightArrowRect()));
+  EXPECT_EQ(tab->ScrollPos(), 30);
+  EXPECT_TRUE(Ribbon->LeftArrowShown());
+  EXPECT_EQ(tab->Groups.GetItem(0)->ScrolledRect().Left, tab->Groups.GetItem(0)->Rect().Left - 30);
+  ClickAt(Centre(Ribbon->LeftArrowRect()));
+  EXPECT_EQ(tab->ScrollPos(), 0);
+  ClickAt(Centre(Ribbon->LeftArrowRect()));
+  EXPECT_EQ(tab->ScrollPos(), 0) << "nothing to scroll back";
+
+  // Scrolled to the end, the right arrow goes and further clicks do nothing.
+  for (int i = 0; i < 200 && !tab->AtEnd(); ++i) {
+    ClickAt(Centre(Ribbon->RightArrowRect()));
+  }
+  ASSERT_TRUE(tab->AtEnd());
+  const double end = tab->ScrollPos();
+  EXPECT_FALSE(Ribbon->RightArrowShown());
+  ClickAt(Centre(Ribbon->RightArrowRect()));
+  EXPECT_EQ(tab->ScrollPos(), end);
+
+  // A resize starts every tab at its beginning again.
+  Ribbon->resize(700, TTVCBRibbon::RibbonHeight);
+  EXPECT_EQ(tab->ScrollPos(), 0);
+}
+
+} // namespace
