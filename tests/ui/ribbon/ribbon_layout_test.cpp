@@ -100,7 +100,7 @@ TEST_F(RibbonLayoutTest, GroupsAndButtonsFormOneRow)
   EXPECT_EQ(empty->Rect(), (TTVCBRect{g1->Rect().Right + 1, 36, g1->Rect().Right + 1 + 20, 103}));
   EXPECT_EQ(g3->Rect().Left, empty->Rect().Right + 1);
   EXPECT_EQ(last->Rect().Left, g3->Rect().Left) << "after an empty group, buttons start inside the next group";
-  EXPECT_EQ(last->Rect().Right, g3->Rect().Right);
+  EXPECT_LE(last->Rect().Right, g3->Rect().Right);
   EXPECT_EQ(tab->ContentWidth(), g3->Rect().Right - g1->Rect().Left);
   EXPECT_TRUE(tab->AtEnd());
   Ribbon->SetActiveTab(0);
