@@ -1,0 +1,84 @@
+#include "app/Startup.h"
+
+#include "app/GuardedApplication.h"
+#include "app/MainForm.h"
+#include "app/SingleInstance.h"
+
+#include <QMessageBox>
+
+TNDStartup::TNDStartup() = default;
+
+TNDStartup::~TNDStartup()
+{
+  // Later windows may refer to the main window, so they go first.
+  while (!FWindows.empty())
+    FWindows.pop_back();
+}
+
+const std::vector<QString>& TNDStartup::WindowNames()
+{
+  static const std::vector<QString> names = {
+      QStringLiteral("MainForm"),     QStringLiteral("frmWelcome"), QStringLiteral("frmOptions"),
+      QStringLiteral("FuncsMngForm"), QStringLiteral("frCodeView"), QStringLiteral("frmPalette"),
+      QStringLiteral("frmTestMng"),   QStringLiteral("frmUsersMng"),
+  };
+  return names;
+}
+
+void TNDStartup::CreateWindows()
+{
+  for (const QString& name : WindowNames()) {
+    std::unique_ptr<QWidget> window;
+    if (name == QLatin1String("MainForm")) {
+      window = std::make_unique<TMainForm>();
+    } else {
+      window = std::make_unique<QWidget>();
+      window->setObjectName(name);
+      window->setWindowTitle(QStringLiteral("Nodrel"));
+      // Only the main window's closing ends the program.
+      window->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    FOrder.push_back(window.get());
+    FWindows.push_back(std::move(window));
+  }
+}
+
+QWidget* TNDStartup::Window(const QString& name) const
+{
+  for (QWidget* w : FOrder)
+    if (w->objectName() == name)
+      return w;
+  return nullptr;
+}
+
+TMainForm* TNDStartup::Main() const
+{
+  return FOrder.empty() ? nullptr : static_cast<TMainForm*>(FOrder.front());
+}
+
+int RunProgram(int argc, char** argv)
+{
+  TNDApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Nodrel"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Nodrel"));
+
+  // One copy per user unless "-mi" asks for more; a further copy ends silently.
+  TNDSingleInstance instance;
+  try {
+    if (instance.Check(TNDSingleInstance::DefaultIdentifier())
+        && !HasMultiInstanceOption(QApplication::arguments()))
+      return 0;
+  } catch (const ENDSingleInstanceError& e) {
+    // Without the marker later copies cannot see this one; that is no reason not to start.
+    QMessageBox::warning(nullptr, QStringLiteral("Nodrel"), QString::fromUtf8(e.what()));
+  }
+
+  TNDStartup startup;
+  startup.CreateWindows();
+
+  // Until the welcome window hands over, the main window opens directly.
+  TMainForm* main = startup.Main();
+  main->show();
+  main->UpdateAllActions();
+  return QApplication::exec();
+}
