@@ -341,9 +341,10 @@ void TTVCBRibbon::HidePickList(TTVCBRibbonPickList* PickList)
 
 void TTVCBRibbon::paintEvent(QPaintEvent*)
 {
-  // A stale index is replaced by the first visible tab. With no visible tab there is nothing
-  // to pick, and re-selecting would restart the slide and repaint forever.
-  if (!ValidVisibleTab(FActiveTab) && FTabs.FirstVisibleIndex() >= 0) {
+  // A stale index is replaced by the first visible tab (-1 when none is visible). Only a
+  // real change re-selects: re-selecting -1 on every paint would restart the slide, whose
+  // ticks repaint, and the ribbon would repaint itself forever.
+  if (!ValidVisibleTab(FActiveTab) && FActiveTab != FTabs.FirstVisibleIndex()) {
     SetActiveTab(FActiveTab);
   }
   QPainter p(this);
