@@ -75,3 +75,8 @@ std::string TTVCBProjectObjectFor::GetDisplayText() const
          + shown(RangeFrom, ccRangeFrom) + " " + BlockCaptions[IsDownTo ? ccDownto : ccTo] + " "
          + shown(RangeTo, ccRangeTo);
 }
+
+bool TTVCBProjectObjectFor::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
+{
+  return ContainerHitTest(*this, point, block, list, {Body.get()});
+}

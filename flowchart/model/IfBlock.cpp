@@ -65,3 +65,8 @@ std::string TTVCBProjectObjectIf::GetDisplayText() const
   const std::string condition = Condition.empty() ? "{" + BlockCaptions[ccExpr] + "}" : Condition;
   return BlockCaptions[ccIf] + " " + condition + "?";
 }
+
+bool TTVCBProjectObjectIf::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
+{
+  return ContainerHitTest(*this, point, block, list, {ElseBody.get(), TrueBody.get()});
+}

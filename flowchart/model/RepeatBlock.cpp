@@ -59,3 +59,8 @@ std::string TTVCBProjectObjectRepeat::GetDisplayText() const
       UntilCondition.empty() ? "{" + BlockCaptions[ccExpr] + "}" : UntilCondition;
   return BlockCaptions[ccUntil] + " " + condition;
 }
+
+bool TTVCBProjectObjectRepeat::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
+{
+  return ContainerHitTest(*this, point, block, list, {Body.get()});
+}

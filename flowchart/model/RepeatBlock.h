@@ -11,6 +11,7 @@ public:
   std::unique_ptr<TTVCBProjectObjects> Body;
   std::string UntilCondition;
 
+  bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;

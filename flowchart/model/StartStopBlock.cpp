@@ -68,3 +68,8 @@ void TTVCBProjectObjectStartStop::ForEach(const TTVCBProjectObjectCallback& call
   TTVCBProjectObject::ForEach(callback);
   Body->ForEach(callback);
 }
+
+bool TTVCBProjectObjectStartStop::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
+{
+  return ContainerHitTest(*this, point, block, list, {Body.get()});
+}

@@ -18,6 +18,7 @@ public:
   void SetLockDeleting(bool value) override;
   void SetLockModifing(bool value) override;
   // A deep copy whose sections belong to the copy, never to this root.
+  bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   std::unique_ptr<TTVCBProjectObjectStartStop> CloneRoot() const;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;

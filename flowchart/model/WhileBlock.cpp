@@ -58,3 +58,8 @@ std::string TTVCBProjectObjectWhile::GetDisplayText() const
   const std::string condition = Condition.empty() ? "{" + BlockCaptions[ccExpr] + "}" : Condition;
   return BlockCaptions[ccWhile] + " " + condition;
 }
+
+bool TTVCBProjectObjectWhile::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
+{
+  return ContainerHitTest(*this, point, block, list, {Body.get()});
+}

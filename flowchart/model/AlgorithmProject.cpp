@@ -1,0 +1,277 @@
+#include "flowchart/model/AlgorithmProject.h"
+
+#include "expr/MemoryXml.h"
+#include "flowchart/codegen/Basics.h"
+#include "flowchart/codegen/XmlHelpers.h"
+#include "flowchart/model/EditorLink.h"
+#include "flowchart/model/ModelText.h"
+#include "flowchart/model/ModelXml.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sstream>
+
+const std::array<const char*, 75> IdentifierReservedWords = {
+  "absolute", "and", "array", "asm", "begin", "case", "const", "constructor", "destructor",
+  "div", "do", "downto", "else", "end", "file", "for", "function", "goto", "if",
+  "implementation", "in", "inherited", "inline", "interface", "label", "mod", "nil", "not",
+  "object", "of", "on", "operator", "or", "packed", "procedure", "program", "record",
+  "reintroduce", "repeat", "self", "set", "shl", "shr", "string", "then", "to", "type", "unit",
+  "until", "uses", "var", "while", "with", "xor", "as", "class", "except", "exports",
+  "finalization", "finally", "initialization", "is", "library", "on", "out", "property",
+  "raise", "threadvar", "try", "dispose", "exit", "false", "new", "true", "main",
+};
+
+namespace {
+
+// Refuses, before anything is written, what the reader would refuse or what XML cannot hold:
+// a saved file must always load again.
+void CheckStorable(pugi::xml_node node)
+{
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      if (!IsXmlStorableText(child.value(), TXmlTextPlace::xtpAttribute)) {
+        throw std::runtime_error(std::string("The text of \"") + node.name()
+                                 + "\" holds a character that a project file cannot keep.");
+      }
+      continue;
+    }
+    if (child.type() != pugi::node_element) {
+      continue;
+    }
+    for (pugi::xml_attribute a : child.attributes()) {
+      if (!IsXmlStorableText(a.value(), TXmlTextPlace::xtpAttribute)) {
+        throw std::runtime_error(std::string("The attribute \"") + a.name() + "\" of \""
+                                 + child.name()
+                                 + "\" holds a character that a project file cannot keep.");
+      }
+    }
+    const std::string_view name = child.name();
+    if (name.ends_with("-string-array")
+        && child.attribute("length").as_llong() > MaxStringArrayLength) {
+      throw std::runtime_error(std::string("\"") + child.name() + "\" holds more than "
+                               + std::to_string(MaxStringArrayLength)
+                               + " texts, more than a project file may keep.");
+    }
+    if (name == "data" && ModelText::IsBlank(child.attribute("name").value())) {
+      throw std::runtime_error("A declaration without a name cannot be saved.");
+    }
+    CheckStorable(child);
+  }
+}
+
+QDateTime Now()
+{
+  // The file keeps whole seconds; so does the project, so that a saved and a loaded project
+  // compare equal.
+  const QDateTime now = QDateTime::currentDateTime();
+  return now.addMSecs(-now.time().msec());
+}
+
+} // namespace
+
+std::string DefaultAuthor()
+{
+  const QByteArray user = qgetenv("USERNAME");
+  if (!user.isEmpty()) {
+    return user.toStdString();
+  }
+  return qgetenv("USER").toStdString();
+}
+
+std::string FormatProjectDate(const QDateTime& value)
+{
+  return value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
+}
+
+TTVCBAlgorithmProject::TTVCBAlgorithmProject(ITVCBAlgorithmEditor* editor)
+  : Author(DefaultAuthor()), DateCreated(Now()), DateModified(DateCreated), Editor(editor),
+    Flowcharts(std::make_unique<TTVCBFunctionFlowchartList>(editor))
+{
+  Modified = true;
+}
+
+TTVCBAlgorithmProject::~TTVCBAlgorithmProject() = default;
+
+void TTVCBAlgorithmProject::StoreText(std::string& field, const std::string& text)
+{
+  if (text == field) {
+    return;
+  }
+  field = ModelText::Trim(text);
+  if (Editor != nullptr) {
+    Editor->Changed();
+  } else {
+    Modified = true;
+  }
+}
+
+void TTVCBAlgorithmProject::SetName(const std::string& text) { StoreText(Name, text); }
+void TTVCBAlgorithmProject::SetAuthor(const std::string& text) { StoreText(Author, text); }
+void TTVCBAlgorithmProject::SetDescription(const std::string& text) { StoreText(Description, text); }
+
+void TTVCBAlgorithmProject::Reset()
+{
+  Name.clear();
+  DateCreated = Now();
+  DateModified = DateCreated;
+  Description.clear();
+  Author = DefaultAuthor();
+  Modified = true;
+  FileName.clear();
+  Flowcharts->Reset();
+  if (Editor != nullptr) {
+    Editor->RefreshVariables();
+  }
+}
+
+void TTVCBAlgorithmProject::BuildDocument(pugi::xml_document& document) const
+{
+  pugi::xml_node root = document.append_child("nodrel-project");
+  root.append_attribute("version") = "1.2.0";
+  root.append_attribute("fpc") = "3.2.2";
+  ModelXml::AppendTextElement(root, "name", Name);
+  ModelXml::AppendTextElement(root, "description", Description);
+  ModelXml::AppendTextElement(root, "author", Author);
+  ModelXml::AppendTextElement(root, "date-created", FormatProjectDate(DateCreated));
+  ModelXml::AppendTextElement(root, "date-modified", FormatProjectDate(DateModified));
+  Flowcharts->SaveToXML(root);
+  CheckStorable(document);
+}
+
+void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
+{
+  const std::string oldName = Name;
+  const QDateTime oldModified = DateModified;
+  try {
+    if (Name.empty()) {
+      Name = QFileInfo(QString::fromStdString(fileName)).completeBaseName().toStdString();
+    }
+    DateModified = Now();
+    pugi::xml_document document;
+    BuildDocument(document);
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string bytes = text.str();
+
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+               != static_cast<qint64>(bytes.size())
+        || !file.commit()) {
+      throw std::runtime_error("Cannot write the file \"" + fileName
+                               + "\": " + file.errorString().toStdString());
+    }
+  } catch (const std::exception& e) {
+    // A failed save changes nothing: the old file, name, date, flag and path all stay.
+    Name = oldName;
+    DateModified = oldModified;
+    throw ETVCBProjectSaveError(e.what());
+  }
+  Modified = false;
+  FileName = fileName;
+}
+
+void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
+{
+  const QString path = QString::fromStdString(fileName);
+  if (!QFileInfo(path).isFile()) {
+    throw ETVCBProjectLoadError("The file \"" + fileName + "\" does not exist.");
+  }
+  Reset();
+  try {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("Cannot read the file \"" + fileName
+                               + "\": " + file.errorString().toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                             ModelXml::ParseFlags, pugi::encoding_utf8);
+    if (!parsed) {
+      throw std::runtime_error(std::string("The file is no valid XML document: ")
+                               + parsed.description() + " (at byte "
+                               + std::to_string(parsed.offset) + ").");
+    }
+    ModelXml::DropListWhitespace(document);
+    pugi::xml_node root = FindChildNode(document, "nodrel-project");
+    Name = ModelXml::TextContent(FindChildNode(root, "name"));
+    Description = ModelXml::TextContent(FindChildNode(root, "description"));
+    Author = ModelXml::TextContent(FindChildNode(root, "author"));
+    DateCreated = ReadNodeDateTime(FindChildNode(root, "date-created"));
+    DateModified = ReadNodeDateTime(FindChildNode(root, "date-modified"));
+    Flowcharts->LoadFromXML(root);
+    if (Editor != nullptr) {
+      Editor->SetScrollPos(QPoint(0, 0));
+      Editor->Relayout();
+      Editor->Invalidate();
+    }
+    FileName = fileName;
+    Modified = false;
+    if (Editor != nullptr) {
+      Editor->RefreshVariables();
+    }
+  } catch (const std::exception& e) {
+    Reset();
+    if (Editor != nullptr) {
+      Editor->RefreshVariables();
+    }
+    throw ETVCBProjectLoadError(e.what());
+  }
+}
+
+std::string TTVCBAlgorithmProject::SaveToString() const
+{
+  try {
+    pugi::xml_document document;
+    BuildDocument(document);
+    std::ostringstream text;
+    document.document_element().print(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool TTVCBAlgorithmProject::IsValidIdentifier(const std::string& name,
+                                              std::int64_t functionIndex) const
+{
+  if (ModelText::Trim(name).empty() || MakeIdentifier(name) != name) {
+    return false;
+  }
+  const std::string n = ModelText::Lower(ModelText::Trim(name));
+  for (const char* word : IdentifierReservedWords) {
+    if (n == word) {
+      return false;
+    }
+  }
+  const auto clashes = [&n](const TTVCBAlgMemoryVarList& list) {
+    for (const TTVCBAlgMemoryVar* variable : list) {
+      if (ModelText::Lower(variable->GetName()) == n) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const TTVCBFunctionFlowchart* flowchart : *Flowcharts) {
+    if (ModelText::Lower(flowchart->MemoryManager->Name) == n) {
+      return false;
+    }
+  }
+  if (const TTVCBFunctionFlowchart* main = Flowcharts->MainFlowchart()) {
+    if (clashes(main->MemoryManager->Variables) || clashes(main->MemoryManager->Constants)) {
+      return false;
+    }
+  }
+  if (functionIndex > 0 && functionIndex < Flowcharts->Count()) {
+    const TTVCBAlgMemoryManager& m = *Flowcharts->GetItem(functionIndex)->MemoryManager;
+    if (clashes(m.Parameters) || clashes(m.Variables) || clashes(m.Constants)) {
+      return false;
+    }
+  }
+  return true;
+}

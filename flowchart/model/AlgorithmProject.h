@@ -1,0 +1,75 @@
+#pragma once
+
+#include "flowchart/model/FunctionFlowchartList.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class ITVCBAlgorithmEditor;
+
+// A failure while writing a project file; carries the cause's message.
+class ETVCBProjectSaveError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A failure while reading a project file; carries the cause's message.
+class ETVCBProjectLoadError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Words no function, parameter, variable or constant may be called ("on" stands twice).
+extern const std::array<const char*, 75> IdentifierReservedWords;
+
+// The document the user edits: its header, its functions and the file it lives in.
+class TTVCBAlgorithmProject {
+public:
+  explicit TTVCBAlgorithmProject(ITVCBAlgorithmEditor* editor);
+  ~TTVCBAlgorithmProject();
+
+  TTVCBAlgorithmProject(const TTVCBAlgorithmProject&) = delete;
+  TTVCBAlgorithmProject& operator=(const TTVCBAlgorithmProject&) = delete;
+
+  std::string Author;
+  QDateTime DateCreated;
+  QDateTime DateModified;
+  std::string Description;
+  ITVCBAlgorithmEditor* Editor;
+  std::unique_ptr<TTVCBFunctionFlowchartList> Flowcharts;
+  std::string FileName;
+  bool Modified = true;
+  std::string Name;
+
+  // Store the trimmed text and report a change when the text differs from the stored one.
+  void SetName(const std::string& text);
+  void SetAuthor(const std::string& text);
+  void SetDescription(const std::string& text);
+
+  // A new, empty project with one function "main".
+  void Reset();
+  // Writes the file through a temporary beside it, so a failure never destroys the old file.
+  // Throws ETVCBProjectSaveError; the project is then left as it was.
+  void SaveToFile(const std::string& fileName);
+  // Throws ETVCBProjectLoadError: for a missing file with the project untouched, for any other
+  // failure with a blank project.
+  void LoadFromFile(const std::string& fileName);
+  // The project document as text (no XML declaration); empty on failure.
+  std::string SaveToString() const;
+
+  bool IsValidIdentifier(const std::string& name, std::int64_t functionIndex) const;
+
+private:
+  // The whole document; throws std::runtime_error when something in it could not be read back.
+  void BuildDocument(pugi::xml_document& document) const;
+  void StoreText(std::string& field, const std::string& text);
+};
+
+// The user's name from USERNAME, or USER where that is not set.
+std::string DefaultAuthor();
+// Dates of the project file: "13.12.2026 11:22:23".
+std::string FormatProjectDate(const QDateTime& value);

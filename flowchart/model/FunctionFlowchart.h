@@ -1,0 +1,58 @@
+#pragma once
+
+#include "expr/MemoryManager.h"
+#include "flowchart/model/ProjectClipboard.h"
+#include "flowchart/model/ProjectObjects.h"
+#include "flowchart/model/StartStopBlock.h"
+
+#include <memory>
+
+class ITVCBAlgorithmEditor;
+
+// One function of the project: its chart, its declarations, its undo store and the editing
+// state of the chart.
+class TTVCBFunctionFlowchart {
+public:
+  explicit TTVCBFunctionFlowchart(ITVCBAlgorithmEditor* editor);
+  ~TTVCBFunctionFlowchart();
+
+  TTVCBFunctionFlowchart(const TTVCBFunctionFlowchart&) = delete;
+  TTVCBFunctionFlowchart& operator=(const TTVCBFunctionFlowchart&) = delete;
+
+  ITVCBAlgorithmEditor* Editor;
+  // Replaced by undo and redo: never keep a reference to it across an edit.
+  std::unique_ptr<TTVCBProjectObjectStartStop> Root;
+  std::unique_ptr<TTVCBAlgMemoryManager> MemoryManager;
+  std::unique_ptr<TTVCBProjectClipboard> Clipboard;
+  TTVCBProjectObject* Selected = nullptr;
+  // The list holding Selected; nullptr also when the root itself is selected.
+  TTVCBProjectObjects* SelectedList = nullptr;
+  TTVCBInsertionTarget DropTarget;
+
+  void Refresh();
+  void Deselect();
+  void Cut();
+  void Paste();
+  void Undo();
+  void Redo();
+  // Removes the selected block unless it is the root or locked against deletion; true when a
+  // block was removed.
+  bool DeleteSelected();
+  // Removes every block of the kind directly in the list (not in nested lists).
+  void DeleteAllOfKind(TTVCBProjectObjects* list, TTVCBProjectObjectKind kind);
+  bool SelectAtMouse();
+  bool UpdateDropTarget();
+
+  // Measures the chart and places the root at (x, y).
+  void Layout(std::int32_t x, std::int32_t y, double scale);
+  // The chart, then the drop marker while a palette block is dragged over a target.
+  void Paint(QPainter& surface);
+  void PaintTo(QPainter& surface);
+
+  // Appends the memory manager and the root to the element.
+  pugi::xml_node SaveToXML(pugi::xml_node element) const;
+  void LoadFromXML(pugi::xml_node element);
+
+private:
+  void AfterDelete();
+};

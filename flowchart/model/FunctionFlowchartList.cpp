@@ -1,0 +1,152 @@
+#include "flowchart/model/FunctionFlowchartList.h"
+
+#include "expr/FloatFormat.h"
+#include "expr/MemoryXml.h"
+#include "flowchart/model/EditorLink.h"
+#include "flowchart/model/ModelText.h"
+#include "flowchart/model/ModelXml.h"
+
+#include <stdexcept>
+
+TTVCBFunctionFlowchartList::TTVCBFunctionFlowchartList(ITVCBAlgorithmEditor* editor)
+  : TTVObjectList(true), Editor(editor)
+{
+  Reset();
+}
+
+void TTVCBFunctionFlowchartList::Reset()
+{
+  ActiveIndex = 0;
+  Clear();
+  AddNew()->MemoryManager->Name = "main";
+}
+
+TTVCBFunctionFlowchart* TTVCBFunctionFlowchartList::AddNew()
+{
+  auto flowchart = std::make_unique<TTVCBFunctionFlowchart>(Editor);
+  TTVCBFunctionFlowchart* raw = flowchart.get();
+  Add(std::move(flowchart));
+  if (Editor != nullptr) {
+    Editor->Changed();
+  }
+  return raw;
+}
+
+void TTVCBFunctionFlowchartList::SetActiveIndex(std::int64_t index)
+{
+  if (index == ActiveIndex) {
+    return;
+  }
+  ActiveIndex = index;
+  if (Editor != nullptr) {
+    Editor->SetScrollPos(QPoint(0, 0));
+    Editor->Relayout();
+    Editor->ClampScroll();
+    Editor->Invalidate();
+    Editor->Changed();
+  }
+}
+
+pugi::xml_node TTVCBFunctionFlowchartList::SaveToXML(pugi::xml_node parent) const
+{
+  pugi::xml_node element = parent.append_child("flowchart-list");
+  element.append_attribute("count") = static_cast<long long>(Count());
+  element.append_attribute("active") = static_cast<long long>(ActiveIndex);
+  std::int64_t id = 0;
+  for (const TTVCBFunctionFlowchart* flowchart : *this) {
+    pugi::xml_node item = element.append_child("flowchart");
+    item.append_attribute("id") = static_cast<long long>(id++);
+    flowchart->SaveToXML(item);
+  }
+  return element;
+}
+
+void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
+{
+  ActiveIndex = 0;
+  Clear();
+  pugi::xml_node element = FindChildNode(projectElement, "flowchart-list");
+  std::int64_t count = 0;
+  if (!ModelXml::AttrInt64(element, "count", count)) {
+    count = 0;
+  }
+  if (count != ModelXml::ChildNodeCount(element) || count < 1) {
+    throw std::runtime_error("Invalid flowchart list size.");
+  }
+  std::int64_t active = 0;
+  if (!ModelXml::AttrInt64(element, "active", active) || active < 0) {
+    // A negative index would never be put right by the editor, which only resets indexes at
+    // or above the count.
+    active = 0;
+  }
+  ActiveIndex = active;
+  std::int64_t i = 0;
+  for (pugi::xml_node item : element.children()) {
+    if (item.type() == pugi::node_pcdata && ModelText::IsBlank(item.value())) {
+      continue;
+    }
+    if (std::string_view(item.name()) != "flowchart") {
+      throw std::runtime_error("Invalid node.");
+    }
+    std::int64_t id = 0;
+    if (!ModelXml::AttrInt64(item, "id", id)) {
+      id = 0;
+    }
+    if (id != i) {
+      throw std::runtime_error("Invalid flowchart index.");
+    }
+    auto flowchart = std::make_unique<TTVCBFunctionFlowchart>(Editor);
+    TTVCBFunctionFlowchart* raw = flowchart.get();
+    Add(std::move(flowchart));
+    raw->Root->SetFlowchartIndex(i);
+    raw->LoadFromXML(item);
+    // The loaded blocks are new; give them the editor that shows them.
+    raw->Root->SetEditor(Editor);
+    ++i;
+  }
+  if (Editor != nullptr) {
+    Editor->RefreshSections();
+  }
+}
+
+void TTVCBFunctionFlowchartList::FillWatchTree(std::vector<TTVCBWatchNode>& tree) const
+{
+  tree.clear();
+  std::int64_t index = 0;
+  for (const TTVCBFunctionFlowchart* flowchart : *this) {
+    TTVCBWatchNode node;
+    node.Data.Name = index == 0 ? BlockKindNames[pokStartStop] : flowchart->MemoryManager->Name;
+    node.Data.Kind = -1;
+    for (const TTVCBAlgMemoryVar* variable : flowchart->MemoryManager->Variables) {
+      node.Children.push_back(
+          {variable->GetName(), static_cast<std::int32_t>(variable->GetKind()),
+           WatchValueText(*variable)});
+    }
+    tree.push_back(std::move(node));
+    ++index;
+  }
+}
+
+std::string WatchValueText(const TTVCBAlgMemoryVar& variable)
+{
+  try {
+    const TVariant value = variable.GetValue();
+    switch (variable.GetKind()) {
+    case mvkInteger: return std::to_string(value.ToInt64());
+    case mvkReal: return FloatToText(value.ToDouble());
+    case mvkBoolean: return value.ToBoolean() ? "true" : "false";
+    case mvkString:
+    case mvkChar: return "'" + value.ToText() + "'";
+    case mvkArrayOfInteger:
+    case mvkArrayOfReal:
+    case mvkArrayOfBoolean:
+    case mvkArrayOfString:
+    case mvkArrayOfChar: return "(...)";
+    default: return {};
+    }
+  } catch (const std::exception&) {
+    // A value the program left in a form of another type shows as nothing, not as a crash of
+    // the watch.
+    return {};
+  }
+}
