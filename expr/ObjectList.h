@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -136,8 +137,11 @@ public:
     // Taken out first so that an item's destructor never sees a half-cleared list.
     std::vector<T*> items;
     items.swap(FItems);
-    if (FOwnsObjects)
-      for (T* item : items) FreeItem(item);
+    if (!FOwnsObjects) return;
+    // An object held twice is still freed once.
+    std::unordered_set<T*> freed;
+    for (T* item : items)
+      if (item && freed.insert(item).second) FreeItem(item);
   }
 
   bool IsEmpty() const override { return FItems.empty(); }
@@ -182,11 +186,12 @@ public:
   auto end() const { return FItems.end(); }
 
 protected:
-  // Takes the item at a valid index out of the list, freeing it when the list owns it.
+  // Takes the item at a valid index out of the list, freeing it when the list owns it and
+  // holds it nowhere else (a second reference must not be left dangling).
   void RemoveAt(std::int64_t index) {
     T* item = FItems[static_cast<std::size_t>(index)];
     FItems.erase(FItems.begin() + index);
-    if (FOwnsObjects) FreeItem(item);
+    if (FOwnsObjects && IndexOf(item) < 0) FreeItem(item);
   }
 
   static void FreeItem(T* item) { std::default_delete<T>()(item); }

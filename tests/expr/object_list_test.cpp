@@ -113,6 +113,23 @@ TEST_F(ObjectListTest, OwningListFreesWhatItRemovesOrClearsAndNothingElse) {
   EXPECT_EQ(outsiderFreed, 0);
 }
 
+TEST_F(ObjectListTest, OwningListFreesAnObjectHeldTwiceOnlyOnce) {
+  {
+    List list(true);
+    Item* a = MakeOwned("a");
+    list.Add(a);
+    list.Add(MakeOwned("b"));
+    list.Add(a);
+    list.Remove(a);  // the other reference still holds it
+    EXPECT_EQ(Freed, 0);
+    EXPECT_EQ(Keys(list), "b a");
+    list.Add(a);
+    list.Clear();
+    EXPECT_EQ(Freed, 2);
+  }
+  EXPECT_EQ(Freed, 2);
+}
+
 TEST_F(ObjectListTest, NonOwningListNeverFrees) {
   {
     List list(false);
