@@ -383,7 +383,8 @@ void TtvxRadialForm::DrawItem(QPainter& p, const TRadialGeometry& g, int i) cons
   caption.remove(QLatin1Char('&'));
   p.setFont(qfont);
   p.setPen(color);
-  p.drawText(g.CaptionRect(i), Qt::AlignHCenter | Qt::AlignTop, EllipsisText(caption, 20));
+  // The ellipsis already bounds the length; a clipped caption would lose both of its ends.
+  p.drawText(g.CaptionRect(i), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, EllipsisText(caption, 20));
 }
 
 void TtvxRadialForm::DrawCentreButton(QPainter& p, const TRadialGeometry& g) const
