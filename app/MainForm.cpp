@@ -1,6 +1,9 @@
 #include "app/MainForm.h"
 
+#include "app/ActionRules.h"
 #include "app/WindowAppearance.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,6 +50,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
   ActionList1 = new TNDActionList(this);
   addActions(ActionList1->Actions());
+  TNDActionContext context;
+  context.SessionMode = [this] { return SessionMode ? SessionMode() : 0; };
+  context.OptionsVisible = [] {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("frmOptions") && w->isVisible())
+        return true;
+    return false;
+  };
+  context.Text = [this](int id) {
+    return Settings ? Settings->CurrentLanguagePack().GetText(static_cast<std::uint64_t>(id)) : QString();
+  };
+  InstallSessionRules(*ActionList1, context);
   BuildLayout();
 
   // The settings come after the window's parts exist: applying the language and the colour
@@ -185,7 +200,7 @@ void TMainForm::ApplyLanguage()
   VST->setHeaderLabels({pack.GetText(2001), pack.GetText(2002), pack.GetText(2003)});
   edConsoleInput->setPlaceholderText(pack.GetText(2004));
   lbStatus->setText(pack.GetText(1700));
-  ActionList1->ApplyTexts(pack, false);
+  ActionList1->ApplyTexts(pack, (SessionMode ? SessionMode() : 0) != 0);
   if (isVisible())
     UpdateAllActions();
 }

@@ -26,6 +26,10 @@ public:
   std::unique_ptr<TNDSettings> Settings;
   TNDActionList* ActionList1 = nullptr;
 
+  // The classroom session's mode (0 none, 1 teacher, 2 student) and blocked commands; no
+  // session exists until the classroom is built, so both stay empty by default.
+  std::function<int()> SessionMode;
+
   // Where problems that do not stop the program are reported (a damaged settings file).
   // A message box by default; tests collect them instead.
   static std::function<void(const QString&)> WarningSink;
