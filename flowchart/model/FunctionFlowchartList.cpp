@@ -100,8 +100,9 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
     Add(std::move(flowchart));
     raw->Root->SetFlowchartIndex(i);
     raw->LoadFromXML(item);
-    // The loaded blocks are new; give them the editor that shows them.
+    // The loaded blocks are new; give them the editor that shows them and their function.
     raw->Root->SetEditor(Editor);
+    raw->Root->SetFlowchartIndex(i);
     ++i;
   }
   if (Editor != nullptr) {

@@ -1,0 +1,359 @@
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/HeadlessEditor.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/SectionBlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string DataPath(const std::string& name)
+{
+  const char* dir = std::getenv("NODREL_TEST_DATA");
+  return std::string(dir != nullptr ? dir : "tests/data") + "/" + name;
+}
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+bool IsBlank(const TTVCBAlgorithmProject& p)
+{
+  return p.Name.empty() && p.FileName.empty() && p.Modified && p.Flowcharts->Count() == 1
+         && p.Flowcharts->MainFlowchart()->Root->Body->IsEmpty()
+         && p.Flowcharts->MainFlowchart()->MemoryManager->Name == "main";
+}
+
+struct ProjectTest : ::testing::Test {
+  TTVCBHeadlessEditor Editor;
+  QTemporaryDir Temp;
+  TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
+  std::string TempPath(const std::string& name) const
+  {
+    return QDir(Temp.path()).filePath(QString::fromStdString(name)).toStdString();
+  }
+};
+
+TEST_F(ProjectTest, FixturesLoadAndSaveBackIdentically)
+{
+  for (const char* name : {"loops.ndproj", "functions.ndproj", "every_kind.ndproj"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_THROW(Project().LoadFromFile(DataPath(name)));
+    EXPECT_FALSE(Project().Modified);
+    EXPECT_EQ(Project().FileName, DataPath(name));
+    const std::string first = Project().SaveToString();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.rfind("<nodrel-project version=\"1.2.0\" fpc=\"3.2.2\">", 0), 0u);
+
+    const std::string copy = TempPath(std::string("copy-") + name);
+    Project().SaveToFile(copy);
+    EXPECT_FALSE(Project().Modified);
+    EXPECT_EQ(Project().FileName, copy);
+    const std::string saved = Project().SaveToString();
+    EXPECT_EQ(ReadFile(copy).rfind("<?xml version=\"1.0\"?>", 0), 0u);
+
+    TTVCBHeadlessEditor other;
+    other.Project()->LoadFromFile(copy);
+    EXPECT_EQ(other.Project()->SaveToString(), saved);
+  }
+}
+
+TEST_F(ProjectTest, FixtureContents)
+{
+  Project().LoadFromFile(DataPath("functions.ndproj"));
+  const TTVCBFunctionFlowchartList& list = *Project().Flowcharts;
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.ActiveIndex, 1);
+  EXPECT_EQ(Project().Name, "functions");
+  EXPECT_EQ(FormatProjectDate(Project().DateModified), "13.12.2026 12:00:05");
+  const TTVCBAlgMemoryManager& sum = *list.GetItem(1)->MemoryManager;
+  EXPECT_EQ(sum.GetSignature(), "sum(a, b)");
+  EXPECT_EQ(sum.ReturnKind, mrkInteger);
+  EXPECT_EQ(sum.ReturnExpression, "a + b");
+  auto* call = dynamic_cast<TTVCBProjectObjectCall*>(list.GetItem(0)->Root->Body->GetItem(0));
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->GetDisplayText(), "z := sum(x, y)");
+  EXPECT_EQ(list.GetItem(2)->Root->FlowchartIndex, 2);
+  EXPECT_EQ(list.GetItem(2)->Root->Body->GetItem(0)->FlowchartIndex, 2);
+
+  Project().LoadFromFile(DataPath("every_kind.ndproj"));
+  TTVCBFunctionFlowchart& main = *Project().Flowcharts->MainFlowchart();
+  std::vector<int> kinds;
+  main.Root->ForEach([&](TTVCBProjectObject* b) { kinds.push_back(b->Kind); });
+  // Every kind but "on", which sits in a try-except region that walking does not enter.
+  for (int k = 0; k < BlockKindCount; ++k) {
+    if (k == pokOn) {
+      continue;
+    }
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), k), kinds.end()) << BlockKindXmlNames[k];
+  }
+  auto* section = dynamic_cast<TTVCBProjectObjectSection*>(main.Root->Body->GetItem(0));
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->Parent, main.Root.get());
+  EXPECT_FALSE(section->Visible);  // the editor hides sections by default
+  EXPECT_TRUE(main.Root->Body->GetItem(1)->LockModifing);
+}
+
+struct TLoadErrorCase {
+  const char* Name;
+  const char* From;
+  const char* To;
+  const char* Message;
+};
+
+TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndABlankProject)
+{
+  const std::string good = ReadFile(DataPath("functions.ndproj"));
+  const TLoadErrorCase cases[] = {
+    {"list count 0", "<flowchart-list count=\"4\"", "<flowchart-list count=\"0\"",
+     "Invalid flowchart list size."},
+    {"list count missing", "<flowchart-list count=\"4\"", "<flowchart-list",
+     "Invalid flowchart list size."},
+    {"list count no number", "<flowchart-list count=\"4\"", "<flowchart-list count=\"four\"",
+     "Invalid flowchart list size."},
+    {"list count too large", "<flowchart-list count=\"4\"", "<flowchart-list count=\"5\"",
+     "Invalid flowchart list size."},
+    {"second id 0", "<flowchart id=\"1\">", "<flowchart id=\"0\">", "Invalid flowchart index."},
+    {"wrong element", "<flowchart id=\"3\">\n", "<function id=\"3\">\n", "Invalid node."},
+    {"one-digit day", "<date-created>02.12.2026", "<date-created>2.12.2026", nullptr},
+    {"missing author", "<author>nodrel</author>", "",
+     "Cannot find child node \"author\" in parent \"nodrel-project\"."},
+    {"missing const list", "<const-list />", "<const-lost />",
+     "Cannot find child node \"const-list\" in parent \"memory-manager\"."},
+    {"blank data name", "<data name=\"z\"", "<data name=\" \"", "Invalid data name."},
+    {"array dimension", "dim=\"2\"", "dim=\"11\"", "Invalid array dimension."},
+    {"block list size", "<any-block-list count=\"6\">", "<any-block-list count=\"5\">",
+     "Invalid block list size."},
+    {"block type", "<input-block>", "<Input-block>", "Invalid block type name."},
+    {"root element", "<nodrel-project version", "<other-project version",
+     "Cannot find child node \"nodrel-project\" in parent \"#document\"."},
+  };
+  for (const TLoadErrorCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = Replaced(good, c.From, c.To);
+    if (std::string(c.Name) == "wrong element") {
+      text = Replaced(text, "</flowchart>\n  </flowchart-list>", "</function>\n  </flowchart-list>");
+    }
+    if (std::string(c.Name) == "block type") {
+      text = Replaced(text, "</input-block>", "</Input-block>");
+    }
+    if (std::string(c.Name) == "root element") {
+      text = Replaced(text, "</nodrel-project>", "</other-project>");
+    }
+    const std::string path = TempPath("broken.ndproj");
+    WriteFile(path, text);
+    Project().LoadFromFile(DataPath("loops.ndproj"));
+    try {
+      Project().LoadFromFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const ETVCBProjectLoadError& e) {
+      if (c.Message != nullptr) {
+        EXPECT_STREQ(e.what(), c.Message);
+      } else {
+        EXPECT_NE(std::string(e.what()).find("date-created"), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_TRUE(IsBlank(Project()));
+  }
+}
+
+TEST_F(ProjectTest, BrokenXmlIsALoadError)
+{
+  const std::string path = TempPath("broken.ndproj");
+  WriteFile(path, "<nodrel-project><name>x</nam");
+  EXPECT_THROW(Project().LoadFromFile(path), ETVCBProjectLoadError);
+  EXPECT_TRUE(IsBlank(Project()));
+}
+
+TEST_F(ProjectTest, MissingFileLeavesTheProjectUntouched)
+{
+  Project().LoadFromFile(DataPath("loops.ndproj"));
+  EXPECT_THROW(Project().LoadFromFile(TempPath("nothing-here.ndproj")), ETVCBProjectLoadError);
+  EXPECT_EQ(Project().Name, "loops");
+  EXPECT_EQ(Project().FileName, DataPath("loops.ndproj"));
+  EXPECT_FALSE(Project().Modified);
+}
+
+TEST_F(ProjectTest, ActiveIndexIsReadLeniently)
+{
+  const std::string good = ReadFile(DataPath("functions.ndproj"));
+  const std::pair<const char*, std::int64_t> cases[] = {
+    {"active=\"-3\"", 0}, {"active=\"x\"", 0}, {"active=\"5\"", 5}};
+  for (const auto& [attribute, index] : cases) {
+    const std::string path = TempPath("active.ndproj");
+    WriteFile(path, Replaced(good, "active=\"1\"", attribute));
+    Project().LoadFromFile(path);
+    EXPECT_EQ(Project().Flowcharts->ActiveIndex, index) << attribute;
+    EXPECT_EQ(Editor.GetActiveFlowchart(), Project().Flowcharts->MainFlowchart()) << attribute;
+  }
+  // A version other than ours loads like any other.
+  const std::string path = TempPath("version.ndproj");
+  WriteFile(path, Replaced(good, "version=\"1.2.0\"", "version=\"9.9\""));
+  EXPECT_NO_THROW(Project().LoadFromFile(path));
+}
+
+TEST_F(ProjectTest, SaveNamesAnUnnamedProjectAndStampsTheDate)
+{
+  const std::string path = TempPath("loops.ndproj");
+  Project().SaveToFile(path);
+  EXPECT_EQ(Project().Name, "loops");
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("<date-modified>" + FormatProjectDate(Project().DateModified)
+                      + "</date-modified>"),
+            std::string::npos);
+  Project().SetName("mine");
+  Project().SaveToFile(TempPath("other.name.ndproj"));
+  EXPECT_EQ(Project().Name, "mine");
+  Project().SetName("");
+  Project().SaveToFile(TempPath("other.name.ndproj"));
+  EXPECT_EQ(Project().Name, "other.name");
+}
+
+TEST_F(ProjectTest, FailedSaveChangesNothing)
+{
+  const std::string path = TempPath("keep.ndproj");
+  Project().SaveToFile(path);
+  const std::string before = ReadFile(path);
+
+  struct TCase {
+    const char* Name;
+    std::function<void(TTVCBAlgorithmProject&)> Spoil;
+    std::string Target;
+  };
+  const TCase cases[] = {
+    {"no folder", [](TTVCBAlgorithmProject&) {}, TempPath("missing/dir/x.ndproj")},
+    {"control character",
+     [](TTVCBAlgorithmProject& p) {
+       p.Flowcharts->MainFlowchart()->Root->Body->Add(new TTVCBProjectObjectAssign("a\x01"));
+     },
+     path},
+    {"too many texts",
+     [](TTVCBAlgorithmProject& p) {
+       auto* input = new TTVCBProjectObjectInput();
+       input->Variables.assign(1001, "v");
+       p.Flowcharts->MainFlowchart()->Root->Body->Add(input);
+     },
+     path},
+    {"variable without name",
+     [](TTVCBAlgorithmProject& p) {
+       p.Flowcharts->MainFlowchart()->MemoryManager->Variables.Add(
+           new TTVCBAlgMemoryVar("  ", mvkInteger, TVariant(0L), TVariant(0L)));
+     },
+     path},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project().Flowcharts->Reset();
+    Project().Name = "";
+    Project().FileName = path;
+    c.Spoil(Project());
+    Project().Modified = true;
+    const QDateTime stamped = Project().DateModified;
+    EXPECT_THROW(Project().SaveToFile(c.Target), ETVCBProjectSaveError);
+    EXPECT_EQ(Project().DateModified, stamped);
+    EXPECT_TRUE(Project().Modified);
+    EXPECT_EQ(Project().FileName, path);
+    EXPECT_EQ(Project().Name, "");
+    EXPECT_EQ(ReadFile(path), before);
+    if (std::string(c.Name) != "no folder") {
+      EXPECT_EQ(Project().SaveToString(), "");
+    }
+  }
+}
+
+TEST_F(ProjectTest, SettersTrimAndReportChanges)
+{
+  Project().Modified = false;
+  int changes = Editor.ChangeCount;
+  Project().SetName("  demo\t");
+  EXPECT_EQ(Project().Name, "demo");
+  EXPECT_TRUE(Project().Modified);
+  EXPECT_EQ(Editor.ChangeCount, changes + 1);
+  Project().SetName("  demo\t");  // differs from the stored text again
+  EXPECT_EQ(Editor.ChangeCount, changes + 2);
+  Project().SetName("demo");
+  EXPECT_EQ(Editor.ChangeCount, changes + 2);
+  Project().SetAuthor(" Ala ");
+  Project().SetDescription("\r\nopis\r\n");
+  EXPECT_EQ(Project().Author, "Ala");
+  EXPECT_EQ(Project().Description, "opis");
+}
+
+TEST_F(ProjectTest, AuthorComesFromTheEnvironment)
+{
+  const QByteArray savedUserName = qgetenv("USERNAME");
+  const QByteArray savedUser = qgetenv("USER");
+  qputenv("USERNAME", "ala");
+  qputenv("USER", "ola");
+  EXPECT_EQ(DefaultAuthor(), "ala");
+  qunsetenv("USERNAME");
+  EXPECT_EQ(DefaultAuthor(), "ola");
+  Project().Reset();
+  EXPECT_EQ(Project().Author, "ola");
+  qputenv("USER", savedUser);
+  if (!savedUserName.isNull()) {
+    qputenv("USERNAME", savedUserName);
+  }
+}
+
+TEST_F(ProjectTest, IdentifierRules)
+{
+  TTVCBFunctionFlowchartList& list = *Project().Flowcharts;
+  list.MainFlowchart()->MemoryManager->Variables.Add(
+      new TTVCBAlgMemoryVar("sum", mvkInteger, TVariant(0L), TVariant(0L)));
+  list.MainFlowchart()->MemoryManager->Constants.Add(
+      new TTVCBAlgMemoryVar("N", mvkInteger, TVariant(5L), TVariant(5L)));
+  TTVCBFunctionFlowchart* f = list.AddNew();
+  f->MemoryManager->Name = "calc";
+  f->MemoryManager->Parameters.Add(new TTVCBAlgMemoryVar("p", mvkInteger, TVariant(0L), TVariant(0L)));
+  f->MemoryManager->Variables.Add(new TTVCBAlgMemoryVar("v", mvkInteger, TVariant(0L), TVariant(0L)));
+
+  const struct {
+    const char* Name;
+    std::int64_t Function;
+    bool Valid;
+  } cases[] = {
+    {"x1", 0, true},       {"_x", 0, true},      {"1x", 0, false},    {"x y", 0, false},
+    {"begin", 0, false},   {"BEGIN", 0, false},  {"Main", 0, false},  {"", 0, false},
+    {" x", 0, false},      {"x ", 0, false},     {"zmienną", 0, false}, {"on", 0, false},
+    {"Sum", 0, false},     {"n", 1, false},      {"CALC", 0, false},  {"p", 1, false},
+    {"p", 0, true},        {"V", 1, false},      {"v", 2, true},      {"v", -1, true},
+    {"threadvar", 0, false}, {"result", 0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Project().IsValidIdentifier(c.Name, c.Function), c.Valid)
+        << "'" << c.Name << "' in " << c.Function;
+  }
+  EXPECT_EQ(IdentifierReservedWords.size(), 75u);
+}
+
+} // namespace
