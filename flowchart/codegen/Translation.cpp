@@ -1,0 +1,208 @@
+#include "flowchart/codegen/Translation.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/Literals.h"
+
+namespace {
+
+// One translated operand and whether it evidently holds a Boolean.
+struct TPiece {
+  std::string Text;
+  bool IsBoolean = false;
+};
+
+class TTranslator {
+ public:
+  TTranslator(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language)
+      : FExpression(expression), FLanguage(language) {}
+
+  std::string Run() {
+    for (const TTVCBAlgToken& token : FExpression.Postfix) Step(token);
+    std::string text;
+    while (!FStack.empty()) {
+      text += FStack.back().Text;
+      FStack.pop_back();
+    }
+    // Leading and trailing blanks and control characters go.
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+    return text.substr(first, last - first);
+  }
+
+ private:
+  std::string Dict(std::string_view key) const { return LookupLangDefinition(key, FLanguage); }
+
+  TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind kind) {
+    if (FStack.empty()) {
+      FExpression.ErrorReporter.Report(kind, token.Position, std::string());
+      throw ETVCBAlgException();
+    }
+    TPiece piece = std::move(FStack.back());
+    FStack.pop_back();
+    return piece;
+  }
+
+  void Binary(const TTVCBAlgToken& token, std::string_view op, bool isBoolean) {
+    TPiece right = Pop(token, ekInvalidSyntax);
+    TPiece left = Pop(token, ekInvalidSyntax);
+    FStack.push_back({"(" + left.Text + " " + std::string(op) + " " + right.Text + ")", isBoolean});
+  }
+
+  // The mark the evaluation left in a not/and/or/xor token; without one, what the operands show.
+  static bool IsLogical(const TTVCBAlgToken& token, bool operandsLookBoolean) {
+    const TVariant& mark = token.Value;
+    if (mark.IsInteger()) return mark.AsInt64() == 0;
+    return operandsLookBoolean;
+  }
+
+  // A Boolean, or an array of them (judged by its first element).
+  static bool HoldsBoolean(const TVariant* value) {
+    if (value && value->IsArray() && value->ElementCount() > 0) value = &value->FlatElement(0);
+    return value && value->IsBoolean();
+  }
+
+  bool NameHoldsBoolean(const std::string& name) const {
+    std::string key;
+    if (FExpression.FindVariable(name, key)) return HoldsBoolean(FExpression.Variables.Find(key));
+    if (FExpression.FindConstant(name, key)) return HoldsBoolean(FExpression.Constants.Find(key));
+    return false;
+  }
+
+  static bool ReturnsBoolean(const std::string& name) {
+    return name == "isnan" || name == "isinfinite" || name == "fileexists" || name == "toboolean";
+  }
+
+  std::string Literal(const TVariant& value) const {
+    if (value.IsFloating()) return RealLiteral(value.AsDouble(), true, FLanguage);
+    if (value.IsBoolean()) return BooleanLiteral(value.AsBoolean(), FLanguage);
+    if (value.IsString()) return TextLiteral(value.AsString(), value.AsString().size() == 1, FLanguage);
+    if (value.IsInteger()) return IntegerLiteral(value.AsInt64(), FLanguage);
+    return value.ToText();
+  }
+
+  void Call(const TTVCBAlgToken& token) {
+    const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
+    std::string f = Dict("f:" + name);
+    int arity = -1;
+    if (const TTVCBAlgFunctionEntry* entry = FExpression.Functions.Find(name))
+      arity = entry->Second;
+    else if (FExpression.OnFunction && FExpression.OnFunctionArity)
+      arity = FExpression.OnFunctionArity(name);
+    if (arity < 0) throw std::runtime_error(std::string());
+
+    std::vector<std::string> args(static_cast<std::size_t>(arity));
+    for (int i = arity - 1; i >= 0; --i) args[static_cast<std::size_t>(i)] = Pop(token, ekInvalidParametersCount).Text;
+    std::string text;
+    if (!f.empty() && f[0] == '&') {
+      text = FillTemplate(std::string_view(f).substr(1), args);
+    } else {
+      text = f + "(";
+      for (std::size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + args[i];
+      text += ")";
+    }
+    FStack.push_back({std::move(text), ReturnsBoolean(name)});
+  }
+
+  void Step(const TTVCBAlgToken& token) {
+    switch (token.Kind) {
+      case atkInteger:
+      case atkReal:
+      case atkBoolean:
+      case atkString:
+      case atkChar:
+        FStack.push_back({Literal(token.Value), token.Value.IsBoolean()});
+        return;
+      case atkVariable: {
+        const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
+        std::string key;
+        const bool constant = FExpression.FindConstant(name, key);
+        FStack.push_back({constant ? Dict("v:" + name) : name, NameHoldsBoolean(name)});
+        return;
+      }
+      case atkAdd: return Binary(token, "+", false);
+      case atkSubstract: return Binary(token, "-", false);
+      case atkMultiply: return Binary(token, "*", false);
+      case atkRDivide: return Binary(token, "/", false);
+      case atkShiftLeft: return Binary(token, "<<", false);
+      case atkShiftRight: return Binary(token, ">>", false);
+      case atkLess: return Binary(token, "<", true);
+      case atkLessEqual: return Binary(token, "<=", true);
+      case atkGreater: return Binary(token, ">", true);
+      case atkGreaterEqual: return Binary(token, ">=", true);
+      case atkEqual: return Binary(token, Dict("="), true);
+      case atkNotEqual: return Binary(token, Dict("<>"), true);
+      case atkIDivide: return Binary(token, Dict("div"), false);
+      case atkModulo: return Binary(token, Dict("mod"), false);
+      case atkAnd:
+      case atkOr:
+      case atkXor: {
+        const bool looksBoolean = FStack.size() >= 2 && (FStack.back().IsBoolean || FStack[FStack.size() - 2].IsBoolean);
+        const bool logical = IsLogical(token, looksBoolean);
+        if (token.Kind == atkXor) return Binary(token, Dict("xor"), logical);
+        const char* prefix = logical ? "c:" : "d:";
+        return Binary(token, Dict(std::string(prefix) + (token.Kind == atkAnd ? "and" : "or")), logical);
+      }
+      case atkPower: {
+        const std::string op = Dict("**");
+        if (!op.empty()) return Binary(token, op, false);
+        TPiece right = Pop(token, ekInvalidSyntax);
+        TPiece left = Pop(token, ekInvalidSyntax);
+        FStack.push_back({Dict("f:power") + "(" + left.Text + ", " + right.Text + ")", false});
+        return;
+      }
+      case atkPlus:
+      case atkMinus: {
+        TPiece operand = Pop(token, ekInvalidSyntax);
+        // A sign before a sign would read as ++ or -- in the C family.
+        if (!operand.Text.empty() && (operand.Text[0] == '+' || operand.Text[0] == '-'))
+          operand.Text = "(" + operand.Text + ")";
+        FStack.push_back({(token.Kind == atkPlus ? "+" : "-") + operand.Text, false});
+        return;
+      }
+      case atkNot: {
+        TPiece operand = Pop(token, ekInvalidSyntax);
+        const bool logical = IsLogical(token, operand.IsBoolean);
+        FStack.push_back({Dict(logical ? "c:not" : "d:not") + " " + operand.Text, logical});
+        return;
+      }
+      case atkAssignment: {
+        TPiece right = Pop(token, ekInvalidSyntax);
+        TPiece left = Pop(token, ekInvalidSyntax);
+        FStack.push_back({left.Text + " " + Dict(":=") + " " + right.Text, right.IsBoolean});
+        return;
+      }
+      case atkArrayOpenElement: {
+        TPiece array = Pop(token, ekInvalidSyntax);
+        array.Text += "[";
+        FStack.push_back(std::move(array));
+        return;
+      }
+      case atkArrayCloseElement: {
+        TPiece index = Pop(token, ekInvalidSyntax);
+        TPiece array = Pop(token, ekInvalidSyntax);
+        // An element of an array of Booleans is one too; the current values tell.
+        FStack.push_back({array.Text + index.Text + "]", array.IsBoolean});
+        return;
+      }
+      case atkFunction:
+        return Call(token);
+      default:
+        return;  // brackets and commas do not reach the notation
+    }
+  }
+
+  TTVCBAlgExpression& FExpression;
+  TTVCBProgrammingLanguage FLanguage;
+  std::vector<TPiece> FStack;
+};
+
+}  // namespace
+
+std::string TranslateExpression(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language) {
+  return TTranslator(expression, language).Run();
+}

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+
+#include "flowchart/codegen/Translation.h"
+
+namespace {
+
+constexpr auto P = tvFreePascal;
+constexpr auto CPP = tvCpp;
+constexpr auto CS = tvCSharp;
+constexpr auto JAVA = tvJava;
+constexpr auto JS = tvJavaScript;
+constexpr auto PY = tvPython;
+
+// An expression evaluated against a small set of declared names, as the code generator
+// prepares it: integers a b x i j n z, reals r, Booleans c flag, texts s t ch, arrays arr grid
+// flags, the constant max, and a user function f of two parameters when callbacks are wanted.
+std::unique_ptr<TTVCBAlgExpression> Evaluated(const std::string& text, bool withCallbacks = false,
+                                              bool mustSucceed = true) {
+  auto e = withCallbacks
+               ? std::make_unique<TTVCBAlgExpression>(
+                     [](TVariant& result, const std::string&, std::span<const TVariant>) { result = TVariant(std::int64_t{1}); },
+                     [](const std::string& name) {
+                       if (name != "f") throw ETVCBAlgException("Invalid call.");  // no such function
+                       return 2;
+                     })
+               : std::make_unique<TTVCBAlgExpression>();
+  const std::pair<const char*, std::int64_t> integers[] = {{"a", 6}, {"b", 3}, {"x", 1}, {"i", 1},
+                                                           {"j", 0}, {"n", 3}, {"z", 0}};
+  for (const auto& [name, value] : integers) e->SetVariable(name, TVariant(value));
+  e->SetVariable("r", TVariant(1.5));
+  e->SetVariable("c", TVariant(true));
+  e->SetVariable("flag", TVariant(false));
+  e->SetVariable("s", TVariant("abc"));
+  e->SetVariable("t", TVariant("12"));
+  e->SetVariable("ch", TVariant("z"));
+  e->SetVariable("arr", TVariant::NewArray(1, 3, TVariant(std::int64_t{2})));
+  e->SetVariable("grid", TVariant::NewArray(2, 2, TVariant(std::int64_t{2})));
+  e->SetVariable("flags", TVariant::NewArray(1, 3, TVariant(true)));
+  e->SetConstant("max", TVariant(std::int64_t{10}));
+  e->SetExpression(text);
+  e->Evaluate();
+  if (mustSucceed) {
+    EXPECT_FALSE(e->HasError()) << text << ": " << e->GetErrorMessage();
+  }
+  return e;
+}
+
+struct TCase {
+  const char* Text;
+  TTVCBProgrammingLanguage Language;
+  const char* Expected;
+};
+
+void CheckAll(std::initializer_list<TCase> cases, bool withCallbacks = false) {
+  for (const auto& c : cases) {
+    auto e = Evaluated(c.Text, withCallbacks);
+    EXPECT_EQ(TranslateExpression(*e, c.Language), c.Expected) << c.Text << " in language " << c.Language;
+  }
+}
+
+TEST(Translation, ArithmeticAndAssignment) {
+  CheckAll({
+      {"x := a + b * 2", CPP, "x = (a + (b * 2))"},
+      {"x := a + b * 2", P, "x := (a + (b * 2))"},
+      {"x := a + b * 2", PY, "x = (a + (b * 2))"},
+      {"(a - b) / r", JAVA, "((a - b) / r)"},
+      {"7 div 2", CPP, "(7 / 2)"},
+      {"7 div 2", PY, "(7 // 2)"},
+      {"7 div 2", P, "(7 div 2)"},
+      {"7 mod 2", CPP, "(7 % 2)"},
+      {"7 mod 2", P, "(7 mod 2)"},
+      {"2 ** 10", CPP, "pow(2, 10)"},
+      {"2 ** 10", CS, "Math.Pow(2, 10)"},
+      {"2 ** 10", JS, "Math.pow(2, 10)"},
+      {"2 ** 10", P, "(2 ** 10)"},
+      {"2 ** 10", PY, "(2 ** 10)"},
+      {"a shl 2", JAVA, "(a << 2)"},
+      {"a >> 1", P, "(a >> 1)"},
+      {"-x", CPP, "-x"},
+      {"+x", CPP, "+x"},
+      {"x - -1", CPP, "(x - -1)"},
+      {"-(-x)", CPP, "-(-x)"},           // never "--x", a decrement in the C family
+      {"-(+x)", JAVA, "-(+x)"},
+      {"-$FFFFFFFF", CS, "-(-1)"},       // the literal is the 32-bit -1
+  });
+}
+
+TEST(Translation, ComparisonsInEveryLanguage) {
+  CheckAll({
+      {"a = b", P, "(a = b)"},
+      {"a = b", CPP, "(a == b)"},
+      {"a = b", JS, "(a === b)"},
+      {"a = b", PY, "(a == b)"},
+      {"a <> b", P, "(a <> b)"},
+      {"a <> b", CS, "(a != b)"},
+      {"a <> b", JS, "(a !== b)"},
+      {"a <= b", CPP, "(a <= b)"},
+      {"(a < b) = c", JAVA, "((a < b) == c)"},
+  });
+}
+
+TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation) {
+  CheckAll({
+      {"not (a > b) and c", CPP, "(! (a > b) && c)"},
+      {"not (a > b) and c", P, "(not (a > b) and c)"},
+      {"not (a > b) and c", PY, "(not (a > b) and c)"},
+      {"not flag", P, "not flag"},
+      {"not flag", PY, "not flag"},
+      {"not flag", CPP, "! flag"},
+      {"not flag", JS, "! flag"},
+      {"flag or c", CPP, "(flag || c)"},
+      {"flag or c", PY, "(flag or c)"},
+      {"flag or c", P, "(flag or c)"},
+      {"flag xor c", CPP, "(flag ^ c)"},
+      {"5 and 3", CPP, "(5 & 3)"},
+      {"5 and 3", PY, "(5 & 3)"},
+      {"5 and 3", P, "(5 and 3)"},
+      {"5 xor 3", CPP, "(5 ^ 3)"},
+      {"5 xor 3", P, "(5 xor 3)"},
+      {"a or b", PY, "(a | b)"},
+      {"a or b", JAVA, "(a | b)"},
+      {"a or b", P, "(a or b)"},
+      {"not a", PY, "~ a"},
+      {"not a", CPP, "~ a"},
+      {"not a", P, "not a"},
+      {"flags[i] and c", CS, "(flags[i] && c)"},
+      // the right side is not evaluated, but the left decides: still logical
+      {"(i < n) and (arr[i] > 0)", CPP, "((i < n) && (arr[i] > 0))"},
+  });
+}
+
+TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands) {
+  struct TUnreached {
+    const char* Text;
+    const char* Expected;
+  };
+  const TUnreached cases[] = {
+      {"(a div z > 0) and flag", "(((a / z) > 0) && flag)"},
+      {"not (a div z > 0)", "! ((a / z) > 0)"},
+      {"(a div z) or b", "((a / z) | b)"},
+      {"(a div z) and isnan(r)", "((a / z) && isnan(r))"},
+  };
+  for (const auto& c : cases) {
+    auto e = Evaluated(c.Text, false, false);
+    ASSERT_EQ(e->ErrorReporter.Kind, ekIntegerDivisionByZero) << c.Text;
+    EXPECT_EQ(TranslateExpression(*e, CPP), c.Expected) << c.Text;
+  }
+}
+
+TEST(Translation, Literals) {
+  // Reals are written with "." whatever the user's locale.
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  std::setlocale(LC_NUMERIC, "pl_PL.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  for (auto lang : AllProgrammingLanguages) {
+    auto e = Evaluated("0.1");
+    EXPECT_EQ(TranslateExpression(*e, lang), "0.1") << lang;
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+
+  for (auto lang : AllProgrammingLanguages) {
+    auto one = Evaluated("'a'");
+    EXPECT_EQ(TranslateExpression(*one, lang), "'a'") << lang;
+    auto longer = Evaluated("'abc'");
+    EXPECT_EQ(TranslateExpression(*longer, lang), lang == P ? "'abc'" : "\"abc\"") << lang;
+    auto empty = Evaluated("''");
+    EXPECT_EQ(TranslateExpression(*empty, lang), lang == P ? "''" : "\"\"") << lang;
+  }
+  CheckAll({
+      {"5", CPP, "5"},
+      {"2.5", CPP, "2.5"},
+      {"r := 2.0", CPP, "r = 2.0"},  // keeps its point, so C-family divisions stay real
+      {"r := 2.0", PY, "r = 2.0"},
+      {"1e20 / r", JAVA, "(1E20 / r)"},
+      {"1e3", CPP, "1000"},          // read as the integer 1000
+      {"true", P, "True"},
+      {"false", CPP, "false"},
+      {"c := true", PY, "c = True"},
+      {"$FF + %101", CPP, "(255 + 5)"},
+      {"x := 3000000000", JAVA, "x = 3000000000L"},
+      {"x := 3000000000", CS, "x = 3000000000"},
+      {"s := 'say \"hi\"'", CPP, "s = \"say \\\"hi\\\"\""},
+      {"s := 'say \"hi\"'", P, "s := 'say \"hi\"'"},
+      {"s := 'a\\b'", CPP, "s = \"a\\\\b\""},
+      {"s := 'a\\b'", P, "s := 'a\\b'"},
+      {"ch := '\\'", PY, "ch = '\\\\'"},
+      {"s := 'what?" "?!'", CPP, "s = \"what?\\?!\""},  // no trigraph in the output
+  });
+}
+
+TEST(Translation, NamesConstantsAndArrays) {
+  CheckAll({
+      {"x", CPP, "x"},
+      {"pi", CPP, "M_PI"},
+      {"pi", P, "pi"},
+      {"pi", PY, "math.pi"},
+      {"pi * r", CS, "(Math.PI * r)"},
+      {"infinity", JAVA, "Double.POSITIVE_INFINITY"},
+      {"neginfinity", CPP, "-numeric_limits<double>::infinity()"},
+      {"nan", PY, "numpy.nan"},
+      {"max", CPP, "max"},  // a declared constant keeps its name
+      {"MAX + X", P, "(max + x)"},
+      {"arr[i]", CPP, "arr[i]"},
+      {"grid[i][j]", JAVA, "grid[i][j]"},
+      {"arr[i] := arr[i + 1]", PY, "arr[i] = arr[(i + 1)]"},
+      {"arr[arr[j]] := 5", P, "arr[arr[j]] := 5"},
+  });
+}
+
+TEST(Translation, FunctionCalls) {
+  CheckAll({
+      {"sqr(x)", CPP, "pow(x, 2)"},
+      {"sqr(x)", P, "sqr(x)"},
+      {"sqr(x)", PY, "math.pow(x, 2)"},
+      {"charat(s, 1)", CPP, "s[1 - 1]"},
+      {"charat(s, 1)", P, "s[1]"},
+      {"charat(s, i + 1)", JS, "s[(i + 1) - 1]"},
+      {"random()", JS, "Math.random()"},
+      {"random()", CS, "(new Random()).NextDouble()"},
+      {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
+      {"ascharcode(ch)", JAVA, "Character.getNumericValue(ch)"},
+      {"aschar(65)", CPP, "(char)(65)"},
+      {"logn(2, r)", CS, "(1 / Math.Log(2, r))"},
+      {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
+      {"slength(s) + alength(arr)", CPP, "(string(s).length() + extent<decltype(arr)>::value)"},
+      {"isinfinite(r)", JS, "!Number.isFinite(r)"},
+      {"fileexists(s)", JAVA, "(new File(s)).exists()"},
+  });
+  for (auto lang : AllProgrammingLanguages) {
+    auto e = Evaluated("tointeger(t)");
+    EXPECT_EQ(TranslateExpression(*e, lang), "tointeger(t)") << lang;
+    auto user = Evaluated("x := f(a, b)", true);
+    EXPECT_EQ(TranslateExpression(*user, lang), std::string("x ") + (lang == P ? ":=" : "=") + " f(a, b)") << lang;
+  }
+}
+
+TEST(Translation, EmptyExpressions) {
+  for (const char* text : {"", "   ", "\t\r\n"}) {
+    auto e = Evaluated(text);
+    EXPECT_EQ(TranslateExpression(*e, CPP), "") << "[" << text << "]";
+  }
+}
+
+TEST(Translation, ACallWithoutArityFails) {
+  auto e = Evaluated("foo(1)", false, false);
+  try {
+    TranslateExpression(*e, CPP);
+    ADD_FAILURE() << "translated a call without arity";
+  } catch (const ETVCBAlgException&) {
+    ADD_FAILURE() << "wrong exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "");
+  }
+  // A callback that knows no such function raises its own failure, which passes through.
+  auto unknown = Evaluated("g(1)", true, false);
+  try {
+    TranslateExpression(*unknown, CPP);
+    ADD_FAILURE() << "translated an unknown call";
+  } catch (const ETVCBAlgException& error) {
+    EXPECT_STREQ(error.what(), "Invalid call.");
+  }
+}
+
+TEST(Translation, TooFewOperandsAreReported) {
+  struct TBroken {
+    std::vector<TTVCBAlgToken> Tokens;
+    TTVCBAlgErrorKind Kind;
+    std::int64_t Position;
+  };
+  const TBroken cases[] = {
+      {{{atkInteger, TVariant(std::int64_t{1}), 5}, {atkFunction, TVariant("max"), 1}}, ekInvalidParametersCount, 1},
+      {{{atkFunction, TVariant("sqr"), 3}}, ekInvalidParametersCount, 3},
+      {{{atkInteger, TVariant(std::int64_t{1}), 1}, {atkAdd, TVariant(), 3}}, ekInvalidSyntax, 3},
+      {{{atkNot, TVariant(), 1}}, ekInvalidSyntax, 1},
+  };
+  for (const auto& c : cases) {
+    TTVCBAlgExpression e;
+    for (const auto& token : c.Tokens) e.Postfix.Append(token);
+    try {
+      TranslateExpression(e, CPP);
+      ADD_FAILURE() << "translated broken notation";
+    } catch (const ETVCBAlgException& error) {
+      EXPECT_STREQ(error.what(), "TTVCBAlgExpression Error");
+      EXPECT_EQ(e.ErrorReporter.Kind, c.Kind);
+      EXPECT_EQ(e.ErrorReporter.Position, c.Position);
+    }
+  }
+}
+
+}  // namespace
