@@ -1,3 +1,5 @@
+#include "ModelTestUtil.h"
+
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/ForBlock.h"
@@ -16,12 +18,6 @@
 #include <sstream>
 
 namespace {
-
-std::string DataPath(const std::string& name)
-{
-  const char* dir = std::getenv("NODREL_TEST_DATA");
-  return std::string(dir != nullptr ? dir : "tests/data") + "/" + name;
-}
 
 std::string ReadFile(const std::string& path)
 {
