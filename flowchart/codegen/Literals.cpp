@@ -113,3 +113,27 @@ std::string RealLiteral(double value, bool keepPoint, TTVCBProgrammingLanguage l
 std::string BooleanLiteral(bool value, TTVCBProgrammingLanguage language) {
   return GetLangDefinition(value ? "true" : "false", language);
 }
+
+std::string CommentText(std::string_view line, TTVCBProgrammingLanguage language) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    switch (language) {
+      case tvFreePascal:
+        out += ch == '}' ? ')' : ch;
+        break;
+      case tvPython:
+        if (ch == '\\' || ch == '"') out += '\\';
+        out += ch;
+        break;
+      default:
+        out += ch;
+        if (ch == '*' && next == '/') out += ' ';
+        if (language == tvJava && ch == '\\' && next == 'u') out += ' ';
+        break;
+    }
+  }
+  return out;
+}

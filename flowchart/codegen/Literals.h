@@ -31,3 +31,10 @@ std::string RealLiteral(double value, bool keepPoint, TTVCBProgrammingLanguage l
 
 // The dictionary's "true" or "false".
 std::string BooleanLiteral(bool value, TTVCBProgrammingLanguage language);
+
+// One line of user text made safe inside the language's block comment ("@{" ... "@}"), whose
+// closer would otherwise end the comment early and turn the rest into code:
+//   FreePascal  "}" becomes ")"                      (a { } comment has no escape)
+//   C family    "*/" becomes "* /"; Java also breaks "\u", which it decodes even in comments
+//   Python      the comment is a triple-quoted text: "\" and '"' are escaped
+std::string CommentText(std::string_view line, TTVCBProgrammingLanguage language);

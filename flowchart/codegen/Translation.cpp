@@ -1,5 +1,6 @@
 #include "flowchart/codegen/Translation.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace {
 struct TPiece {
   std::string Text;
   bool IsBoolean = false;
+  bool IsPrefixed = false;  // the result of a unary sign or a not, written without parentheses
+  bool IsWordNot = false;   // a not spelled as a word ("not x")
 };
 
 class TTranslator {
@@ -47,9 +50,23 @@ class TTranslator {
     return piece;
   }
 
-  void Binary(const TTVCBAlgToken& token, std::string_view op, bool isBoolean) {
+  static void Parenthesize(TPiece& piece) {
+    piece.Text = "(" + piece.Text + ")";
+    piece.IsPrefixed = piece.IsWordNot = false;
+  }
+
+  // Operators are written without parentheses around unary operands, which reads the same in
+  // every language but two: Python's word "not" binds more loosely than any operator but
+  // and/or ("not a == b" is "not (a == b)"), and "**" binds more tightly than a sign on its
+  // left ("-2 ** 2" is "-(2 ** 2)"). Those operands get parentheses.
+  void Binary(const TTVCBAlgToken& token, std::string_view op, bool isBoolean, bool logicalWord = false) {
     TPiece right = Pop(token, ekInvalidSyntax);
     TPiece left = Pop(token, ekInvalidSyntax);
+    if (!logicalWord) {
+      if (left.IsWordNot && FLanguage == tvPython) Parenthesize(left);
+      if (right.IsWordNot && FLanguage == tvPython) Parenthesize(right);
+    }
+    if (token.Kind == atkPower && left.IsPrefixed) Parenthesize(left);
     FStack.push_back({"(" + left.Text + " " + std::string(op) + " " + right.Text + ")", isBoolean});
   }
 
@@ -145,7 +162,7 @@ class TTranslator {
         const bool logical = IsLogical(token, looksBoolean);
         if (token.Kind == atkXor) return Binary(token, Dict("xor"), logical);
         const char* prefix = logical ? "c:" : "d:";
-        return Binary(token, Dict(std::string(prefix) + (token.Kind == atkAnd ? "and" : "or")), logical);
+        return Binary(token, Dict(std::string(prefix) + (token.Kind == atkAnd ? "and" : "or")), logical, logical);
       }
       case atkPower: {
         const std::string op = Dict("**");
@@ -161,13 +178,15 @@ class TTranslator {
         // A sign before a sign would read as ++ or -- in the C family.
         if (!operand.Text.empty() && (operand.Text[0] == '+' || operand.Text[0] == '-'))
           operand.Text = "(" + operand.Text + ")";
-        FStack.push_back({(token.Kind == atkPlus ? "+" : "-") + operand.Text, false});
+        FStack.push_back({(token.Kind == atkPlus ? "+" : "-") + operand.Text, false, true});
         return;
       }
       case atkNot: {
         TPiece operand = Pop(token, ekInvalidSyntax);
         const bool logical = IsLogical(token, operand.IsBoolean);
-        FStack.push_back({Dict(logical ? "c:not" : "d:not") + " " + operand.Text, logical});
+        const std::string op = Dict(logical ? "c:not" : "d:not");
+        const bool word = !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
+        FStack.push_back({op + " " + operand.Text, logical, true, word});
         return;
       }
       case atkAssignment: {

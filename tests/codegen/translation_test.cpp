@@ -85,6 +85,10 @@ TEST(Translation, ArithmeticAndAssignment) {
       {"-(-x)", CPP, "-(-x)"},           // never "--x", a decrement in the C family
       {"-(+x)", JAVA, "-(+x)"},
       {"-$FFFFFFFF", CS, "-(-1)"},       // the literal is the 32-bit -1
+      {"-2 ** 2", PY, "-(2 ** 2)"},
+      {"(-2) ** 2", PY, "((-2) ** 2)"},  // not -2 ** 2, which Python reads as -(2 ** 2)
+      {"(-2) ** 2", P, "((-2) ** 2)"},
+      {"(-2) ** 2", CPP, "pow(-2, 2)"},
   });
 }
 
@@ -127,6 +131,14 @@ TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation) {
       {"not a", CPP, "~ a"},
       {"not a", P, "not a"},
       {"flags[i] and c", CS, "(flags[i] && c)"},
+      // Python's word not binds more loosely than comparisons and ^, but not than and/or
+      {"not flag = c", PY, "((not flag) == c)"},
+      {"not flag = c", CPP, "(! flag == c)"},
+      {"not flag = c", P, "(not flag = c)"},
+      {"not flag xor c", PY, "((not flag) ^ c)"},
+      {"c or not flag", PY, "(c or not flag)"},
+      {"not not flag", PY, "not not flag"},
+      {"not a = b", PY, "(~ a == b)"},
       // the right side is not evaluated, but the left decides: still logical
       {"(i < n) and (arr[i] > 0)", CPP, "((i < n) && (arr[i] > 0))"},
   });
