@@ -213,7 +213,10 @@ void TMainForm::UpdateAllActions()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
   // The settings are written once, when the window closes; a failure is raised to the
-  // application's exception handler and the program still ends.
+  // application's exception handler and the program still ends. A student's copy writes
+  // nothing, so a test run leaves the settings as they were.
   event->accept();
+  if (SessionMode && SessionMode() == 2)
+    return;
   Settings->Save();
 }

@@ -73,6 +73,21 @@ int RunProgram(int argc, char** argv)
     QMessageBox::warning(nullptr, QStringLiteral("Nodrel"), QString::fromUtf8(e.what()));
   }
 
+  // Until the exception dialog is built, an escaped exception is shown in a message box in
+  // the current language and the program goes on.
+  app.ExceptionHandler = [](const std::exception_ptr& error) {
+    if (MainForm == nullptr || !MainForm->Settings) {
+      TNDApplication::ShowException(error);
+      return;
+    }
+    const TNDLanguagePack& pack = MainForm->Settings->CurrentLanguagePack();
+    const TNDExceptionInfo info = DescribeException(error);
+    const QString details = QString::asprintf(pack.GetText(202).toUtf8().constData(),
+                                              info.ClassName.toUtf8().constData(),
+                                              info.Message.toUtf8().constData());
+    QMessageBox::critical(MainForm, pack.GetText(201), pack.GetText(200) + QStringLiteral("\n\n") + details);
+  };
+
   TNDStartup startup;
   startup.CreateWindows();
 

@@ -109,6 +109,20 @@ TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings)
             QStringList{QStringLiteral("/home/u/a.ndproj")});
 }
 
+TEST_F(StartupTest, AStudentsCopyWritesNoSettingsOnClose)
+{
+  const QByteArray before = R"({"nodrel":{"view":{"language":"Deutsch"}}})";
+  WriteOptions(before);
+  TMainForm form;
+  form.SessionMode = [] { return 2; };
+  form.Settings->SetLanguage(QStringLiteral("English"));
+  form.show();
+  EXPECT_TRUE(form.close());
+  QFile f(FTemp.filePath("nodrel-data/options.json"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
 TEST_F(StartupTest, DamagedSettingsDoNotStopTheStart)
 {
   WriteOptions("{ not json");
