@@ -291,6 +291,8 @@ const TDictionary& Dictionary() {
 const TTVCBProgrammingLanguageArray ProgrammingLanguageNames = {
     "FreePascal (≥ 3.0.4)", "C++ (≥ 11)", "C# (≥ 7.0)", "Java SE (≥ 17)", "JavaScript (≥ ES5)", "Python (≥ 3.8)"};
 
+void InitLangDefinitions() { Dictionary(); }
+
 std::span<const TTVCBLangDefinitionRow> LangDefinitionRows() { return Rows; }
 
 std::size_t LangDefinitionCount() { return Dictionary().size(); }

@@ -23,6 +23,10 @@ struct TTVCBLangDefinitionRow {
   std::string_view Texts[ProgrammingLanguageCount];
 };
 
+// Builds the lookup map now rather than at the first lookup; the program calls it once at
+// start-up. Calling it again does nothing.
+void InitLangDefinitions();
+
 // The whole table, in the order of its families; keys are unique and case-sensitive.
 std::span<const TTVCBLangDefinitionRow> LangDefinitionRows();
 

@@ -111,6 +111,7 @@ TEST(Dictionary, EveryCellHoldsItsText) {
 }
 
 TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
+  InitLangDefinitions();
   std::set<std::string> expected{"@program", "@modules"};
   for (const auto& row : ExpectedRows) EXPECT_TRUE(expected.insert(row.Key).second) << row.Key;
   EXPECT_EQ(expected.size(), 83u);
