@@ -2,6 +2,8 @@
 
 #include "app/LanguageTexts.h"
 
+#include <QTime>
+
 #include <algorithm>
 
 namespace {
@@ -57,6 +59,46 @@ void TNDLanguagePack::Add(std::uint64_t id, const QString& text)
   if (HasText(id))
     throw std::invalid_argument("Duplicate text id " + std::to_string(id) + ".");
   FTexts.emplace_back(id, text);
+}
+
+QString TNDLanguagePack::GetGreeting() const
+{
+  return GetGreetingAt(QTime::currentTime().hour());
+}
+
+QString TNDLanguagePack::GetGreetingAt(int hour) const
+{
+  // Columns: hours 5-11, 12-16, 17, 18-21, 22-4.
+  struct Greetings
+  {
+    const char* Pack;
+    const char* Texts[5];
+  };
+  static const Greetings table[] = {
+      {"Polski", {"Dzień dobry", "Dzień dobry", "Dobry wieczór", "Dobry wieczór", "Dobry wieczór"}},
+      {"English", {"Good morning", "Good afternoon", "Good afternoon", "Good evening", "Good night"}},
+      {"Deutsch", {"Guten Morgen", "Guten Tag", "Guten Tag", "Guten Abend", "Gute Nacht"}},
+  };
+  const int column = hour >= 5 && hour <= 11 ? 0 : hour >= 12 && hour <= 16 ? 1 : hour == 17 ? 2
+                     : hour >= 18 && hour <= 21 ? 3 : 4;
+  for (const Greetings& g : table)
+    if (Name == QLatin1String(g.Pack))
+      return QString::fromUtf8(g.Texts[column]);
+  return QString();
+}
+
+QLocale TNDLanguagePack::GetFormatSettings() const
+{
+  switch (LCID) {
+  case 1045:
+    return QLocale(QLocale::Polish, QLocale::Poland);
+  case 1031:
+    return QLocale(QLocale::German, QLocale::Germany);
+  case 1033:
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+  default:
+    return QLocale::system();
+  }
 }
 
 TNDLanguagePacks::TNDLanguagePacks()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -33,6 +34,12 @@ public:
   // The text of an id; an unknown id raises ENDKeyNotFound.
   QString GetText(std::uint64_t id) const;
   bool HasText(std::uint64_t id) const;
+  // The greeting for the current hour, and for a given hour (0..23); empty for a pack that
+  // is none of the three.
+  QString GetGreeting() const;
+  QString GetGreetingAt(int hour) const;
+  // Number and date formats of the pack's locale, for what the user interface shows.
+  QLocale GetFormatSettings() const;
   std::size_t Count() const { return FTexts.size(); }
   // Entries in the order they were added.
   const std::vector<std::pair<std::uint64_t, QString>>& Entries() const { return FTexts; }

@@ -148,4 +148,34 @@ TEST(LanguagePacks, KeepTheWordingWhoseFormMatters)
   }
 }
 
+TEST(LanguagePacks, GreetByTheHour)
+{
+  struct Case
+  {
+    const char* Pack;
+    int Hour;
+    const char* Greeting;
+  };
+  const Case cases[] = {
+      {"Polski", 4, "Dobry wieczór"},    {"Polski", 5, "Dzień dobry"},     {"Polski", 16, "Dzień dobry"},
+      {"Polski", 17, "Dobry wieczór"},   {"English", 11, "Good morning"},  {"English", 12, "Good afternoon"},
+      {"English", 17, "Good afternoon"}, {"English", 21, "Good evening"},  {"English", 22, "Good night"},
+      {"English", 0, "Good night"},      {"Deutsch", 5, "Guten Morgen"},   {"Deutsch", 17, "Guten Tag"},
+      {"Deutsch", 18, "Guten Abend"},    {"Deutsch", 23, "Gute Nacht"},
+  };
+  TNDLanguagePacks packs;
+  for (const Case& c : cases)
+    EXPECT_EQ(packs.Get(c.Pack).GetGreetingAt(c.Hour), QString::fromUtf8(c.Greeting)) << c.Pack << " " << c.Hour;
+  TNDLanguagePack unnamed;
+  EXPECT_TRUE(unnamed.GetGreetingAt(9).isEmpty());
+}
+
+TEST(LanguagePacks, FormatNumbersWithTheirLocale)
+{
+  TNDLanguagePacks packs;
+  EXPECT_EQ(packs.Get("Polski").GetFormatSettings().toString(0.5), QStringLiteral("0,5"));
+  EXPECT_EQ(packs.Get("English").GetFormatSettings().toString(0.5), QStringLiteral("0.5"));
+  EXPECT_EQ(packs.Get("Deutsch").GetFormatSettings().toString(0.5), QStringLiteral("0,5"));
+}
+
 }  // namespace
