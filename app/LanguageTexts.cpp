@@ -886,7 +886,7 @@ const std::array<TNDTextRow, NDTextCount> NDTextTable = {{
      "Keine Füllung"},
     {4042, "Full Color",
      "Pełny kolor",
-     "Vollfarbe"},
+     "Volltonfarbe"},
     {4043, "Border Color",
      "Kolor obramowania",
      "Rahmenfarbe"},
