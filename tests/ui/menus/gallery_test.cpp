@@ -29,7 +29,7 @@ TtvGalleryMenuOpts Opts(int w, int h, int rows, bool fit = false)
   return o;
 }
 
-TEST(GalleryLayout, GridAndListTable)
+TEST(MenuGalleryLayout, GridAndListTable)
 {
   struct Case {
     const char* what;

@@ -32,7 +32,7 @@ void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // A menu of plain rows, opened well inside the screen.
-struct MenuFixture : ::testing::Test {
+struct PopupWindowTest : ::testing::Test {
   std::unique_ptr<TtvPopupMenu> Menu = std::make_unique<TtvPopupMenu>();
 
   TtvBaseMenuItem* AddRow(const QString& caption, TtvMenuItemType kind = mitButton)
@@ -61,7 +61,7 @@ struct MenuFixture : ::testing::Test {
   }
 };
 
-TEST_F(MenuFixture, WindowSizeFollowsRowsSeparatorsAndGrip)
+TEST_F(PopupWindowTest, WindowSizeFollowsRowsSeparatorsAndGrip)
 {
   struct Case {
     const char* what;
@@ -100,7 +100,7 @@ TEST_F(MenuFixture, WindowSizeFollowsRowsSeparatorsAndGrip)
   }
 }
 
-TEST_F(MenuFixture, LongCaptionWidensTheWindowAndHiddenItemsTakeNoRoom)
+TEST_F(PopupWindowTest, LongCaptionWidensTheWindowAndHiddenItemsTakeNoRoom)
 {
   const QString caption = QString(60, QChar('W'));
   const int advance = QFontMetrics(MenuCaptionFont(mstWin7, false)).horizontalAdvance(caption);
@@ -115,7 +115,7 @@ TEST_F(MenuFixture, LongCaptionWidensTheWindowAndHiddenItemsTakeNoRoom)
   EXPECT_EQ(wnd->Controls().size(), 1u);
 }
 
-TEST_F(MenuFixture, RowHeightAndCaptionFollowLargeImages)
+TEST_F(PopupWindowTest, RowHeightAndCaptionFollowLargeImages)
 {
   TtvImageList big(32, 32);
   big.Add(QImage(32, 32, QImage::Format_ARGB32));
@@ -140,7 +140,7 @@ TEST_F(MenuFixture, RowHeightAndCaptionFollowLargeImages)
   EXPECT_EQ(MenuCaptionRect(mstOffice21Light, QRect(0, 0, 200, 62), mitButton, 16, true).left(), 49);
 }
 
-TEST(Placement, StaysInsideTheScreenHoldingThePoint)
+TEST(MenuPlacement, StaysInsideTheScreenHoldingThePoint)
 {
   struct Case {
     const char* what;
@@ -168,7 +168,7 @@ TEST(Placement, StaysInsideTheScreenHoldingThePoint)
   }
 }
 
-TEST_F(MenuFixture, OpensAgainstTheScreenEdgesAndMovesTheGrip)
+TEST_F(PopupWindowTest, OpensAgainstTheScreenEdgesAndMovesTheGrip)
 {
   Menu->SetSizeGrip(true);
   AddRow("a");
@@ -189,7 +189,7 @@ TEST_F(MenuFixture, OpensAgainstTheScreenEdgesAndMovesTheGrip)
   EXPECT_EQ(wnd->Controls().front()->y(), TtvPopupWnd::BorderWidth + 8) << "rows start below a top grip";
 }
 
-TEST_F(MenuFixture, MenuIsGoneBeforeTheCommandRuns)
+TEST_F(PopupWindowTest, MenuIsGoneBeforeTheCommandRuns)
 {
   QAction action("&Save");
   std::vector<std::string> log;
@@ -217,7 +217,7 @@ TEST_F(MenuFixture, MenuIsGoneBeforeTheCommandRuns)
   EXPECT_FALSE(Menu->IsOpen());
 }
 
-TEST_F(MenuFixture, RowClickVariants)
+TEST_F(PopupWindowTest, RowClickVariants)
 {
   struct Case {
     const char* what;
@@ -252,7 +252,7 @@ TEST_F(MenuFixture, RowClickVariants)
   }
 }
 
-TEST_F(MenuFixture, KeyboardReachesOnlyTheFocusedRow)
+TEST_F(PopupWindowTest, KeyboardReachesOnlyTheFocusedRow)
 {
   int clicks = 0;
   for (int i = 0; i < 3; ++i) {
@@ -270,7 +270,7 @@ TEST_F(MenuFixture, KeyboardReachesOnlyTheFocusedRow)
   EXPECT_EQ(row->focusPolicy(), Qt::StrongFocus);
 }
 
-TEST_F(MenuFixture, HoverSetsStateAndLivePreview)
+TEST_F(PopupWindowTest, HoverSetsStateAndLivePreview)
 {
   std::vector<bool> previews;
   AddRow("a")->OnLivePreview = [&](bool enter) { previews.push_back(enter); };
@@ -286,7 +286,7 @@ TEST_F(MenuFixture, HoverSetsStateAndLivePreview)
   EXPECT_EQ(previews, (std::vector<bool>{true, false}));
 }
 
-TEST_F(MenuFixture, RowsFollowTheirAction)
+TEST_F(PopupWindowTest, RowsFollowTheirAction)
 {
   QAction action("&Open");
   action.setToolTip("action hint");
@@ -310,7 +310,7 @@ TEST_F(MenuFixture, RowsFollowTheirAction)
   EXPECT_EQ(a->toolTip(), "<b>own</b> hint") << "an overridden hint stays";
 }
 
-TEST_F(MenuFixture, SecondPopupNeverLeavesAClosedWindowBehind)
+TEST_F(PopupWindowTest, SecondPopupNeverLeavesAClosedWindowBehind)
 {
   AddRow("a");
   TtvPopupWnd* first = Open();
@@ -329,7 +329,7 @@ TEST_F(MenuFixture, SecondPopupNeverLeavesAClosedWindowBehind)
   EXPECT_TRUE(secondGuard.isNull());
 }
 
-TEST_F(MenuFixture, ClosesWhenTheApplicationLosesActivationAndOnlyOnce)
+TEST_F(PopupWindowTest, ClosesWhenTheApplicationLosesActivationAndOnlyOnce)
 {
   AddRow("a");
   QPointer<TtvPopupWnd> wnd = Open();
@@ -343,7 +343,7 @@ TEST_F(MenuFixture, ClosesWhenTheApplicationLosesActivationAndOnlyOnce)
   EXPECT_TRUE(wnd.isNull());
 }
 
-TEST_F(MenuFixture, OwnerWindowBecomesTheParent)
+TEST_F(PopupWindowTest, OwnerWindowBecomesTheParent)
 {
   QWidget mainWindow;
   auto* frame = new QWidget(&mainWindow);
@@ -356,7 +356,7 @@ TEST_F(MenuFixture, OwnerWindowBecomesTheParent)
   FlushDeletes();
 }
 
-TEST(Shadow, BoundsFollowTheThemeMargins)
+TEST(MenuShadow, BoundsFollowTheThemeMargins)
 {
   struct Case {
     TtvMenuSkinTheme theme;
@@ -382,7 +382,7 @@ TEST(Shadow, BoundsFollowTheThemeMargins)
   }
 }
 
-TEST(Shadow, RenderingRules)
+TEST(MenuShadow, RenderingRules)
 {
   TShadowFrm shadow;
   EXPECT_EQ(shadow.geometry(), QRect(0, 0, 44, 44)) << "a new shadow is rendered around 40 x 40 at 0, 0";
@@ -407,7 +407,7 @@ TEST(Shadow, RenderingRules)
   }
 }
 
-TEST(Shadow, ImagesOfEachFamily)
+TEST(MenuShadow, ImagesOfEachFamily)
 {
   struct Probe {
     TtvMenuSkinTheme theme;
@@ -436,7 +436,7 @@ TEST(Shadow, ImagesOfEachFamily)
   EXPECT_EQ(qRed(ring.pixel(3, 50)), 101 * 0xC6 / 256);
 }
 
-TEST_F(MenuFixture, ShadowFollowsTheWindow)
+TEST_F(PopupWindowTest, ShadowFollowsTheWindow)
 {
   Menu->SetTheme(mstOffice21Light);
   AddRow("a");

@@ -67,12 +67,12 @@ struct Scheme {
 const Scheme kSchemes[] = {{"light", mstOffice21Light, QColor(0xF0, 0xF0, 0xF0)},
                            {"dark", mstOffice21Dark, QColor(0x1A, 0x1A, 0x1A)}};
 
-struct ScreenshotTest : ::testing::Test {
+struct MenuScreenshots : ::testing::Test {
   TtvImageList Icons{16, 16};
   TtvImageList Cells{32, 32};
   QAction Disabled{"Disabled action"};
 
-  ScreenshotTest()
+  MenuScreenshots()
   {
     const QColor colours[] = {Qt::red, QColor(0, 131, 255), Qt::darkGreen, QColor(255, 160, 0), Qt::magenta,
                               Qt::cyan, Qt::darkYellow, Qt::gray};
@@ -127,7 +127,7 @@ struct ScreenshotTest : ::testing::Test {
   }
 };
 
-TEST_F(ScreenshotTest, MenuWithEveryItemKindInBothSchemes)
+TEST_F(MenuScreenshots, MenuWithEveryItemKindInBothSchemes)
 {
   for (const Scheme& s : kSchemes) {
     TtvPopupMenu menu;
@@ -155,7 +155,7 @@ TEST_F(ScreenshotTest, MenuWithEveryItemKindInBothSchemes)
   }
 }
 
-TEST_F(ScreenshotTest, GalleryMenusInBothSchemes)
+TEST_F(MenuScreenshots, GalleryMenusInBothSchemes)
 {
   for (const Scheme& s : kSchemes) {
     TtvPopupMenu menu;
@@ -188,7 +188,7 @@ TEST_F(ScreenshotTest, GalleryMenusInBothSchemes)
   }
 }
 
-TEST_F(ScreenshotTest, EveryThemeSideBySide)
+TEST_F(MenuScreenshots, EveryThemeSideBySide)
 {
   const TtvMenuSkinTheme themes[] = {mstWin7,          mstWin10,         mstOffice16,     mstOffice19Light,
                                      mstOffice19Dark,  mstOffice21Light, mstOffice21Dark, mstCustom};

@@ -20,7 +20,7 @@ struct PpiGuard {
   ~PpiGuard() { SetPixelsPerInch(0.0); }
 };
 
-TEST(Colors, ConversionKeepsChannelOrder)
+TEST(ThemeColors, ConversionKeepsChannelOrder)
 {
   struct Case {
     TColor stored;
@@ -42,7 +42,7 @@ TEST(Colors, ConversionKeepsChannelOrder)
   EXPECT_EQ(QColorToColor(QColor::fromHsv(0, 255, 255)), 0x0000FFu);
 }
 
-TEST(Palette, DefaultsMatchTheSchemeTables)
+TEST(ThemePalette, DefaultsMatchTheSchemeTables)
 {
   struct Field {
     const char* name;
@@ -99,7 +99,7 @@ TEST(Palette, DefaultsMatchTheSchemeTables)
   EXPECT_TRUE(IsDarkPalette(dark));
 }
 
-TEST(Palette, DarkTestIsSignedComparisonBelow888888)
+TEST(ThemePalette, DarkTestIsSignedComparisonBelow888888)
 {
   struct Case {
     TColor window;
@@ -114,7 +114,7 @@ TEST(Palette, DarkTestIsSignedComparisonBelow888888)
   }
 }
 
-TEST(Dpi, ScaleRoundsHalfToEvenAtEachDensity)
+TEST(ThemeDpi, ScaleRoundsHalfToEvenAtEachDensity)
 {
   struct Case {
     double ppi;
@@ -131,7 +131,7 @@ TEST(Dpi, ScaleRoundsHalfToEvenAtEachDensity)
   }
 }
 
-TEST(Dpi, ScaleXYKeepHairlinesAndRoundHalvesAway)
+TEST(ThemeDpi, ScaleXYKeepHairlinesAndRoundHalvesAway)
 {
   struct Case {
     double ppi;
@@ -150,7 +150,7 @@ TEST(Dpi, ScaleXYKeepHairlinesAndRoundHalvesAway)
   EXPECT_EQ(ScaleY(30), 45);
 }
 
-TEST(Dpi, ScreenDensityOfAnOrdinaryScreenIsNeutral)
+TEST(ThemeDpi, ScreenDensityOfAnOrdinaryScreenIsNeutral)
 {
   // Qt has already applied the device pixel ratio; the helpers must not scale again.
   EXPECT_EQ(PixelsPerInch(), 96.0);
@@ -158,7 +158,7 @@ TEST(Dpi, ScreenDensityOfAnOrdinaryScreenIsNeutral)
   EXPECT_EQ(ScaleX(37), 37);
 }
 
-TEST(Dpi, PaletteFontsScaleEveryCall)
+TEST(ThemeDpi, PaletteFontsScaleEveryCall)
 {
   PpiGuard g(144);
   TTVCBPalette p = LightPalette();
@@ -176,7 +176,7 @@ TEST(Dpi, PaletteFontsScaleEveryCall)
   EXPECT_EQ(MakePadding(1, 2, 3, 4), (TTVCBPadding{1, 2, 3, 4}));
 }
 
-TEST(Shading, ShadeColorTable)
+TEST(ThemeShading, ShadeColorTable)
 {
   struct Case {
     TColor in;
@@ -203,7 +203,7 @@ TEST(Shading, ShadeColorTable)
   }
 }
 
-TEST(Shading, DarkenAndLightenKeepAlpha)
+TEST(ThemeShading, DarkenAndLightenKeepAlpha)
 {
   struct Case {
     const char* what;
@@ -228,7 +228,7 @@ TEST(Shading, DarkenAndLightenKeepAlpha)
   }
 }
 
-TEST(Shading, LuminanceWeights)
+TEST(ThemeShading, LuminanceWeights)
 {
   EXPECT_DOUBLE_EQ(Luminance(0x0000FF), 0.2126 * 255);
   EXPECT_DOUBLE_EQ(Luminance(0x00FF00), 0.7152 * 255);
@@ -236,7 +236,7 @@ TEST(Shading, LuminanceWeights)
   EXPECT_NEAR(Luminance(0xFFFFFF), 255.0, 1e-9);
 }
 
-TEST(ButtonStyles, VariantsAndOneColourStyle)
+TEST(ThemeButtonStyles, VariantsAndOneColourStyle)
 {
   const TTVCBButtonStyle light = LightButtonStyle();
   EXPECT_EQ(light, (TTVCBButtonStyle{{0xFFFFFF, 0xCFCFCF, 1.0}, {0xF8F8F8, 0xC8C8C8, 1.0},
@@ -257,7 +257,7 @@ TEST(ButtonStyles, VariantsAndOneColourStyle)
   }
 }
 
-TEST(Easing, BezierAndEaseIn)
+TEST(ThemeEasing, BezierAndEaseIn)
 {
   const std::array<double, 3> three{0.42, 0, 1};
   const std::array<double, 5> five{0.42, 0, 1, 1, 0};
@@ -281,7 +281,7 @@ TEST(Easing, BezierAndEaseIn)
   EXPECT_NEAR(CubicBezier(1.0, ease).X, 1.0f, 1e-6);
 }
 
-TEST(Fonts, FamiliesAreSorted)
+TEST(ThemeFonts, FamiliesAreSorted)
 {
   const QStringList& families = SystemFontFamilies();
   for (qsizetype i = 1; i < families.size(); ++i) {
