@@ -53,7 +53,7 @@ void TtvPopupWnd::SetSizeGripOnlyToDown(bool value)
 void TtvPopupWnd::SetMenuWidth(int value)
 {
   FMenuWidth = value;
-  resize(qMax(5, value), height());
+  resize(qMax(5, ScaleX(value)), height());
 }
 
 void TtvPopupWnd::AddRow(const TtvBaseMenuItem& item)
@@ -149,7 +149,7 @@ void TtvPopupWnd::BuildItems(const TtvMenuItems& items)
   for (int ch : FHeights) {
     h += ch;
   }
-  const int w = qMax(FMenuWidth, FCaptionWidth);
+  const int w = qMax(ScaleX(FMenuWidth), FCaptionWidth);
   setMinimumSize(w, h);
   resize(w, h);
   LayoutControls();

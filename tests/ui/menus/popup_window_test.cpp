@@ -68,6 +68,7 @@ TEST_F(PopupWindowTest, WindowSizeFollowsRowsSeparatorsAndGrip)
     std::vector<QString> items; // "-" a line, "#..." a caption band, others rows
     bool grip, onlyDown;
     int width, height;
+    double ppi = 96;
   };
   const Case cases[] = {
       {"three rows", {"a", "b", "c"}, false, true, 200, 4 + 3 * 30},
@@ -76,8 +77,12 @@ TEST_F(PopupWindowTest, WindowSizeFollowsRowsSeparatorsAndGrip)
       {"line separator", {"a", "-", "b"}, false, true, 200, 4 + 30 + 2 + 30},
       {"caption separator", {"a", "#Grubość", "b"}, false, true, 200, 4 + 30 + 30 + 30},
       {"empty menu", {}, false, true, 200, 4},
+      // At 144 DPI rows, separators, grip and width scale; the 2-pixel border does not.
+      {"three rows at 144 DPI", {"a", "-", "b", "c"}, true, true, 300, 4 + 3 * 45 + 3 + 12, 144},
+      {"caption band at 120 DPI", {"#x", "a"}, true, false, 250, 4 + 38 + 38 + 14, 120},
   };
   for (const Case& c : cases) {
+    PpiGuard g(c.ppi);
     Menu = std::make_unique<TtvPopupMenu>();
     Menu->SetSizeGrip(c.grip);
     Menu->SetSizeGripOnlyToDown(c.onlyDown);
