@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class TtvImageList;
 class TtvPopupWnd;
 
 // Lets the program's own action-update pass run for an action before a row shows it, so the
@@ -46,6 +47,10 @@ public:
   int Width() const { return FWidth; }
   bool SizeGrip() const { return FSizeGrip; }
   bool SizeGripOnlyToDown() const { return FSizeGripOnlyToDown; }
+  // Kept for callers that hand every menu an image list; rows take their images from their
+  // items, so the menu's own list is not drawn.
+  TtvImageList* Images() const { return FImages; }
+  void SetImages(TtvImageList* value) { FImages = value; }
 
   // Take effect at the next Popup.
   void SetTheme(TtvMenuSkinTheme value) { FTheme = value; }
@@ -64,4 +69,5 @@ private:
   int FWidth = 200;
   bool FSizeGrip = false;
   bool FSizeGripOnlyToDown = true;
+  TtvImageList* FImages = nullptr;
 };
