@@ -25,15 +25,25 @@ void UpdateMenuAction(QAction* action)
 
 TtvCustomPopupMenu::TtvCustomPopupMenu(QObject* owner) : QObject(owner) {}
 
-TtvCustomPopupMenu::~TtvCustomPopupMenu()
+namespace {
+
+// An open window goes with its menu. One that is already closing has its deletion queued and
+// may be inside the click that is destroying the menu, so it is left to finish on its own.
+void FreeWindow(QPointer<QWidget>& window)
 {
-  // An open window goes first; it must not outlive the items it was built from.
-  try {
-    delete FPopupWnd.data();
-  } catch (...) {
+  auto* wnd = static_cast<TtvPopupWnd*>(window.data());
+  window.clear();
+  if (wnd != nullptr && !wnd->Closing()) {
+    try {
+      delete wnd;
+    } catch (...) {
+    }
   }
-  FPopupWnd.clear();
 }
+
+} // namespace
+
+TtvCustomPopupMenu::~TtvCustomPopupMenu() { FreeWindow(FPopupWnd); }
 
 TtvPopupWnd* TtvCustomPopupMenu::PopupWindow() const { return static_cast<TtvPopupWnd*>(FPopupWnd.data()); }
 
@@ -41,7 +51,8 @@ TtvPopupMenu::TtvPopupMenu(QObject* owner) : TtvCustomPopupMenu(owner) {}
 
 TtvPopupMenu::~TtvPopupMenu()
 {
-  delete FPopupWnd.data();
+  // Before the items, which the window was built from.
+  FreeWindow(FPopupWnd);
 }
 
 void TtvPopupMenu::Popup(int x, int y)

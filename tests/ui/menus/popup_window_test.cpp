@@ -334,6 +334,23 @@ TEST_F(PopupWindowTest, SecondPopupNeverLeavesAClosedWindowBehind)
   EXPECT_TRUE(secondGuard.isNull());
 }
 
+TEST_F(PopupWindowTest, CommandMayDestroyItsOwnMenu)
+{
+  // A command that rebuilds the menus frees the menu while its row is still handling the click.
+  QAction action("Rebuild");
+  int triggered = 0;
+  QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+  TtvBaseMenuItem* item = AddRow("rebuild");
+  item->SetAction(&action);
+  item->OnClick = [this](TtvMenuItemControl*) { Menu.reset(); };
+  QPointer<TtvPopupWnd> wnd = Open();
+  QTest::mouseClick(Row(wnd, 0), Qt::LeftButton);
+  EXPECT_EQ(Menu, nullptr);
+  EXPECT_EQ(triggered, 1) << "the action still runs";
+  FlushDeletes();
+  EXPECT_TRUE(wnd.isNull());
+}
+
 TEST_F(PopupWindowTest, ClosesWhenTheApplicationLosesActivationAndOnlyOnce)
 {
   AddRow("a");
