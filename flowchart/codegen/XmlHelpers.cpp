@@ -43,7 +43,15 @@ QDateTime ReadNodeDateTime(const pugi::xml_node& node) {
   if (fits) {
     const QDate date(Digits(text, 6, 4), Digits(text, 3, 2), Digits(text, 0, 2));
     const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2));
-    if (date.isValid() && time.isValid()) value = QDateTime(date, time);
+    if (date.isValid() && time.isValid()) {
+      value = QDateTime(date, time);
+      // A time that the local clock skipped (a file from another time zone) is taken as the
+      // local time that follows, as a clock moved forward would show it.
+      if (!value.isValid()) {
+        const int offset = QDateTime(date, QTime(0, 0)).offsetFromUtc();
+        value = QDateTime(date, time, Qt::UTC).addSecs(-offset).toLocalTime();
+      }
+    }
   }
   if (!value.isValid())
     throw std::runtime_error("Invalid date and time \"" + text + "\" in node \"" + node.name() + "\".");
@@ -52,6 +60,12 @@ QDateTime ReadNodeDateTime(const pugi::xml_node& node) {
 
 pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name,
                                    pugi::xml_node parent) {
+  // A control character would be written as it is and make the whole file unreadable, so it
+  // is refused before anything is appended.
+  for (const auto& text : texts)
+    for (const char ch : text)
+      if (static_cast<unsigned char>(ch) < 32 && ch != '\t' && ch != '\n' && ch != '\r')
+        throw std::runtime_error("The text \"" + text.substr(0, 40) + "\" holds a character that XML cannot keep.");
   pugi::xml_node element = parent.append_child((std::string(name) + "-string-array").c_str());
   element.append_attribute("length").set_value(IntToText(static_cast<std::int64_t>(texts.size())).c_str());
   for (const auto& text : texts) element.append_child("element").text().set(text.c_str());

@@ -21,7 +21,9 @@ QDateTime ReadNodeDateTime(const pugi::xml_node& node);
 
 // Appends to parent an element named name + "-string-array" with the attribute "length" (the
 // number of texts) and one "element" child per text, holding the text; returns the new element.
-// The parent may be an element or the document itself.
+// The parent may be an element or the document itself. A text holding a control character
+// other than tab, line feed and carriage return, which no XML document can hold, throws
+// std::runtime_error before anything is appended.
 pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name,
                                    pugi::xml_node parent);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 
 #include "flowchart/codegen/XmlHelpers.h"
@@ -40,6 +41,16 @@ TEST(StringArrayXml, RoundTripKeepsTextsAndOrder) {
   pugi::xml_node element = Parse(loaded, saved.str());
   EXPECT_STREQ(element.name(), "expr-string-array");
   EXPECT_EQ(ReadStringArrayXML(element), texts);
+}
+
+TEST(StringArrayXml, ATextXmlCannotHoldIsRefusedBeforeWriting) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("root");
+  const std::vector<std::string> texts = {"fine", std::string("bell\x07"), "fine too"};
+  EXPECT_THROW(WriteStringArrayXML(texts, "variable", root), std::runtime_error);
+  EXPECT_TRUE(root.first_child().empty());  // nothing half-written
+  const std::vector<std::string> allowed = {"tab\there", "two\nlines"};
+  EXPECT_NO_THROW(WriteStringArrayXML(allowed, "variable", root));
 }
 
 TEST(StringArrayXml, LengthMustMatchTheChildren) {
@@ -89,6 +100,23 @@ TEST(NodeDateTime, ReadsTheProjectFileForm) {
   const QDateTime value = ReadNodeDateTime(node);
   EXPECT_EQ(value.date(), QDate(2026, 12, 13));
   EXPECT_EQ(value.time(), QTime(11, 22, 23));
+}
+
+TEST(NodeDateTime, ATimeTheLocalClockSkippedIsStillRead) {
+  const QByteArray previous = qgetenv("TZ");
+  qputenv("TZ", "Europe/Warsaw");
+  tzset();
+  pugi::xml_document doc;
+  pugi::xml_node node = Parse(doc, "<date-created>29.03.2026 02:30:00</date-created>");
+  const QDateTime value = ReadNodeDateTime(node);
+  EXPECT_TRUE(value.isValid());
+  EXPECT_EQ(value.date(), QDate(2026, 3, 29));
+  EXPECT_EQ(value.time(), QTime(3, 30, 0));
+  if (previous.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", previous);
+  tzset();
 }
 
 TEST(NodeDateTime, RejectsTextsOutsideThePattern) {
