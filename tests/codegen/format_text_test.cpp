@@ -79,6 +79,8 @@ TEST(FormatText, RealTypes) {
       {"%g", {A::OfFloat(0.00001)}, "0.00001"},
       {"%g", {A::OfFloat(0.000001)}, "1E-6"},
       {"%.3g", {A::OfFloat(123456.0)}, "1.23E5"},
+      {"%.0g|%.1g", {A::OfFloat(12345.678), A::OfFloat(12345.678)}, "1.2E4|1.2E4"},  // at least two digits
+      {"%.20g", {A::OfFloat(1.0 / 3.0)}, "0.333333333333333"},  // no more than a double holds
       {"%n", {A::OfFloat(1234567.891)}, "1,234,567.89"},
       {"%.0n", {A::OfFloat(1234567.891)}, "1,234,568"},
       {"%n", {A::OfFloat(-999.999)}, "-1,000.00"},
