@@ -345,6 +345,7 @@ std::span<const TTVCBAlgBuiltInInfo> AlgBuiltInFunctions() { return kFunctions; 
 std::span<const TTVCBAlgBuiltInConstant> AlgBuiltInConstants() { return kConstants; }
 
 void TTVCBAlgExpressionBuiltIns::Register(TTVCBAlgExpression& expression) {
+  if (expression.Constants.IsEmpty()) expression.Constants.Reserve(8);
   for (const TTVCBAlgBuiltInConstant& c : kConstants)
     expression.SetConstant(c.Name, TVariant::Double(c.Value));
   expression.Functions.Adopt(SharedFunctionTable());

@@ -1,7 +1,6 @@
 #include "expr/Expression.h"
 
 #include <cfenv>
-#include <cstdio>
 
 #include "expr/BuiltIns.h"
 #include "expr/TextHelpers.h"
@@ -19,12 +18,24 @@ struct TExpressionModuleInit {
 };
 const TExpressionModuleInit ExpressionModuleInit;
 
+// "_" and 16 lower-case hex digits of the hash.
+void WriteScopeSuffix(char (&buf)[17], std::int64_t hash) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto h = static_cast<std::uint64_t>(hash);
+  buf[0] = '_';
+  for (int k = 0; k < 16; ++k) buf[1 + k] = kHex[(h >> (60 - 4 * k)) & 0xF];
+}
+
+void AppendScopeSuffix(std::string& out, std::int64_t hash) {
+  char buf[17];
+  WriteScopeSuffix(buf, hash);
+  out.append(buf, sizeof buf);
+}
+
 std::string ScopeSuffix(bool scoped, std::int64_t hash) {
-  if (!scoped) return {};
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "_%016llx",
-                static_cast<unsigned long long>(static_cast<std::uint64_t>(hash)));
-  return buf;
+  std::string s;
+  if (scoped) AppendScopeSuffix(s, hash);
+  return s;
 }
 
 }  // namespace
@@ -70,24 +81,43 @@ std::string TTVCBAlgExpression::MainScopeSuffix() const {
   return ScopeSuffix(ScopedNames, MainScopeHash);
 }
 
+std::string_view TTVCBAlgExpression::TScopeKeys::Local() const {
+  return Scoped ? std::string_view(Buffer).substr(NameLength, NameLength + 17) : Bare();
+}
+
+std::string_view TTVCBAlgExpression::TScopeKeys::Main() const {
+  return Scoped ? std::string_view(Buffer).substr(2 * NameLength + 17, NameLength + 17) : Bare();
+}
+
+void TTVCBAlgExpression::BuildScopeKeys(std::string_view name, TScopeKeys& keys) const {
+  keys.Buffer.clear();
+  keys.Buffer.reserve(3 * name.size() + 34);
+  keys.Buffer.append(name);
+  for (char& c : keys.Buffer)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  keys.NameLength = name.size();
+  keys.Scoped = ScopedNames;
+  if (!ScopedNames) return;
+  if (!FSuffixValid || FSuffixLocalHash != ScopeHash || FSuffixMainHash != MainScopeHash) {
+    WriteScopeSuffix(FLocalSuffix, ScopeHash);
+    WriteScopeSuffix(FMainSuffix, MainScopeHash);
+    FSuffixLocalHash = ScopeHash;
+    FSuffixMainHash = MainScopeHash;
+    FSuffixValid = true;
+  }
+  keys.Buffer.append(keys.Buffer.data(), keys.NameLength);
+  keys.Buffer.append(FLocalSuffix, sizeof FLocalSuffix);
+  keys.Buffer.append(keys.Buffer.data(), keys.NameLength);
+  keys.Buffer.append(FMainSuffix, sizeof FMainSuffix);
+}
+
 bool TTVCBAlgExpression::FindIn(const TTVCBAlgVariableMap& map, std::string_view name,
                                 std::string& key) const {
-  const std::string lower = LowerCaseText(name);
-  if (ScopedNames) {
-    std::string k = lower + LocalScopeSuffix();
+  TScopeKeys keys;
+  BuildScopeKeys(name, keys);
+  for (const std::string_view k : {keys.Local(), keys.Bare(), keys.Main()}) {
     if (map.Contains(k)) {
-      key = std::move(k);
-      return true;
-    }
-  }
-  if (map.Contains(lower)) {
-    key = lower;
-    return true;
-  }
-  if (ScopedNames) {
-    std::string k = lower + MainScopeSuffix();
-    if (map.Contains(k)) {
-      key = std::move(k);
+      key.assign(k);
       return true;
     }
   }
@@ -105,21 +135,18 @@ bool TTVCBAlgExpression::FindVariable(std::string_view name, std::string& key) c
 
 TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name) const {
   TResolved r;
-  const std::string lower = LowerCaseText(name);
-  const auto tryKey = [&](std::string key) {
-    if (Variables.Contains(key)) {
-      r = {true, false, std::move(key)};
-      return true;
+  TScopeKeys keys;
+  BuildScopeKeys(name, keys);
+  for (const std::string_view k : {keys.Local(), keys.Bare(), keys.Main()}) {
+    if (Variables.Contains(k)) {
+      r = {true, false, std::string(k)};
+      return r;
     }
-    if (Constants.Contains(key)) {
-      r = {true, true, std::move(key)};
-      return true;
+    if (Constants.Contains(k)) {
+      r = {true, true, std::string(k)};
+      return r;
     }
-    return false;
-  };
-  if (ScopedNames && tryKey(lower + LocalScopeSuffix())) return r;
-  if (tryKey(lower)) return r;
-  if (ScopedNames && tryKey(lower + MainScopeSuffix())) return r;
+  }
   return r;
 }
 

@@ -112,6 +112,20 @@ class TTVCBAlgExpression {
   // constant of the running function is not hidden by a main-program variable.
   TResolved Resolve(std::string_view name) const;
   bool FindIn(const TTVCBAlgVariableMap& map, std::string_view name, std::string& key) const;
+  // The three lookup keys of a name (local, bare, main) in one buffer.
+  struct TScopeKeys {
+    std::string Buffer;
+    std::size_t NameLength = 0;
+    bool Scoped = false;
+    std::string_view Bare() const { return std::string_view(Buffer).substr(0, NameLength); }
+    std::string_view Local() const;
+    std::string_view Main() const;
+  };
+  void BuildScopeKeys(std::string_view name, TScopeKeys& keys) const;
+  // The two suffixes for the hashes they were made from; rebuilt when a hash changes.
+  mutable std::int64_t FSuffixLocalHash = 0, FSuffixMainHash = 0;
+  mutable bool FSuffixValid = false;
+  mutable char FLocalSuffix[17] = {}, FMainSuffix[17] = {};
 
   [[noreturn]] void Fail(TTVCBAlgErrorKind kind, std::int64_t position,
                          const std::string& message = std::string());

@@ -1,6 +1,7 @@
 #include "expr/SymbolMaps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "expr/TextHelpers.h"
 
@@ -19,35 +20,119 @@ auto LowerBoundIn(Vec& items, std::string_view key) {
 
 }  // namespace
 
-std::vector<TTVCBAlgVariableMap::TItem>::iterator TTVCBAlgVariableMap::LowerBound(
-    std::string_view key) {
-  return LowerBoundIn(FItems, key);
+namespace {
+
+// Eight bytes at a time: scoped keys are long ("name_" and 16 hex digits), and hashing them is
+// most of the cost of declaring a variable.
+std::uint64_t HashKey(std::string_view key) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = key.size() * kMul;
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kMul;
+    h ^= h >> 32;
+  }
+  if (n > 0) {
+    std::uint64_t w = 0;
+    if (key.size() >= 8)
+      std::memcpy(&w, key.data() + key.size() - 8, 8);  // the last eight bytes, overlapping
+    else
+      for (std::size_t k = 0; k < n; ++k) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
+    h = (h ^ w) * kMul;
+    h ^= h >> 32;
+  }
+  h *= kMul;
+  return h ^ (h >> 29);
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+std::size_t TTVCBAlgVariableMap::IndexOf(std::string_view key, std::uint64_t hash) const {
+  if (FSlots.empty()) return kNone;
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+    const std::uint32_t slot = FSlots[s];
+    if (slot == 0) return kNone;
+    const TEntry& e = FEntries[slot - 1];
+    if (e.Hash == hash && KeyAt(slot - 1) == key) return slot - 1;
+  }
+}
+
+void TTVCBAlgVariableMap::Rehash(std::size_t slots) {
+  FSlots.assign(slots, 0);
+  const std::size_t mask = slots - 1;
+  for (std::size_t i = 0; i < FEntries.size(); ++i) {
+    std::size_t s = FEntries[i].Hash & mask;
+    while (FSlots[s] != 0) s = (s + 1) & mask;
+    FSlots[s] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+void TTVCBAlgVariableMap::Reserve(std::size_t n) {
+  FEntries.reserve(n);
+  FKeys.reserve(n * 40);  // a scoped key is the name and 17 more bytes
+  std::size_t slots = 16;
+  while (slots * 3 < n * 4) slots *= 2;
+  if (slots > FSlots.size()) Rehash(slots);
+}
+
+void TTVCBAlgVariableMap::Clear() {
+  FKeys.clear();
+  FEntries.clear();
+  FSlots.clear();
 }
 
 TVariant* TTVCBAlgVariableMap::Find(std::string_view key) {
-  auto it = LowerBound(key);
-  return it != FItems.end() && it->first == key ? &it->second : nullptr;
+  const std::size_t i = IndexOf(key, HashKey(key));
+  return i == kNone ? nullptr : &FEntries[i].Value;
 }
 
 const TVariant* TTVCBAlgVariableMap::Find(std::string_view key) const {
-  auto it = LowerBoundIn(FItems, key);
-  return it != FItems.end() && it->first == key ? &it->second : nullptr;
+  const std::size_t i = IndexOf(key, HashKey(key));
+  return i == kNone ? nullptr : &FEntries[i].Value;
 }
 
 TVariant& TTVCBAlgVariableMap::Set(std::string_view key, TVariant value) {
-  std::string lower = LowerCaseText(key);
-  auto it = LowerBound(lower);
-  if (it != FItems.end() && it->first == lower) {
-    it->second = std::move(value);
-    return it->second;
+  // Lower-case into a local buffer (branch-free, so the loop vectorises), then look it up.
+  char local[96];
+  std::string heap;
+  char* lowerData = local;
+  if (key.size() > sizeof local) {
+    heap.resize(key.size());
+    lowerData = heap.data();
   }
-  return FItems.insert(it, TItem(std::move(lower), std::move(value)))->second;
+  for (std::size_t k = 0; k < key.size(); ++k) {
+    const auto c = static_cast<unsigned char>(key[k]);
+    lowerData[k] = static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26u ? 32 : 0));
+  }
+  const std::string_view lower(lowerData, key.size());
+  const std::uint64_t hash = HashKey(lower);
+  if (const std::size_t i = IndexOf(lower, hash); i != kNone) {
+    FEntries[i].Value = std::move(value);
+    return FEntries[i].Value;
+  }
+  if ((FEntries.size() + 1) * 4 > FSlots.size() * 3) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
+  const std::size_t offset = FKeys.size();
+  FKeys.append(lower);
+  FEntries.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(key.size()), hash,
+                      std::move(value)});
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t s = hash & mask;
+  while (FSlots[s] != 0) s = (s + 1) & mask;
+  FSlots[s] = static_cast<std::uint32_t>(FEntries.size());
+  return FEntries.back().Value;
 }
 
 bool TTVCBAlgVariableMap::Remove(std::string_view key) {
-  auto it = LowerBound(key);
-  if (it == FItems.end() || it->first != key) return false;
-  FItems.erase(it);
+  const std::size_t i = IndexOf(key, HashKey(key));
+  if (i == kNone) return false;
+  FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
+  Rehash(FSlots.size());  // removal is rare; rebuilding keeps probing simple
   return true;
 }
 

@@ -14,32 +14,48 @@
 #include "expr/Variant.h"
 
 // Map from keys to values, keys compared as plain byte strings. Set() stores keys in lower case;
-// Find() compares the key as given, so callers look up lower-case keys. Kept as a sorted vector:
-// an expression object holds a few dozen names and is rebuilt for every evaluated line, so few
-// allocations matter more than asymptotic insertion cost. A pointer returned by Find() stays
+// Find() compares the key as given, so callers look up lower-case keys. An expression object is
+// rebuilt for every evaluated line with a few dozen scoped names, so the map is built for cheap
+// inserts: keys live in one shared buffer (no allocation per key), entries in insertion order,
+// with an open-addressing hash index over them. A pointer returned by Find() or ValueAt() stays
 // valid until the next insertion or removal.
 class TTVCBAlgVariableMap {
  public:
-  using TItem = std::pair<std::string, TVariant>;
-
   TVariant* Find(std::string_view key);
   const TVariant* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
   // Inserts or replaces; returns the stored value.
   TVariant& Set(std::string_view key, TVariant value);
   bool Remove(std::string_view key);
-  void Clear() { FItems.clear(); }
-  void Reserve(std::size_t n) { FItems.reserve(n); }
-  std::size_t Size() const { return FItems.size(); }
-  bool IsEmpty() const { return FItems.empty(); }
+  void Clear();
+  void Reserve(std::size_t n);
+  std::size_t Size() const { return FEntries.size(); }
+  bool IsEmpty() const { return FEntries.empty(); }
 
-  // Iteration in key order (not relied upon by the language).
-  std::vector<TItem>::const_iterator begin() const { return FItems.begin(); }
-  std::vector<TItem>::const_iterator end() const { return FItems.end(); }
+  // Entries in insertion order (the language does not rely on any order).
+  std::string_view KeyAt(std::size_t i) const {
+    return std::string_view(FKeys).substr(FEntries[i].KeyOffset, FEntries[i].KeyLength);
+  }
+  const TVariant& ValueAt(std::size_t i) const { return FEntries[i].Value; }
+  TVariant& ValueAt(std::size_t i) { return FEntries[i].Value; }
+  template <typename F>
+  void ForEach(F&& f) const {
+    for (std::size_t i = 0; i < FEntries.size(); ++i) f(KeyAt(i), FEntries[i].Value);
+  }
 
  private:
-  std::vector<TItem>::iterator LowerBound(std::string_view key);
-  std::vector<TItem> FItems;
+  struct TEntry {
+    std::uint32_t KeyOffset = 0;
+    std::uint32_t KeyLength = 0;
+    std::uint64_t Hash = 0;
+    TVariant Value;
+  };
+  std::size_t IndexOf(std::string_view key, std::uint64_t hash) const;  // npos when absent
+  void Rehash(std::size_t slots);
+
+  std::string FKeys;                  // every key's bytes, back to back
+  std::vector<TEntry> FEntries;
+  std::vector<std::uint32_t> FSlots;  // power-of-two table of entry index + 1; 0 is free
 };
 
 // A function of the language: takes its arguments, returns its value; failures are exceptions

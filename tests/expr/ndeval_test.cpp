@@ -16,6 +16,10 @@ struct TRun {
   std::vector<std::string> Lines;
 };
 
+#ifndef NDEVAL_PATH
+#define NDEVAL_PATH ""  // tools not built: the tests skip
+#endif
+
 TRun RunNdeval(const std::string& args, const std::vector<std::string>& input) {
   const std::filesystem::path in =
       std::filesystem::temp_directory_path() / ("nodrel_ndeval_" + std::to_string(::getpid()) + ".txt");
@@ -38,7 +42,14 @@ TRun RunNdeval(const std::string& args, const std::vector<std::string>& input) {
   return run;
 }
 
-TEST(Ndeval, OneOutputLinePerInputLine) {
+class Ndeval : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string(NDEVAL_PATH).empty()) GTEST_SKIP() << "ndeval is not built";
+  }
+};
+
+TEST_F(Ndeval, OneOutputLinePerInputLine) {
   const struct {
     const char* In;
     const char* Out;
@@ -75,7 +86,7 @@ TEST(Ndeval, OneOutputLinePerInputLine) {
   for (std::size_t k = 0; k < run.Lines.size(); ++k) EXPECT_EQ(run.Lines[k], cases[k].Out) << cases[k].In;
 }
 
-TEST(Ndeval, WithoutAfterAndLaterDeclarationsSeeEarlierOnes) {
+TEST_F(Ndeval, WithoutAfterAndLaterDeclarationsSeeEarlierOnes) {
   const TRun run = RunNdeval("--let n=4 --let k=n*2 --array z=2:3:", {"k", "z", "z[0][0]"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Lines, (std::vector<std::string>{
@@ -83,7 +94,7 @@ TEST(Ndeval, WithoutAfterAndLaterDeclarationsSeeEarlierOnes) {
                            "error\tekArrayElementDoesNotExist\t7\tOdwołanie się do nieistniejącego elementu w tablicy."}));
 }
 
-TEST(Ndeval, RejectsBadOptions) {
+TEST_F(Ndeval, RejectsBadOptions) {
   for (const char* args : {"--let", "--let x", "--let =1", "--let x=1+", "--array a=1:3", "--array a=x:3:0",
                            "--bogus"}) {
     const TRun run = RunNdeval(std::string(args) + " 2>/dev/null", {"1"});
