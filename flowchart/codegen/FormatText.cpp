@@ -1,6 +1,7 @@
 #include "flowchart/codegen/FormatText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,9 @@ TDecimal ToDecimal(double v) {
   d.Negative = std::signbit(v);
   if (v == 0.0) return d;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // d.ddddddddddddddde[+-]xx
+  // d.ddddddddddddddde[+-]xx, never in the user's locale
+  const auto result = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
+  *result.ptr = '\0';
   d.Digits += buf[0];
   d.Digits.append(buf + 2, 14);
   d.Exponent = std::atoi(buf + 17) + 1;
