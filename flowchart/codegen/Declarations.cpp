@@ -121,7 +121,10 @@ std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t 
     case tvCSharp:
     case tvJava:
       if (isStatic) text += "static ";
-      if (isConst) text += language == tvJava ? "final " : (isStatic ? "readonly " : "const ");
+      // C# has no constant arrays, and "readonly" is for fields only: a local constant array
+      // is declared as a plain local.
+      if (isConst && language == tvJava) text += "final ";
+      if (isConst && language == tvCSharp) text += isStatic ? "readonly " : (isArray ? "" : "const ");
       text += type + RepeatString("[]", dims) + " " + name;
       break;
     case tvJavaScript:

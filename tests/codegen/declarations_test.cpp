@@ -92,6 +92,7 @@ TEST(Declarations, ArraysOfOneAndTwoDimensions) {
        "{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};"},
       {Array("a", mvkArrayOfReal, 1, 3, TVariant(1.5)), 1, tvCSharp, true, true,
        "\tstatic readonly double[] a = new double [] {1.5, 1.5, 1.5};"},
+      {Array("a", mvkArrayOfInteger, 1, 2, Five), 2, tvCSharp, true, false, "\t\tint[] a = new int [] {5, 5};"},
       {Array("v", mvkArrayOfString, 1, 2, TVariant("ab")), 0, tvFreePascal, false, false,
        "v: array[0..1] of string = ('ab', 'ab');"},
       {Array("v", mvkArrayOfChar, 1, 2, TVariant("q")), 0, tvCSharp, false, false,
