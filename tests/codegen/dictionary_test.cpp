@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "expr/Expression.h"
 #include "flowchart/codegen/Dictionary.h"
 
 namespace {
@@ -166,6 +167,29 @@ TEST(Dictionary, ModuleTexts) {
   for (auto lang : AllProgrammingLanguages) {
     EXPECT_EQ(modules[lang].size(), lineCounts[lang]);
     EXPECT_EQ(GetLangDefinition("@modules", lang), Lines(modules[lang])) << lang;
+  }
+}
+
+// Every built-in of the expression language has its text, except the five conversions, which
+// are written under their own names; and every function key names a built-in.
+TEST(Dictionary, FunctionKeysMatchTheBuiltIns) {
+  const std::set<std::string> conversions = {"tointeger", "todouble", "toboolean", "tostring", "tochar"};
+  const TTVCBAlgExpression expression;
+  std::size_t builtIns = 0;
+  for (const auto& [name, entry] : expression.Functions) {
+    ++builtIns;
+    EXPECT_EQ(HasLangDefinition("f:" + name), conversions.count(name) == 0) << name;
+  }
+  EXPECT_EQ(builtIns, 46u);
+  for (const auto& row : LangDefinitionRows()) {
+    if (row.Key.substr(0, 2) == "f:") {
+      EXPECT_NE(expression.Functions.Find(row.Key.substr(2)), nullptr) << row.Key;
+    }
+  }
+  for (const char* constant : {"pi", "nan", "infinity", "neginfinity"}) {
+    std::string key;
+    EXPECT_TRUE(expression.FindConstant(constant, key)) << constant;
+    EXPECT_TRUE(HasLangDefinition(std::string("v:") + constant)) << constant;
   }
 }
 
