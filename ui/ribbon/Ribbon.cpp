@@ -2,6 +2,7 @@
 
 #include "ui/animation/AnimationTiming.h"
 #include "ui/buttons/PaintHelpers.h"
+#include "ui/hints/HintManager.h"
 #include "ui/ribbon/PickList.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Easing.h"
@@ -9,12 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -276,10 +275,11 @@ bool TTVCBRibbon::SafeInvalidate()
 
 void TTVCBRibbon::InvalidateNow() { update(); }
 
-void TTVCBRibbon::CancelHint()
-{
-  QToolTip::hideText();
-}
+void TTVCBRibbon::CancelHint() { DismissHint(); }
+
+void TTVCBRibbon::PresentHint(const QString& Shown, QPoint P) { ShowApplicationHint(P, Shown, this); }
+
+void TTVCBRibbon::DismissHint() { HideApplicationHint(); }
 
 void TTVCBRibbon::ShowButtonHint(const QString& Text, QPoint P, QAction* Action)
 {
@@ -298,10 +298,7 @@ void TTVCBRibbon::ShowButtonHint(const QString& Text, QPoint P, QAction* Action)
   if (shown.isEmpty()) {
     return;
   }
-  // Through the ordinary tool-tip event, so the application's hint window (when one is
-  // installed) shows it like any other hint.
-  QHelpEvent help(QEvent::ToolTip, mapFromGlobal(P), P);
-  QApplication::sendEvent(this, &help);
+  PresentHint(shown, P);
 }
 
 // --- pick lists ---

@@ -102,6 +102,10 @@ public:
 protected:
   // The repaint request behind SafeInvalidate.
   virtual void InvalidateNow();
+  // Puts the (mark-up) hint on screen at the global point P, and takes it away; the
+  // application's hint window does both.
+  virtual void PresentHint(const QString& Shown, QPoint P);
+  virtual void DismissHint();
 
   void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

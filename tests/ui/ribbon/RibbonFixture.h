@@ -17,7 +17,7 @@ protected:
     SetPixelsPerInch(96);
     Host = std::make_unique<QWidget>();
     Host->resize(800, TTVCBRibbon::RibbonHeight);
-    Ribbon = new TTVCBRibbon(Host.get());
+    Ribbon = MakeRibbon(Host.get());
     Ribbon->setGeometry(0, 0, 800, TTVCBRibbon::RibbonHeight);
     Ribbon->OnTabChanged = [this](TTVCBRibbon&) { ++TabChanges; };
     Host->show();
@@ -28,6 +28,8 @@ protected:
     Host.reset();
     SetPixelsPerInch(0);
   }
+
+  virtual TTVCBRibbon* MakeRibbon(QWidget* parent) { return new TTVCBRibbon(parent); }
 
   TTVCBRibbonTab* AddTab(const QString& caption)
   {

@@ -3,6 +3,7 @@
 #include "RibbonFixture.h"
 
 #include "ui/buttons/PaintHelpers.h"
+#include "ui/hints/HintManager.h"
 #include "ui/theme/Easing.h"
 
 #include <QAction>
@@ -202,17 +203,27 @@ TEST(RibbonGuardTest, AtMostFiveRepaintRequestsNest)
   EXPECT_EQ(ribbon.RepaintCounter(), 0) << "the counter is back to rest";
 }
 
-class THintCounter : public QObject {
+// Counts the hints the ribbon puts on screen.
+class TCountingRibbon : public TTVCBRibbon {
 public:
+  using TTVCBRibbon::TTVCBRibbon;
   int Shown = 0;
-  bool eventFilter(QObject*, QEvent* e) override
+
+protected:
+  void PresentHint(const QString& text, QPoint p) override
   {
-    Shown += e->type() == QEvent::ToolTip ? 1 : 0;
-    return false;
+    ++Shown;
+    TTVCBRibbon::PresentHint(text, p);
   }
 };
 
-TEST_F(RibbonInputTest, HoveredButtonShowsItsHintOnce)
+class RibbonHintTest : public RibbonFixture {
+protected:
+  TTVCBRibbon* MakeRibbon(QWidget* parent) override { return Counting = new TCountingRibbon(parent); }
+  TCountingRibbon* Counting = nullptr;
+};
+
+TEST_F(RibbonHintTest, HoveredButtonShowsItsHintOnce)
 {
   TTVCBRibbonTab* tab = AddTab("Plik");
   TTVCBRibbonGroup* group = tab->Groups.Add();
@@ -225,26 +236,26 @@ TEST_F(RibbonInputTest, HoveredButtonShowsItsHintOnce)
   plain->SetHint("Zwykła podpowiedź");
   Ribbon->SetActiveTab(0);
   Settle();
-  THintCounter counter;
-  Ribbon->installEventFilter(&counter);
 
   const TTVCBRect r = withShortcut->ScrolledRect();
   for (int dx : {3, 6, 9, 12}) {
     MoveTo(QPoint(r.Left + dx, r.Top + 10));
     Ribbon->repaint();
   }
-  EXPECT_EQ(counter.Shown, 1) << "moving over the same button does not show its hint again";
+  EXPECT_EQ(Counting->Shown, 1) << "moving over the same button does not show its hint again";
   EXPECT_EQ(Ribbon->toolTip(), "Zapisuje projekt <i>(" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText) + ")</i>");
 
   MoveTo(Centre(plain->ScrolledRect()));
   Ribbon->repaint();
-  EXPECT_EQ(counter.Shown, 2);
+  EXPECT_EQ(Counting->Shown, 2);
   EXPECT_EQ(Ribbon->toolTip(), "Zwykła podpowiedź") << "no action, no suffix";
+  EXPECT_EQ(ApplicationHintText(), "Zwykła podpowiedź") << "shown by the application's hint window";
 
   MoveTo(QPoint(700, 60));
   Ribbon->repaint();
   EXPECT_EQ(Ribbon->CurrentHint(), "");
   EXPECT_EQ(Ribbon->toolTip(), "");
+  EXPECT_EQ(ApplicationHintText(), "") << "the hint is gone";
 }
 
 TEST_F(RibbonInputTest, CompressedTabsShowTheirCaptionAsHint)
