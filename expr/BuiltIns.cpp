@@ -345,9 +345,17 @@ std::span<const TTVCBAlgBuiltInInfo> AlgBuiltInFunctions() { return kFunctions; 
 std::span<const TTVCBAlgBuiltInConstant> AlgBuiltInConstants() { return kConstants; }
 
 void TTVCBAlgExpressionBuiltIns::Register(TTVCBAlgExpression& expression) {
-  if (expression.Constants.IsEmpty()) expression.Constants.Reserve(8);
-  for (const TTVCBAlgBuiltInConstant& c : kConstants)
-    expression.SetConstant(c.Name, TVariant::Double(c.Value));
+  // An object without constants of its own shares one prepared table (no allocation).
+  static const TTVCBAlgVariableMap shared = [] {
+    TTVCBAlgVariableMap m;
+    for (const TTVCBAlgBuiltInConstant& c : kConstants) m.Set(c.Name, TVariant::Double(c.Value));
+    return m;
+  }();
+  if (expression.Constants.IsEmpty())
+    expression.Constants = shared;
+  else
+    for (const TTVCBAlgBuiltInConstant& c : kConstants)
+      expression.SetConstant(c.Name, TVariant::Double(c.Value));
   expression.Functions.Adopt(SharedFunctionTable());
 }
 

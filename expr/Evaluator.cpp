@@ -118,13 +118,13 @@ TVariant TTVCBAlgExpression::Evaluate() {
       // The assignment target, decided before the main loop.
       if (count > 2 && kindAt(count - 1) == atkAssignment && kindAt(0) == atkVariable) {
         const TTVCBAlgToken& first = Postfix.ItemRef(0);
-        const TResolved target = Resolve(first.Value.AsString());
+        TResolved target = Resolve(first.Value.AsString(), true);
         if (!target.Found || target.IsConstant) {
           if (target.IsConstant || FunctionExists(first.Value.AsString()))
             Fail(ekInvalidAssignment, first.Position);
           Fail(ekUnknownIdentifier, first.Position);
         }
-        targetKey = target.Key;
+        targetKey = std::move(target.Key);
         if (kindAt(1) == atkArrayOpenElement) targetState = TTargetState::tsElementPending;
       }
 
@@ -139,10 +139,9 @@ TVariant TTVCBAlgExpression::Evaluate() {
         }
         switch (tok.Kind) {
           case atkVariable: {
-            const TResolved r = Resolve(tok.Value.AsString());
+            const TResolved r = Resolve(tok.Value.AsString(), false);
             if (!r.Found) Fail(ekUnknownIdentifier, position);
-            const TVariant* v = r.IsConstant ? Constants.Find(r.Key) : Variables.Find(r.Key);
-            stack.push_back(*v);
+            stack.push_back(*r.Value);
             if (nextIsOpen)
               arrays.push_back({stack.back(), {}, stack.size() - 1, i == 0 && !targetKey.empty()});
             break;

@@ -1,6 +1,8 @@
 #include "expr/Expression.h"
 
 #include <cfenv>
+#include <cstring>
+#include <utility>
 
 #include "expr/BuiltIns.h"
 #include "expr/TextHelpers.h"
@@ -48,13 +50,13 @@ TTVCBAlgExpression::TTVCBAlgExpression(TTVCBAlgFunctionEvent onFunction,
 
 TVariant TTVCBAlgExpression::GetConstant(std::string_view key) {
   const std::string lower = LowerCaseText(key);
-  if (const TVariant* v = Constants.Find(lower)) return *v;
+  if (const TVariant* v = std::as_const(Constants).Find(lower)) return *v;  // no private copy
   return Constants.Set(lower, TVariant::Int8(0));
 }
 
 TVariant TTVCBAlgExpression::GetVariable(std::string_view key) {
   const std::string lower = LowerCaseText(key);
-  if (const TVariant* v = Variables.Find(lower)) return *v;
+  if (const TVariant* v = std::as_const(Variables).Find(lower)) return *v;
   return Variables.Set(lower, TVariant::Int8(0));
 }
 
@@ -82,19 +84,21 @@ std::string TTVCBAlgExpression::MainScopeSuffix() const {
 }
 
 std::string_view TTVCBAlgExpression::TScopeKeys::Local() const {
-  return Scoped ? std::string_view(Buffer).substr(NameLength, NameLength + 17) : Bare();
+  return Scoped ? std::string_view(Data + NameLength, NameLength + 17) : Bare();
 }
 
 std::string_view TTVCBAlgExpression::TScopeKeys::Main() const {
-  return Scoped ? std::string_view(Buffer).substr(2 * NameLength + 17, NameLength + 17) : Bare();
+  return Scoped ? std::string_view(Data + 2 * NameLength + 17, NameLength + 17) : Bare();
 }
 
 void TTVCBAlgExpression::BuildScopeKeys(std::string_view name, TScopeKeys& keys) const {
-  keys.Buffer.clear();
-  keys.Buffer.reserve(3 * name.size() + 34);
-  keys.Buffer.append(name);
-  for (char& c : keys.Buffer)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::size_t need = 3 * name.size() + 34;
+  if (need > sizeof keys.Inline) {
+    keys.Heap.resize(need);
+    keys.Data = keys.Heap.data();
+  }
+  char* p = keys.Data;
+  for (char c : name) *p++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   keys.NameLength = name.size();
   keys.Scoped = ScopedNames;
   if (!ScopedNames) return;
@@ -105,10 +109,12 @@ void TTVCBAlgExpression::BuildScopeKeys(std::string_view name, TScopeKeys& keys)
     FSuffixMainHash = MainScopeHash;
     FSuffixValid = true;
   }
-  keys.Buffer.append(keys.Buffer.data(), keys.NameLength);
-  keys.Buffer.append(FLocalSuffix, sizeof FLocalSuffix);
-  keys.Buffer.append(keys.Buffer.data(), keys.NameLength);
-  keys.Buffer.append(FMainSuffix, sizeof FMainSuffix);
+  const std::size_t n = keys.NameLength;
+  std::memcpy(p, keys.Data, n);
+  std::memcpy(p + n, FLocalSuffix, 17);
+  p += n + 17;
+  std::memcpy(p, keys.Data, n);
+  std::memcpy(p + n, FMainSuffix, 17);
 }
 
 bool TTVCBAlgExpression::FindIn(const TTVCBAlgVariableMap& map, std::string_view name,
@@ -133,19 +139,24 @@ bool TTVCBAlgExpression::FindVariable(std::string_view name, std::string& key) c
   return FindIn(Variables, name, key);
 }
 
-TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name) const {
+TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name, bool wantKey) const {
   TResolved r;
   TScopeKeys keys;
   BuildScopeKeys(name, keys);
+  const TTVCBAlgVariableMap& vars = Variables;
+  const TTVCBAlgVariableMap& consts = Constants;
   for (const std::string_view k : {keys.Local(), keys.Bare(), keys.Main()}) {
-    if (Variables.Contains(k)) {
-      r = {true, false, std::string(k)};
-      return r;
+    if (const TVariant* v = vars.Find(k)) {
+      r.Value = v;
+    } else if (const TVariant* c = consts.Find(k)) {
+      r.Value = c;
+      r.IsConstant = true;
+    } else {
+      continue;
     }
-    if (Constants.Contains(k)) {
-      r = {true, true, std::string(k)};
-      return r;
-    }
+    r.Found = true;
+    if (wantKey) r.Key.assign(k);
+    return r;
   }
   return r;
 }

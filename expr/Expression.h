@@ -102,22 +102,26 @@ class TTVCBAlgExpression {
   std::string MainScopeSuffix() const;
 
  private:
-  // Where a name resolved: key and whether it is a constant.
+  // Where a name resolved: the value, whether it is a constant and (when asked for) its key.
   struct TResolved {
     bool Found = false;
     bool IsConstant = false;
+    const TVariant* Value = nullptr;
     std::string Key;
   };
   // Scope by scope (local, bare, main), at each level a variable before a constant, so a
   // constant of the running function is not hidden by a main-program variable.
-  TResolved Resolve(std::string_view name) const;
+  TResolved Resolve(std::string_view name, bool wantKey) const;
   bool FindIn(const TTVCBAlgVariableMap& map, std::string_view name, std::string& key) const;
-  // The three lookup keys of a name (local, bare, main) in one buffer.
+  // The three lookup keys of a name (local, bare, main) in one buffer; short names need no
+  // allocation.
   struct TScopeKeys {
-    std::string Buffer;
+    char Inline[160];
+    std::string Heap;
+    char* Data = Inline;
     std::size_t NameLength = 0;
     bool Scoped = false;
-    std::string_view Bare() const { return std::string_view(Buffer).substr(0, NameLength); }
+    std::string_view Bare() const { return std::string_view(Data, NameLength); }
     std::string_view Local() const;
     std::string_view Main() const;
   };

@@ -52,49 +52,51 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 }  // namespace
 
+TTVCBAlgVariableMap::TData& TTVCBAlgVariableMap::Mutable() {
+  if (!FData)
+    FData = std::make_shared<TData>();
+  else if (FData.use_count() > 1)
+    FData = std::make_shared<TData>(*FData);
+  return *FData;
+}
+
 std::size_t TTVCBAlgVariableMap::IndexOf(std::string_view key, std::uint64_t hash) const {
-  if (FSlots.empty()) return kNone;
-  const std::size_t mask = FSlots.size() - 1;
+  if (!FData || FData->Slots.empty()) return kNone;
+  const std::size_t mask = FData->Slots.size() - 1;
   for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
-    const std::uint32_t slot = FSlots[s];
+    const std::uint32_t slot = FData->Slots[s];
     if (slot == 0) return kNone;
-    const TEntry& e = FEntries[slot - 1];
-    if (e.Hash == hash && KeyAt(slot - 1) == key) return slot - 1;
+    if (FData->Entries[slot - 1].Hash == hash && KeyAt(slot - 1) == key) return slot - 1;
   }
 }
 
-void TTVCBAlgVariableMap::Rehash(std::size_t slots) {
-  FSlots.assign(slots, 0);
+void TTVCBAlgVariableMap::Rehash(TData& d, std::size_t slots) {
+  d.Slots.assign(slots, 0);
   const std::size_t mask = slots - 1;
-  for (std::size_t i = 0; i < FEntries.size(); ++i) {
-    std::size_t s = FEntries[i].Hash & mask;
-    while (FSlots[s] != 0) s = (s + 1) & mask;
-    FSlots[s] = static_cast<std::uint32_t>(i + 1);
+  for (std::size_t i = 0; i < d.Entries.size(); ++i) {
+    std::size_t s = d.Entries[i].Hash & mask;
+    while (d.Slots[s] != 0) s = (s + 1) & mask;
+    d.Slots[s] = static_cast<std::uint32_t>(i + 1);
   }
 }
 
 void TTVCBAlgVariableMap::Reserve(std::size_t n) {
-  FEntries.reserve(n);
-  FKeys.reserve(n * 40);  // a scoped key is the name and 17 more bytes
+  TData& d = Mutable();
+  d.Entries.reserve(n);
+  d.Keys.reserve(n * 40);  // a scoped key is the name and 17 more bytes
   std::size_t slots = 16;
   while (slots * 3 < n * 4) slots *= 2;
-  if (slots > FSlots.size()) Rehash(slots);
-}
-
-void TTVCBAlgVariableMap::Clear() {
-  FKeys.clear();
-  FEntries.clear();
-  FSlots.clear();
+  if (slots > d.Slots.size()) Rehash(d, slots);
 }
 
 TVariant* TTVCBAlgVariableMap::Find(std::string_view key) {
   const std::size_t i = IndexOf(key, HashKey(key));
-  return i == kNone ? nullptr : &FEntries[i].Value;
+  return i == kNone ? nullptr : &Mutable().Entries[i].Value;
 }
 
 const TVariant* TTVCBAlgVariableMap::Find(std::string_view key) const {
   const std::size_t i = IndexOf(key, HashKey(key));
-  return i == kNone ? nullptr : &FEntries[i].Value;
+  return i == kNone ? nullptr : &FData->Entries[i].Value;
 }
 
 TVariant& TTVCBAlgVariableMap::Set(std::string_view key, TVariant value) {
@@ -112,27 +114,30 @@ TVariant& TTVCBAlgVariableMap::Set(std::string_view key, TVariant value) {
   }
   const std::string_view lower(lowerData, key.size());
   const std::uint64_t hash = HashKey(lower);
-  if (const std::size_t i = IndexOf(lower, hash); i != kNone) {
-    FEntries[i].Value = std::move(value);
-    return FEntries[i].Value;
+  const std::size_t found = IndexOf(lower, hash);
+  TData& d = Mutable();
+  if (found != kNone) {
+    d.Entries[found].Value = std::move(value);
+    return d.Entries[found].Value;
   }
-  if ((FEntries.size() + 1) * 4 > FSlots.size() * 3) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
-  const std::size_t offset = FKeys.size();
-  FKeys.append(lower);
-  FEntries.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(key.size()), hash,
-                      std::move(value)});
-  const std::size_t mask = FSlots.size() - 1;
+  if ((d.Entries.size() + 1) * 4 > d.Slots.size() * 3) Rehash(d, d.Slots.empty() ? 16 : d.Slots.size() * 2);
+  const std::size_t offset = d.Keys.size();
+  d.Keys.append(lower);
+  d.Entries.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(key.size()), hash,
+                       std::move(value)});
+  const std::size_t mask = d.Slots.size() - 1;
   std::size_t s = hash & mask;
-  while (FSlots[s] != 0) s = (s + 1) & mask;
-  FSlots[s] = static_cast<std::uint32_t>(FEntries.size());
-  return FEntries.back().Value;
+  while (d.Slots[s] != 0) s = (s + 1) & mask;
+  d.Slots[s] = static_cast<std::uint32_t>(d.Entries.size());
+  return d.Entries.back().Value;
 }
 
 bool TTVCBAlgVariableMap::Remove(std::string_view key) {
   const std::size_t i = IndexOf(key, HashKey(key));
   if (i == kNone) return false;
-  FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(i));
-  Rehash(FSlots.size());  // removal is rare; rebuilding keeps probing simple
+  TData& d = Mutable();
+  d.Entries.erase(d.Entries.begin() + static_cast<std::ptrdiff_t>(i));
+  Rehash(d, d.Slots.size());  // removal is rare; rebuilding keeps probing simple
   return true;
 }
 

@@ -17,30 +17,33 @@
 // Find() compares the key as given, so callers look up lower-case keys. An expression object is
 // rebuilt for every evaluated line with a few dozen scoped names, so the map is built for cheap
 // inserts: keys live in one shared buffer (no allocation per key), entries in insertion order,
-// with an open-addressing hash index over them. A pointer returned by Find() or ValueAt() stays
-// valid until the next insertion or removal.
+// with an open-addressing hash index over them. Copies share their storage until one of them is
+// written (so every object can start from the one table of built-in constants). A pointer
+// returned by Find() or ValueAt() stays valid until the next insertion or removal.
 class TTVCBAlgVariableMap {
  public:
+  // The non-const Find and ValueAt make the storage private first (copy-on-write).
   TVariant* Find(std::string_view key);
   const TVariant* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
   // Inserts or replaces; returns the stored value.
   TVariant& Set(std::string_view key, TVariant value);
   bool Remove(std::string_view key);
-  void Clear();
+  void Clear() { FData.reset(); }
   void Reserve(std::size_t n);
-  std::size_t Size() const { return FEntries.size(); }
-  bool IsEmpty() const { return FEntries.empty(); }
+  std::size_t Size() const { return FData ? FData->Entries.size() : 0; }
+  bool IsEmpty() const { return Size() == 0; }
 
   // Entries in insertion order (the language does not rely on any order).
   std::string_view KeyAt(std::size_t i) const {
-    return std::string_view(FKeys).substr(FEntries[i].KeyOffset, FEntries[i].KeyLength);
+    const TEntry& e = FData->Entries[i];
+    return std::string_view(FData->Keys).substr(e.KeyOffset, e.KeyLength);
   }
-  const TVariant& ValueAt(std::size_t i) const { return FEntries[i].Value; }
-  TVariant& ValueAt(std::size_t i) { return FEntries[i].Value; }
+  const TVariant& ValueAt(std::size_t i) const { return FData->Entries[i].Value; }
+  TVariant& ValueAt(std::size_t i) { return Mutable().Entries[i].Value; }
   template <typename F>
   void ForEach(F&& f) const {
-    for (std::size_t i = 0; i < FEntries.size(); ++i) f(KeyAt(i), FEntries[i].Value);
+    for (std::size_t i = 0; i < Size(); ++i) f(KeyAt(i), ValueAt(i));
   }
 
  private:
@@ -50,12 +53,16 @@ class TTVCBAlgVariableMap {
     std::uint64_t Hash = 0;
     TVariant Value;
   };
+  struct TData {
+    std::string Keys;                  // every key's bytes, back to back
+    std::vector<TEntry> Entries;
+    std::vector<std::uint32_t> Slots;  // power-of-two table of entry index + 1; 0 is free
+  };
   std::size_t IndexOf(std::string_view key, std::uint64_t hash) const;  // npos when absent
-  void Rehash(std::size_t slots);
+  static void Rehash(TData& d, std::size_t slots);
+  TData& Mutable();
 
-  std::string FKeys;                  // every key's bytes, back to back
-  std::vector<TEntry> FEntries;
-  std::vector<std::uint32_t> FSlots;  // power-of-two table of entry index + 1; 0 is free
+  std::shared_ptr<TData> FData;
 };
 
 // A function of the language: takes its arguments, returns its value; failures are exceptions

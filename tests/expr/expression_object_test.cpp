@@ -182,6 +182,17 @@ TEST(ExpressionObject, OwnFunctionsDoNotChangeTheSharedBuiltIns) {
   EXPECT_FALSE(b.FunctionExists("twice"));
 }
 
+TEST(ExpressionObject, OwnConstantsDoNotChangeOtherObjects) {
+  TTVCBAlgExpression a;
+  a.SetConstant("PI", TVariant::Int64(3));
+  a.SetConstant("k", TVariant::Int64(1));
+  EXPECT_EQ(a.GetConstant("pi"), TVariant::Int64(3));
+  TTVCBAlgExpression b;
+  EXPECT_EQ(b.GetConstant("pi"), TVariant(3.141592653589793));
+  EXPECT_FALSE(b.Constants.Contains("k"));
+  EXPECT_EQ(b.Constants.Size(), 4u);
+}
+
 TEST(ErrorReporter, DefaultMessageText) {
   TTVCBAlgErrorReporter r;
   EXPECT_EQ(r.Kind, ekNone);

@@ -58,6 +58,26 @@ TEST(VariableMap, KeysOfEveryLength) {
   }
 }
 
+TEST(VariableMap, CopiesShareUntilWritten) {
+  TTVCBAlgVariableMap a;
+  a.Set("x", TVariant(1));
+  a.Set("y", TVariant(2));
+  TTVCBAlgVariableMap b = a;
+  b.Set("x", TVariant(10));
+  b.Set("z", TVariant(3));
+  *b.Find("y") = TVariant(20);
+  EXPECT_EQ(*a.Find("x"), TVariant(1));
+  EXPECT_EQ(*a.Find("y"), TVariant(2));
+  EXPECT_EQ(a.Find("z"), nullptr);
+  EXPECT_EQ(*b.Find("x"), TVariant(10));
+  EXPECT_EQ(*b.Find("y"), TVariant(20));
+  TTVCBAlgVariableMap c = a;
+  EXPECT_TRUE(c.Remove("x"));
+  EXPECT_EQ(a.Size(), 2u);
+  c.Clear();
+  EXPECT_EQ(a.Size(), 2u);
+}
+
 TEST(FunctionMap, CopyOnWriteKeepsSharedTablesIntact) {
   TTVCBAlgFunctionMap a;
   a.Set("F", {[](std::span<const TVariant>) { return TVariant(1); }, 0});
