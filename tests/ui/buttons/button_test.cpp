@@ -45,7 +45,7 @@ struct TFaceCase {
   int BorderPixels; // how many pixels of the left edge show the border colour
 };
 
-TEST(ButtonTest, PaintsTheFaceOfEachState)
+TEST(PushButtonTest, PaintsTheFaceOfEachState)
 {
   const TTVCBButtonStyle light = LightButtonStyle();
   const std::vector<TFaceCase> cases = {
@@ -74,7 +74,7 @@ TEST(ButtonTest, PaintsTheFaceOfEachState)
   }
 }
 
-TEST(ButtonTest, DisabledCaptionIsGrey)
+TEST(PushButtonTest, DisabledCaptionIsGrey)
 {
   TTVCBButton b;
   b.SetCaption("MMMM");
@@ -102,7 +102,7 @@ struct TSizeCase {
   int ExtraHeight;
 };
 
-TEST(ButtonTest, PreferredSizeMakesRoomForEachKindOfContent)
+TEST(PushButtonTest, PreferredSizeMakesRoomForEachKindOfContent)
 {
   static TImageStrip strip;
   if (strip.Count() == 0) {
@@ -138,7 +138,7 @@ TEST(ButtonTest, PreferredSizeMakesRoomForEachKindOfContent)
   EXPECT_EQ(iconOnly.PreferredSize().height() - empty.height(), Scale(16));
 }
 
-TEST(ButtonTest, ClicksAndKeysGoToTheActionElseOnClick)
+TEST(PushButtonTest, ClicksAndKeysGoToTheActionElseOnClick)
 {
   struct TRoute {
     const char* Name;
@@ -178,7 +178,7 @@ TEST(ButtonTest, ClicksAndKeysGoToTheActionElseOnClick)
   }
 }
 
-TEST(ButtonTest, FollowsItsAction)
+TEST(PushButtonTest, FollowsItsAction)
 {
   TTVCBButton b;
   auto action = std::make_unique<QAction>("&Save");
@@ -197,7 +197,7 @@ TEST(ButtonTest, FollowsItsAction)
   b.Click();
 }
 
-TEST(ButtonTest, ApplyStyleToSiblingsTouchesOnlyButtons)
+TEST(PushButtonTest, ApplyStyleToSiblingsTouchesOnlyButtons)
 {
   QWidget parent;
   auto* source = new TTVCBButton(&parent);
@@ -216,7 +216,7 @@ TEST(ButtonTest, ApplyStyleToSiblingsTouchesOnlyButtons)
   EXPECT_EQ(label->font(), labelFont);
 }
 
-TEST(ButtonTest, FocusOutlineContrastsWithTheBorder)
+TEST(PushButtonTest, FocusOutlineContrastsWithTheBorder)
 {
   struct TCase {
     TColor Border;
@@ -234,7 +234,7 @@ TEST(ButtonTest, FocusOutlineContrastsWithTheBorder)
   }
 }
 
-TEST(ButtonTest, SavesScreenshotsOfButtonBars)
+TEST(PushButtonTest, SavesScreenshotsOfButtonBars)
 {
   static TImageStrip strip;
   if (strip.Count() == 0) {

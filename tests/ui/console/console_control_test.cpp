@@ -44,7 +44,7 @@ struct TRuleCase {
   std::vector<TExpected> Messages;
 };
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleControlTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -69,7 +69,7 @@ protected:
   std::unique_ptr<TTVCBConsoleControl> Console;
 };
 
-TEST_F(ConsoleTest, WriteAndWriteLnFormBubbles)
+TEST_F(ConsoleControlTest, WriteAndWriteLnFormBubbles)
 {
   const std::vector<TRuleCase> cases = {
       {"output fragments join", {{TOp::W, "a", false}, {TOp::W, "b", false}}, {{"ab", false}}},
@@ -109,7 +109,7 @@ TEST_F(ConsoleTest, WriteAndWriteLnFormBubbles)
   }
 }
 
-TEST_F(ConsoleTest, BubblesSitAtTheBottomOfATallConsole)
+TEST_F(ConsoleControlTest, BubblesSitAtTheBottomOfATallConsole)
 {
   Console->resize(400, 600);
   Console->WriteLn("one", false);
@@ -124,7 +124,7 @@ TEST_F(ConsoleTest, BubblesSitAtTheBottomOfATallConsole)
   EXPECT_FALSE(Console->LayoutDirty());
 }
 
-TEST_F(ConsoleTest, WrapsAtHalfTheWidthAndAlignsInputRight)
+TEST_F(ConsoleControlTest, WrapsAtHalfTheWidthAndAlignsInputRight)
 {
   Console->WriteLn(QString(200, QLatin1Char('x')), false);                       // one unbreakable word
   Console->WriteLn(QStringLiteral("word ").repeated(40).trimmed(), false);      // many words
@@ -142,7 +142,7 @@ TEST_F(ConsoleTest, WrapsAtHalfTheWidthAndAlignsInputRight)
   EXPECT_GT(input.Left, half);
 }
 
-TEST_F(ConsoleTest, SquaresTheCornersWhereBubblesOfOneSenderMeet)
+TEST_F(ConsoleControlTest, SquaresTheCornersWhereBubblesOfOneSenderMeet)
 {
   Console->WriteLn("first", false);
   Console->Write("second", false);
@@ -160,7 +160,7 @@ TEST_F(ConsoleTest, SquaresTheCornersWhereBubblesOfOneSenderMeet)
   EXPECT_EQ(Pixel(img, b.Left + 1, b.Bottom - s - 2), back) << "second bubble keeps a round bottom-left";
 }
 
-TEST_F(ConsoleTest, InputBubbleIsAccentWithWhiteText)
+TEST_F(ConsoleControlTest, InputBubbleIsAccentWithWhiteText)
 {
   Console->Write("Enter a number:", false);
   Console->Write("5", true);
@@ -182,7 +182,7 @@ struct TScrollStep {
   std::function<qint64(qint64 bottom, int client)> Expected;
 };
 
-TEST_F(ConsoleTest, ScrollsByKeysBarAndWheel)
+TEST_F(ConsoleControlTest, ScrollsByKeysBarAndWheel)
 {
   for (int i = 0; i < 40; ++i) {
     Console->WriteLn(QStringLiteral("line %1").arg(i), i % 3 == 0);
@@ -231,7 +231,7 @@ TEST_F(ConsoleTest, ScrollsByKeysBarAndWheel)
   EXPECT_EQ(Console->ScrollPos(), 17);
 }
 
-TEST_F(ConsoleTest, WheelDoesNothingWhenEverythingFits)
+TEST_F(ConsoleControlTest, WheelDoesNothingWhenEverythingFits)
 {
   Console->WriteLn("short", false);
   Paint();
@@ -242,7 +242,7 @@ TEST_F(ConsoleTest, WheelDoesNothingWhenEverythingFits)
   EXPECT_EQ(Console->ScrollPos(), before);
 }
 
-TEST_F(ConsoleTest, HoverShadesTheBubbleAndShowsItsTime)
+TEST_F(ConsoleControlTest, HoverShadesTheBubbleAndShowsItsTime)
 {
   Console->WriteLn("hello there", false);
   Console->WriteLn("second line", false);
@@ -269,7 +269,7 @@ TEST_F(ConsoleTest, HoverShadesTheBubbleAndShowsItsTime)
   EXPECT_EQ(Console->HoverIndex(), -1) << "the space between bubbles hovers nothing";
 }
 
-TEST_F(ConsoleTest, PaintsOnlyWithASchemeAndFollowsIt)
+TEST_F(ConsoleControlTest, PaintsOnlyWithASchemeAndFollowsIt)
 {
   Console->WriteLn("text", false);
   Console->Clear();
@@ -293,7 +293,7 @@ TEST_F(ConsoleTest, PaintsOnlyWithASchemeAndFollowsIt)
   EXPECT_NE(Pixel(img, 5, 5), ColorToQColor(DarkWindowColor));
 }
 
-TEST_F(ConsoleTest, SavesScreenshotsOfAConversation)
+TEST_F(ConsoleControlTest, SavesScreenshotsOfAConversation)
 {
   const QString dir = QDir::tempPath();
   for (bool dark : {false, true}) {
