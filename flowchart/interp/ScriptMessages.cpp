@@ -1,0 +1,29 @@
+#include "flowchart/interp/ScriptMessages.h"
+
+namespace {
+
+const char* const kErrorHeading = "Wystąpił błąd";
+const char* const kConditionNotBoolean = "Typ wartości wyrażenia w warunku nie jest typem logicznym.";
+const char* const kForLoopInvalid = "Pętla licznikowa nie jest poprawnie ustawiona.";
+const char* const kInvalidCall = "Nieprawidłowe wywołanie funkcji.";
+const char* const kReturnError = "Błąd przy zwracaniu wartości funkcji.";
+const char* const kInvalidInput = "Nieprawidłowe dane wejściowe.";
+
+} // namespace
+
+std::string MsgErrorHeading = kErrorHeading;
+std::string MsgConditionNotBoolean = kConditionNotBoolean;
+std::string MsgForLoopInvalid = kForLoopInvalid;
+std::string MsgInvalidCall = kInvalidCall;
+std::string MsgReturnError = kReturnError;
+std::string MsgInvalidInput = kInvalidInput;
+
+void ResetScriptMessages()
+{
+  MsgErrorHeading = kErrorHeading;
+  MsgConditionNotBoolean = kConditionNotBoolean;
+  MsgForLoopInvalid = kForLoopInvalid;
+  MsgInvalidCall = kInvalidCall;
+  MsgReturnError = kReturnError;
+  MsgInvalidInput = kInvalidInput;
+}
