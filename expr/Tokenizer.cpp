@@ -1,5 +1,6 @@
 // Tokenizer of the expression language: one line of text to a list of tokens.
 
+#include <algorithm>
 #include <cmath>
 
 #include "expr/Expression.h"
@@ -54,7 +55,9 @@ constexpr double TwoPow63 = 9223372036854775808.0;
 TTVCBAlgTokenDeque TTVCBAlgExpression::Tokenize(std::string_view text) {
   TTVCBAlgTokenDeque list;
   if (TrimText(text).empty()) return list;
-  list.Reserve(text.size() / 2 + 4);
+  // Room for a typical line at once; longer texts grow as usual rather than reserving for the
+  // worst case.
+  list.Reserve(std::min<std::size_t>(text.size() / 2 + 4, 256));
 
   const std::size_t n = text.size();
   std::size_t i = 0;  // 0-based; positions reported are i + 1
