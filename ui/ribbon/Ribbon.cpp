@@ -64,6 +64,8 @@ void TTVCBRibbon::SetMenuCaption(const QString& S)
     return;
   }
   FMenuCaption = S;
+  // An empty caption gives the menu button no width, so the tab strip moves with it.
+  LayoutTabs();
   SafeInvalidate();
 }
 
@@ -202,6 +204,15 @@ void TTVCBRibbon::LayoutTabs()
       ++k;
     }
   }
+  // The tabs may have moved (a caption, a tab's visibility or the menu button changed): keep
+  // the underline under its tab, or let a running slide end there.
+  const TTVCBRect target = UnderlineTarget();
+  if (FTimer.isActive()) {
+    FDeltaLeft = target.Left - FStart.Left;
+    FDeltaRight = target.Right - FStart.Right;
+  } else {
+    FUnderline = target;
+  }
 }
 
 // --- tabs and the slide ---
@@ -219,13 +230,18 @@ void TTVCBRibbon::SetActiveTab(std::int64_t Index)
   }
 }
 
-void TTVCBRibbon::StartAnimation()
+TTVCBRect TTVCBRibbon::UnderlineTarget() const
 {
   const int y = MenuButtonRect().Bottom;
-  TTVCBRect target{TabStripRect().Left, y, TabStripRect().Left, y};
   if (const TTVCBRibbonTab* tab = ActiveTabItem()) {
-    target = {tab->Rect().Left + Scale(8), y, tab->Rect().Right - Scale(8), y};
+    return {tab->Rect().Left + Scale(8), y, tab->Rect().Right - Scale(8), y};
   }
+  return {TabStripRect().Left, y, TabStripRect().Left, y};
+}
+
+void TTVCBRibbon::StartAnimation()
+{
+  const TTVCBRect target = UnderlineTarget();
   FTimer.stop();
   FDeltaLeft = target.Left - FUnderline.Left;
   FDeltaRight = target.Right - FUnderline.Right;

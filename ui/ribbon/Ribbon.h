@@ -120,6 +120,7 @@ protected:
 private:
   void Click(QPoint P);
   void StartAnimation();
+  TTVCBRect UnderlineTarget() const;
   bool ValidVisibleTab(std::int64_t Index) const;
   void CancelHint();
 

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -139,6 +140,37 @@ TEST_F(RibbonInputTest, TabChangeSlidesTheUnderlineInTwelveTicks)
   EXPECT_FALSE(Ribbon->Animating());
   EXPECT_EQ(Ribbon->OverlayOpacity(), 0);
   EXPECT_EQ(TabChanges, before + 1);
+}
+
+TEST_F(RibbonInputTest, UnderlineStaysUnderItsTabWhenTabsMove)
+{
+  TTVCBRibbonTab* a = AddTab("Plik");
+  TTVCBRibbonTab* b = AddTab("Algorytm");
+  Ribbon->SetActiveTab(1);
+  Settle();
+  struct TStep {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const TStep steps[] = {
+      {"a caption before it grows", [&] { a->SetCaption("Plik i projekt"); }},
+      {"the menu button appears", [&] { Ribbon->SetMenuCaption("Menu"); }},
+      {"the menu button is hidden", [&] { Ribbon->SetMenuVisible(false); }},
+      {"the tab itself is renamed", [&] { b->SetCaption("Algorytm i dane"); }},
+  };
+  for (const auto& s : steps) {
+    s.Change();
+    EXPECT_EQ(Ribbon->Underline().Left, b->Rect().Left + 8) << s.Name;
+    EXPECT_EQ(Ribbon->Underline().Right, b->Rect().Right - 8) << s.Name;
+    EXPECT_GT(b->Rect().Left, Ribbon->MenuButtonRect().Right) << s.Name << ": tabs start after the menu button";
+  }
+  // A slide under way ends at the tab's new place.
+  Ribbon->SetActiveTab(0);
+  Ribbon->AnimationTick();
+  a->SetCaption("P");
+  Settle();
+  EXPECT_EQ(Ribbon->Underline().Left, a->Rect().Left + 8);
+  EXPECT_EQ(Ribbon->Underline().Right, a->Rect().Right - 8);
 }
 
 TEST_F(RibbonInputTest, NoVisibleTabDoesNotRepaintForever)
