@@ -70,6 +70,10 @@ TColorB Lighten(TColorB c, double amount)
   return {weigh(c.R), weigh(c.G), weigh(c.B), c.A};
 }
 
+TColor Darken(TColor c, double amount) { return ColorBToColor(Darken(ColorToColorB(c), amount)); }
+
+TColor Lighten(TColor c, double amount) { return ColorBToColor(Lighten(ColorToColorB(c), amount)); }
+
 TColorB ShadeColor(TColorB c, double amount)
 {
   return Luminance(ColorBToColor(c)) > 50.0 ? Darken(c, amount) : Lighten(c, amount);

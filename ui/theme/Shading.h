@@ -25,6 +25,9 @@ double Luminance(TColor c);
 // even; amounts up to 0.005 leave the colour alone.
 TColorB Darken(TColorB c, double amount);
 TColorB Lighten(TColorB c, double amount);
+// The same on stored (opaque) colours.
+TColor Darken(TColor c, double amount);
+TColor Lighten(TColor c, double amount);
 
 // Hover and pressed shades that work on both schemes: colours brighter than luminance 50 get
 // darker, the others lighter.

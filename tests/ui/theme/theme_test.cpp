@@ -228,6 +228,16 @@ TEST(ThemeShading, DarkenAndLightenKeepAlpha)
   }
 }
 
+TEST(ThemeShading, StoredColourOverloads)
+{
+  // Edit boxes take the panel colour lightened by 0.2: white stays white, the dark panel
+  // becomes $4F4F4F.
+  EXPECT_EQ(Lighten(LightPalette().PanelColor, 0.2), 0xFFFFFFu);
+  EXPECT_EQ(Lighten(DarkPalette().PanelColor, 0.2), 0x4F4F4Fu);
+  EXPECT_EQ(Darken(TColor{0x0083FF}, 0.5), 0x004280u); // 131 * 0.5 = 65.5 -> 66, 127.5 -> 128
+  EXPECT_EQ(Darken(TColor{0x20FFFFFF}, 0.0), 0xFFFFFFu) << "the high byte is dropped";
+}
+
 TEST(ThemeShading, LuminanceWeights)
 {
   EXPECT_DOUBLE_EQ(Luminance(0x0000FF), 0.2126 * 255);
