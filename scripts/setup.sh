@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # toolchains the generated programs are checked with
+  fp-compiler fp-units-base fp-units-rtl mono-mcs mono-runtime default-jdk-headless nodejs python3
 )
 
 missing=()
