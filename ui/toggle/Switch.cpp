@@ -193,7 +193,10 @@ void TtvCustomSwitch::ActionChanged()
     return;
   }
   setEnabled(FAction->isEnabled());
-  setVisible(FAction->isVisible());
+  // Only a change of the action's visibility touches the switch's own.
+  if (isHidden() == FAction->isVisible()) {
+    setVisible(FAction->isVisible());
+  }
   setToolTip(FAction->toolTip());
   // The action's state only mirrors here: following it must not run it again.
   TFlagGuard lock(FClickLock);

@@ -54,7 +54,7 @@ public:
   void SetVerticalSpace(unsigned value) { FVerticalSpace = value; }
   bool Animated() const { return FAnimated; }
   void SetAnimated(bool value) { FAnimated = value; }
-  TColor FrameColor() const { return FStyle->FrameColor(); }
+  TColor GetFrameColor() const { return FStyle->FrameColor(); }
   void SetFrameColor(TColor value) { FStyle->SetFrameColor(value); }
   TColor MainColor() const { return FStyle->MainColor(); }
   void SetMainColor(TColor value) { FStyle->SetMainColor(value); }

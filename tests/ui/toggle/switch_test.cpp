@@ -50,7 +50,7 @@ TEST_F(SwitchTest, DefaultGeometryAtNinetySixDpi)
   EXPECT_EQ(s.TextOff(), QStringLiteral("Off"));
   EXPECT_EQ(s.ThumbBorder(), 3);
   EXPECT_TRUE(s.Animated());
-  EXPECT_EQ(s.FrameColor(), clDefault);
+  EXPECT_EQ(s.GetFrameColor(), clDefault);
 }
 
 TEST_F(SwitchTest, ThumbIsATenPixelCircleAtFiveOrTwentyNine)
@@ -195,6 +195,12 @@ TEST_F(SwitchTest, ABoundActionRunsOnceAndItsOwnChangesRunNothing)
   action.setEnabled(false);
   EXPECT_FALSE(t.Switch.isEnabled());
   action.setEnabled(true);
+  action.setVisible(false);
+  EXPECT_TRUE(t.Switch.isHidden());
+  action.setVisible(true);
+  EXPECT_FALSE(t.Switch.isHidden());
+  action.setToolTip(QStringLiteral("<B>Console</B> writes variables back"));
+  EXPECT_EQ(t.Switch.toolTip(), action.toolTip());
 
   QTest::mouseClick(&t.Switch, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_TRUE(t.Switch.Checked());
