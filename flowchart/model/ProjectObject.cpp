@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 
 TTVCBProjectObject::TTVCBProjectObject() : TTVCBProjectObject(pokAssign) {}
@@ -120,9 +121,32 @@ void TTVCBProjectObject::LoadFromXML(pugi::xml_node element)
   ReadFontXML(Font, element);
 }
 
-void TTVCBProjectObject::GenerateCode(std::string& code, int, TTVCBProgrammingLanguage) const
+namespace {
+
+std::array<TTVCBBlockCodeWriter, BlockKindCount>& BlockCodeWriters()
+{
+  static std::array<TTVCBBlockCodeWriter, BlockKindCount> writers;
+  return writers;
+}
+
+} // namespace
+
+void RegisterBlockCodeWriter(TTVCBProjectObjectKind kind, TTVCBBlockCodeWriter writer)
+{
+  if (kind >= 0 && kind < BlockKindCount) {
+    BlockCodeWriters()[static_cast<std::size_t>(kind)] = std::move(writer);
+  }
+}
+
+void TTVCBProjectObject::GenerateCode(std::string& code, int indent,
+                                      TTVCBProgrammingLanguage language) const
 {
   code.clear();
+  if (Kind >= 0 && Kind < BlockKindCount) {
+    if (const TTVCBBlockCodeWriter& writer = BlockCodeWriters()[static_cast<std::size_t>(Kind)]) {
+      writer(*this, code, indent, language);
+    }
+  }
 }
 
 void TTVCBProjectObject::SetEditor(ITVCBAlgorithmEditor* editor) { Editor = editor; }

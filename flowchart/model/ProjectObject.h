@@ -102,5 +102,13 @@ protected:
   void CopyBaseTo(TTVCBProjectObject& target) const;
 };
 
+// Code writers per block kind. Block code needs the interpreter's preparation of expressions,
+// which the model cannot depend on, so the code generator registers one writer per kind and the
+// base GenerateCode calls the writer of the block's kind; without one a block writes nothing.
+using TTVCBBlockCodeWriter = std::function<void(const TTVCBProjectObject& block, std::string& code,
+                                                int indent, TTVCBProgrammingLanguage language)>;
+// Replaces the writer of the kind; an empty function removes it.
+void RegisterBlockCodeWriter(TTVCBProjectObjectKind kind, TTVCBBlockCodeWriter writer);
+
 // "true"/"false" texts of the lock attributes and their lenient reading.
 bool ReadLockAttribute(pugi::xml_node element, const char* name);
