@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -68,18 +69,22 @@ std::optional<int> ParseMarkupInt(const QString& text)
   if (s.isEmpty()) {
     return std::nullopt;
   }
+  // Hexadecimal may fill all 32 bits (a colour with its high byte set); decimal must fit an int.
+  const long long limit = base == 16 ? 0xFFFFFFFFLL : (negative ? -(long long)std::numeric_limits<int>::min()
+                                                                 : std::numeric_limits<int>::max());
   long long value = 0;
   for (const QChar ch : s) {
-    const int digit = ch.isDigit() ? ch.digitValue()
-                      : (base == 16 && ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f'))
-                          ? ch.toLower().unicode() - 'a' + 10
-                          : -1;
+    int digit = -1;
+    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+      digit = ch.unicode() - u'0';
+    } else if (base == 16) {
+      const char16_t c = ch.toLower().unicode();
+      digit = (c >= u'a' && c <= u'f') ? c - u'a' + 10 : -1;
+    }
     if (digit < 0 || digit >= base) {
       return std::nullopt;
     }
     value = value * base + digit;
-    // Hexadecimal may fill all 32 bits (a colour with its high byte set); decimal may not.
-    const long long limit = base == 16 ? 0xFFFFFFFFLL : std::numeric_limits<int>::max() + 1LL;
     if (value > limit) {
       return std::nullopt;
     }
@@ -87,10 +92,7 @@ std::optional<int> ParseMarkupInt(const QString& text)
   if (negative) {
     value = -value;
   }
-  if (base == 10 && (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())) {
-    return std::nullopt;
-  }
-  return static_cast<int>(static_cast<unsigned>(value));
+  return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
 }
 
 std::optional<TColor> ColorFromName(const QString& name)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -150,6 +151,25 @@ TEST(MarkupCanvasFont, StylesComeBackNameAndHeightStayAsLeft)
   MarkupTextWidth(link, QRect(), QStringLiteral("</A><A HREF='x'><FONT SIZE=40 NAME=Other>l</A>"));
   EXPECT_EQ(link.Font.Name, QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(link.Font.Height, -16);
+}
+
+TEST(MarkupNumbers, WholeNumbersOnly)
+{
+  struct Case {
+    const char* Text;
+    std::optional<int> Expected;
+  };
+  const Case cases[] = {
+      {"12", 12},       {"-7", -7},        {"+3", 3},          {"$1F", 31},
+      {"0x10", 16},     {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},        {"", std::nullopt}, {"$", std::nullopt},
+      {"1 2", std::nullopt}, {" 5", std::nullopt}, {"5px", std::nullopt}, {"1.5", std::nullopt},
+      {"\u0661", std::nullopt},           // other scripts' digits are not numbers here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(ParseMarkupInt(QString::fromUtf8(c.Text)), c.Expected);
+  }
 }
 
 TEST(MarkupColor, ParsesNumbersAndNames)
