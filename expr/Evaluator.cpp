@@ -174,11 +174,14 @@ TVariant TTVCBAlgExpression::Evaluate() {
             break;
           }
           case atkFunction: {
+            // Token names are lower case already; one lookup serves the check, the arity and
+            // the call.
             const std::string& name = tok.Value.AsString();
-            if (!FunctionExists(name)) Fail(ekUnknownFunction, position);
+            const TTVCBAlgFunctionEntry* entry = Functions.Find(name);
+            if (!entry && !OnFunction) Fail(ekUnknownFunction, position);
             std::int64_t arity = 0;
-            if (const TTVCBAlgFunctionEntry* e = Functions.Find(name))
-              arity = e->Second;
+            if (entry)
+              arity = entry->Second;
             else if (OnFunctionArity)
               arity = OnFunctionArity(name);
             // The parser counted the arguments written; a different count never takes values
@@ -189,8 +192,12 @@ TVariant TTVCBAlgExpression::Evaluate() {
             const auto n = static_cast<std::size_t>(arity);
             consumes(n);
             if (n == 0 && stack.empty()) targetSlotIntact = false;
+            const std::span<const TVariant> args(stack.data() + stack.size() - n, n);
             TVariant result;
-            CallFunction(result, name, std::span<const TVariant>(stack.data() + stack.size() - n, n));
+            if (entry && entry->First)
+              result = entry->First(args);
+            else
+              CallFunction(result, name, args);
             stack.resize(stack.size() - n);
             stack.push_back(std::move(result));
             break;

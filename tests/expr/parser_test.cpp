@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ExprTestUtil.h"
 #include "expr/Expression.h"
 
@@ -105,6 +107,34 @@ TEST(Parser, TokenizerErrorLeavesAnEmptyNotation) {
   EXPECT_TRUE(e.Postfix.IsEmpty());
   EXPECT_EQ(e.ErrorReporter.Kind, ekUnknownIdentifier);
   EXPECT_EQ(e.ErrorReporter.Position, 5);
+}
+
+TEST(TokenContainers, FrontRemovalAndBoundsChecks) {
+  TTVCBAlgTokenDeque d;
+  EXPECT_TRUE(d.IsEmpty());
+  EXPECT_THROW(d.PopFront(), std::out_of_range);
+  for (int k = 1; k <= 3; ++k) {
+    TTVCBAlgToken t;
+    t.Kind = atkInteger;
+    t.Position = k;
+    d.Append(t);
+  }
+  EXPECT_EQ(d.PopFront().Position, 1);
+  EXPECT_EQ(d.Size(), 2u);
+  EXPECT_EQ(d.Get(0).Position, 2);  // indices follow the front
+  EXPECT_THROW(d.Get(2), std::out_of_range);
+  d.ItemRef(1).Value = TVariant::Int8(1);
+  EXPECT_EQ(d.Get(1).Value, TVariant::Int8(1));
+
+  TTVCBAlgTokenStack st;
+  EXPECT_TRUE(st.IsEmpty());
+  EXPECT_THROW(st.Pop(), std::out_of_range);
+  st.Push(d.Get(0));
+  st.Push(d.Get(1));
+  EXPECT_EQ(st.Top().Position, 3);
+  EXPECT_EQ(st.Pop().Position, 3);
+  EXPECT_EQ(st.Pop().Position, 2);
+  EXPECT_TRUE(st.IsEmpty());
 }
 
 TEST(Parser, Precedence) {
