@@ -104,3 +104,27 @@ struct TRunner {
   std::ostringstream Out;
   TTVCBStreamConsole Console;
 };
+
+// Appends a declaration with its initial value as the current value.
+inline TTVCBAlgMemoryVar* AddDeclaration(TTVCBAlgMemoryVarList& list, const std::string& name,
+                                         TTVCBAlgMemoryVarKind kind, const TVariant& initial)
+{
+  auto variable = std::make_unique<TTVCBAlgMemoryVar>(name, kind, initial, initial);
+  if (IsMemoryArrayKind(kind)) {
+    variable->SetValue(TTVCBAlgMemoryVar::NewArray(1, 3, initial));
+  }
+  TTVCBAlgMemoryVar* raw = variable.get();
+  list.Add(std::move(variable));
+  return raw;
+}
+
+// Ticks until the run is idle, paused or waiting; returns the number of ticks.
+inline int TickUntilHalt(TTVCBAlgoScript& script, int limit = 100000)
+{
+  int ticks = 0;
+  while (script.IsTimerActive() && !script.IsWaitingForInput() && ticks < limit) {
+    script.DoTimer();
+    ++ticks;
+  }
+  return ticks;
+}
