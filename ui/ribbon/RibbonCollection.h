@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -30,8 +31,34 @@ public:
   TItem* operator[](std::int64_t Index) const { return GetItem(Index); }
   TItem* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
 
-  auto begin() const { return FItems.begin(); }
-  auto end() const { return FItems.end(); }
+  // Iterates the items as plain pointers; the collection keeps ownership.
+  class TIterator {
+  public:
+    using Base = typename std::vector<std::unique_ptr<TItem>>::const_iterator;
+    using value_type = TItem*;
+    using difference_type = std::ptrdiff_t;
+    TIterator() = default;
+    explicit TIterator(Base It) : FIt(It) {}
+    TItem* operator*() const { return FIt->get(); }
+    TIterator& operator++()
+    {
+      ++FIt;
+      return *this;
+    }
+    TIterator operator++(int)
+    {
+      TIterator old = *this;
+      ++FIt;
+      return old;
+    }
+    friend bool operator==(const TIterator&, const TIterator&) = default;
+
+  private:
+    Base FIt;
+  };
+
+  TIterator begin() const { return TIterator(FItems.begin()); }
+  TIterator end() const { return TIterator(FItems.end()); }
 
 protected:
   TItem* Append(std::unique_ptr<TItem> Item)
