@@ -40,6 +40,18 @@ TEST_F(RibbonLayoutTest, FixedPartsOfTheBar)
   EXPECT_EQ(Ribbon->TabStripRect().Left, 4);
 }
 
+TEST_F(RibbonLayoutTest, EachLengthIsScaledOnItsOwn)
+{
+  // At 120 pixels per inch: 3 -> 4 (3.75), 8 -> 10, 70 -> 88 (87.5 to even), 36 -> 45,
+  // 12 -> 15, 14 -> 18 (17.5 to even).
+  SetPixelsPerInch(120);
+  Ribbon->SetMenuCaption("Plik");
+  EXPECT_EQ(Ribbon->MenuButtonRect(), (TTVCBRect{4, 4, 4 + 2 * 10 + 88, 45 - 4}));
+  EXPECT_EQ(Ribbon->ButtonsHitAreaRect(), (TTVCBRect{15 + 1, 45 + 1 + 4, 800 - 15 - 1, 103 - 1 - 18 - 2 * 4}));
+  EXPECT_EQ(Ribbon->RightArrowRect(), (TTVCBRect{800 - 15, 46, 800, 102}));
+  SetPixelsPerInch(96);
+}
+
 TEST_F(RibbonLayoutTest, TabsTakeTheirCaptionWidthsOrShareTheStrip)
 {
   TTVCBRibbonTab* a = AddTab("Algorytm");
