@@ -138,6 +138,21 @@ TEST(PushButtonTest, PreferredSizeMakesRoomForEachKindOfContent)
   EXPECT_EQ(iconOnly.PreferredSize().height() - empty.height(), Scale(16));
 }
 
+TEST(PushButtonTest, SettersRepaintButNeverResize)
+{
+  QWidget parent;
+  auto* b = new TTVCBButton(&parent);
+  b->SetCaption("Zapisz");
+  const QSize size = b->size();
+  b->SetPadding(MakePadding(30, 20, 30, 20));
+  b->SetDropDownArrow(true);
+  b->SetDimmed(true);
+  EXPECT_EQ(b->size(), size) << "only the caption refits an auto-sized button";
+  EXPECT_GT(b->PreferredSize().width(), size.width());
+  b->SetCaption("Zapisz jako");
+  EXPECT_EQ(b->size(), b->PreferredSize());
+}
+
 TEST(PushButtonTest, ClicksAndKeysGoToTheActionElseOnClick)
 {
   struct TRoute {
