@@ -1,0 +1,118 @@
+#include "windows/CodeEditorConfig.h"
+
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QFontMetrics>
+
+#include <array>
+
+namespace {
+
+constexpr int MarksMargin = 0;
+constexpr int NumbersMargin = 1;
+constexpr int FoldMargin = 2;
+constexpr int GutterWidth = 51;
+constexpr int MarksWidth = 24;
+
+// Highlighting colours per style, written $BBGGRR like every colour of the program.
+struct TStyleColor {
+  int Style;
+  TColor Light;
+  TColor Dark;
+  bool Bold;
+};
+
+constexpr std::array<TStyleColor, 12> StyleColors = {{
+    {QsciLexerPascal::Comment, 0x808000, 0x8A9A6A, false},
+    {QsciLexerPascal::CommentParenthesis, 0x808000, 0x8A9A6A, false},
+    {QsciLexerPascal::CommentLine, 0x808000, 0x8A9A6A, false},
+    {QsciLexerPascal::PreProcessor, 0x008080, 0x7FC8D8, false},
+    {QsciLexerPascal::PreProcessorParenthesis, 0x008080, 0x7FC8D8, false},
+    {QsciLexerPascal::Number, 0x0000C0, 0x88B5F5, false},
+    {QsciLexerPascal::HexNumber, 0x0000C0, 0x88B5F5, false},
+    {QsciLexerPascal::Keyword, 0x800000, 0xE0A872, true},
+    {QsciLexerPascal::SingleQuotedString, 0xC00080, 0x7896CE, false},
+    {QsciLexerPascal::UnclosedString, 0xC00080, 0x7896CE, false},
+    {QsciLexerPascal::Character, 0xC00080, 0x7896CE, false},
+    {QsciLexerPascal::Asm, 0x404040, 0xC0C0C0, false},
+}};
+
+}  // namespace
+
+TCodeEditorColors CodeEditorColors(bool dark)
+{
+  if (dark) return {0xD9D1C9, 0x17110D, 0x584F48};
+  return {0x2F2924, 0xFFFFFF, 0x81776E};
+}
+
+QFont CodeEditorFont()
+{
+  QFont font(QStringLiteral("Consolas"));
+  font.setPixelSize(15);
+  font.setStyleHint(QFont::Monospace);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+void ConfigureCodeEditor(QsciScintilla& editor)
+{
+  auto* lexer = new QsciLexerPascal(&editor);
+  lexer->setDefaultFont(CodeEditorFont());
+  lexer->setFont(CodeEditorFont());
+  editor.setLexer(lexer);
+  editor.setFont(CodeEditorFont());
+  editor.setFrameShape(QFrame::NoFrame);
+  editor.setUtf8(true);
+
+  editor.setMarginType(MarksMargin, QsciScintilla::SymbolMargin);
+  editor.setMarginWidth(MarksMargin, MarksWidth);
+  editor.setMarginLineNumbers(NumbersMargin, true);
+  // Whatever the number margin does not use goes to the folding part.
+  const int digits = QFontMetrics(CodeEditorFont()).horizontalAdvance(QStringLiteral("00"));
+  editor.setMarginWidth(NumbersMargin, digits + 4);
+  editor.setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
+  editor.setMarginWidth(FoldMargin, std::max(8, GutterWidth - MarksWidth - digits - 4));
+  for (int margin = 0; margin < 3; ++margin) editor.setMarginSensitivity(margin, false);
+
+  editor.setBraceMatching(QsciScintilla::SloppyBraceMatch);
+  editor.setCaretLineVisible(false);
+  editor.setWhitespaceVisibility(QsciScintilla::WsVisibleAfterIndent);
+  editor.setAutoCompletionSource(QsciScintilla::AcsNone);
+  editor.setWrapMode(QsciScintilla::WrapNone);
+}
+
+void ApplyCodeEditorColors(QsciScintilla& editor, bool dark)
+{
+  const TCodeEditorColors colors = CodeEditorColors(dark);
+  const QColor text = ColorToQColor(colors.Text);
+  const QColor background = ColorToQColor(colors.Background);
+  editor.setPaper(background);
+  editor.setColor(text);
+  editor.setCaretForegroundColor(text);
+  editor.setMarginsBackgroundColor(background);
+  editor.setMarginsForegroundColor(ColorToQColor(colors.Gutter));
+  editor.setFoldMarginColors(background, background);
+  editor.setWhitespaceForegroundColor(ColorToQColor(colors.Gutter));
+  // Matched brackets are only made bold; they keep the colours around them.
+  editor.setMatchedBraceForegroundColor(text);
+  editor.setMatchedBraceBackgroundColor(background);
+  editor.setUnmatchedBraceForegroundColor(text);
+  editor.setUnmatchedBraceBackgroundColor(background);
+  editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, QsciScintillaBase::STYLE_BRACELIGHT, true);
+  editor.SendScintilla(QsciScintillaBase::SCI_STYLESETBOLD, QsciScintillaBase::STYLE_BRACEBAD, true);
+
+  if (QsciLexer* lexer = editor.lexer()) {
+    lexer->setDefaultPaper(background);
+    lexer->setDefaultColor(text);
+    lexer->setPaper(background, -1);
+    lexer->setColor(text, -1);
+    for (const TStyleColor& style : StyleColors) {
+      lexer->setColor(ColorToQColor(dark ? style.Dark : style.Light), style.Style);
+      QFont font = CodeEditorFont();
+      font.setBold(style.Bold);
+      lexer->setFont(font, style.Style);
+    }
+  }
+  editor.setMarginsFont(CodeEditorFont());
+}

@@ -1,0 +1,148 @@
+#include "windows/StatementCompletion.h"
+
+#include "ui/hints/HintManager.h"
+#include "windows/CompletionPopup.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+
+TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
+    : QObject(&editor), FEditor(editor), FPopup(std::make_unique<TCompletionPopup>(&editor))
+{
+  FPopup->HintOf = [this](const QString& name) { return HintOf ? HintOf(name) : name; };
+  FEditor.installEventFilter(this);
+  FEditor.viewport()->installEventFilter(this);
+  // The mouse on a row picks it; a double click puts it in.
+  connect(FPopup->List(), &QListWidget::itemDoubleClicked, this, [this] { Accept(false); });
+  connect(&FEditor, &QsciScintilla::cursorPositionChanged, this, [this] {
+    if (IsOpen()) Refilter();
+  });
+}
+
+TStatementCompletion::~TStatementCompletion() = default;
+
+bool TStatementCompletion::IsOpen() const { return FPopup->isVisible(); }
+
+long TStatementCompletion::WordStart() const
+{
+  const long pos = FEditor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  return FEditor.SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, pos, true);
+}
+
+long TStatementCompletion::WordEnd() const
+{
+  const long pos = FEditor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  return FEditor.SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, pos, true);
+}
+
+QString TStatementCompletion::CurrentPrefix() const
+{
+  const long start = WordStart();
+  const long pos = FEditor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  const QByteArray bytes = FEditor.bytes(int(start), int(pos));
+  // bytes() ends with a terminating zero.
+  return QString::fromUtf8(bytes.constData(), qsizetype(std::max<long>(0, pos - start)));
+}
+
+bool TStatementCompletion::Execute()
+{
+  const QString prefix = CurrentPrefix();
+  if (!FPopup->ShowMatches(Names, prefix)) return false;
+  if (FPopup->List()->count() == 1) {
+    Accept(false);
+    return true;
+  }
+  PlacePopup();
+  FPopup->show();
+  FPopup->raise();
+  return true;
+}
+
+void TStatementCompletion::PlacePopup()
+{
+  const long pos = WordStart();
+  const int x = int(FEditor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos));
+  const int y = int(FEditor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos));
+  const int line = int(FEditor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+  FPopup->move(FEditor.viewport()->mapToGlobal(QPoint(x, y + line)));
+}
+
+void TStatementCompletion::Refilter()
+{
+  // A blank or an operator typed, or the word deleted: nothing left to complete.
+  const QString prefix = CurrentPrefix();
+  if (prefix.isEmpty() || !FPopup->ShowMatches(Names, prefix)) {
+    Cancel();
+    return;
+  }
+  PlacePopup();
+}
+
+void TStatementCompletion::Accept(bool replaceWhole)
+{
+  const QString name = FPopup->CurrentName();
+  FPopup->hide();
+  if (name.isEmpty()) return;
+  const long start = WordStart();
+  const long end = replaceWhole ? WordEnd()
+                                : FEditor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  FEditor.SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
+  FEditor.replaceSelectedText(name);
+}
+
+void TStatementCompletion::Cancel() { FPopup->hide(); }
+
+QString TStatementCompletion::HintAt(const QPoint& viewportPoint) const
+{
+  const QString word = FEditor.wordAtPoint(viewportPoint);
+  return word.isEmpty() || !HintOf ? QString() : HintOf(word);
+}
+
+bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == FEditor.viewport() && event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString hint = HintAt(help->pos());
+    if (hint.isEmpty())
+      HideApplicationHint();
+    else
+      ShowApplicationHint(help->globalPos(), hint, FEditor.viewport());
+    return true;
+  }
+  if (watched != &FEditor) return false;
+  if (event->type() == QEvent::FocusOut) {
+    Cancel();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (!IsOpen()) {
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+      Execute();
+      return true;
+    }
+    return false;
+  }
+  const int page = TCompletionPopup::VisibleLines - 1;
+  switch (key->key()) {
+    case Qt::Key_Up: FPopup->MoveCurrent(-1); return true;
+    case Qt::Key_Down: FPopup->MoveCurrent(1); return true;
+    case Qt::Key_PageUp: FPopup->MoveCurrent(-page); return true;
+    case Qt::Key_PageDown: FPopup->MoveCurrent(page); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: Accept(key->modifiers() & Qt::ShiftModifier); return true;
+    case Qt::Key_Escape: Cancel(); return true;
+    default: break;
+  }
+  const QString text = key->text();
+  if (text.size() == 1 && QByteArray(EndOfTokenChars).contains(text.at(0).toLatin1())) {
+    Accept(false);
+    return false;  // the character itself is typed after the name
+  }
+  // The editor takes the key; the list follows the caret (see the constructor).
+  return false;
+}
