@@ -23,7 +23,7 @@ class TFakeSource : public QObject, public TTVCBPaletteSource {
 public:
   explicit TFakeSource(const TTVCBPalette& p) : FPalette(p) {}
   const TTVCBPalette& GetPalette() const override { return FPalette; }
-  TColor GetAccentColor() const override { return 0xFF8300; } // $0083FF stored as BGR
+  TColor GetAccentColor() const override { return 0x0083FF; } // the ribbon's default accent
   TTVCBPalette FPalette;
 };
 

@@ -13,6 +13,8 @@ using RibbonLayoutTest = RibbonFixture;
 TEST_F(RibbonLayoutTest, FixedPartsOfTheBar)
 {
   EXPECT_EQ(Ribbon->height(), 103);
+  EXPECT_EQ(ColorToQColor(Ribbon->GetAccentColor()), QColor(255, 131, 0)) << "the default accent";
+  EXPECT_EQ(Ribbon->Color(), LightWindowColor);
   struct TCase {
     const char* Name;
     TTVCBRect Actual;
