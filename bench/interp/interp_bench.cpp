@@ -1,0 +1,99 @@
+// One interpreter step, driven directly as ndrun drives it, on loop programs whose main program
+// declares 20 variables (every evaluated line declares and writes back all of them).
+//
+//   interp_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "flowchart/interp/HeadlessScriptEditor.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/WhileBlock.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+void Declare(TTVCBAlgMemoryVarList& list, const std::string& name)
+{
+  list.Add(std::make_unique<TTVCBAlgMemoryVar>(name, mvkInteger, TVariant::Int64(0), TVariant::Int64(0)));
+}
+
+std::unique_ptr<TTVCBHeadlessScriptEditor> LoopProgram(const std::string& loopKind)
+{
+  auto editor = std::make_unique<TTVCBHeadlessScriptEditor>();
+  TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
+  for (int i = 0; i < 18; ++i) {
+    Declare(main.MemoryManager->Variables, "v" + std::to_string(i));
+  }
+  Declare(main.MemoryManager->Variables, "i");
+  Declare(main.MemoryManager->Variables, "s");
+  TTVCBProjectObjects* body = nullptr;
+  if (loopKind == "for") {
+    auto loop = std::make_unique<TTVCBProjectObjectFor>();
+    loop->Iterator = "i";
+    loop->RangeFrom = "1";
+    loop->RangeTo = "1000000000";
+    body = loop->Body.get();
+    main.Root->Body->Add(std::move(loop));
+  } else {
+    auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+    loop->Condition = "i < 1000000000";
+    body = loop->Body.get();
+    main.Root->Body->Add(std::move(loop));
+    body->Add(std::make_unique<TTVCBProjectObjectAssign>("i := i + 1"));
+  }
+  body->Add(std::make_unique<TTVCBProjectObjectAssign>("s := s + i * 2"));
+  if (loopKind == "call") {
+    TTVCBFunctionFlowchart& twice = *editor->Project()->Flowcharts->AddNew();
+    twice.MemoryManager->Name = "twice";
+    twice.MemoryManager->ReturnKind = mrkInteger;
+    twice.MemoryManager->ReturnExpression = "a * 2";
+    Declare(twice.MemoryManager->Parameters, "a");
+    body->Add(std::make_unique<TTVCBProjectObjectCall>("twice(i)", "v1"));
+  }
+  return editor;
+}
+
+void RunSteps(benchmark::State& state, const std::string& loopKind)
+{
+  auto editor = LoopProgram(loopKind);
+  TTVCBAlgoScript& script = *editor->Script();
+  script.SetStepMode(false);
+  script.Run();
+  for (int i = 0; i < 100; ++i) {
+    script.Step(); // past the start terminal, into the loop
+  }
+  for (auto _ : state) {
+    script.Step();
+  }
+  if (!script.IsRunning() || !script.LastError().empty()) {
+    state.SkipWithError("the loop program stopped");
+  }
+  script.Stop();
+}
+
+void BM_StepWhileLoop(benchmark::State& state) { RunSteps(state, "while"); }
+void BM_StepForLoop(benchmark::State& state) { RunSteps(state, "for"); }
+void BM_StepLoopWithCall(benchmark::State& state) { RunSteps(state, "call"); }
+
+BENCHMARK(BM_StepWhileLoop);
+BENCHMARK(BM_StepForLoop);
+BENCHMARK(BM_StepLoopWithCall);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  // The interpreter's timer needs an application object; no event loop runs.
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
