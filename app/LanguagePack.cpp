@@ -1,5 +1,7 @@
 #include "app/LanguagePack.h"
 
+#include "app/LanguageTables.h"
+
 #include "app/LanguageTexts.h"
 
 #include <QTime>
@@ -122,4 +124,9 @@ TNDLanguagePack& TNDLanguagePacks::Get(const QString& name) const
   if (index < 0)
     throw ENDKeyNotFound("There is no language pack named \"" + name.toStdString() + "\".");
   return *FPacks[static_cast<std::size_t>(index)];
+}
+
+void TNDLanguagePack::ApplyLanguageTables() const
+{
+  CopyLanguageTables(LanguageTableColumn(Name));
 }

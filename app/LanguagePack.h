@@ -40,6 +40,9 @@ public:
   QString GetGreetingAt(int hour) const;
   // Number and date formats of the pack's locale, for what the user interface shows.
   QLocale GetFormatSettings() const;
+  // Copies this language's words and messages over the tables of the expression language,
+  // the block model, the interpreter and the shell; a pack of another name changes nothing.
+  void ApplyLanguageTables() const;
   std::size_t Count() const { return FTexts.size(); }
   // Entries in the order they were added.
   const std::vector<std::pair<std::uint64_t, QString>>& Entries() const { return FTexts; }

@@ -1,11 +1,25 @@
 #include "app/MainForm.h"
 
 #include "app/ActionRules.h"
+#include "app/EditorRules.h"
 #include "app/WindowAppearance.h"
-
-#include <QApplication>
+#include "collab/Session.h"
+#include "flowchart/model/BlockKinds.h"
+#include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/HeadlessEditor.h"
+#include "ui/buttons/Button.h"
+#include "ui/buttons/ImageStrip.h"
+#include "ui/console/ConsoleControl.h"
+#include "ui/hints/HintGlobals.h"
+#include "ui/menus/ImageList.h"
+#include "ui/menus/PopupMenu.h"
+#include "ui/radial/RadialMenu.h"
+#include "ui/ribbon/Ribbon.h"
+#include "ui/theme/Dpi.h"
+#include "ui/theme/Shading.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,9 +40,6 @@ std::function<void(const QString&)> TMainForm::WarningSink = [](const QString& m
 
 namespace {
 
-// The ribbon's accent until the ribbon itself supplies it.
-constexpr TColor DefaultAccent = 0x0083FFu;
-
 QWidget* Panel(const char* name, QWidget* parent)
 {
   auto* w = new QWidget(parent);
@@ -36,7 +48,24 @@ QWidget* Panel(const char* name, QWidget* parent)
   return w;
 }
 
+bool TopLevelVisible(const char* name)
+{
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible())
+      return true;
+  return false;
+}
+
 }  // namespace
+
+const std::vector<int>& TMainForm::StepTimes()
+{
+  static const std::vector<int> times = {10,   50,   100,  200,  250,  300,   400,   500,   600,
+                                         700,  750,  800,  900,  1000, 1250,  1500,  1750,  2000,
+                                         2250, 2500, 2750, 3000, 3500, 4000,  4500,  5000,  6000,
+                                         7000, 8000, 9000, 10000, 12500, 15000, 17500, 20000};
+  return times;
+}
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -46,35 +75,46 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
   setMinimumSize(700, 500);
   resize(800, 500);
   setAcceptDrops(true);
+
+  HintScale = PixelsPerInch() / 96.0;
   SetDarkTitleBar(this);
 
   ActionList1 = new TNDActionList(this);
   addActions(ActionList1->Actions());
-  TNDActionContext context;
-  context.SessionMode = [this] { return SessionMode ? SessionMode() : 0; };
-  context.OptionsVisible = [] {
-    for (const QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("frmOptions") && w->isVisible())
-        return true;
-    return false;
+  ActionList1->BlockedActions = [] {
+    QList<int> list;
+    if (Session != nullptr)
+      for (std::int32_t i : Session->BlockedActions)
+        list << i;
+    return list;
   };
-  context.Text = [this](int id) {
-    return Settings ? Settings->CurrentLanguagePack().GetText(static_cast<std::uint64_t>(id)) : QString();
-  };
-  InstallSessionRules(*ActionList1, context);
+
   BuildLayout();
+  BuildIcons();
+  BuildPreviewImages();
+  BuildGalleries();
+  Ribbon = new TTVCBRibbon(this);
+  BuildRibbon();
+  SetupEditor();
+  SetupConsole();
+  StyleRadialMenu();
+  BuildVarsButtons();
+  InstallRules();
+  BindExecutes();
 
   // The settings come after the window's parts exist: applying the language and the colour
   // mode reaches into them.
   Settings = std::make_unique<TNDSettings>();
   Settings->Hooks.ApplyColorMode = [this](bool light) { ApplyColorMode(light); };
   Settings->Hooks.ApplyLanguage = [this] { ApplyLanguage(); };
-  Settings->Hooks.ColorSchemeChanged = [this](const TTVCBPalette&) { ApplySchemeColours(); };
+  Settings->Hooks.ColorSchemeChanged = [this](const TTVCBPalette& p) { Ribbon->SetPalette(p); };
+  Settings->Hooks.MenuAnimationChanged = [this](bool on) { EditorRadialMenu->Metrics.Animation = on; };
   Settings->Hooks.Warn = [](const QString& m) {
     if (WarningSink)
       WarningSink(m);
   };
   Settings->UpdateLanguage();
+  RefreshFunctionList();
   Settings->Load();
   ApplyLanguage();
   UpdateAllActions();
@@ -87,22 +127,36 @@ TMainForm::~TMainForm()
     MainForm = nullptr;
 }
 
+int TMainForm::SessionMode() const
+{
+  return Session != nullptr ? static_cast<int>(Session->Mode) : 0;
+}
+
 void TMainForm::BuildLayout()
 {
   auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("MainClient"));
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
   pnlTopBar = Panel("pnlTopBar", central);
   pnlTopBar->setFixedHeight(42);
+  auto* topLayout = new QHBoxLayout(pnlTopBar);
+  topLayout->setContentsMargins(5, 8, 5, 8);
+  lbTime = new QLabel(pnlTopBar);
+  lbTime->setObjectName(QStringLiteral("lbTime"));
+  topLayout->addWidget(lbTime);
+  topLayout->addStretch(1);
   column->addWidget(pnlTopBar);
 
   auto* body = new QSplitter(Qt::Horizontal, central);
   body->setObjectName(QStringLiteral("Splitter1"));
   body->setChildrenCollapsible(false);
+  body->setHandleWidth(3);
 
-  auto* pnlList = Panel("pnlList", body);
+  pnlList = Panel("pnlList", body);
+  pnlList->setMinimumWidth(150);
   pnlList->setMaximumWidth(400);
   auto* listLayout = new QVBoxLayout(pnlList);
   listLayout->setContentsMargins(5, 5, 5, 5);
@@ -114,21 +168,30 @@ void TMainForm::BuildLayout()
   auto* mainSplit = new QSplitter(Qt::Vertical, body);
   mainSplit->setObjectName(QStringLiteral("Splitter2"));
   mainSplit->setChildrenCollapsible(false);
+  mainSplit->setHandleWidth(3);
   pnlMain = Panel("pnlMain", mainSplit);
+  pnlMain->setMinimumHeight(150);
+  auto* mainLayout = new QVBoxLayout(pnlMain);
+  mainLayout->setContentsMargins(10, 10, 10, 10);
+  EditorView = Panel("Editor", pnlMain);
+  mainLayout->addWidget(EditorView);
+
   pnlConsole = Panel("pnlConsole", mainSplit);
+  pnlConsole->setMinimumHeight(150);
   pnlConsole->setMaximumHeight(300);
   auto* consoleLayout = new QVBoxLayout(pnlConsole);
   consoleLayout->setContentsMargins(0, 0, 0, 0);
-  consoleLayout->addStretch(1);
-  auto* pnlConsoleInput = Panel("pnlConsoleInput", pnlConsole);
+  consoleLayout->setSpacing(0);
+  pnlConsoleInput = Panel("pnlConsoleInput", pnlConsole);
   pnlConsoleInput->setFixedHeight(50);
   auto* inputLayout = new QHBoxLayout(pnlConsoleInput);
-  inputLayout->setContentsMargins(15, 10, 15, 10);
+  inputLayout->setContentsMargins(15, 15, 5, 15);
+  inputLayout->setSpacing(5);
   edConsoleInput = new QLineEdit(pnlConsoleInput);
   edConsoleInput->setObjectName(QStringLiteral("edConsoleInput"));
   edConsoleInput->setFrame(false);
+  edConsoleInput->setPlaceholderText(QString::fromUtf8("Wprowadź dane lub polecenie"));
   inputLayout->addWidget(edConsoleInput);
-  consoleLayout->addWidget(pnlConsoleInput);
   mainSplit->setStretchFactor(0, 1);
   mainSplit->setSizes({320, 180});
 
@@ -137,6 +200,15 @@ void TMainForm::BuildLayout()
   pnlVars->setMaximumWidth(350);
   auto* varsLayout = new QVBoxLayout(pnlVars);
   varsLayout->setContentsMargins(10, 10, 10, 10);
+  varsLayout->setSpacing(10);
+  lbVarsTitle = new QLabel(pnlVars);
+  lbVarsTitle->setObjectName(QStringLiteral("lbVarsTitle"));
+  lbVarsTitle->setAlignment(Qt::AlignCenter);
+  lbVarsTitle->setVisible(false);
+  varsLayout->addWidget(lbVarsTitle);
+  pnlVarsTop = Panel("pnlVarsTop", pnlVars);
+  pnlVarsTop->setFixedHeight(30);
+  varsLayout->addWidget(pnlVarsTop);
   VST = new QTreeWidget(pnlVars);
   VST->setObjectName(QStringLiteral("VST"));
   VST->setColumnCount(3);
@@ -144,7 +216,7 @@ void TMainForm::BuildLayout()
   VST->header()->setStretchLastSection(true);
   VST->setColumnWidth(0, 80);
   VST->setColumnWidth(1, 55);
-  varsLayout->addWidget(VST);
+  varsLayout->addWidget(VST, 1);
 
   body->setStretchFactor(1, 1);
   body->setSizes({200, 370, 230});
@@ -156,6 +228,9 @@ void TMainForm::BuildLayout()
   statusLayout->setContentsMargins(5, 0, 5, 0);
   lbStatus = new QLabel(pnlStatus);
   lbStatus->setObjectName(QStringLiteral("lbStatus"));
+  QFont statusFont = lbStatus->font();
+  statusFont.setPixelSize(12);
+  lbStatus->setFont(statusFont);
   statusLayout->addWidget(lbStatus);
   statusLayout->addStretch(1);
   column->addWidget(pnlStatus);
@@ -163,46 +238,199 @@ void TMainForm::BuildLayout()
   setCentralWidget(central);
 }
 
-TColor TMainForm::GetAccentColor() const
+void TMainForm::SetupEditor()
 {
-  const TColor accent = Settings->ColorScheme.AccentColor;
-  return accent == clDefault ? DefaultAccent : accent;
+  Editor = std::make_unique<TTVCBHeadlessEditor>();
+  EditorView->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-void TMainForm::ApplyColorMode(bool light)
+void TMainForm::SetupConsole()
 {
-  Settings->SetColorScheme(light ? LightPalette() : DarkPalette());
+  Console = new TTVCBConsoleControl(this);
+  Console->setObjectName(QStringLiteral("Console"));
+  Console->setParent(pnlConsole);
+  static_cast<QVBoxLayout*>(pnlConsole->layout())->insertWidget(0, Console, 1);
+  static_cast<QVBoxLayout*>(pnlConsole->layout())->addWidget(pnlConsoleInput);
+  QFont font = Console->font();
+  font.setFamily(QStringLiteral("Consolas"));
+  Console->setFont(font);
+  Console->SetPaletteSource(Ribbon);
+
+  ConsoleMenuButton = new TTVCBButton(pnlConsoleInput);
+  ConsoleMenuButton->setObjectName(QStringLiteral("ConsoleMenuButton"));
+  ConsoleMenuButton->SetCaption(QString());
+  ConsoleMenuButton->SetAutoSize(false);
+  ConsoleMenuButton->setFixedSize(40, 40);
+  ConsoleMenuButton->setCursor(Qt::PointingHandCursor);
+  ConsoleMenuButton->GlyphSize = QPoint(8, 24);
+  // Three dots stacked: the console menu's glyph.
+  ConsoleMenuButton->OnDrawGlyph = [](TTVCBButton& b, QPainter& p, const QRect& r) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ColorToQColor(b.FontColor()));
+    const double d = 3.0;
+    for (int i = -1; i <= 1; ++i)
+      p.drawEllipse(QPointF(r.center().x() + 0.5, r.center().y() + 0.5 + i * 6.0), d / 2 + 0.5, d / 2 + 0.5);
+  };
+  ConsoleMenuButton->OnClick = [this](TTVCBButton& b) {
+    const QPoint at = b.mapToGlobal(QPoint(b.width(), 0));
+    ConsoleMenu->Popup(at.x() - Scale(250), at.y() - Scale(4 * 32 + 8));
+  };
+  pnlConsoleInput->layout()->addWidget(ConsoleMenuButton);
 }
 
-void TMainForm::ApplySchemeColours()
+void TMainForm::StyleRadialMenu()
 {
-  const TTVCBPalette& scheme = Settings->ColorScheme;
-  const bool dark = IsDarkPalette(scheme);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ColorToQColor(scheme.WindowColor));
-  pal.setColor(QPalette::WindowText, ColorToQColor(scheme.TextColor));
-  pal.setColor(QPalette::Base, ColorToQColor(dark ? scheme.PaneColor : 0xFFFFFFu));
-  pal.setColor(QPalette::Text, ColorToQColor(scheme.TextColor));
-  setPalette(pal);
+  EditorRadialMenu = new TtvxRadialMenu(this);
+  EditorRadialMenu->Metrics.R = 140;
+  EditorRadialMenu->Metrics.RBtn = 25;
+  EditorRadialMenu->Metrics.Border = 25;
+  EditorRadialMenu->Metrics.Animation = true;
+  EditorRadialMenu->Font.Name = QStringLiteral("Segoe UI");
+  EditorRadialMenu->Font.Height = -12;
+  for (const char* name : {"acCopy", "acCut", "acPaste", "acDelete"})
+    EditorRadialMenu->Items.Add().SetAction(ActionList1->Action(name));
+  TtvxRadialMenuItem& more = EditorRadialMenu->Items.Add();
+  more.Caption = QString::fromUtf8("Więcej");
+  more.Items.Add().SetAction(ActionList1->Action("acUndo"));
+  more.Items.Add().SetAction(ActionList1->Action("acRedo"));
+  EditorRadialMenu->Items.Add().SetAction(ActionList1->Action("acBlockContent"));
+  EditorRadialMenu->SetAsContextMenu(EditorView);
 
-  QPalette status = pnlStatus->palette();
-  status.setColor(QPalette::Window, ColorToQColor(GetAccentColor()));
-  status.setColor(QPalette::WindowText, Qt::white);
-  pnlStatus->setPalette(status);
-  for (QWidget* w : {static_cast<QWidget*>(lstFuncs), static_cast<QWidget*>(VST),
-                     static_cast<QWidget*>(edConsoleInput)})
-    SetControlDarkMode(w, dark);
+  const TColorB accent = ColorToColorB(Ribbon->Accent);
+  EditorRadialMenu->Style.Border = Ribbon->Accent;
+  EditorRadialMenu->Style.BtnActive = ColorBToColor(Darken(accent, 0.1));
+  EditorRadialMenu->Style.BorderMoreBtnHover = ColorBToColor(Darken(accent, 0.15));
+  EditorRadialMenu->Style.BorderMoreBtn = ColorBToColor(Darken(accent, 0.2));
+  EditorRadialMenu->Style.BtnHover = ColorBToColor(Darken(accent, 0.2));
 }
 
-void TMainForm::ApplyLanguage()
+void TMainForm::BuildVarsButtons()
 {
-  const TNDLanguagePack& pack = Settings->CurrentLanguagePack();
-  VST->setHeaderLabels({pack.GetText(2001), pack.GetText(2002), pack.GetText(2003)});
-  edConsoleInput->setPlaceholderText(pack.GetText(2004));
-  lbStatus->setText(pack.GetText(1700));
-  ActionList1->ApplyTexts(pack, (SessionMode ? SessionMode() : 0) != 0);
-  if (isVisible())
+  auto* row = new QHBoxLayout(pnlVarsTop);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  RefreshButton = new TTVCBButton(pnlVarsTop);
+  RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
+  RefreshButton->GlyphSize = QPoint(12, 12);
+  RefreshButton->SetAction(ActionList1->Action("acViewVarsRefresh"));
+  EvaluateButton = new TTVCBButton(pnlVarsTop);
+  EvaluateButton->setObjectName(QStringLiteral("EvaluateButton"));
+  EvaluateButton->GlyphSize = QPoint(12, 12);
+  EvaluateButton->SetAction(ActionList1->Action("acViewVarsGet"));
+  // A circular arrow for refresh and a magnifier for evaluate, in the button's text colour.
+  RefreshButton->OnDrawGlyph = [](TTVCBButton& b, QPainter& p, const QRect& r) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ColorToQColor(b.FontColor()), 1.5));
+    const QRectF box = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
+    p.drawArc(box, 60 * 16, 300 * 16);
+    p.drawLine(QPointF(box.right(), box.top()), QPointF(box.right(), box.center().y() - 1));
+  };
+  EvaluateButton->OnDrawGlyph = [](TTVCBButton& b, QPainter& p, const QRect& r) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ColorToQColor(b.FontColor()), 1.5));
+    const QRectF box(r.left() + 1.0, r.top() + 1.0, r.width() * 0.62, r.height() * 0.62);
+    p.drawEllipse(box);
+    p.drawLine(box.bottomRight() - QPointF(1, 1), QPointF(r.right(), r.bottom()));
+  };
+  row->addWidget(RefreshButton);
+  row->addWidget(EvaluateButton);
+  row->addStretch(1);
+}
+
+TTVCBFunctionFlowchart* TMainForm::ActiveFlowchart() const
+{
+  return Editor ? Editor->GetActiveFlowchart() : nullptr;
+}
+
+bool TMainForm::PreviewVisible() const
+{
+  return Ribbon->Tabs().Count() > 5 && Ribbon->Tabs().GetItem(5)->Visible();
+}
+
+void TMainForm::InstallRules()
+{
+  TNDActionContext context;
+  context.SessionMode = [this] { return SessionMode(); };
+  context.OptionsVisible = [] { return TopLevelVisible("frmOptions"); };
+  context.Text = [this](int id) {
+    return Settings ? Settings->CurrentLanguagePack().GetText(static_cast<std::uint64_t>(id)) : QString();
+  };
+  InstallSessionRules(*ActionList1, context);
+
+  // The interpreter comes with the editor control; until then nothing runs, the step time
+  // is the interpreter's default and the zoom stays at 100 %.
+  TNDEditorRuleContext e;
+  e.Flowchart = [this] { return ActiveFlowchart(); };
+  e.ActiveIndex = [this]() -> std::int64_t {
+    return Editor && Editor->Project() ? Editor->Project()->Flowcharts->ActiveIndex : 0;
+  };
+  e.StepInterval = [] { return std::int32_t{1000}; };
+  e.Zoom = [] { return 1.0; };
+  e.Preview = [this] { return PreviewVisible(); };
+  e.InsertKind = [this] { return InsertKind; };
+  e.ConsoleMessages = [this] { return static_cast<int>(Console->Messages().size()); };
+  e.PaletteVisible = [] { return TopLevelVisible("frmPalette"); };
+  e.Teacher = [this] { return SessionMode() == smTeacher; };
+  e.Locale = [this] { return Settings ? Settings->CurrentLanguagePack().GetFormatSettings() : QLocale::c(); };
+  e.Text = context.Text;
+  e.SetFunctionListEnabled = [this](bool on) { lstFuncs->setEnabled(on); };
+  e.SetZoomResetButtonVisible = [this](bool on) {
+    for (const auto& b : Ribbon->Tabs().GetItem(3)->Groups.GetItem(1)->Buttons)
+      if (b->GetAction() == ActionList1->Action("acViewZoomReset"))
+        b->SetVisible(on);
+  };
+  e.SetStatus = [this](const QString& text) { lbStatus->setText(text); };
+  InstallEditorRules(*ActionList1, e);
+}
+
+void TMainForm::BindExecutes()
+{
+  const auto bind = [this](const char* name, TNDActionList::THandler h) {
+    ActionList1->SetExecute(ActionIndex(name), std::move(h));
+  };
+  bind("acExit", [this] { close(); });
+  bind("acSwitchColorModes", [this] { ApplyColorMode(IsDarkPalette(GetColorScheme())); });
+  bind("acAlgPreview", [this] {
+    Ribbon->Tabs().GetItem(5)->SetVisible(true);
+    Ribbon->SetActiveTab(5);
     UpdateAllActions();
+  });
+  bind("acAlgClosePreview", [this] {
+    Ribbon->SetActiveTab(0);
+    Ribbon->Tabs().GetItem(5)->SetVisible(false);
+    UpdateAllActions();
+  });
+  bind("acViewList", [this] { pnlList->setVisible(ActionList1->Action("acViewList")->isChecked()); });
+  bind("acViewConsole", [this] { pnlConsole->setVisible(ActionList1->Action("acViewConsole")->isChecked()); });
+  bind("acViewVars", [this] { pnlVars->setVisible(ActionList1->Action("acViewVars")->isChecked()); });
+  bind("acConsoleClear", [this] {
+    Console->Clear();
+    RefreshFunctionList();
+  });
+}
+
+void TMainForm::RefreshFunctionList()
+{
+  FillFunctionList();
+  UpdateAllActions();
+}
+
+void TMainForm::FillFunctionList()
+{
+  if (Editor && Editor->Project()) {
+    const int keep = lstFuncs->currentRow();
+    const auto& charts = *Editor->Project()->Flowcharts;
+    lstFuncs->clear();
+    for (std::int64_t i = 0; i < charts.Count(); ++i) {
+      // The main program goes by its localised kind name, the others by their own names.
+      const QString name = i == 0 ? QString::fromStdString(BlockKindNames[pokStartStop])
+                                  : QString::fromStdString(charts.GetItem(i)->MemoryManager->Name);
+      lstFuncs->addItem(name);
+    }
+    const int row = keep >= 0 && keep < lstFuncs->count() ? keep : static_cast<int>(charts.ActiveIndex);
+    lstFuncs->setCurrentRow(row);
+  }
 }
 
 void TMainForm::UpdateAllActions()
@@ -216,7 +444,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
   // application's exception handler and the program still ends. A student's copy writes
   // nothing, so a test run leaves the settings as they were.
   event->accept();
-  if (SessionMode && SessionMode() == 2)
+  if (SessionMode() == smStudent)
     return;
   Settings->Save();
 }

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/LibraryTranslation.h"
 #include "app/WindowAppearance.h"
 
 #include <QDateTime>
@@ -125,6 +126,16 @@ void TNDSettings::UpdateLanguage()
 
 void TNDSettings::ApplyLanguage()
 {
+  const TNDLanguagePack& pack = CurrentLanguagePack();
+  const QString name = pack.Name.toLower();
+  // A pack of another name keeps Qt's texts as they are.
+  if (name == QLatin1String("polski"))
+    LoadLibraryTranslation(QStringLiteral("pl"));
+  else if (name == QLatin1String("english"))
+    LoadLibraryTranslation(QStringLiteral("en"));
+  else if (name == QLatin1String("deutsch"))
+    LoadLibraryTranslation(QStringLiteral("de"));
+  pack.ApplyLanguageTables();
   if (Hooks.ApplyLanguage)
     Hooks.ApplyLanguage();
 }

@@ -3,8 +3,12 @@
 #include "app/GuardedApplication.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
+#include "app/Version.h"
+#include "collab/Session.h"
+#include "ui/hints/HintManager.h"
 
 #include <QMessageBox>
+#include <QStyleFactory>
 
 TNDStartup::TNDStartup() = default;
 
@@ -56,11 +60,22 @@ TMainForm* TNDStartup::Main() const
   return FOrder.empty() ? nullptr : static_cast<TMainForm*>(FOrder.front());
 }
 
+void StartModules()
+{
+  ReadOSVersion();
+  InstallHintWindow();
+  // Qt's own widgets take the schemes' colours through a palette, which Fusion honours.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
 int RunProgram(int argc, char** argv)
 {
   TNDApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Nodrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Nodrel"));
+  StartModules();
+  // Every window may read the session while it is created; it is freed when this returns.
+  TNDSessionModule session;
 
   // One copy per user unless "-mi" asks for more; a further copy ends silently.
   TNDSingleInstance instance;

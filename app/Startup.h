@@ -32,5 +32,9 @@ private:
   std::vector<QWidget*> FOrder;
 };
 
+// What the program's modules set up before any window exists: the operating system's
+// caption, the application's hint window and the widget style. Needs the application object.
+void StartModules();
+
 // The whole program: single-instance check, windows, message loop. Returns the exit code.
 int RunProgram(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "collab/Session.h"
 #include "app/Startup.h"
 
 #include <QAction>
@@ -113,8 +114,9 @@ TEST_F(StartupTest, AStudentsCopyWritesNoSettingsOnClose)
 {
   const QByteArray before = R"({"nodrel":{"view":{"language":"Deutsch"}}})";
   WriteOptions(before);
+  TNDSessionModule session;
+  Session->Mode = smStudent;
   TMainForm form;
-  form.SessionMode = [] { return 2; };
   form.Settings->SetLanguage(QStringLiteral("English"));
   form.show();
   EXPECT_TRUE(form.close());
