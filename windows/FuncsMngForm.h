@@ -17,6 +17,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -247,6 +248,8 @@ private:
   QWidget* FAssignHost = nullptr;
   QWidget* FSectionCodeHost = nullptr;
   std::vector<TPaintPanel*> FFramePanels;
+  // The edits framed on each block page.
+  std::array<std::vector<QWidget*>, 9> FFrameEdits;
   std::vector<TTVCBButton*> FButtons;
   std::vector<QLabel*> FAccentLabels;
   // Labels whose texts come from the language: widget and text id.
