@@ -70,6 +70,16 @@ class TTranslator {
     FStack.push_back({"(" + left.Text + " " + std::string(op) + " " + right.Text + ")", isBoolean});
   }
 
+  // An operator whose dictionary text is a template ("&" and two %s) where the language has no
+  // operator with the flowchart's meaning (a quotient truncated toward zero).
+  void BinaryOrTemplate(const TTVCBAlgToken& token, const std::string& op) {
+    if (op.empty() || op[0] != '&') return Binary(token, op, false);
+    TPiece right = Pop(token, ekInvalidSyntax);
+    TPiece left = Pop(token, ekInvalidSyntax);
+    const std::vector<std::string> args{left.Text, right.Text};
+    FStack.push_back({FillTemplate(std::string_view(op).substr(1), args), false});
+  }
+
   // The mark the evaluation left in a not/and/or/xor token; without one, what the operands show.
   static bool IsLogical(const TTVCBAlgToken& token, bool operandsLookBoolean) {
     const TVariant& mark = token.Value;
@@ -144,7 +154,10 @@ class TTranslator {
       case atkAdd: return Binary(token, "+", false);
       case atkSubstract: return Binary(token, "-", false);
       case atkMultiply: return Binary(token, "*", false);
-      case atkRDivide: return Binary(token, "/", false);
+      case atkRDivide:
+        // The language's "/" always divides as reals; the C family would cut integers.
+        if (FLanguage == tvCpp || FLanguage == tvCSharp || FLanguage == tvJava) return Binary(token, "/ (double)", false);
+        return Binary(token, "/", false);
       case atkShiftLeft: return Binary(token, "<<", false);
       case atkShiftRight: return Binary(token, ">>", false);
       case atkLess: return Binary(token, "<", true);
@@ -153,8 +166,8 @@ class TTranslator {
       case atkGreaterEqual: return Binary(token, ">=", true);
       case atkEqual: return Binary(token, Dict("="), true);
       case atkNotEqual: return Binary(token, Dict("<>"), true);
-      case atkIDivide: return Binary(token, Dict("div"), false);
-      case atkModulo: return Binary(token, Dict("mod"), false);
+      case atkIDivide: return BinaryOrTemplate(token, Dict("div"));
+      case atkModulo: return BinaryOrTemplate(token, Dict("mod"));
       case atkAnd:
       case atkOr:
       case atkXor: {

@@ -1,0 +1,393 @@
+#include "flowchart/codegen/program/BlockCode.h"
+
+#include <exception>
+#include <vector>
+
+#include "expr/Expression.h"
+#include "expr/TextHelpers.h"
+#include "flowchart/codegen/Basics.h"
+#include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/Literals.h"
+#include "flowchart/codegen/Translation.h"
+#include "flowchart/codegen/program/ProgramText.h"
+#include "flowchart/interp/AlgoScript.h"
+#include "flowchart/interp/ScopeBridge.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/BreakpointBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/CommentBlock.h"
+#include "flowchart/model/EditorLink.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/IfBlock.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/OutputBlock.h"
+#include "flowchart/model/RepeatBlock.h"
+#include "flowchart/model/WhileBlock.h"
+
+namespace {
+
+constexpr const char* CRLF = "\r\n";
+
+// One translated text with the value its evaluation gave (used to pick output conversions).
+struct TTranslated {
+  std::string Text;
+  TVariant Value;
+};
+
+// Prepares, evaluates and translates one text of a block (see TranslateBlockExpression).
+TTranslated TranslateWithValue(const TTVCBProjectObject& block, const std::string& text,
+                               TTVCBProgrammingLanguage language)
+{
+  TTranslated result;
+  if (TrimText(text).empty()) {
+    return result;
+  }
+  try {
+    TTVCBAlgExpression expression;
+    TTVCBAlgorithmProject* project = BlockProject(block);
+    TTVCBAlgoScript* script = block.Editor != nullptr ? block.Editor->Script() : nullptr;
+    if (script != nullptr) {
+      expression.OnFunction = [script](TVariant& value, const std::string& name,
+                                       std::span<const TVariant> args) {
+        script->CheckUserFunction(value, name, args);
+      };
+      expression.OnFunctionArity = [script](const std::string& name) {
+        return script->UserFunctionArityStrict(name);
+      };
+      script->DeclareAllVariables(expression, block.FlowchartIndex);
+    } else if (project != nullptr && project->Flowcharts != nullptr) {
+      // Without an interpreter the declarations still go in, so names resolve and the operator
+      // forms are settled by the values' types; calls of user functions cannot be checked.
+      const auto& list = *project->Flowcharts;
+      const std::int64_t count = list.Count();
+      const std::int64_t local = block.FlowchartIndex >= 1 && block.FlowchartIndex < count ? block.FlowchartIndex : 0;
+      expression.ScopedNames = true;
+      expression.ScopeHash = list.GetItem(local)->MemoryManager->GetHashCode();
+      expression.MainScopeHash = list.GetItem(0)->MemoryManager->GetHashCode();
+      for (std::int64_t i = 0; i < count; ++i) DeclareVariables(*list.GetItem(i), expression);
+    }
+    expression.SetExpression(text);
+    result.Value = expression.Evaluate();
+    result.Text = TranslateExpression(expression, language);
+  } catch (const std::exception&) {
+    result.Text.clear();
+  }
+  return result;
+}
+
+std::string D(const char* key, TTVCBProgrammingLanguage language) { return GetLangDefinition(key, language); }
+
+std::string Ind(int level, TTVCBProgrammingLanguage language)
+{
+  return RepeatString(GetLangDefinition("@indent", language), level);
+}
+
+// "@{" + caption + "@}": the placeholder comment where a block has nothing to write.
+std::string Placeholder(TTVCBBlockCaptionConst caption, TTVCBProgrammingLanguage language)
+{
+  return D("@{", language) + BlockCaptions[caption] + D("@}", language);
+}
+
+bool IsBlank(const std::string& text) { return TrimText(text).empty(); }
+
+// Lines as a string list takes a text: CR LF, CR or LF end a line; a final break adds no line.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '\r' || ch == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += ch;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The code of a list one level below the block; Python gets "pass" where a body would be
+// empty, since it has no empty compound statement.
+std::string BodyCode(const TTVCBProjectObjects& list, int indent, TTVCBProgrammingLanguage language)
+{
+  std::string code;
+  list.GenerateCode(code, indent, language);
+  if (language == tvPython && IsBlank(code)) code = Ind(indent + 1, language) + "pass";
+  return code;
+}
+
+// The user function a call text names (the text before its "("), or nullptr.
+const TTVCBAlgMemoryManager* Callee(const TTVCBProjectObject& block, const std::string& call)
+{
+  const TTVCBAlgorithmProject* project = BlockProject(block);
+  if (project == nullptr || project->Flowcharts == nullptr) return nullptr;
+  const std::string name = LowerCaseText(TrimText(std::string_view(call).substr(0, call.find('('))));
+  for (std::int64_t i = 1; i < project->Flowcharts->Count(); ++i) {
+    const TTVCBAlgMemoryManager* manager = project->Flowcharts->GetItem(i)->MemoryManager.get();
+    if (LowerCaseText(manager->Name) == name) return manager;
+  }
+  return nullptr;
+}
+
+// The result kind a variable of the kind holds (array kinds: their element's).
+TTVCBAlgMemoryReturnKind ReturnKindOf(TTVCBAlgMemoryVarKind kind)
+{
+  switch (kind) {
+    case mvkInteger: case mvkArrayOfInteger: return mrkInteger;
+    case mvkReal: case mvkArrayOfReal: return mrkReal;
+    case mvkBoolean: case mvkArrayOfBoolean: return mrkBoolean;
+    case mvkChar: case mvkArrayOfChar: return mrkChar;
+    default: return mrkString;
+  }
+}
+
+TTVCBAlgMemoryVarKind ReturnVarKind(TTVCBAlgMemoryReturnKind kind)
+{
+  switch (kind) {
+    case mrkInteger: return mvkInteger;
+    case mrkReal: return mvkReal;
+    case mrkBoolean: return mvkBoolean;
+    case mrkChar: return mvkChar;
+    default: return mvkString;
+  }
+}
+
+void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& assign = static_cast<const TTVCBProjectObjectAssign&>(block);
+  const std::string ind = Ind(indent, language);
+  const std::vector<std::string> lines = SplitLines(assign.Expression);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string t = TranslateBlockExpression(block, lines[i], language);
+    t = IsBlank(t) ? Placeholder(ccNoneOrError, language) : t + D("@line-ending", language);
+    code += ind + t;
+    if (i + 1 < lines.size()) code += CRLF;
+  }
+  if (code.empty()) code = ind + Placeholder(ccNoneOrError, language);
+}
+
+void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& call = static_cast<const TTVCBProjectObjectCall&>(block);
+  const std::string ind = Ind(indent, language);
+  code = ind;
+  // The interpreter hands a result to the target through the conversion function of the
+  // target's kind, and a procedure's target receives nothing; the code does the same.
+  const TTVCBAlgMemoryManager* callee = Callee(block, call.NameAndParams);
+  const bool keepsResult = !IsBlank(call.AssignTo) && (callee == nullptr || callee->ReturnKind != mrkNone);
+  std::string conversion;
+  if (keepsResult) {
+    // The target is written as every identifier of the generated code: in lower case.
+    code += LowerCaseText(TrimText(call.AssignTo)) + " " + D(":=", language) + " ";
+    const TTVCBAlgMemoryReturnKind targetKind =
+        ReturnKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
+    if (callee != nullptr && callee->ReturnKind != targetKind)
+      conversion = LookupLangDefinition(std::string("f:to") + ConversionWord(ReturnVarKind(targetKind)), language);
+  }
+  if (IsBlank(call.NameAndParams)) {
+    code += Placeholder(ccNone, language);
+  } else {
+    const std::string t = TranslateBlockExpression(block, call.NameAndParams, language);
+    code += t.empty() ? Placeholder(ccNoneOrError, language) : conversion.empty() ? t : conversion + "(" + t + ")";
+  }
+  if (IsBlank(code)) code = ind + Placeholder(ccNone, language);
+  code += D("@line-ending", language);
+}
+
+void WriteBreakpoint(const TTVCBProjectObject&, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  code = Ind(indent, language) + D("@//", language) + " (" + BlockKindNames[pokBreakpoint] + ")";
+}
+
+void WriteComment(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& comment = static_cast<const TTVCBProjectObjectComment&>(block);
+  const std::string ind = Ind(indent, language);
+  code = ind + D("@{", language) + CRLF;
+  // Every piece between CR LF pairs is a line, empty ones too.
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = comment.Text.find(CRLF, start);
+    const std::string line = comment.Text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    code += ind + CommentText(line, language) + CRLF;
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  code += ind + D("@}", language);
+}
+
+void WriteInput(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& input = static_cast<const TTVCBProjectObjectInput&>(block);
+  const std::string ind = Ind(indent, language);
+  const TTVCBAlgorithmProject* project = BlockProject(block);
+  std::vector<std::string> lines;
+  for (const std::string& variable : input.Variables) {
+    const std::string item = TranslateBlockExpression(block, variable, language);
+    if (item.empty()) {
+      lines.push_back(ind + Placeholder(ccNone, language));
+      continue;
+    }
+    // One line per value, converted by the target's kind, as the interpreter reads them.
+    const TTVCBAlgMemoryVarKind kind = TargetKind(project, block.FlowchartIndex, variable);
+    lines.push_back(ind + item + " " + D(":=", language) + " " + InputReader(kind, language) +
+                    D("@line-ending", language));
+  }
+  // An input block without targets reads nothing when it runs.
+  if (lines.empty()) lines.push_back(ind + Placeholder(ccNone, language));
+  for (std::size_t i = 0; i < lines.size(); ++i) code += (i ? CRLF : "") + lines[i];
+}
+
+void WriteOutput(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& output = static_cast<const TTVCBProjectObjectOutput&>(block);
+  std::vector<std::string> items;
+  for (const std::string& expression : output.Expressions) {
+    const TTranslated t = TranslateWithValue(block, expression, language);
+    items.push_back(t.Text.empty() ? Placeholder(ccNone, language) : OutputItem(t.Text, t.Value, language));
+  }
+  code = Ind(indent, language) + OutputStatement(output.Format, items, language);
+}
+
+void WriteIf(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& ifBlock = static_cast<const TTVCBProjectObjectIf&>(block);
+  const std::string ind = Ind(indent, language);
+  std::string condition = TranslateBlockExpression(block, ifBlock.Condition, language);
+  if (condition.empty()) condition = Placeholder(ccNone, language);
+  const bool hasTrue = ifBlock.TrueBody->Count() > 0;
+  const bool hasElse = ifBlock.ElseBody->Count() > 0;
+  const std::string begin = " " + D("@b-begin", language) + CRLF;
+  const auto head = [&](const std::string& c) {
+    return ind + FillTemplate(D("@b-if", language), std::vector<std::string>{c}) + begin;
+  };
+  const auto body = [&](const TTVCBProjectObjects& list) {
+    const std::string text = BodyCode(list, indent, language);
+    return IsBlank(text) ? text : text + CRLF;
+  };
+  if (!hasTrue && !hasElse) {
+    code = ind + Placeholder(ccNone, language);
+    return;
+  }
+  if (hasTrue) {
+    code = head(condition) + body(*ifBlock.TrueBody) + ind + D("@b-end", language);
+    if (hasElse) {
+      code += (language == tvPython ? "" : " ") + D("@b-else", language) + begin + body(*ifBlock.ElseBody) + ind +
+              D("@b-end", language);
+    }
+    code += D("@b-endp", language);
+    return;
+  }
+  code = head(D("c:not", language) + "(" + condition + ")") + body(*ifBlock.ElseBody) + ind + D("@b-end", language) +
+         D("@b-endp", language);
+}
+
+void WriteWhile(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& loop = static_cast<const TTVCBProjectObjectWhile&>(block);
+  const std::string ind = Ind(indent, language);
+  std::string condition = TranslateBlockExpression(block, loop.Condition, language);
+  if (condition.empty()) condition = Placeholder(ccNone, language);
+  code = ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " " +
+         D("@b-begin", language) + CRLF;
+  const std::string body = BodyCode(*loop.Body, indent, language);
+  if (!IsBlank(body)) code += body + CRLF;
+  code += ind + D("@b-end", language) + D("@b-endp", language);
+}
+
+void WriteRepeat(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& loop = static_cast<const TTVCBProjectObjectRepeat&>(block);
+  const bool cFamily = language >= tvCpp && language <= tvJavaScript;
+  std::string condition = TranslateBlockExpression(block, loop.UntilCondition, language);
+  if (condition.empty()) condition = Placeholder(ccNone, language);
+  code = Ind(indent, language) + D("@b-repeat", language);
+  if (cFamily) code += " " + D("@b-begin", language);
+  code += CRLF;
+  std::string body;
+  loop.Body->GenerateCode(body, indent, language);
+  if (!IsBlank(body)) code += body + CRLF;
+  code += Ind(language == tvPython ? indent + 1 : indent, language);
+  if (cFamily) code += D("@b-end", language) + " ";
+  code += FillTemplate(D("@b-until", language), std::vector<std::string>{condition}) + D("@line-ending", language);
+}
+
+void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  const auto& loop = static_cast<const TTVCBProjectObjectFor&>(block);
+  const std::string ind = Ind(indent, language);
+  const std::string none = Placeholder(ccNone, language);
+  const auto translate = [&](const std::string& text) {
+    std::string t = TranslateBlockExpression(block, text, language);
+    return t.empty() ? none : t;
+  };
+  const std::string it = translate(loop.Iterator);
+  const std::string from = translate(loop.RangeFrom);
+  const std::string to = translate(loop.RangeTo);
+  std::vector<std::string> args;
+  const bool down = loop.IsDownTo;
+  switch (language) {
+    case tvFreePascal:
+      args = {it, from, down ? "downto" : "to", to};
+      break;
+    case tvPython:
+      args = {it, from, to + (down ? "-1" : "+1"), down ? "-1" : "1"};
+      break;
+    default:
+      args = {it, from, it, down ? ">=" : "<=", to, it, down ? "--" : "++"};
+      break;
+  }
+  code = ind + FillTemplate(D("@b-for", language), args) + " " + D("@b-begin", language) + CRLF;
+  if (loop.Body->Count() == 0 && language != tvPython)
+    code += ind + none;
+  else
+    code += BodyCode(*loop.Body, indent, language);  // Python gets "pass" in an empty loop
+  code += CRLF + ind + D("@b-end", language) + D("@b-endp", language);
+}
+
+}  // namespace
+
+TTVCBAlgorithmProject* BlockProject(const TTVCBProjectObject& block)
+{
+  return block.Editor != nullptr ? block.Editor->Project() : nullptr;
+}
+
+std::string TranslateBlockExpression(const TTVCBProjectObject& block, const std::string& text,
+                                     TTVCBProgrammingLanguage language)
+{
+  return TranslateWithValue(block, text, language).Text;
+}
+
+TTVCBAlgMemoryVarKind TargetKind(const TTVCBAlgorithmProject* project, std::int64_t functionIndex,
+                                 const std::string& target)
+{
+  if (project == nullptr || project->Flowcharts == nullptr || project->Flowcharts->Count() == 0)
+    return mvkString;
+  const std::string base(TrimText(std::string_view(target).substr(0, target.find('['))));
+  const std::int64_t count = project->Flowcharts->Count();
+  for (const std::int64_t index : {functionIndex, std::int64_t{0}}) {
+    if (index < 0 || index >= count) continue;
+    if (const TTVCBAlgMemoryVar* variable = FindAssignable(*project->Flowcharts->GetItem(index)->MemoryManager, base))
+      return variable->GetKind();
+  }
+  return mvkString;
+}
+
+void RegisterBlockCodeWriters()
+{
+  RegisterBlockCodeWriter(pokAssign, WriteAssign);
+  RegisterBlockCodeWriter(pokBreakpoint, WriteBreakpoint);
+  RegisterBlockCodeWriter(pokCall, WriteCall);
+  RegisterBlockCodeWriter(pokComment, WriteComment);
+  RegisterBlockCodeWriter(pokRepeat, WriteRepeat);
+  RegisterBlockCodeWriter(pokWhile, WriteWhile);
+  RegisterBlockCodeWriter(pokFor, WriteFor);
+  RegisterBlockCodeWriter(pokIf, WriteIf);
+  RegisterBlockCodeWriter(pokInput, WriteInput);
+  RegisterBlockCodeWriter(pokOutput, WriteOutput);
+}

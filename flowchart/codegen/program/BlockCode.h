@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "flowchart/codegen/Languages.h"
+#include "expr/MemoryVar.h"
+
+class TTVCBProjectObject;
+class TTVCBAlgorithmProject;
+class TTVCBFunctionFlowchart;
+
+// The code of the block kinds. The model's blocks call the writer registered for their kind;
+// this registers one for every kind that writes code (the others keep writing nothing). The
+// program, its tools and tests call it once before generating code; calling it again does no harm.
+void RegisterBlockCodeWriters();
+
+// One text of a block translated into the language: the expression is prepared as the
+// interpreter prepares it for the block's function (every declared variable, user functions
+// checked without running), evaluated once to settle the operator forms, and translated. A blank
+// text, or one that fails anywhere on the way, gives the empty text.
+std::string TranslateBlockExpression(const TTVCBProjectObject& block, const std::string& text,
+                                     TTVCBProgrammingLanguage language);
+
+// The project the block belongs to, through its editor; nullptr without one.
+TTVCBAlgorithmProject* BlockProject(const TTVCBProjectObject& block);
+
+// The kind of the variable a target text (a name, or an element such as t[2]) writes in the
+// function of that index: its own parameters and variables first, then the main program's.
+// mvkString when no declaration matches.
+TTVCBAlgMemoryVarKind TargetKind(const TTVCBAlgorithmProject* project, std::int64_t functionIndex,
+                                 const std::string& target);

@@ -1,0 +1,204 @@
+#include "flowchart/codegen/program/FunctionCode.h"
+
+#include <exception>
+#include <set>
+
+#include "expr/Expression.h"
+#include "expr/TextHelpers.h"
+#include "flowchart/codegen/Basics.h"
+#include "flowchart/codegen/Declarations.h"
+#include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/Translation.h"
+#include "flowchart/interp/AlgoScript.h"
+#include "flowchart/interp/ScopeBridge.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/EditorLink.h"
+#include "flowchart/model/FunctionFlowchart.h"
+
+namespace {
+
+constexpr const char* CRLF = "\r\n";
+
+// The declared kind whose type word a return kind takes; mvkArrayPart has the empty word.
+TTVCBAlgMemoryVarKind ReturnTypeKind(TTVCBAlgMemoryReturnKind kind)
+{
+  switch (kind) {
+    case mrkInteger: return mvkInteger;
+    case mrkReal: return mvkReal;
+    case mrkBoolean: return mvkBoolean;
+    case mrkString: return mvkString;
+    case mrkChar: return mvkChar;
+    default: return mvkArrayPart;
+  }
+}
+
+bool IsBlankCode(const std::string& text)
+{
+  std::string rest;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, CRLF) == 0) {
+      ++i;
+      continue;
+    }
+    rest += text[i];
+  }
+  return TrimText(rest).empty();
+}
+
+// Declarations of one list at the indent, joined by line breaks.
+std::string DeclarationGroup(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
+                             bool isConst)
+{
+  std::string text;
+  bool first = true;
+  for (const TTVCBAlgMemoryVar* variable : list) {
+    if (!first) text += CRLF;
+    first = false;
+    text += GenerateDeclaration(*variable, indent, language, isConst, false, true);
+  }
+  return text;
+}
+
+std::string TranslateReturn(const TTVCBFunctionFlowchart& flowchart, TTVCBProgrammingLanguage language)
+{
+  const TTVCBAlgMemoryManager& manager = *flowchart.MemoryManager;
+  try {
+    TTVCBAlgExpression expression;
+    ITVCBAlgorithmEditor* editor = flowchart.Editor;
+    TTVCBAlgoScript* script = editor != nullptr ? editor->Script() : nullptr;
+    if (script != nullptr) {
+      expression.OnFunction = [script](TVariant& value, const std::string& name, std::span<const TVariant> args) {
+        script->CheckUserFunction(value, name, args);
+      };
+      expression.OnFunctionArity = [script](const std::string& name) { return script->UserFunctionArityStrict(name); };
+    }
+    expression.ScopedNames = true;
+    expression.ScopeHash = manager.GetHashCode();
+    const TTVCBAlgorithmProject* project = editor != nullptr ? editor->Project() : nullptr;
+    expression.MainScopeHash = project != nullptr && project->Flowcharts != nullptr && project->Flowcharts->Count() > 0
+                                   ? project->Flowcharts->MainFlowchart()->MemoryManager->GetHashCode()
+                                   : manager.GetHashCode();
+    DeclareVariables(flowchart, expression);
+    if (!TrimText(manager.ReturnExpression).empty()) expression.SetExpression(manager.ReturnExpression);
+    expression.Evaluate();
+    return TranslateExpression(expression, language);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// "global a, b" for the main program's variables the function can assign; empty when none.
+std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
+{
+  const ITVCBAlgorithmEditor* editor = flowchart.Editor;
+  const TTVCBAlgorithmProject* project = editor != nullptr ? editor->Project() : nullptr;
+  if (project == nullptr || project->Flowcharts == nullptr || project->Flowcharts->Count() == 0) return {};
+  const TTVCBFunctionFlowchart* main = project->Flowcharts->MainFlowchart();
+  if (main == &flowchart) return {};
+  std::set<std::string> own;
+  const TTVCBAlgMemoryManager& manager = *flowchart.MemoryManager;
+  for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants})
+    for (const TTVCBAlgMemoryVar* variable : *list) own.insert(LowerCaseText(variable->GetName()));
+  std::string names;
+  for (const TTVCBAlgMemoryVar* variable : main->MemoryManager->Variables) {
+    const std::string name = LowerCaseText(variable->GetName());
+    if (own.count(name) == 0) names += (names.empty() ? "" : ", ") + name;
+  }
+  return names.empty() ? std::string() : "global " + names;
+}
+
+}  // namespace
+
+std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t indent,
+                                 TTVCBProgrammingLanguage language)
+{
+  const TTVCBAlgMemoryManager& manager = *flowchart.MemoryManager;
+  const std::string step = GetLangDefinition("@indent", language);
+  const std::string ind = RepeatString(step, indent);
+  const bool isFunction = manager.ReturnKind != mrkNone;
+  const std::string name = LowerCaseText(manager.Name);
+
+  // 1-2. The body, translated against the project's declarations.
+  flowchart.Root->Body->SetEditor(flowchart.Editor);
+  std::string body;
+  flowchart.Root->Body->GenerateCode(body, indent, language);
+  const bool bodyBlank = IsBlankCode(body);
+
+  // 3. Local constants and variables one level deeper.
+  const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true);
+  const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false);
+  std::string decls;
+  if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + CRLF : "") + constants;
+  if (!IsBlankCode(variables)) {
+    if (!IsBlankCode(decls)) decls += CRLF;
+    decls += (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
+  }
+  if (language == tvPython) {
+    const std::string globals = PythonGlobals(flowchart);
+    if (!globals.empty()) decls = ind + step + globals + (IsBlankCode(decls) ? "" : CRLF + decls);
+  }
+  const bool hasDecls = !IsBlankCode(decls);
+
+  // 4. The header.
+  std::string code = ind;
+  std::string params;
+  for (const TTVCBAlgMemoryVar* parameter : manager.Parameters) {
+    const std::string pname = LowerCaseText(parameter->GetName());
+    const std::string& type = LangTypeName(language, parameter->GetKind());
+    switch (language) {
+      case tvFreePascal: params += (params.empty() ? "" : "; ") + pname + ": " + type; break;
+      case tvCpp:
+      case tvCSharp:
+      case tvJava: params += (params.empty() ? "" : ", ") + type + " " + pname; break;
+      default: params += (params.empty() ? "" : ", ") + pname; break;
+    }
+  }
+  const std::string returnType = LangTypeName(language, ReturnTypeKind(manager.ReturnKind));
+  switch (language) {
+    case tvFreePascal:
+      code += (isFunction ? "function " : "procedure ") + name;
+      if (!params.empty()) code += "(" + params + ")";
+      if (isFunction) code += ": " + returnType;
+      code += std::string(";") + CRLF;
+      if (hasDecls) code += decls + CRLF;
+      code += ind + "begin";
+      break;
+    case tvCpp:
+    case tvCSharp:
+    case tvJava:
+      if (language != tvCpp) code += "public static ";
+      code += (isFunction ? returnType + " " : std::string("void ")) + name + "(" + params + ") {";
+      if (hasDecls) code += CRLF + decls + CRLF;
+      break;
+    default:
+      code += (language == tvJavaScript ? "function " : "def ") + name + "(" + params + ")" +
+              (language == tvJavaScript ? " {" : ":");
+      if (hasDecls) code += CRLF + decls + CRLF;
+      break;
+  }
+
+  // 5-6. The body, or a comment where there is none.
+  code += CRLF;
+  if (bodyBlank) {
+    code += ind + step + GetLangDefinition("@//", language) + " " + BlockCaptions[ccNone];
+    if (language == tvPython && !isFunction) code += CRLF + ind + step + "pass";
+  } else {
+    code += body;
+  }
+
+  // 7. The result.
+  if (isFunction) {
+    code += CRLF + ind + step;
+    if (!bodyBlank) code += CRLF + ind + step;
+    code += language == tvFreePascal ? "Result := " : "return ";
+    const std::string result = TranslateReturn(flowchart, language);
+    code += result.empty()
+                ? GetLangDefinition("@{", language) + BlockCaptions[ccNone] + GetLangDefinition("@}", language)
+                : result;
+    code += GetLangDefinition("@line-ending", language);
+  }
+
+  // 8. The closing line.
+  code += CRLF + ind + GetLangDefinition("@b-end", language) + GetLangDefinition("@b-endp", language);
+  return code;
+}
