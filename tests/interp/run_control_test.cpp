@@ -294,6 +294,28 @@ TEST(RunControl, NothingFreedIsTouchedAfterAStopOrAReplacedChart)
   EXPECT_EQ(script.LastBlock(), nullptr);
 }
 
+// While a run is paused the user may look at another function; the resumed run still takes its
+// names from the function it is executing.
+TEST(RunControl, AResumedRunKeepsTheScopeOfTheRunningFunction)
+{
+  TRunner runner("functions");
+  TTVCBAlgoScript& script = runner.Script();
+  script.SetStepMode(true);
+  for (int i = 0; i < 50; ++i) {
+    script.Run();
+    script.DoTimer();
+    if (script.CallStack().back() == 2 && runner.Project().Flowcharts->ActiveIndex == 2) {
+      break;
+    }
+  }
+  ASSERT_EQ(runner.Project().Flowcharts->ActiveIndex, 2); // inside greet
+  runner.Project().Flowcharts->SetActiveIndex(0);
+  EXPECT_EQ(RunHeadless(script, {}, -1), TTVCBRunOutcome::roFinished);
+  EXPECT_EQ(runner.Out.str(), ReadFileText(RunPath("functions.out")).substr(0, runner.Out.str().size()));
+  EXPECT_NE(runner.Out.str().find("Hello, Ala!"), std::string::npos);
+  EXPECT_EQ(runner.Project().Flowcharts->ActiveIndex, 0); // the end shows the main program
+}
+
 // The watch is refreshed after the steps that may change what it shows, not after decisions.
 TEST(RunControl, WatchRefreshFollowsTheBlockKind)
 {
