@@ -62,6 +62,7 @@ inline const std::vector<TRunCase>& RunCases()
       {"counting", "counting", "", false, false, -1, 0},
       {"arrays", "arrays", "5\n", false, false, -1, 0},
       {"functions", "functions", "", false, true, -1, 0},
+      {"input_in_function", "input_in_function", "3.6\n'it'\n", true, true, -1, 0},
       {"recursion", "recursion", "", false, true, -1, 0},
       {"breakpoints", "breakpoints", "", false, false, -1, 0},
       {"endless", "endless", "", false, true, 1000, 0},
