@@ -41,7 +41,9 @@ void CheckStorable(pugi::xml_node node)
     if (child.type() != pugi::node_element) {
       continue;
     }
-    for (pugi::xml_attribute a : child.attributes()) {
+    // Numbers, colours and flags are written by the program itself; the only attribute of
+    // the user's own text is a block's font name (declarations check their names themselves).
+    for (pugi::xml_attribute a = child.attribute("font-name"); a; a = pugi::xml_attribute()) {
       if (!IsXmlStorableText(a.value(), TXmlTextPlace::xtpAttribute)) {
         throw std::runtime_error(std::string("The attribute \"") + a.name() + "\" of \""
                                  + child.name()
@@ -61,6 +63,43 @@ void CheckStorable(pugi::xml_node node)
     CheckStorable(child);
   }
 }
+
+// Streams the document into the file being saved in large pieces: the writer hands over
+// small chunks, and one system call per chunk would dominate the save.
+class TSaveFileWriter : public pugi::xml_writer {
+public:
+  explicit TSaveFileWriter(QSaveFile& file) : FFile(file) { FBuffer.reserve(BufferSize); }
+  void write(const void* data, std::size_t size) override
+  {
+    FBuffer.append(static_cast<const char*>(data), size);
+    if (FBuffer.size() >= BufferSize) {
+      Flush();
+    }
+  }
+  // False when any piece could not be written.
+  bool Finish()
+  {
+    Flush();
+    return FOk;
+  }
+
+private:
+  static constexpr std::size_t BufferSize = 1 << 18;
+
+  void Flush()
+  {
+    if (FOk && !FBuffer.empty()
+        && FFile.write(FBuffer.data(), static_cast<qint64>(FBuffer.size()))
+               != static_cast<qint64>(FBuffer.size())) {
+      FOk = false;
+    }
+    FBuffer.clear();
+  }
+
+  QSaveFile& FFile;
+  std::string FBuffer;
+  bool FOk = true;
+};
 
 QDateTime Now()
 {
@@ -152,15 +191,17 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
     DateModified = Now();
     pugi::xml_document document;
     BuildDocument(document);
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    const std::string bytes = text.str();
 
+    // The new text goes to a temporary file beside the old one, which replaces it only when
+    // everything was written.
     QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
-               != static_cast<qint64>(bytes.size())
-        || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+      TSaveFileWriter writer(file);
+      document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+      written = writer.Finish() && file.commit();
+    }
+    if (!written) {
       throw std::runtime_error("Cannot write the file \"" + fileName
                                + "\": " + file.errorString().toStdString());
     }
@@ -187,17 +228,17 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
       throw std::runtime_error("Cannot read the file \"" + fileName
                                + "\": " + file.errorString().toStdString());
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     pugi::xml_document document;
+    // Parsed in place: the bytes live until the document is done with.
     const pugi::xml_parse_result parsed =
-        document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                             ModelXml::ParseFlags, pugi::encoding_utf8);
+        document.load_buffer_inplace(bytes.data(), static_cast<std::size_t>(bytes.size()),
+                                     ModelXml::ParseFlags, pugi::encoding_utf8);
     if (!parsed) {
       throw std::runtime_error(std::string("The file is no valid XML document: ")
                                + parsed.description() + " (at byte "
                                + std::to_string(parsed.offset) + ").");
     }
-    ModelXml::DropListWhitespace(document);
     pugi::xml_node root = FindChildNode(document, "nodrel-project");
     Name = ModelXml::TextContent(FindChildNode(root, "name"));
     Description = ModelXml::TextContent(FindChildNode(root, "description"));

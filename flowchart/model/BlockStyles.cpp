@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -40,26 +41,20 @@ constexpr std::array<TKindStyle, BlockKindCount> KindStyles = {{
 const std::array<const char*, 4> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline",
                                                    "fsStrikeOut"};
 
-std::string Attr(pugi::xml_node element, const char* name, bool& present)
+constexpr std::array<const char*, TBlockAttributes::Count> AttributeNames = {
+  "lock-deleting", "lock-modifing", "pen-color", "pen-width", "pen-pattern", "brush-color",
+  "brush-alpha", "font-name", "font-size", "font-color", "font-styles",
+};
+
+bool Int64Of(const char* text, std::int64_t& value)
 {
-  pugi::xml_attribute a = element.attribute(name);
-  present = static_cast<bool>(a);
-  return present ? std::string(a.value()) : std::string();
+  return text != nullptr && ModelText::TryParseInt64(text, value);
 }
 
-bool AttrInt64(pugi::xml_node element, const char* name, std::int64_t& value)
+void ReadColor(const char* text, TColor fallback, TColor& color)
 {
-  bool present = false;
-  const std::string text = Attr(element, name, present);
-  return present && ModelText::TryParseInt64(text, value);
-}
-
-void ReadColor(pugi::xml_node element, const char* name, TColor fallback, TColor& color)
-{
-  bool present = false;
-  const std::string text = Attr(element, name, present);
   color = fallback;
-  if (present) {
+  if (text != nullptr) {
     TextToColor(text, color);
   }
 }
@@ -194,47 +189,91 @@ void WriteFontXML(const TTVCBFont& font, pugi::xml_node element)
   element.append_attribute("font-styles") = FontStylesToText(font.Styles).c_str();
 }
 
-void ReadPenXML(TTVCBPen& pen, pugi::xml_node element)
+TBlockAttributes::TBlockAttributes(pugi::xml_node element)
 {
-  ReadColor(element, "pen-color", 0, pen.Color);
+  // Files list the attributes in the order they are written; try that position first.
+  int expected = 0;
+  for (pugi::xml_attribute a : element.attributes()) {
+    const char* name = a.name();
+    int found = -1;
+    if (expected < Count
+        && std::strcmp(name, AttributeNames[static_cast<std::size_t>(expected)]) == 0) {
+      found = expected;
+    } else {
+      for (int i = 0; i < Count; ++i) {
+        if (std::strcmp(name, AttributeNames[static_cast<std::size_t>(i)]) == 0) {
+          found = i;
+          break;
+        }
+      }
+    }
+    if (found >= 0) {
+      if (Values[found] == nullptr) {
+        Values[found] = a.value();
+      }
+      expected = found + 1;
+    }
+  }
+}
 
-  bool present = false;
-  const std::string width = Attr(element, "pen-width", present);
+void ReadPenXML(TTVCBPen& pen, const TBlockAttributes& attributes)
+{
+  ReadColor(attributes.Values[TBlockAttributes::PenColor], 0, pen.Color);
+
+  const char* width = attributes.Values[TBlockAttributes::PenWidth];
   double w = 1.0;
-  if (!present || !ModelText::TryParseDouble(width, w)) {
+  if (width == nullptr || !ModelText::TryParseDouble(width, w)) {
     w = 1.0;
   }
   pen.Width = static_cast<float>(w < 0.0 ? 0.0 : (w > 50.0 ? 50.0 : w));
 
   std::int64_t pattern = 0;
-  if (!AttrInt64(element, "pen-pattern", pattern) || pattern < 0 || pattern > 3) {
+  if (!Int64Of(attributes.Values[TBlockAttributes::PenPattern], pattern) || pattern < 0
+      || pattern > 3) {
     pattern = 0;
   }
   pen.Pattern = static_cast<std::int32_t>(pattern);
 }
 
-void ReadBrushXML(TTVCBBrush& brush, pugi::xml_node element)
+void ReadBrushXML(TTVCBBrush& brush, const TBlockAttributes& attributes)
 {
-  ReadColor(element, "brush-color", 0xFFFFFF, brush.Color);
+  ReadColor(attributes.Values[TBlockAttributes::BrushColor], 0xFFFFFF, brush.Color);
   std::int64_t alpha = 255;
-  if (!AttrInt64(element, "brush-alpha", alpha) || alpha < INT32_MIN || alpha > INT32_MAX) {
+  if (!Int64Of(attributes.Values[TBlockAttributes::BrushAlpha], alpha) || alpha < INT32_MIN
+      || alpha > INT32_MAX) {
     alpha = 255;
   }
   // The file keeps the low byte of whatever integer it holds: 256 reads as 0.
   brush.Alpha = static_cast<std::uint8_t>(static_cast<std::uint32_t>(alpha) & 0xFFu);
 }
 
-void ReadFontXML(TTVCBFont& font, pugi::xml_node element)
+void ReadFontXML(TTVCBFont& font, const TBlockAttributes& attributes)
 {
-  bool present = false;
-  font.Name = Attr(element, "font-name", present);
+  const char* name = attributes.Values[TBlockAttributes::FontName];
+  font.Name = name != nullptr ? name : "";
   std::int64_t size = 10;
-  if (!AttrInt64(element, "font-size", size) || size < 1 || size > 1638) {
+  if (!Int64Of(attributes.Values[TBlockAttributes::FontSize], size) || size < 1 || size > 1638) {
     size = 10;
   }
   font.Size = static_cast<std::int32_t>(size);
-  ReadColor(element, "font-color", 0, font.Color);
-  font.Styles = FontStylesFromText(Attr(element, "font-styles", present));
+  ReadColor(attributes.Values[TBlockAttributes::FontColor], 0, font.Color);
+  const char* styles = attributes.Values[TBlockAttributes::FontStyles];
+  font.Styles = FontStylesFromText(styles != nullptr ? styles : "");
+}
+
+void ReadPenXML(TTVCBPen& pen, pugi::xml_node element)
+{
+  ReadPenXML(pen, TBlockAttributes(element));
+}
+
+void ReadBrushXML(TTVCBBrush& brush, pugi::xml_node element)
+{
+  ReadBrushXML(brush, TBlockAttributes(element));
+}
+
+void ReadFontXML(TTVCBFont& font, pugi::xml_node element)
+{
+  ReadFontXML(font, TBlockAttributes(element));
 }
 
 std::string FontStylesToText(TFontStyles styles)
@@ -253,6 +292,9 @@ std::string FontStylesToText(TFontStyles styles)
 
 TFontStyles FontStylesFromText(const std::string& text)
 {
+  if (text.empty()) {
+    return {};
+  }
   std::string body = ModelText::Trim(text);
   if (!body.empty() && body.front() == '[') {
     body.erase(0, 1);
@@ -271,7 +313,7 @@ TFontStyles FontStylesFromText(const std::string& text)
     if (!name.empty()) {
       bool found = false;
       for (std::size_t i = 0; i < FontStyleNames.size(); ++i) {
-        if (ModelText::Lower(name) == ModelText::Lower(FontStyleNames[i])) {
+        if (ModelText::EqualsIgnoreCase(name, FontStyleNames[i])) {
           styles.Include(static_cast<TFontStyle>(i));
           found = true;
         }

@@ -90,5 +90,18 @@ void ReadBrushXML(TTVCBBrush& brush, pugi::xml_node element);
 // Throws std::runtime_error for an unknown font style name.
 void ReadFontXML(TTVCBFont& font, pugi::xml_node element);
 
+// The common attributes of a block element, gathered in one pass over its attributes (a
+// project holds thousands of blocks; looking each name up on its own costs a scan per name).
+struct TBlockAttributes {
+  enum : int { LockDeleting, LockModifing, PenColor, PenWidth, PenPattern, BrushColor,
+               BrushAlpha, FontName, FontSize, FontColor, FontStyles, Count };
+  // nullptr for an attribute the element does not have.
+  const char* Values[Count] = {};
+  explicit TBlockAttributes(pugi::xml_node element);
+};
+void ReadPenXML(TTVCBPen& pen, const TBlockAttributes& attributes);
+void ReadBrushXML(TTVCBBrush& brush, const TBlockAttributes& attributes);
+void ReadFontXML(TTVCBFont& font, const TBlockAttributes& attributes);
+
 std::string FontStylesToText(TFontStyles styles);
 TFontStyles FontStylesFromText(const std::string& text);

@@ -8,7 +8,7 @@
 namespace {
 
 struct TNamedColor {
-  const char* Name;
+  std::string_view Name;
   TColor Value;
 };
 
@@ -30,7 +30,7 @@ std::string ColorToText(TColor color)
 {
   for (std::size_t i = 0; i < WrittenNames; ++i) {
     if (NamedColors[i].Value == color) {
-      return NamedColors[i].Name;
+      return std::string(NamedColors[i].Name);
     }
   }
   char buffer[16];
@@ -41,11 +41,13 @@ std::string ColorToText(TColor color)
 bool TextToColor(std::string_view text, TColor& color)
 {
   text = text.substr(0, 255);
-  const std::string lower = ModelText::Lower(text);
-  for (const TNamedColor& named : NamedColors) {
-    if (lower == ModelText::Lower(named.Name)) {
-      color = named.Value;
-      return true;
+  // Names all begin with "cl"; numbers never do.
+  if (!text.empty() && (text[0] == 'c' || text[0] == 'C')) {
+    for (const TNamedColor& named : NamedColors) {
+      if (ModelText::EqualsIgnoreCase(text, named.Name)) {
+        color = named.Value;
+        return true;
+      }
     }
   }
   std::int64_t value = 0;

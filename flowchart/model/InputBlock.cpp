@@ -25,7 +25,7 @@ pugi::xml_node TTVCBProjectObjectInput::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectInput::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Variables = ReadStringArrayXML(FindChildNode(element, "variable-string-array"));
+  Variables = ModelXml::ReadChildStringArray(element, "variable");
 }
 
 std::string TTVCBProjectObjectInput::GetDisplayText() const

@@ -39,6 +39,27 @@ std::string Lower(std::string_view text)
   return out;
 }
 
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') {
+      x = static_cast<char>(x - 'A' + 'a');
+    }
+    if (y >= 'A' && y <= 'Z') {
+      y = static_cast<char>(y - 'A' + 'a');
+    }
+    if (x != y) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool TryParseInt64(std::string_view text, std::int64_t& value)
 {
   std::size_t i = 0;

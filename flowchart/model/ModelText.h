@@ -13,6 +13,9 @@ namespace ModelText {
 std::string Trim(std::string_view text);
 bool IsBlank(std::string_view text);
 std::string Lower(std::string_view text);
+// ASCII letters compared without regard to case; no allocation (the file reader calls it for
+// every colour and style attribute).
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Pascal-style integer text: optional leading blanks, optional sign, decimal digits or "$"
 // followed by hexadecimal digits. Nothing may follow the number.

@@ -2,6 +2,9 @@
 
 #include "flowchart/model/ModelText.h"
 
+#include "expr/MemoryXml.h"
+#include "flowchart/codegen/XmlHelpers.h"
+
 
 namespace ModelXml {
 
@@ -30,6 +33,14 @@ void CollectText(pugi::xml_node node, std::string& out)
 
 std::string TextContent(pugi::xml_node node)
 {
+  // Most elements hold one text node or none: no walk needed.
+  pugi::xml_node first = node.first_child();
+  if (!first) {
+    return {};
+  }
+  if (!first.next_sibling() && first.type() == pugi::node_pcdata) {
+    return first.value();
+  }
   std::string out;
   CollectText(node, out);
   return out;
@@ -85,6 +96,17 @@ void DropListWhitespace(pugi::xml_node node)
     }
     child = next;
   }
+}
+
+std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, const std::string& name)
+{
+  pugi::xml_node element = FindChildNode(parent, name + "-string-array");
+  pugi::xml_node only = element.first_child();
+  if (only && !only.next_sibling() && only.type() == pugi::node_pcdata
+      && ModelText::IsBlank(only.value())) {
+    element.remove_child(only);
+  }
+  return ReadStringArrayXML(element);
 }
 
 } // namespace ModelXml

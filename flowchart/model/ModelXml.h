@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // XML conventions of the project file shared by every reader and writer of the model.
 namespace ModelXml {
@@ -28,8 +29,12 @@ pugi::xml_node AppendTextElement(pugi::xml_node parent, const char* name, const 
 bool AttrInt64(pugi::xml_node element, const char* name, std::int64_t& value);
 
 // Removes whitespace-only text from list elements (block lists, string arrays, the flowchart
-// list, variable lists): an indented file may leave it inside an empty list, where it would
-// count as an item.
+// list, variable lists) below the node: an indented file may leave it inside an empty list,
+// where it would count as an item.
 void DropListWhitespace(pugi::xml_node node);
+
+// The child string array name + "-string-array" of the parent (FindChildNode's error when
+// missing), read with ReadStringArrayXML after indentation inside it has been dropped.
+std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, const std::string& name);
 
 } // namespace ModelXml

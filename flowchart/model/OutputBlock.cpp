@@ -30,7 +30,7 @@ void TTVCBProjectObjectOutput::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   Format = ModelXml::TextContent(FindChildNode(element, "format"));
-  Expressions = ReadStringArrayXML(FindChildNode(element, "variable-string-array"));
+  Expressions = ModelXml::ReadChildStringArray(element, "variable");
 }
 
 std::string TTVCBProjectObjectOutput::GetDisplayText() const

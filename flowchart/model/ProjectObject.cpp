@@ -114,11 +114,12 @@ pugi::xml_node TTVCBProjectObject::SaveToXML(pugi::xml_node parent) const
 
 void TTVCBProjectObject::LoadFromXML(pugi::xml_node element)
 {
-  SetLockDeleting(ReadLockAttribute(element, "lock-deleting"));
-  SetLockModifing(ReadLockAttribute(element, "lock-modifing"));
-  ReadPenXML(Pen, element);
-  ReadBrushXML(Brush, element);
-  ReadFontXML(Font, element);
+  const TBlockAttributes attributes(element);
+  SetLockDeleting(ReadLockText(attributes.Values[TBlockAttributes::LockDeleting]));
+  SetLockModifing(ReadLockText(attributes.Values[TBlockAttributes::LockModifing]));
+  ReadPenXML(Pen, attributes);
+  ReadBrushXML(Brush, attributes);
+  ReadFontXML(Font, attributes);
 }
 
 namespace {
@@ -163,8 +164,8 @@ std::string TTVCBProjectObject::GetDisplayText() const { return {}; }
 
 void TTVCBProjectObject::ResetStyle() { ApplyDefaultBlockStyle(Kind, *this); }
 
-bool ReadLockAttribute(pugi::xml_node element, const char* name)
+bool ReadLockText(const char* value)
 {
-  const std::string text = ModelText::Lower(element.attribute(name).value());
-  return !(text.empty() || text == "0" || text == "false");
+  const std::string_view text = value != nullptr ? value : "";
+  return !(text.empty() || text == "0" || ModelText::EqualsIgnoreCase(text, "false"));
 }

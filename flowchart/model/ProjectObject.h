@@ -110,5 +110,5 @@ using TTVCBBlockCodeWriter = std::function<void(const TTVCBProjectObject& block,
 // Replaces the writer of the kind; an empty function removes it.
 void RegisterBlockCodeWriter(TTVCBProjectObjectKind kind, TTVCBBlockCodeWriter writer);
 
-// "true"/"false" texts of the lock attributes and their lenient reading.
-bool ReadLockAttribute(pugi::xml_node element, const char* name);
+// A lock attribute's text: False when missing, empty, "0" or "false" in any case, else True.
+bool ReadLockText(const char* value);

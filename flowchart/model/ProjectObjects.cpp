@@ -248,6 +248,7 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, const std::string& 
   if (n != ModelXml::ChildNodeCount(element)) {
     throw std::runtime_error("Invalid block list size.");
   }
+  FItems.reserve(static_cast<std::size_t>(n));
   for (pugi::xml_node child : element.children()) {
     if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
       continue;

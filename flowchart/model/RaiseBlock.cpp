@@ -28,5 +28,5 @@ void TTVCBProjectObjectRaise::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   ExceptionName = ModelXml::TextContent(FindChildNode(element, "exception-name"));
-  Parameters = ReadStringArrayXML(FindChildNode(element, "parameter-string-array"));
+  Parameters = ModelXml::ReadChildStringArray(element, "parameter");
 }

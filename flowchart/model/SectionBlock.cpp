@@ -57,11 +57,11 @@ void TTVCBProjectObjectSection::LoadFromXML(pugi::xml_node element)
   Name = ModelXml::TextContent(FindChildNode(element, "name"));
   InitInstructions = ModelXml::TextContent(FindChildNode(element, "init-instructions"));
   FinalConditions =
-      ReadStringArrayXML(FindChildNode(element, "final-conditions-string-array"));
+      ModelXml::ReadChildStringArray(element, "final-conditions");
   FinalRequires =
-      ReadStringArrayXML(FindChildNode(element, "final-requires-string-array"));
+      ModelXml::ReadChildStringArray(element, "final-requires");
   FinalPoints =
-      ReadStringArrayXML(FindChildNode(element, "final-points-string-array"));
+      ModelXml::ReadChildStringArray(element, "final-points");
   Normalize();
 }
 
