@@ -10,7 +10,9 @@
 #include "flowchart/model/ForBlock.h"
 #include "flowchart/model/WhileBlock.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +84,44 @@ void BM_StepWhileLoop(benchmark::State& state) { RunSteps(state, "while"); }
 void BM_StepForLoop(benchmark::State& state) { RunSteps(state, "for"); }
 void BM_StepLoopWithCall(benchmark::State& state) { RunSteps(state, "call"); }
 
+// What can be measured of a step on screen before the editor control exists: the step, the
+// variable watch filled again, and a 200-block chart painted into an editor-sized image (the
+// model's own painting, the chart laid out once as the editor does between edits).
+void BM_StepWatchAndPaint200Blocks(benchmark::State& state)
+{
+  auto editor = LoopProgram("while");
+  TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
+  auto* loop = static_cast<TTVCBProjectObjectWhile*>(main.Root->Body->GetItem(0));
+  while (loop->Body->Count() < 198) {
+    loop->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("v" + std::to_string(loop->Body->Count() % 18) + " := i"));
+  }
+  int blocks = 0;
+  main.Root->ForEach([&](TTVCBProjectObject*) { ++blocks; });
+  state.counters["blocks"] = blocks;
+  main.Layout(0, 0, 1.0);
+  QImage view(1000, 700, QImage::Format_ARGB32_Premultiplied);
+  std::vector<TTVCBWatchNode> watch;
+  TTVCBAlgoScript& script = *editor->Script();
+  script.SetStepMode(false);
+  script.Run();
+  for (int i = 0; i < 100; ++i) {
+    script.Step();
+  }
+  for (auto _ : state) {
+    script.Step();
+    editor->Project()->Flowcharts->FillWatchTree(watch);
+    view.fill(Qt::white);
+    QPainter surface(&view);
+    main.Paint(surface);
+  }
+  if (!script.IsRunning() || !script.LastError().empty()) {
+    state.SkipWithError("the loop program stopped");
+  }
+  script.Stop();
+}
+
 BENCHMARK(BM_StepWhileLoop);
+BENCHMARK(BM_StepWatchAndPaint200Blocks);
 BENCHMARK(BM_StepForLoop);
 BENCHMARK(BM_StepLoopWithCall);
 
@@ -90,8 +129,12 @@ BENCHMARK(BM_StepLoopWithCall);
 
 int main(int argc, char** argv)
 {
-  // The interpreter's timer needs an application object; no event loop runs.
-  QCoreApplication application(argc, argv);
+  // The interpreter's timer needs an application object and painting needs fonts; no event loop
+  // runs and no window opens.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QGuiApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
