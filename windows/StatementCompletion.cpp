@@ -10,7 +10,8 @@
 #include <QListWidget>
 
 TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
-    : QObject(&editor), FEditor(editor), FPopup(std::make_unique<TCompletionPopup>(&editor))
+    : QObject(&editor), FEditor(editor), FPopup(new TCompletionPopup(&editor)),
+      FViewport(editor.viewport())
 {
   FPopup->HintOf = [this](const QString& name) { return HintOf ? HintOf(name) : name; };
   FEditor.installEventFilter(this);
@@ -24,7 +25,7 @@ TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
 
 TStatementCompletion::~TStatementCompletion() = default;
 
-bool TStatementCompletion::IsOpen() const { return FPopup->isVisible(); }
+bool TStatementCompletion::IsOpen() const { return FPopup && FPopup->isVisible(); }
 
 long TStatementCompletion::WordStart() const
 {
@@ -93,7 +94,10 @@ void TStatementCompletion::Accept(bool replaceWhole)
   FEditor.replaceSelectedText(name);
 }
 
-void TStatementCompletion::Cancel() { FPopup->hide(); }
+void TStatementCompletion::Cancel()
+{
+  if (FPopup) FPopup->hide();
+}
 
 QString TStatementCompletion::HintAt(const QPoint& viewportPoint) const
 {
@@ -103,16 +107,18 @@ QString TStatementCompletion::HintAt(const QPoint& viewportPoint) const
 
 bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == FEditor.viewport() && event->type() == QEvent::ToolTip) {
+  // Compared by address only: the filter also sees the events of a dying editor.
+  if (!FPopup) return false;
+  if (watched == FViewport && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QString hint = HintAt(help->pos());
     if (hint.isEmpty())
       HideApplicationHint();
     else
-      ShowApplicationHint(help->globalPos(), hint, FEditor.viewport());
+      ShowApplicationHint(help->globalPos(), hint, FViewport);
     return true;
   }
-  if (watched != &FEditor) return false;
+  if (watched != static_cast<QObject*>(&FEditor)) return false;
   if (event->type() == QEvent::FocusOut) {
     Cancel();
     return false;

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QWidget;
+
 class QsciScintilla;
 class TCompletionPopup;
 
@@ -53,5 +55,7 @@ private:
   long WordEnd() const;
 
   QsciScintilla& FEditor;
-  std::unique_ptr<TCompletionPopup> FPopup;
+  // Both belong to the editor's widget tree and go with it.
+  QPointer<TCompletionPopup> FPopup;
+  QPointer<QWidget> FViewport;
 };

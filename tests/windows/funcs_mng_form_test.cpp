@@ -1,0 +1,475 @@
+#include "expr/AlgTables.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/BreakpointBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/CommentBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/HeadlessEditor.h"
+#include "flowchart/model/IfBlock.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/OutputBlock.h"
+#include "flowchart/model/RaiseBlock.h"
+#include "flowchart/model/RepeatBlock.h"
+#include "flowchart/model/SectionBlock.h"
+#include "flowchart/model/StartStopBlock.h"
+#include "flowchart/model/WhileBlock.h"
+#include "ui/buttons/Button.h"
+#include "ui/menus/PopupMenu.h"
+#include "ui/toggle/Switch.h"
+#include "windows/BlockContent.h"
+#include "windows/FormWidgets.h"
+#include "windows/FuncsMngForm.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using Items = std::vector<std::string>;
+
+class FuncsMngFormTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetAlgTables();
+    AlgReturnKindNames = {"nothing", "integer", "floating point number", "boolean", "string", "character"};
+    TFuncsMngHost host;
+    host.Editor = &Editor;
+    host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
+    host.Applied = [this] { ++Applied; };
+    Form = std::make_unique<TFuncsMngForm>(host);
+    Form->InputQuery = [this](const QString& caption, const QString&, const QString& initial)
+        -> std::optional<QString> {
+      Asked.push_back(caption + "|" + initial);
+      if (Answers.empty()) return std::nullopt;
+      std::optional<QString> answer = Answers.front();
+      Answers.pop_front();
+      return answer;
+    };
+    Form->TaskDialog = [this](const TTaskDialogRequest& request) {
+      Questions.push_back(request.Title);
+      const int answer = Choices.empty() ? 7 : Choices.front();
+      if (!Choices.empty()) Choices.pop_front();
+      return answer;
+    };
+    Project().Modified = false;
+  }
+
+  TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
+  TTVCBAlgMemoryManager& Function(std::int64_t i) { return *Project().Flowcharts->GetItem(i)->MemoryManager; }
+
+  // Adds a function through the window, as a user would.
+  void AddFunction(const QString& name)
+  {
+    Answers.push_back(name);
+    Form->acNewFunc->trigger();
+  }
+
+  void SetCell(int row, int column, const QString& text)
+  {
+    Form->DataStringGrid->item(row, column)->setText(text);
+  }
+
+  TTVCBHeadlessEditor Editor;
+  std::unique_ptr<TFuncsMngForm> Form;
+  std::optional<QString> Student;
+  std::deque<std::optional<QString>> Answers;
+  std::deque<int> Choices;
+  QStringList Asked;
+  QStringList Questions;
+  int Applied = 0;
+};
+
+TEST_F(FuncsMngFormTest, PropertiesAreStoredTrimmedOnCloseAndOk)
+{
+  Project().Name = "  Old ";
+  Form->ShowPage(TFuncsMngForm::pgProjOpts);
+  EXPECT_EQ(Form->edtName->text(), "Old");
+  EXPECT_EQ(Form->windowTitle(), "Project Management");
+  Form->edtName->setText("  Sums ");
+  Form->edtAuthor->setText(" Ann\t");
+  Form->edtDesc->setPlainText("\n Adds numbers. \n");
+  Form->show();
+  Form->close();  // the title bar's close commits like OK
+  EXPECT_EQ(Project().Name, "Sums");
+  EXPECT_EQ(Project().Author, "Ann");
+  EXPECT_EQ(Project().Description, "Adds numbers.");
+  EXPECT_TRUE(Project().Modified);
+  EXPECT_GE(Applied, 1);
+
+  Form->ShowPage(TFuncsMngForm::pgProjOpts);
+  Form->edtName->setText("Other");
+  Form->show();
+  Form->FButtonOK->Click();
+  EXPECT_EQ(Project().Name, "Other");
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Form->FButtonOK->Caption(), "OK");
+}
+
+TEST_F(FuncsMngFormTest, FunctionsAreAddedRenamedAndRemoved)
+{
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  EXPECT_EQ(Form->lbFuncs->count(), 1);
+  EXPECT_EQ(Form->lbFuncs->item(0)->text().toStdString(), BlockKindNames[pokStartStop]);
+  EXPECT_FALSE(Form->acRemoveFunc->isEnabled());
+
+  AddFunction("  area ");
+  ASSERT_EQ(Project().Flowcharts->Count(), 2);
+  EXPECT_EQ(Function(1).Name, "area");
+  EXPECT_EQ(Form->lbFuncs->currentRow(), 1);
+  EXPECT_TRUE(Project().Modified);
+  EXPECT_TRUE(Form->acRenameFunc->isEnabled());
+  EXPECT_FALSE(Form->acReturnsFunc->isEnabled());  // a procedure has no return expression
+
+  // A refused name offers Try Again; the second question starts empty again.
+  Answers = {QString("Area"), QString("volume")};
+  Choices = {6};
+  Form->acNewFunc->trigger();
+  EXPECT_EQ(Questions.size(), 1);
+  EXPECT_EQ(Questions.back(), "The given name “Area” is not valid");
+  EXPECT_EQ(Asked.back(), "Add Function|");
+  EXPECT_EQ(Function(2).Name, "volume");
+
+  Form->lbFuncs->setCurrentRow(1);
+  Answers = {QString(" circle ")};
+  Form->acRenameFunc->trigger();
+  EXPECT_EQ(Asked.back(), "Edit Element|area");
+  EXPECT_EQ(Function(1).Name, "circle");
+  EXPECT_EQ(Form->lbFuncs->currentRow(), 0);  // the main program after a rename
+
+  // Confirming the own name is refused, and Cancel gives up.
+  Form->lbFuncs->setCurrentRow(1);
+  Answers = {QString("circle")};
+  Choices = {7};
+  Form->acRenameFunc->trigger();
+  EXPECT_EQ(Function(1).Name, "circle");
+
+  Form->lbFuncs->setCurrentRow(1);
+  Choices = {7};
+  Form->acRemoveFunc->trigger();
+  EXPECT_EQ(Project().Flowcharts->Count(), 3);
+  EXPECT_EQ(Questions.back(), "Are you sure you want to delete “circle”?");
+  Form->lbFuncs->setCurrentRow(1);
+  Choices = {6};
+  Form->acRemoveFunc->trigger();
+  ASSERT_EQ(Project().Flowcharts->Count(), 2);
+  EXPECT_EQ(Function(1).Name, "volume");
+  EXPECT_EQ(Form->lbFuncs->count(), 2);
+  EXPECT_EQ(Form->lbFuncs->currentRow(), 0);
+}
+
+TEST_F(FuncsMngFormTest, FunctionNameRules)
+{
+  TTVCBAlgMemoryManager& main = Function(0);
+  main.Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("Count", mvkInteger, TVariant(0), TVariant(0)));
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  for (const QString refused : {"count", "begin", "9lives", "two words", ""}) {
+    Answers = {refused};
+    Choices = {7};
+    Form->acNewFunc->trigger();
+  }
+  EXPECT_EQ(Project().Flowcharts->Count(), 1);
+  EXPECT_EQ(Questions.size(), 5);
+
+  // A student's names carry the login made into an identifier.
+  Student = QString("jan.nowak");
+  AddFunction("area");
+  EXPECT_EQ(Function(1).Name, "jan_nowak_area");
+  AddFunction("jan_nowak_sum");
+  EXPECT_EQ(Function(2).Name, "jan_nowak_jan_nowak_sum");
+  Form->lbFuncs->setCurrentRow(1);
+  Answers = {QString("JAN_NOWAK_field")};
+  Form->acRenameFunc->trigger();
+  EXPECT_EQ(Function(1).Name, "JAN_NOWAK_field");
+  Form->lbFuncs->setCurrentRow(1);
+  Answers = {QString("perimeter")};
+  Form->acRenameFunc->trigger();
+  EXPECT_EQ(Function(1).Name, "jan_nowak_perimeter");
+}
+
+TEST_F(FuncsMngFormTest, ReturnTypeAndExpression)
+{
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  AddFunction("f");
+  Form->ReturnTypeItemClick("floating point number");
+  EXPECT_EQ(Function(1).ReturnKind, mrkReal);
+  EXPECT_TRUE(Form->acReturnsFunc->isEnabled());
+  Answers = {QString("  x * 2 ")};
+  Form->acReturnsFunc->trigger();
+  EXPECT_EQ(Function(1).ReturnExpression, "x * 2");
+
+  Form->acKindFunc->trigger();
+  const TtvMenuItems& items = Form->ReturnTypeMenu().Items().GetItem(0)->Items();
+  ASSERT_EQ(items.Count(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(items.GetItem(i)->Down(), i == mrkReal) << i;
+  Form->ReturnTypeItemClick("nothing");
+  EXPECT_EQ(Function(1).ReturnKind, mrkNone);
+  EXPECT_FALSE(Form->acReturnsFunc->isEnabled());
+}
+
+TEST_F(FuncsMngFormTest, GridRowsAreWrittenBackIntoTheirOwnFunction)
+{
+  // A project file may give the main program parameters; the first store drops them.
+  Function(0).Parameters.Add(std::make_unique<TTVCBAlgMemoryVar>("p", mvkInteger, TVariant(0), TVariant(0)));
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  EXPECT_EQ(Function(0).Parameters.Count(), 0);
+  EXPECT_FALSE(Form->GridShown());  // "Unable to edit" on the main program's parameters
+  EXPECT_FALSE(Form->acNewVar->isEnabled());
+
+  Form->SelectTab(dtVariables);
+  EXPECT_TRUE(Form->GridShown());
+  Answers = {QString(" total ")};
+  Form->acNewVar->trigger();
+  ASSERT_EQ(Function(0).Variables.Count(), 1);
+  EXPECT_EQ(Function(0).Variables.GetItem(0)->GetName(), "total");
+  EXPECT_EQ(Function(0).Variables.GetItem(0)->GetKind(), mvkInteger);
+
+  SetCell(0, dcType, "string");
+  SetCell(0, dcArray, "two-dimensional");
+  SetCell(0, dcArraySize, "3");
+  SetCell(0, dcDefault, "'it''s'");
+  Form->SelectTab(dtConstants);  // leaving the tab stores it
+  const TTVCBAlgMemoryVar& total = *Function(0).Variables.GetItem(0);
+  EXPECT_EQ(total.GetKind(), mvkArrayOfString);
+  EXPECT_EQ(total.InitialValue, TVariant("it's"));
+  EXPECT_EQ(total.GetValue().DimCount(), 2);
+
+  AddFunction("f");
+  Form->SelectTab(dtParameters);
+  Answers = {QString("side")};
+  Form->acNewVar->trigger();
+  Answers = {QString("total")};  // a main-program variable
+  Choices = {7};
+  Form->acNewVar->trigger();
+  EXPECT_EQ(Function(1).Parameters.Count(), 1);
+
+  // Switching functions stores into the function the rows came from.
+  Form->lbFuncs->setCurrentRow(0);
+  EXPECT_EQ(Function(1).Parameters.Count(), 1);
+  EXPECT_EQ(Function(0).Parameters.Count(), 0);
+  Form->SelectTab(dtVariables);
+  EXPECT_EQ(Form->GridRows().size(), 1u);
+  EXPECT_EQ(Form->GridRows()[0][dcDefault], "'it''s'");
+
+  Form->DataStringGrid->setCurrentCell(0, 0);
+  Choices = {6};
+  Form->acRemoveVar->trigger();
+  EXPECT_EQ(Function(0).Variables.Count(), 0);
+}
+
+TEST_F(FuncsMngFormTest, ReplacedProjectNeverReceivesOldRows)
+{
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  Form->SelectTab(dtVariables);
+  Answers = {QString("old")};
+  Form->acNewVar->trigger();
+  ASSERT_EQ(Form->GridRows().size(), 1u);
+
+  Project().Reset();
+  Form->ProjectReplaced();
+  Form->close();
+  EXPECT_EQ(Function(0).Variables.Count(), 0);
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  EXPECT_EQ(Form->lbFuncs->count(), 1);
+}
+
+TEST_F(FuncsMngFormTest, RemovingAFunctionDropsItsRows)
+{
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  AddFunction("a");
+  AddFunction("b");
+  Form->lbFuncs->setCurrentRow(1);
+  Form->SelectTab(dtVariables);
+  Answers = {QString("va")};
+  Form->acNewVar->trigger();
+  Project().Flowcharts->ActiveIndex = 2;
+  Choices = {6};
+  Form->acRemoveFunc->trigger();
+  ASSERT_EQ(Project().Flowcharts->Count(), 2);
+  EXPECT_EQ(Function(0).Variables.Count(), 0);
+  EXPECT_EQ(Function(1).Variables.Count(), 0);
+  // The editor still shows function "b", now at index 1.
+  EXPECT_EQ(Project().Flowcharts->ActiveIndex, 1);
+}
+
+TEST_F(FuncsMngFormTest, StartStopBlockOpensTheFunctionsPage)
+{
+  Form->OpenBlock(Project().Flowcharts->MainFlowchart()->Root.get());
+  EXPECT_EQ(Form->CurrentPage(), TFuncsMngForm::pgFuncs);
+  EXPECT_EQ(Form->EditedBlock(), nullptr);
+}
+
+// Each block kind's page: what is typed, and what the block then holds.
+TEST_F(FuncsMngFormTest, EveryBlockPageStoresItsFields)
+{
+  TTVCBProjectObjectStartStop& root = *Project().Flowcharts->MainFlowchart()->Root;
+
+  TTVCBProjectObjectAssign assign;
+  Form->OpenBlock(&assign);
+  EXPECT_EQ(Form->CurrentBlockPage(), bpAssign);
+  Form->SynEditAsgn->setText("  x := 1\n  y := 2\n\n");
+  EXPECT_EQ(assign.Expression, "x := 1\n  y := 2");
+  EXPECT_TRUE(Project().Modified);
+
+  TTVCBProjectObjectComment comment;
+  Form->OpenBlock(&comment);
+  Form->edtComment->setPlainText(" note \n");
+  EXPECT_EQ(comment.Text, "note");
+
+  TTVCBProjectObjectInput input;
+  Form->OpenBlock(&input);
+  Form->edtInputs->setText("a;  ; b");
+  EXPECT_EQ(input.Variables, (Items{"a", "b"}));
+
+  TTVCBProjectObjectOutput output;
+  Form->OpenBlock(&output);
+  Form->edtOutputs1->setText(" %d %s ");
+  Form->edtOutputs2->setText("'a;b', x");
+  EXPECT_EQ(output.Format, " %d %s ");
+  EXPECT_EQ(output.Expressions, (Items{"'a", "b', x"}));
+
+  TTVCBProjectObjectIf ifBlock;
+  TTVCBProjectObjectWhile whileBlock;
+  TTVCBProjectObjectRepeat repeatBlock;
+  Form->OpenBlock(&ifBlock);
+  Form->edtCond->setText(" x > 1 ");
+  Form->OpenBlock(&whileBlock);
+  EXPECT_EQ(Form->edtCond->text(), "");
+  Form->edtCond->setText("i < n ");
+  Form->OpenBlock(&repeatBlock);
+  Form->edtCond->setText(" done");
+  EXPECT_EQ(ifBlock.Condition, " x > 1 ");
+  EXPECT_EQ(whileBlock.Condition, "i < n ");
+  EXPECT_EQ(repeatBlock.UntilCondition, " done");
+
+  TTVCBProjectObjectFor forBlock;
+  Form->OpenBlock(&forBlock);
+  EXPECT_EQ(Form->CurrentBlockPage(), bpFor);
+  EXPECT_TRUE(Form->swForStep1->Checked());
+  Form->edtIterator->setText(" i ");
+  Form->edtForFrom->setText(" 1");
+  Form->edtForTo->setText("n ");
+  Form->swForStep1->SetChecked(false);
+  EXPECT_EQ(forBlock.Iterator, "i");
+  EXPECT_EQ(forBlock.RangeFrom, "1");
+  EXPECT_EQ(forBlock.RangeTo, "n");
+  EXPECT_TRUE(forBlock.IsDownTo);
+
+  TTVCBProjectObjectCall call;
+  Form->OpenBlock(&call);
+  Form->edtCalls1->setText(" area(2, 3) ");
+  Form->edtCalls2->setText(" s ");
+  EXPECT_EQ(call.NameAndParams, "area(2, 3)");
+  EXPECT_EQ(call.AssignTo, "s");
+
+  TTVCBProjectObjectSection section(&root);
+  Form->OpenBlock(&section);
+  EXPECT_EQ(Form->CurrentBlockPage(), bpSection);
+  Form->edtSecName->setText(" Task 1 ");
+  Form->SynEditAsgn->setText(" n := 5 ");
+  EXPECT_EQ(section.Name, "Task 1");
+  EXPECT_EQ(section.InitInstructions, "n := 5");
+  EXPECT_EQ(assign.Expression, "x := 1\n  y := 2");  // the editor moved; the assignment stays
+}
+
+TEST_F(FuncsMngFormTest, LoadingStoresTrimmedAndMarksOnlyRealChanges)
+{
+  TTVCBProjectObjectCall call(" f(x) ", " r ");
+  TTVCBProjectObjectIf ifBlock;
+  ifBlock.Condition = " a = b ";
+  TTVCBProjectObjectInput input;
+  input.Variables = {"a", "b"};
+
+  Form->OpenBlock(&ifBlock);
+  EXPECT_FALSE(Project().Modified);  // conditions keep their blanks: nothing changed
+  Form->OpenBlock(&input);
+  EXPECT_EQ(Form->edtInputs->text(), "a; b");
+  EXPECT_FALSE(Project().Modified);
+  Form->OpenBlock(&call);
+  EXPECT_EQ(call.NameAndParams, "f(x)");
+  EXPECT_EQ(call.AssignTo, "r");
+  EXPECT_TRUE(Project().Modified);
+}
+
+TEST_F(FuncsMngFormTest, BreakpointKeepsItsStateAndKindsWithoutPageWriteNothing)
+{
+  TTVCBProjectObjectBreakpoint off(false);
+  Form->OpenBlock(&off);
+  Form->show();
+  Form->close();
+  EXPECT_FALSE(off.Enabled);
+  TTVCBProjectObjectBreakpoint on(true);
+  Form->OpenBlock(&on);
+  Form->swBreakPoint->SetChecked(false);
+  EXPECT_FALSE(on.Enabled);
+
+  TTVCBProjectObjectComment comment("keep");
+  Form->OpenBlock(&comment);
+  TTVCBProjectObjectRaise raise;
+  Form->OpenBlock(&raise);
+  EXPECT_EQ(Form->CurrentPage(), TFuncsMngForm::pgBlockEdit);
+  EXPECT_EQ(Form->CurrentBlockPage(), bpComment);
+  Form->edtComment->setPlainText("typed");
+  EXPECT_EQ(comment.Text, "keep");
+}
+
+TEST_F(FuncsMngFormTest, SectionConditions)
+{
+  TTVCBProjectObjectSection section(Project().Flowcharts->MainFlowchart()->Root.get());
+  section.FinalConditions = {"x > 0", "  "};
+  section.FinalRequires = {"1", "7"};
+  section.FinalPoints = {"5", "5000"};
+  Form->OpenBlock(&section);
+  // Loaded values are shown as they are until stored.
+  ASSERT_EQ(Form->SectionRows().size(), 2u);
+  EXPECT_EQ(Form->SectionRows()[1], (TSectionRow{"  ", "7", "5000"}));
+  EXPECT_TRUE(Form->acRemoveCond->isEnabled());
+
+  Form->acNewCond->trigger();
+  Form->SectionStringGrid->setCurrentCell(0, 0);
+  Form->acRemoveCond->trigger();
+  Form->show();
+  Form->FButtonOK->Click();
+  EXPECT_EQ(section.FinalConditions, (Items{"true", "true"}));
+  EXPECT_EQ(section.FinalRequires, (Items{"1", "1"}));
+  EXPECT_EQ(section.FinalPoints, (Items{"1", "0"}));
+
+  Form->OpenBlock(&section);
+  Form->SectionStringGrid->item(1, scRequired)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(Form->SectionRows()[1][scRequired], "0");
+  while (Form->SectionStringGrid->rowCount() > 0) {
+    Form->SectionStringGrid->setCurrentCell(0, 0);
+    Form->acRemoveCond->trigger();
+  }
+  EXPECT_FALSE(Form->acRemoveCond->isEnabled());
+  Form->show();
+  Form->close();
+  EXPECT_TRUE(section.FinalConditions.empty() && section.FinalRequires.empty() &&
+              section.FinalPoints.empty());
+}
+
+TEST_F(FuncsMngFormTest, SectionPageKeepsAThirdForEachPart)
+{
+  TTVCBProjectObjectSection section(Project().Flowcharts->MainFlowchart()->Root.get());
+  Form->OpenBlock(&section);
+  Form->show();
+  QApplication::processEvents();
+  const int height = Form->Splitter2->height();
+  Form->Splitter2->setSizes({height / 10, height - height / 10});
+  Form->BalanceSectionPage();
+  const QList<int> sizes = Form->Splitter2->sizes();
+  EXPECT_NEAR(sizes[0], sizes[1], 8);
+}
+
+}  // namespace
