@@ -15,6 +15,7 @@
 #include "ui/menus/PopupMenu.h"
 #include "ui/radial/RadialMenu.h"
 #include "ui/ribbon/Ribbon.h"
+#include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
 
@@ -333,6 +334,9 @@ void TMainForm::BuildVarsButtons()
     p.drawEllipse(box);
     p.drawLine(box.bottomRight() - QPointF(1, 1), QPointF(r.right(), r.bottom()));
   };
+  // Narrower than the default padding, so both captions fit the panel's smallest width.
+  for (TTVCBButton* b : {RefreshButton, EvaluateButton})
+    b->SetPadding(MakePadding(6, 4, 6, 4));
   row->addWidget(RefreshButton);
   row->addWidget(EvaluateButton);
   row->addStretch(1);

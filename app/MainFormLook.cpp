@@ -109,7 +109,8 @@ void TMainForm::ApplyColorMode(bool light)
     tree.setColor(QPalette::Base, ColorToQColor(s.WindowColor));
     tree.setColor(QPalette::Window, ColorToQColor(s.WindowColor));
     tree.setColor(QPalette::Text, ColorToQColor(s.TextColor));
-    tree.setColor(QPalette::WindowText, ColorToQColor(s.TextColor));
+    // The tree's frame is drawn in the window-text role: the scheme's line colour.
+    tree.setColor(QPalette::WindowText, ColorToQColor(s.LineColor));
     tree.setColor(QPalette::Button, ColorToQColor(s.ButtonFace));
     tree.setColor(QPalette::ButtonText, ColorToQColor(s.TextColor));
     tree.setColor(QPalette::Active, QPalette::Highlight, ColorToQColor(accent));
@@ -121,6 +122,7 @@ void TMainForm::ApplyColorMode(bool light)
     VST->setPalette(tree);
     VST->header()->setPalette(tree);
     VST->setFrameShape(QFrame::Box);
+    VST->setFrameShadow(QFrame::Plain);
   }
 
   const int d = dark ? 1 : 0;
@@ -156,7 +158,6 @@ void TMainForm::ApplyColorMode(bool light)
   round.Radius = pnlConsoleInput->height() * 0.5;
   ConsoleMenuButton->SetStyle(round);
   ConsoleMenuButton->SetFontColor(s.TextColor);
-  SetColors(ConsoleMenuButton, dark ? LightenColor(s.WindowColor, 0.75) : 0xFFFFFFu, s.TextColor);
 
   // The status bar carries the accent.
   SetColors(pnlStatus, accent, 0xFFFFFFu);

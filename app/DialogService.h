@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+// One button of a task dialog: its caption and the result it returns.
+struct TNDTaskButton
+{
+  QString Caption;
+  int Result = 0;
+};
+
+enum class TNDTaskIcon
+{
+  tiQuestion,
+  tiError,
+  tiInformation,
+};
+
+// A modal question with custom buttons, as the program asks it.
+struct TNDTaskDialog
+{
+  QWidget* Owner = nullptr;
+  QString Caption;
+  QString Title;
+  QString Text;
+  // Shown on request (the details of an error).
+  QString ExpandedText;
+  TNDTaskIcon Icon = TNDTaskIcon::tiQuestion;
+  std::vector<TNDTaskButton> Buttons;
+  // The result of the button that Enter presses.
+  int DefaultResult = 0;
+  // The result of the button that Escape presses; none lets Escape do nothing.
+  std::optional<int> CancelResult;
+};
+
+// Every modal question of the project commands, the file menu and the exception dialog goes
+// through this service, so tests answer them without a person.
+class TNDDialogService
+{
+public:
+  // What TaskDialog returns when the dialog could not be shown or was left without a choice.
+  static constexpr int NoAnswer = -1;
+
+  virtual ~TNDDialogService() = default;
+
+  virtual int TaskDialog(const TNDTaskDialog& dialog) = 0;
+  // The chosen existing file, or nothing when cancelled. Filter is in Qt's form.
+  virtual std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) = 0;
+  // The chosen file name, or nothing when cancelled. A name typed without an extension gets
+  // DefaultSuffix.
+  virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& title, const QString& filter,
+                                              const QString& initialName, const QString& defaultSuffix) = 0;
+  virtual void Message(QWidget* owner, const QString& text) = 0;
+};
+
+// The real dialogs: QMessageBox with custom buttons and QFileDialog.
+class TNDQtDialogService : public TNDDialogService
+{
+public:
+  int TaskDialog(const TNDTaskDialog& dialog) override;
+  std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
+  std::optional<QString> SaveFileName(QWidget* owner, const QString& title, const QString& filter,
+                                      const QString& initialName, const QString& defaultSuffix) override;
+  void Message(QWidget* owner, const QString& text) override;
+};
+
+// Answers from queues filled in advance and keeps what was asked. An empty queue answers
+// NoAnswer, a cancelled file dialog and nothing.
+class TNDScriptedDialogService : public TNDDialogService
+{
+public:
+  std::deque<int> TaskAnswers;
+  std::deque<std::optional<QString>> FileAnswers;
+
+  std::vector<TNDTaskDialog> AskedTasks;
+  std::vector<QString> AskedFiles;  // titles of the file dialogs, in order
+  std::vector<QString> SaveInitialNames;
+  std::vector<QString> Messages;
+
+  int TaskDialog(const TNDTaskDialog& dialog) override;
+  std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
+  std::optional<QString> SaveFileName(QWidget* owner, const QString& title, const QString& filter,
+                                      const QString& initialName, const QString& defaultSuffix) override;
+  void Message(QWidget* owner, const QString& text) override;
+
+private:
+  std::optional<QString> NextFile();
+};
+
+// The program's service: the real dialogs unless a test put another in place.
+TNDDialogService& DialogService();
+// Puts a service in place (not owned) and returns the previous one; nullptr restores the real one.
+TNDDialogService* SetDialogService(TNDDialogService* service);
+
+// "Name|*.a;*.b|Other|*.c" as Qt writes it: "Name (*.a *.b);;Other (*.c)".
+QString QtFileFilter(const QString& filter);
