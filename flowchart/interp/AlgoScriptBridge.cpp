@@ -42,6 +42,13 @@ void TTVCBAlgoScript::DeclareScope(TTVCBAlgExpression& expression, std::int64_t 
   expression.ScopeHash = ScopeHashOf(localIndex);
   expression.MainScopeHash = ScopeHashOf(0);
   const std::int64_t count = FlowchartCount();
+  // One table size for all the names, instead of growing it while they go in.
+  std::size_t names = expression.Variables.Size();
+  for (std::int64_t i = 0; i < count; ++i) {
+    const TTVCBAlgMemoryManager& manager = *Flowchart(i)->MemoryManager;
+    names += static_cast<std::size_t>(manager.Parameters.Count() + manager.Variables.Count());
+  }
+  expression.Variables.Reserve(names);
   if (allFunctions) {
     for (std::int64_t i = 0; i < count; ++i) {
       DeclareVariables(*Flowchart(i), expression);
