@@ -383,11 +383,14 @@ void TTVCBAlgoScript::StepCall(TTVCBProjectObject* block)
     Evaluate(expression, call->NameAndParams, error);
     // The text must be exactly one call of a user function: a built-in, a second call or an
     // operator around the call would otherwise jump to whatever function the value names.
-    const bool single = FUserCalls == 1 && !expression.Postfix.IsEmpty()
-                        && expression.Postfix.ItemRef(expression.Postfix.Size() - 1).Kind == atkFunction
-                        && expression.Postfix.ItemRef(expression.Postfix.Size() - 1).Value.IsString()
-                        && expression.Postfix.ItemRef(expression.Postfix.Size() - 1).Value.AsString()
-                               == FCalledName;
+    const auto endsWithTheCall = [&] {
+      if (expression.Postfix.IsEmpty()) {
+        return false;
+      }
+      const TTVCBAlgToken& last = expression.Postfix.ItemRef(expression.Postfix.Size() - 1);
+      return last.Kind == atkFunction && last.Value.IsString() && last.Value.AsString() == FCalledName;
+    };
+    const bool single = FUserCalls == 1 && endsWithTheCall();
     if (FBindingFailed || !error.empty() || !single) {
       FCallStack.resize(depth);
       if (FBindingFailed || error.empty()) {
