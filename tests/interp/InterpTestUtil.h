@@ -64,6 +64,8 @@ inline const std::vector<TRunCase>& RunCases()
       {"functions", "functions", "", false, true, -1, 0},
       {"input_in_function", "input_in_function", "3.6\n'it'\n", true, true, -1, 0},
       {"recursion", "recursion", "", false, true, -1, 0},
+      // Each activation keeps its own place in the loop; a shared one would never end.
+      {"recursion_loop", "recursion_loop", "", false, true, 100000, 0},
       {"breakpoints", "breakpoints", "", false, false, -1, 0},
       {"endless", "endless", "", false, true, 1000, 0},
       {"empty", "empty", "", false, false, -1, 0},
