@@ -49,7 +49,8 @@ TCodeEditorColors CodeEditorColors(bool dark)
 QFont CodeEditorFont()
 {
   QFont font(QStringLiteral("Consolas"));
-  font.setPixelSize(15);
+  // 15 pixels at 96 DPI, given in points: Scintilla reads only point sizes.
+  font.setPointSizeF(15.0 * 72.0 / 96.0);
   font.setStyleHint(QFont::Monospace);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;

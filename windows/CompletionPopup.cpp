@@ -69,7 +69,9 @@ private:
 }  // namespace
 
 TCompletionPopup::TCompletionPopup(QWidget* parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint), FList(new QListWidget(this))
+    // Not a pop-up window: one of those would take the keys the editor must keep getting.
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      FList(new QListWidget(this))
 {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);

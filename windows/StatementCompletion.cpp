@@ -7,6 +7,7 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QListWidget>
 
 TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
@@ -18,8 +19,9 @@ TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
   FEditor.viewport()->installEventFilter(this);
   // The mouse on a row picks it; a double click puts it in.
   connect(FPopup->List(), &QListWidget::itemDoubleClicked, this, [this] { Accept(false); });
+  // A click elsewhere in the text ends the completion.
   connect(&FEditor, &QsciScintilla::cursorPositionChanged, this, [this] {
-    if (IsOpen()) Refilter();
+    if (IsOpen() && !FForwarding) Refilter();
   });
 }
 
@@ -118,7 +120,7 @@ bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
       ShowApplicationHint(help->globalPos(), hint, FViewport);
     return true;
   }
-  if (watched != static_cast<QObject*>(&FEditor)) return false;
+  if (watched != static_cast<QObject*>(&FEditor) || FForwarding) return false;
   if (event->type() == QEvent::FocusOut) {
     Cancel();
     return false;
@@ -149,6 +151,13 @@ bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
     Accept(false);
     return false;  // the character itself is typed after the name
   }
-  // The editor takes the key; the list follows the caret (see the constructor).
-  return false;
+  // The editor takes the key now, so that the list follows the new word at once.
+  if (FForwarding) return false;
+  FForwarding = true;
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                 ushort(key->count()));
+  QCoreApplication::sendEvent(&FEditor, &copy);
+  FForwarding = false;
+  if (IsOpen()) Refilter();
+  return true;
 }

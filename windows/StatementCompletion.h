@@ -58,4 +58,5 @@ private:
   // Both belong to the editor's widget tree and go with it.
   QPointer<TCompletionPopup> FPopup;
   QPointer<QWidget> FViewport;
+  bool FForwarding = false;
 };
