@@ -182,8 +182,13 @@ TVariant TTVCBAlgExpression::Evaluate() {
             std::int64_t arity = 0;
             if (entry)
               arity = entry->Second;
-            else if (OnFunctionArity)
-              arity = OnFunctionArity(name);
+            else if (OnFunctionArity) {
+              try {
+                arity = OnFunctionArity(name);
+              } catch (const ETVCBAlgException& e) {
+                Fail(ekCustom, position, e.what());
+              }
+            }
             // The parser counted the arguments written; a different count never takes values
             // from outside the call's brackets.
             if (arity < 0 || (tok.ArgCount >= 0 && tok.ArgCount != arity))
@@ -194,10 +199,17 @@ TVariant TTVCBAlgExpression::Evaluate() {
             if (n == 0 && stack.empty()) targetSlotIntact = false;
             const std::span<const TVariant> args(stack.data() + stack.size() - n, n);
             TVariant result;
-            if (entry && entry->First)
+            if (entry && entry->First) {
               result = entry->First(args);
-            else
-              CallFunction(result, name, args);
+            } else {
+              // A handler may throw the language's own exception without reporting anything
+              // itself; it still ends the evaluation as a custom error with its text.
+              try {
+                CallFunction(result, name, args);
+              } catch (const ETVCBAlgException& e) {
+                Fail(ekCustom, position, e.what());
+              }
+            }
             stack.resize(stack.size() - n);
             stack.push_back(std::move(result));
             break;

@@ -112,6 +112,7 @@ TEST(ExpressionObject, UserFunctionsThroughTheHandlers) {
       [&](TVariant& result, const std::string& name, std::span<const TVariant> args) {
         calls.push_back(name);
         if (name == "boom") throw std::runtime_error("it broke");
+        if (name == "own") throw ETVCBAlgException("own failure");
         result = TVariant::Int64(static_cast<std::int64_t>(args.size()) * 10 + args[0].AsInt64());
       },
       [](const std::string& name) { return name == "two" ? 2 : 1; });
@@ -127,6 +128,12 @@ TEST(ExpressionObject, UserFunctionsThroughTheHandlers) {
   EXPECT_EQ(e.ErrorReporter.Position, 5);
   EXPECT_EQ(e.ErrorReporter.Message, "it broke");
   EXPECT_EQ(e.GetErrorMessage(), "(5) Error #ekCustom it broke: \r\n1 + boom(2)\r\n    ^");
+
+  // The language's own exception from a handler is reported too, never silently swallowed.
+  e.SetExpression("own(1)");
+  EXPECT_EQ(e.Evaluate(), TVariant::Int8(0));
+  EXPECT_EQ(e.ErrorReporter.Kind, ekCustom);
+  EXPECT_EQ(e.ErrorReporter.Message, "own failure");
 
   e.SetExpression("two(1)");  // written count differs from the handler's arity
   e.Evaluate();
