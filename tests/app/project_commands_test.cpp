@@ -1,0 +1,423 @@
+#include "app/DialogService.h"
+#include "app/ProjectCommands.h"
+#include "app/Settings.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/HeadlessEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A headless project, English texts, a private data folder and a dialog service whose
+// answers each test queues. The hooks record which of the main window's steps ran.
+class ProjectCommandsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FTemp.isValid());
+    FOldAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", FTemp.filePath(QStringLiteral("appdata")).toUtf8());
+    Settings.SetLanguage(QStringLiteral("English"));
+    Commands.Dialogs = &Dialogs;
+    auto log = [this](const char* step) { return [this, step] { Steps.emplace_back(step); }; };
+    Commands.Hooks.ClosePalette = log("palette");
+    Commands.Hooks.StopInterpreter = log("stop");
+    Commands.Hooks.EndInsertMode = log("select");
+    Commands.Hooks.ClearConsole = log("console");
+    Commands.Hooks.ShowFirstFunction = log("functions");
+    Commands.Hooks.ResetProjectManager = log("manager");
+    Commands.Hooks.CloseFileMenu = log("menu");
+    Commands.Hooks.EndStudentSession = log("handin");
+    Commands.Hooks.SessionMode = [this] { return Mode; };
+    Commands.Hooks.ReportException = [this](const std::exception_ptr&) { Steps.emplace_back("reported"); };
+  }
+  void TearDown() override { qputenv("APPDATA", FOldAppData); }
+
+  QString Path(const char* name) const { return QDir::cleanPath(FTemp.filePath(QString::fromLatin1(name))); }
+  TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
+
+  // A saved project with two functions at Path(name).
+  QString MakeProjectFile(const char* name, const char* projectName)
+  {
+    TTVCBHeadlessEditor other;
+    other.Project()->SetName(projectName);
+    other.Project()->Flowcharts->AddNew();
+    other.Project()->SaveToFile(Path(name).toStdString());
+    return Path(name);
+  }
+  bool Ran(const char* step) const { return std::find(Steps.begin(), Steps.end(), step) != Steps.end(); }
+  bool SettingsWritten() const { return QFile::exists(TNDSettings::FileName()); }
+
+  QTemporaryDir FTemp;
+  QByteArray FOldAppData;
+  TTVCBHeadlessEditor Editor;
+  TNDSettings Settings;
+  bool LastSaveSucceeded = false;
+  TNDProjectCommands Commands{Editor, Settings, LastSaveSucceeded};
+  TNDScriptedDialogService Dialogs;
+  std::vector<std::string> Steps;
+  int Mode = 0;
+};
+
+TEST(RecentListRule, TopInsertionNoDuplicatesAtMostTwenty)
+{
+  QStringList full;
+  for (int i = 0; i < 20; ++i)
+    full << QStringLiteral("/p/%1.ndproj").arg(i);
+  struct Case {
+    const char* what;
+    QStringList before;
+    QString path;
+    QStringList after;
+  } cases[] = {
+      {"new path goes first", {"/a", "/b"}, "/c", {"/c", "/a", "/b"}},
+      {"listed path keeps its place", {"/a", "/b", "/c"}, "/c", {"/a", "/b", "/c"}},
+      {"letter case tells files apart", {"/a/X.ndproj"}, "/a/x.ndproj", {"/a/x.ndproj", "/a/X.ndproj"}},
+      {"full list drops the oldest", full, "/new", QStringList{"/new"} + full.mid(0, 19)},
+      {"full list and a listed path", full, full[5], full},
+  };
+  for (const Case& c : cases) {
+    QStringList list = c.before;
+    AddRecentPath(list, c.path);
+    EXPECT_EQ(list, c.after) << c.what;
+  }
+}
+
+TEST_F(ProjectCommandsTest, SaveQuestionTitleButtonsAndAnswers)
+{
+  struct Case {
+    const char* what;
+    bool modified;
+    std::string name;
+    bool withCancel;
+    int answer;
+    int expected;
+    QString title;
+  } cases[] = {
+      {"not modified asks nothing", false, "Sum", true, saDontSave, saNotModified, {}},
+      {"name in quotes", true, "  Sum\t", true, saDontSave, saDontSave, "Do you want to save the project “Sum”?"},
+      {"no name, no quotes", true, " \n ", true, saCancel, saCancel, "Do you want to save the project?"},
+      {"without cancel", true, "", false, saDontSave, saDontSave, "Do you want to save the project?"},
+      {"no answer counts as cancel", true, "x", true, TNDDialogService::NoAnswer, saCancel,
+       "Do you want to save the project “x”?"},
+      {"no answer without cancel too", true, "x", false, TNDDialogService::NoAnswer, saCancel,
+       "Do you want to save the project “x”?"},
+  };
+  for (const Case& c : cases) {
+    Dialogs.AskedTasks.clear();
+    Dialogs.TaskAnswers = {c.answer};
+    Project().Name = c.name;
+    Project().Modified = c.modified;
+    EXPECT_EQ(Commands.SaveChangesPrompt(c.withCancel), c.expected) << c.what;
+    if (!c.modified) {
+      EXPECT_TRUE(Dialogs.AskedTasks.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u) << c.what;
+    const TNDTaskDialog& d = Dialogs.AskedTasks[0];
+    EXPECT_EQ(d.Caption, "Nodrel");
+    EXPECT_EQ(d.Title, c.title) << c.what;
+    EXPECT_TRUE(d.Text.isEmpty());
+    ASSERT_EQ(d.Buttons.size(), c.withCancel ? 3u : 2u) << c.what;
+    EXPECT_EQ(d.Buttons[0].Caption, "Save");
+    EXPECT_EQ(d.Buttons[0].Result, saSave);
+    EXPECT_EQ(d.Buttons[1].Caption, "Don't Save");
+    EXPECT_EQ(d.Buttons[1].Result, saDontSave);
+    if (c.withCancel) {
+      EXPECT_EQ(d.Buttons[2].Caption, "Cancel");
+      EXPECT_EQ(d.DefaultResult, saCancel);
+    } else {
+      EXPECT_EQ(d.DefaultResult, saSave);
+    }
+  }
+}
+
+TEST_F(ProjectCommandsTest, SaveAsWritesTheFileAndListsIt)
+{
+  Project().SetName("Loop");
+  Settings.RecentProjects = {QStringLiteral("/older.ndproj")};
+  Dialogs.FileAnswers = {Path("loop.ndproj")};
+  EXPECT_TRUE(Commands.SaveAs());
+  EXPECT_TRUE(LastSaveSucceeded);
+  EXPECT_FALSE(Project().Modified);
+  EXPECT_EQ(Project().FileName, Path("loop.ndproj").toStdString());
+  EXPECT_TRUE(QFile::exists(Path("loop.ndproj")));
+  EXPECT_EQ(Settings.RecentProjects, QStringList({Path("loop.ndproj"), "/older.ndproj"}));
+  EXPECT_EQ(Dialogs.AskedFiles, std::vector<QString>{"Save Project As"});
+  EXPECT_TRUE(Ran("palette") && Ran("stop") && Ran("menu"));
+
+  // Save with a file name writes in place, asks nothing and leaves the list alone.
+  Settings.RecentProjects = {QStringLiteral("/older.ndproj")};
+  Dialogs.AskedFiles.clear();
+  Project().SetName("Loop 2");
+  EXPECT_TRUE(Commands.Save());
+  EXPECT_TRUE(LastSaveSucceeded);
+  EXPECT_TRUE(Dialogs.AskedFiles.empty());
+  EXPECT_EQ(Settings.RecentProjects, QStringList({"/older.ndproj"}));
+  EXPECT_TRUE(ReadAll(Path("loop.ndproj")).contains("Loop 2"));
+}
+
+TEST_F(ProjectCommandsTest, SaveWithoutFileNameActsAsSaveAs)
+{
+  Dialogs.FileAnswers = {std::nullopt, Path("first.ndproj")};
+  EXPECT_FALSE(Commands.Save());
+  EXPECT_FALSE(LastSaveSucceeded);
+  EXPECT_TRUE(Project().Modified);
+  EXPECT_TRUE(Settings.RecentProjects.isEmpty());
+
+  EXPECT_TRUE(Commands.Save());
+  EXPECT_TRUE(LastSaveSucceeded);
+  EXPECT_EQ(Dialogs.SaveInitialNames, std::vector<QString>({QString(), QString()}));
+  EXPECT_EQ(Settings.RecentProjects, QStringList({Path("first.ndproj")}));
+}
+
+TEST_F(ProjectCommandsTest, FailedSaveKeepsTheProjectAndTheOldFile)
+{
+  const QString old = MakeProjectFile("old.ndproj", "Old");
+  const QByteArray oldBytes = ReadAll(old);
+  Project().LoadFromFile(old.toStdString());
+  Project().SetName("Changed");
+  Project().Modified = true;
+  ASSERT_TRUE(QDir().mkpath(Path("taken.ndproj")));  // a folder where the file should go
+
+  Dialogs.FileAnswers = {Path("taken.ndproj")};
+  EXPECT_THROW(Commands.SaveAs(), ETVCBProjectSaveError);
+  EXPECT_FALSE(LastSaveSucceeded);
+  EXPECT_TRUE(Project().Modified);
+  EXPECT_EQ(Project().FileName, old.toStdString());
+  EXPECT_EQ(ReadAll(old), oldBytes);
+  EXPECT_TRUE(Settings.RecentProjects.isEmpty());
+
+  // The same failure behind the save question: shown, and New keeps the project.
+  Project().FileName.clear();
+  Dialogs.TaskAnswers = {saSave};
+  Dialogs.FileAnswers = {Path("taken.ndproj")};
+  Commands.NewBlank();
+  EXPECT_TRUE(Ran("reported"));
+  EXPECT_EQ(Project().Name, "Changed");
+  EXPECT_EQ(Project().Flowcharts->Count(), 2);
+}
+
+TEST_F(ProjectCommandsTest, NewBlankFollowsTheSaveQuestion)
+{
+  struct Case {
+    const char* what;
+    int answer;
+    std::optional<QString> saveAs;  // answer of the save dialog when Save is chosen
+    bool replaced;
+  } cases[] = {
+      {"cancel keeps", saCancel, std::nullopt, false},
+      {"don't save replaces", saDontSave, std::nullopt, true},
+      {"save cancelled in the dialog keeps", saSave, std::nullopt, false},
+      {"saved replaces", saSave, Path("saved.ndproj"), true},
+  };
+  for (const Case& c : cases) {
+    Project().Reset();
+    Project().SetName("Work");
+    Project().Flowcharts->AddNew();
+    Steps.clear();
+    Dialogs.TaskAnswers = {c.answer};
+    Dialogs.FileAnswers = {c.saveAs};
+    Commands.NewBlank();
+    EXPECT_EQ(Project().Name.empty(), c.replaced) << c.what;
+    EXPECT_EQ(Project().Flowcharts->Count(), c.replaced ? 1 : 2) << c.what;
+    EXPECT_EQ(Ran("console") && Ran("manager") && Ran("menu") && Ran("select"), c.replaced) << c.what;
+    EXPECT_EQ(Steps.front(), "palette");
+    EXPECT_EQ(Steps[1], "stop") << "the interpreter stops before the question";
+  }
+}
+
+TEST_F(ProjectCommandsTest, OpenLoadsListsAndResets)
+{
+  const QString file = MakeProjectFile("two.ndproj", "Two");
+  Settings.RecentProjects = {"/a.ndproj", "/b.ndproj"};
+  Project().Modified = false;
+
+  Dialogs.FileAnswers = {std::nullopt};
+  EXPECT_FALSE(Commands.Open());
+  EXPECT_FALSE(Ran("functions"));
+
+  Dialogs.FileAnswers = {file};
+  EXPECT_TRUE(Commands.Open());
+  EXPECT_EQ(Project().Name, "Two");
+  EXPECT_EQ(Project().Flowcharts->Count(), 2);
+  EXPECT_EQ(Settings.RecentProjects, QStringList({file, "/a.ndproj", "/b.ndproj"}));
+  EXPECT_TRUE(Ran("functions") && Ran("manager") && Ran("menu") && Ran("select"));
+
+  // Opened again from the third place: the order stays.
+  Settings.RecentProjects = {"/a.ndproj", "/b.ndproj", file};
+  Dialogs.FileAnswers = {file};
+  EXPECT_TRUE(Commands.Open());
+  EXPECT_EQ(Settings.RecentProjects, QStringList({"/a.ndproj", "/b.ndproj", file}));
+
+  // Cancel in the question: no file dialog at all.
+  Project().Modified = true;
+  Dialogs.AskedFiles.clear();
+  Dialogs.TaskAnswers = {saCancel};
+  EXPECT_FALSE(Commands.Open());
+  EXPECT_TRUE(Dialogs.AskedFiles.empty());
+}
+
+TEST_F(ProjectCommandsTest, OpenOfABrokenFileRaisesAndListsNothing)
+{
+  QFile broken(Path("broken.ndproj"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("<nodrel-project><functions><function");
+  broken.close();
+  Project().Modified = false;
+  Dialogs.FileAnswers = {Path("broken.ndproj")};
+  EXPECT_THROW(Commands.Open(), ETVCBProjectLoadError);
+  EXPECT_TRUE(Settings.RecentProjects.isEmpty());
+  EXPECT_FALSE(Ran("menu"));
+}
+
+TEST_F(ProjectCommandsTest, DroppedFiles)
+{
+  const QString file = MakeProjectFile("drop.ndproj", "Dropped");
+  const QString upper = MakeProjectFile("UPPER.NDPROJ", "Upper");
+  struct Case {
+    const char* what;
+    QStringList files;
+    bool modified;
+    int answer;
+    QStringList recentBefore;
+    bool loaded;
+    QStringList recentAfter;
+  } cases[] = {
+      {"two files", {file, upper}, false, 0, {"/x"}, false, {"/x"}},
+      {"other extension", {Path("notes.txt")}, false, 0, {"/x"}, false, {"/x"}},
+      {"capital extension", {upper}, false, 0, {"/x"}, true, {upper, "/x"}},
+      {"new path first", {file}, false, 0, {"/x"}, true, {file, "/x"}},
+      {"listed path keeps its place", {file}, false, 0, {"/x", file, "/y"}, true, {"/x", file, "/y"}},
+      {"cancel keeps project and list", {file}, true, saCancel, {"/x"}, false, {"/x"}},
+      {"don't save loads", {file}, true, saDontSave, {"/x"}, true, {file, "/x"}},
+  };
+  for (const Case& c : cases) {
+    Project().Reset();
+    Project().Modified = c.modified;
+    Settings.RecentProjects = c.recentBefore;
+    Dialogs.TaskAnswers = {c.answer};
+    EXPECT_EQ(Commands.DropFiles(c.files), c.loaded) << c.what;
+    EXPECT_EQ(!Project().Name.empty(), c.loaded) << c.what;
+    EXPECT_EQ(Settings.RecentProjects, c.recentAfter) << c.what;
+  }
+}
+
+TEST_F(ProjectCommandsTest, DroppedFileTrimsTheListToTwenty)
+{
+  const QString file = MakeProjectFile("drop.ndproj", "Dropped");
+  QStringList full;
+  for (int i = 0; i < 20; ++i)
+    full << QStringLiteral("/p/%1.ndproj").arg(i);
+  Settings.RecentProjects = full;
+  Project().Modified = false;
+  ASSERT_TRUE(Commands.DropFiles({file}));
+  ASSERT_EQ(Settings.RecentProjects.size(), 20);
+  EXPECT_EQ(Settings.RecentProjects.front(), file);
+  EXPECT_EQ(Settings.RecentProjects.back(), "/p/18.ndproj");
+}
+
+TEST_F(ProjectCommandsTest, CloseWithEachAnswer)
+{
+  struct Case {
+    const char* what;
+    bool modified;
+    int answer;
+    std::optional<QString> saveAs;
+    bool mayClose;
+  } cases[] = {
+      {"not modified", false, 0, std::nullopt, true},
+      {"saved", true, saSave, Path("closing.ndproj"), true},
+      {"save cancelled in the dialog", true, saSave, std::nullopt, false},
+      {"save fails", true, saSave, Path(""), false},
+      {"don't save", true, saDontSave, std::nullopt, true},
+      {"cancel", true, saCancel, std::nullopt, false},
+      {"no answer", true, TNDDialogService::NoAnswer, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(TNDSettings::FileName());
+    Project().Reset();
+    Project().Modified = c.modified;
+    Dialogs.TaskAnswers = {c.answer};
+    Dialogs.FileAnswers = {c.saveAs};
+    Settings.RecentProjects = {"/kept.ndproj"};
+    EXPECT_EQ(Commands.CloseQuery(), c.mayClose) << c.what;
+    EXPECT_EQ(SettingsWritten(), c.mayClose) << c.what;
+    if (c.mayClose)
+      EXPECT_TRUE(ReadAll(TNDSettings::FileName()).contains("kept.ndproj")) << c.what;
+  }
+}
+
+TEST_F(ProjectCommandsTest, StudentClosesWithoutQuestionAndKeepsTheSettingsFile)
+{
+  Mode = 2;
+  Project().Modified = true;
+  EXPECT_TRUE(Commands.CloseQuery());
+  EXPECT_TRUE(Dialogs.AskedTasks.empty());
+  EXPECT_TRUE(Ran("handin"));
+  EXPECT_FALSE(SettingsWritten());
+}
+
+TEST_F(ProjectCommandsTest, RecentEntryOfTheFileMenu)
+{
+  const QString file = MakeProjectFile("recent.ndproj", "Recent");
+  const QString gone = Path("gone.ndproj");
+  Settings.RecentProjects = {gone, "/b.ndproj", file};
+
+  EXPECT_EQ(Commands.OpenRecent(gone), TNDProjectCommands::rrMissing);
+  EXPECT_EQ(Dialogs.Messages, std::vector<QString>{"The project could not be found."});
+  EXPECT_EQ(Settings.RecentProjects, QStringList({"/b.ndproj", file}));
+
+  struct Case {
+    const char* what;
+    int answer;
+    std::optional<QString> saveAs;
+    TNDProjectCommands::TRecentResult result;
+  } cases[] = {
+      {"cancel", saCancel, std::nullopt, TNDProjectCommands::rrKept},
+      {"failed save keeps the project", saSave, std::nullopt, TNDProjectCommands::rrKept},
+      {"don't save opens", saDontSave, std::nullopt, TNDProjectCommands::rrOpened},
+  };
+  for (const Case& c : cases) {
+    Project().Reset();
+    Project().SetName("Mine");
+    Dialogs.TaskAnswers = {c.answer};
+    Dialogs.FileAnswers = {c.saveAs};
+    EXPECT_EQ(Commands.OpenRecent(file), c.result) << c.what;
+    EXPECT_EQ(Project().Name, c.result == TNDProjectCommands::rrOpened ? "Recent" : "Mine") << c.what;
+    EXPECT_EQ(Settings.RecentProjects, QStringList({"/b.ndproj", file})) << c.what;
+  }
+}
+
+TEST_F(ProjectCommandsTest, ReturnToWelcome)
+{
+  bool welcome = false;
+  Commands.Hooks.ShowWelcome = [&] { welcome = true; };
+  Commands.Hooks.SubmitProject = [this] { Steps.emplace_back("submit"); };
+  Project().Modified = true;
+  Dialogs.TaskAnswers = {saCancel};
+  EXPECT_FALSE(Commands.ReturnToWelcome());
+  EXPECT_FALSE(welcome);
+
+  Mode = 2;  // a student hands the project in and asks nothing
+  EXPECT_TRUE(Commands.ReturnToWelcome());
+  EXPECT_TRUE(welcome);
+  EXPECT_TRUE(Ran("submit"));
+  EXPECT_EQ(Dialogs.AskedTasks.size(), 1u);
+}
+
+}  // namespace
