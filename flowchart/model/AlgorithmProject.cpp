@@ -223,17 +223,15 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
   }
   Reset();
   try {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-      throw std::runtime_error("Cannot read the file \"" + fileName
-                               + "\": " + file.errorString().toStdString());
-    }
-    QByteArray bytes = file.readAll();
     pugi::xml_document document;
-    // Parsed in place: the bytes live until the document is done with.
+    const QByteArray localPath = QFile::encodeName(path);
     const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(bytes.data(), static_cast<std::size_t>(bytes.size()),
-                                     ModelXml::ParseFlags, pugi::encoding_utf8);
+        document.load_file(localPath.constData(), ModelXml::ParseFlags, pugi::encoding_utf8);
+    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error
+        || parsed.status == pugi::status_out_of_memory) {
+      throw std::runtime_error("Cannot read the file \"" + fileName + "\": "
+                               + parsed.description() + ".");
+    }
     if (!parsed) {
       throw std::runtime_error(std::string("The file is no valid XML document: ")
                                + parsed.description() + " (at byte "

@@ -35,7 +35,7 @@ void ResetBlockTexts()
   BlockCaptions = DefaultCaptions;
 }
 
-bool BlockKindFromXmlName(const std::string& stem, TTVCBProjectObjectKind& kind)
+bool BlockKindFromXmlName(std::string_view stem, TTVCBProjectObjectKind& kind)
 {
   for (int i = 0; i < BlockKindCount; ++i) {
     if (BlockKindXmlNames[static_cast<std::size_t>(i)] == stem) {

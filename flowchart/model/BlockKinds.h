@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The 18 block kinds. The numbers are stored in 4 bytes and are what other modules index
 // their own per-kind tables with, so the order is fixed.
@@ -50,4 +51,4 @@ extern std::array<std::string, BlockCaptionCount> BlockCaptions;
 void ResetBlockTexts();
 
 // The kind whose element stem is the given text (case-sensitive); false when none matches.
-bool BlockKindFromXmlName(const std::string& stem, TTVCBProjectObjectKind& kind);
+bool BlockKindFromXmlName(std::string_view stem, TTVCBProjectObjectKind& kind);

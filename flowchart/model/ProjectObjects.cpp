@@ -245,17 +245,32 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, const std::string& 
   if (!ModelXml::AttrInt64(element, "count", n)) {
     n = 0;
   }
-  if (n != ModelXml::ChildNodeCount(element)) {
+  // One walk collects the children; indentation between them is not one.
+  std::vector<pugi::xml_node> children;
+  children.reserve(n > 0 && n <= MaxCount ? static_cast<std::size_t>(n) : 0);
+  for (pugi::xml_node child : element.children()) {
+    if (child.type() != pugi::node_pcdata || !ModelText::IsBlank(child.value())) {
+      children.push_back(child);
+    }
+  }
+  if (n != static_cast<std::int64_t>(children.size())) {
     throw std::runtime_error("Invalid block list size.");
   }
-  FItems.reserve(static_cast<std::size_t>(n));
-  for (pugi::xml_node child : element.children()) {
-    if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
-      continue;
-    }
-    std::string stem = child.name();
-    for (std::size_t at = stem.find("-block"); at != std::string::npos; at = stem.find("-block")) {
-      stem.erase(at, 6);
+  FItems.reserve(children.size());
+  for (pugi::xml_node child : children) {
+    // The kind is the name with every "-block" removed; usually there is just the one at
+    // the end, which needs no copy.
+    std::string_view stem = child.name();
+    std::string edited;
+    if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
+      stem.remove_suffix(6);
+    } else {
+      edited = stem;
+      for (std::size_t at = edited.find("-block"); at != std::string::npos;
+           at = edited.find("-block")) {
+        edited.erase(at, 6);
+      }
+      stem = edited;
     }
     TTVCBProjectObjectKind kind = pokAssign;
     if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
