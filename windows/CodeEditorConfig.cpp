@@ -81,6 +81,9 @@ void ConfigureCodeEditor(QsciScintilla& editor)
   editor.setWhitespaceVisibility(QsciScintilla::WsVisibleAfterIndent);
   editor.setAutoCompletionSource(QsciScintilla::AcsNone);
   editor.setWrapMode(QsciScintilla::WrapNone);
+  // The horizontal scroll bar appears only for lines wider than the view.
+  editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+  editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
 }
 
 void ApplyCodeEditorColors(QsciScintilla& editor, bool dark)

@@ -415,7 +415,8 @@ QWidget* TFuncsMngForm::CreateBlockPage()
     FFramePanels.push_back(panel);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(Scale(14), Scale(6), Scale(14), Scale(14));
-    layout->setSpacing(Scale(8));
+    // Room for the frame that reaches 10 pixels beyond each edit.
+    layout->setSpacing(Scale(14));
     panel->OnPaint = [this, panel, edits](QPainter& p) { PaintEditFrames(p, *panel, *edits, Accent()); };
     return std::pair{panel, layout};
   };

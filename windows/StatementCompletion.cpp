@@ -121,7 +121,10 @@ bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
     return true;
   }
   if (watched != static_cast<QObject*>(&FEditor) || FForwarding) return false;
-  if (event->type() == QEvent::FocusOut) {
+  // Another control taking the focus ends the completion; the list's own window showing up
+  // (which may move the active window) does not.
+  if (event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     Cancel();
     return false;
   }

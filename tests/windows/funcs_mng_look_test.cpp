@@ -1,0 +1,135 @@
+// Renders the project manager's pages in both schemes to PNG files under the temporary folder,
+// for a person to look at, and checks what can be checked in pixels: the window and the
+// statement editor take the scheme's colours.
+#include "expr/AlgTables.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/HeadlessEditor.h"
+#include "flowchart/model/OutputBlock.h"
+#include "flowchart/model/SectionBlock.h"
+#include "ui/theme/Palette.h"
+#include "windows/CodeEditorConfig.h"
+#include "windows/CompletionPopup.h"
+#include "windows/FuncsMngForm.h"
+#include "windows/StatementCompletion.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TScheme {
+  const char* Name;
+  TTVCBPalette Palette;
+};
+
+class FuncsMngLookTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override
+  {
+    ResetAlgTables();
+    AlgReturnKindNames = {"nothing", "integer", "floating point number", "boolean", "string", "character"};
+    Dark = GetParam();
+    TTVCBAlgorithmProject& project = *Editor.Project();
+    project.Name = "Triangle";
+    project.Author = "Ann Smith";
+    project.Description = "Computes the area of a triangle\nfrom its three sides.";
+    TTVCBAlgMemoryManager& main = *project.Flowcharts->MainFlowchart()->MemoryManager;
+    main.Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("a", mvkReal, TVariant(0.0), TVariant(0.0)));
+    main.Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("name", mvkString, TVariant("it's"), TVariant("it's")));
+    main.Variables.Add(std::make_unique<TTVCBAlgMemoryVar>(
+        "grid", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(2, 10, TVariant(std::int64_t{1})),
+        TVariant(std::int64_t{1})));
+    TTVCBFunctionFlowchart* area = project.Flowcharts->AddNew();
+    area->MemoryManager->Name = "area";
+    area->MemoryManager->ReturnKind = mrkReal;
+
+    TFuncsMngHost host;
+    host.Editor = &Editor;
+    host.ColorScheme = [this] { return Dark ? DarkPalette() : LightPalette(); };
+    host.AccentColor = [] { return TColor{0xD77800}; };
+    Form = std::make_unique<TFuncsMngForm>(host);
+  }
+
+  QImage Shot(const QString& page)
+  {
+    Form->show();
+    QApplication::processEvents();
+    const QImage image = Form->grab().toImage();
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("nodrel_funcsmng_%1_%2.png").arg(page, Dark ? "dark" : "light"));
+    image.save(path);
+    return image;
+  }
+
+  TColor Window() const { return (Dark ? DarkPalette() : LightPalette()).WindowColor; }
+
+  bool Dark = false;
+  TTVCBHeadlessEditor Editor;
+  std::unique_ptr<TFuncsMngForm> Form;
+};
+
+TEST_P(FuncsMngLookTest, EveryPage)
+{
+  Form->ShowPage(TFuncsMngForm::pgProjOpts);
+  const QImage properties = Shot("properties");
+  EXPECT_EQ(QColorToColor(properties.pixelColor(5, properties.height() / 2)), Window());
+
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  Form->SelectTab(dtVariables);
+  Shot("functions");
+  Form->lbFuncs->setCurrentRow(0);
+  Form->SelectTab(dtParameters);
+  Shot("functions_main_parameters");
+
+  TTVCBProjectObjectAssign assign("x := sqrt(a)\ny := x + 1");
+  Form->OpenBlock(&assign);
+  Form->show();
+  Form->SynEditAsgn->setCursorPosition(1, 0);
+  Form->SynEditAsgn->insert("s");
+  Form->SynEditAsgn->setCursorPosition(1, 1);
+  Form->Completion().Execute();
+  const QImage editor = Shot("assign");
+  const QPoint inEditor = Form->SynEditAsgn->mapTo(Form.get(), QPoint(Form->SynEditAsgn->width() / 2,
+                                                                        Form->SynEditAsgn->height() / 2));
+  EXPECT_EQ(QColorToColor(editor.pixelColor(inEditor)), CodeEditorColors(Dark).Background);
+  ASSERT_TRUE(Form->Completion().IsOpen());
+  const QImage popup = Form->Completion().Popup().grab().toImage();
+  popup.save(QDir::temp().filePath(QStringLiteral("nodrel_funcsmng_completion_%1.png").arg(Dark ? "dark" : "light")));
+  Form->Completion().Cancel();
+
+  TTVCBProjectObjectFor loop;
+  loop.Iterator = "i";
+  loop.RangeFrom = "1";
+  loop.RangeTo = "n";
+  Form->OpenBlock(&loop);
+  Shot("for");
+
+  TTVCBProjectObjectOutput output;
+  output.Format = "Area: %.2f%\\n";
+  output.Expressions = {"area(a, b, c)"};
+  Form->OpenBlock(&output);
+  Shot("output");
+
+  TTVCBProjectObjectSection section(Editor.Project()->Flowcharts->MainFlowchart()->Root.get());
+  section.Name = "Task 1";
+  section.InitInstructions = "a := 3\nb := 4";
+  section.FinalConditions = {"area(3, 4, 5) = 6", "a > 0"};
+  section.FinalRequires = {"1", "0"};
+  section.FinalPoints = {"5", "1"};
+  Form->OpenBlock(&section);
+  Shot("section");
+  Form->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, FuncsMngLookTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
