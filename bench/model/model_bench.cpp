@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -93,6 +94,16 @@ void BuildProject(TTVCBAlgorithmProject& project, int functions, int blocksPerFu
   }
 }
 
+// Resident memory of the whole process, in bytes.
+double ResidentBytes()
+{
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 std::size_t HeapInUse()
 {
   return mallinfo2().uordblks;
@@ -135,6 +146,7 @@ void BM_ProjectLoad(benchmark::State& state)
     held = HeapInUse() - before;
   }
   state.counters["heap_MB"] = static_cast<double>(held) / (1024.0 * 1024.0);
+  state.counters["process_MB"] = ResidentBytes() / (1024.0 * 1024.0);
   state.counters["file_MB"] = static_cast<double>(file.Text.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond);

@@ -37,7 +37,7 @@ TTVCBFunctionFlowchart* TTVCBHeadlessEditor::GetActiveFlowchart()
     return nullptr;
   }
   TTVCBFunctionFlowchartList& list = *FProject->Flowcharts;
-  if (list.ActiveIndex >= list.Count()) {
+  if (list.ActiveIndex >= list.Count() || list.ActiveIndex < 0) {
     list.SetActiveIndex(0);
   }
   return list.GetItem(list.ActiveIndex);

@@ -28,7 +28,7 @@ public:
   bool MouseIsDown() const override { return false; }
   double GetScale() const override { return 1.0; }
 
-  // The shown function; an index at or above the count first goes back to 0.
+  // The shown function; an index outside the list first goes back to 0.
   TTVCBFunctionFlowchart* GetActiveFlowchart();
 
   bool ShowSections = false;
