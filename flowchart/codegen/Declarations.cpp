@@ -86,6 +86,10 @@ void AppendInitialiser(std::string& out, const TVariant& shape, int dim, const s
 
 }  // namespace
 
+std::string InitialValueText(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language) {
+  return IsMemoryArrayKind(variable.GetKind()) ? std::string() : ScalarValue(variable, language);
+}
+
 const std::string& LangTypeName(TTVCBProgrammingLanguage language, TTVCBAlgMemoryVarKind kind) {
   return TypeNames().at(static_cast<std::size_t>(language)).at(static_cast<std::size_t>(kind));
 }

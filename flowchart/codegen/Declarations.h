@@ -22,3 +22,7 @@ std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t 
 // The type word of a kind in a language (array kinds give their element's word; JavaScript has
 // none). Function headers use the same words.
 const std::string& LangTypeName(TTVCBProgrammingLanguage language, TTVCBAlgMemoryVarKind kind);
+
+// The initial value of a scalar variable as the language writes it (the value part of its
+// declaration); empty for array kinds.
+std::string InitialValueText(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language);

@@ -100,7 +100,7 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "max"}},
     {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
     {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "!Number.isFinite", "math.isinf"}},
-    {"f:round", {"round", "&(long long)nearbyint(%s)", "&(int)Math.Round(%s)", "&(int)Math.rint(%s)", "Math.round", "round"}},
+    {"f:round", {"round", "&(long long)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "tointeger", "round"}},
     {"f:ceil", {"ceil64", "ceil", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
     {"f:floor", {"floor64", "floor", "&(int)Math.Floor(%s)", "&(int)Math.floor(%s)", "Math.floor", "math.floor"}},
     {"f:trunc", {"trunc", "trunc", "&(int)Math.Truncate(%s)", "&(int)(%s)", "Math.trunc", "math.trunc"}},
@@ -354,6 +354,9 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "  format_value(int v) : kind(0), i(v), d(0) {}\r\n"
       "  format_value(long v) : kind(0), i(v), d(0) {}\r\n"
       "  format_value(long long v) : kind(0), i(v), d(0) {}\r\n"
+      "  format_value(unsigned v) : kind(0), i(v), d(0) {}\r\n"
+      "  format_value(unsigned long v) : kind(0), i((long long)v), d(0) {}\r\n"
+      "  format_value(unsigned long long v) : kind(0), i((long long)v), d(0) {}\r\n"
       "  format_value(double v) : kind(1), i(0), d(v) {}\r\n"
       "  format_value(bool v) : kind(2), i(0), d(0), s(v ? \"true\" : \"false\") {}\r\n"
       "  format_value(char v) : kind(2), i(0), d(0), s(1, v) {}\r\n"
@@ -414,7 +417,18 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "#define random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer)\r\n"
       "#define sign(x) ((x > 0) - (x < 0))\r\n"
       "\r\n"
-      "using namespace std;",
+      "// Only the names the generated code uses, so that a variable such as count does not collide\r\n"
+      "// with a function of the standard library.\r\n"
+      "using std::string;\r\n"
+      "using std::cin;\r\n"
+      "using std::cout;\r\n"
+      "using std::numeric_limits;\r\n"
+      "using std::extent;\r\n"
+      "using std::stol;\r\n"
+      "using std::stod;\r\n"
+      "using std::to_string;\r\n"
+      "using std::min;\r\n"
+      "using std::max;",
       // C#
       "using System;\r\n"
       "using System.IO;\r\n"

@@ -15,6 +15,7 @@ struct TPiece {
   bool IsBoolean = false;
   bool IsPrefixed = false;  // the result of a unary sign or a not, written without parentheses
   bool IsWordNot = false;   // a not spelled as a word ("not x")
+  bool IsText = false;      // evidently a text of other than one character
 };
 
 class TTranslator {
@@ -100,6 +101,17 @@ class TTranslator {
     return false;
   }
 
+  // A declared text whose current value is not one character (a character variable holds one).
+  bool NameHoldsText(const std::string& name) const {
+    std::string key;
+    const TVariant* value = nullptr;
+    if (FExpression.FindVariable(name, key))
+      value = FExpression.Variables.Find(key);
+    else if (FExpression.FindConstant(name, key))
+      value = FExpression.Constants.Find(key);
+    return value != nullptr && value->IsString() && value->AsString().size() != 1;
+  }
+
   static bool ReturnsBoolean(const std::string& name) {
     return name == "isnan" || name == "isinfinite" || name == "fileexists" || name == "toboolean";
   }
@@ -143,15 +155,28 @@ class TTranslator {
       case atkString:
       case atkChar:
         FStack.push_back({Literal(token.Value), token.Value.IsBoolean()});
+        FStack.back().IsText = token.Value.IsString() && token.Value.AsString().size() != 1;
         return;
       case atkVariable: {
         const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
         std::string key;
         const bool constant = FExpression.FindConstant(name, key);
         FStack.push_back({constant ? Dict("v:" + name) : name, NameHoldsBoolean(name)});
+        FStack.back().IsText = NameHoldsText(name);
         return;
       }
-      case atkAdd: return Binary(token, "+", false);
+      case atkAdd: {
+        const bool text = FStack.size() >= 2 && (FStack.back().IsText || FStack[FStack.size() - 2].IsText);
+        // In C++ a literal on the left is a character or a character pointer, which "+" would
+        // add as numbers; starting from an empty string makes it a text join.
+        if (text && FLanguage == tvCpp) {
+          TPiece& left = FStack[FStack.size() - 2];
+          if (!left.Text.empty() && (left.Text[0] == '"' || left.Text[0] == '\'')) left.Text = "string() + " + left.Text;
+        }
+        Binary(token, "+", false);
+        FStack.back().IsText = text;
+        return;
+      }
       case atkSubstract: return Binary(token, "-", false);
       case atkMultiply: return Binary(token, "*", false);
       case atkRDivide:
@@ -164,8 +189,18 @@ class TTranslator {
       case atkLessEqual: return Binary(token, "<=", true);
       case atkGreater: return Binary(token, ">", true);
       case atkGreaterEqual: return Binary(token, ">=", true);
-      case atkEqual: return Binary(token, Dict("="), true);
-      case atkNotEqual: return Binary(token, Dict("<>"), true);
+      case atkEqual:
+      case atkNotEqual:
+        // Java's == compares text objects, not their characters.
+        if (FLanguage == tvJava && FStack.size() >= 2 && (FStack.back().IsText || FStack[FStack.size() - 2].IsText)) {
+          TPiece right = Pop(token, ekInvalidSyntax);
+          TPiece left = Pop(token, ekInvalidSyntax);
+          FStack.push_back({std::string(token.Kind == atkNotEqual ? "!" : "") + "String.valueOf(" + left.Text +
+                                ").equals(String.valueOf(" + right.Text + "))",
+                            true});
+          return;
+        }
+        return Binary(token, Dict(token.Kind == atkEqual ? "=" : "<>"), true);
       case atkIDivide: return BinaryOrTemplate(token, Dict("div"));
       case atkModulo: return BinaryOrTemplate(token, Dict("mod"));
       case atkAnd:
@@ -173,6 +208,9 @@ class TTranslator {
       case atkXor: {
         const bool looksBoolean = FStack.size() >= 2 && (FStack.back().IsBoolean || FStack[FStack.size() - 2].IsBoolean);
         const bool logical = IsLogical(token, looksBoolean);
+        // C++ and JavaScript have no logical exclusive or; "^" would turn two Booleans into a number.
+        if (token.Kind == atkXor && logical && (FLanguage == tvCpp || FLanguage == tvJavaScript))
+          return Binary(token, FLanguage == tvCpp ? "!=" : "!==", true);
         if (token.Kind == atkXor) return Binary(token, Dict("xor"), logical);
         const char* prefix = logical ? "c:" : "d:";
         return Binary(token, Dict(std::string(prefix) + (token.Kind == atkAnd ? "and" : "or")), logical, logical);

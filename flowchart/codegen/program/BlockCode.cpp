@@ -157,13 +157,31 @@ TTVCBAlgMemoryVarKind ReturnVarKind(TTVCBAlgMemoryReturnKind kind)
   }
 }
 
+// A statement of an assign block. The interpreter stores a real assigned to an integer variable
+// rounded (half to even), as tointeger does; the typed languages would refuse or cut it, so the
+// value goes through the conversion function.
+std::string ConvertedAssignment(const TTVCBProjectObject& block, const std::string& line,
+                                TTVCBProgrammingLanguage language)
+{
+  const TTranslated t = TranslateWithValue(block, line, language);
+  const std::size_t assign = line.find(":=");
+  if (t.Text.empty() || assign == std::string::npos || !t.Value.IsFloating()) return t.Text;
+  const TTVCBAlgMemoryVarKind kind = TargetKind(BlockProject(block), block.FlowchartIndex, line.substr(0, assign));
+  if (kind != mvkInteger && kind != mvkArrayOfInteger) return t.Text;
+  const std::string op = " " + D(":=", language) + " ";
+  const std::size_t at = t.Text.find(op);
+  if (at == std::string::npos) return t.Text;
+  return t.Text.substr(0, at + op.size()) + LookupLangDefinition("f:tointeger", language) + "(" +
+         t.Text.substr(at + op.size()) + ")";
+}
+
 void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& assign = static_cast<const TTVCBProjectObjectAssign&>(block);
   const std::string ind = Ind(indent, language);
   const std::vector<std::string> lines = SplitLines(assign.Expression);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string t = TranslateBlockExpression(block, lines[i], language);
+    std::string t = ConvertedAssignment(block, lines[i], language);
     t = IsBlank(t) ? Placeholder(ccNoneOrError, language) : t + D("@line-ending", language);
     code += ind + t;
     if (i + 1 < lines.size()) code += CRLF;

@@ -41,6 +41,14 @@ void PrepareBlocks(ITVCBAlgorithmEditor& editor)
   }
 }
 
+// FreePascal makes an initialised global variable a typed constant, which cannot count a for
+// loop; its scalar globals are therefore declared plainly and given their values as the main
+// program begins.
+bool InitialisedInBody(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language, bool isConst)
+{
+  return language == tvFreePascal && !isConst && !IsMemoryArrayKind(variable.GetKind());
+}
+
 std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
                          bool isConst)
 {
@@ -49,7 +57,20 @@ std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent,
   for (const TTVCBAlgMemoryVar* variable : list) {
     if (!first) text += CRLF;
     first = false;
-    text += GenerateDeclaration(*variable, indent, language, isConst, true, true);
+    text += GenerateDeclaration(*variable, indent, language, isConst, true,
+                                !InitialisedInBody(*variable, language, isConst));
+  }
+  return text;
+}
+
+std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgrammingLanguage language)
+{
+  std::string text;
+  for (const TTVCBAlgMemoryVar* variable : list) {
+    if (!InitialisedInBody(*variable, language, false)) continue;
+    text += RepeatString(GetLangDefinition("@indent", language), 1) + LowerCaseText(variable->GetName()) + " " +
+            GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language) +
+            GetLangDefinition("@line-ending", language) + CRLF;
   }
   return text;
 }
@@ -83,6 +104,7 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
   std::string body;
   flowcharts.MainFlowchart()->Root->Body->GenerateCode(body, bodyIndent, language);
+  body = BodyInitialisations(main.Variables, language) + body;
 
   const std::string& modules = GetLangDefinition("@modules", language);
   std::vector<std::string> args;
