@@ -133,7 +133,7 @@ TEST(Declarations, LiteralsStayValidInTheirLanguage) {
       {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvJava, false, false, "int n = 3000000000L;"},
       {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false, "int n = 3000000000;"},
       {Scalar("r", mvkReal, TVariant(std::nan(""))), 0, tvCSharp, false, false, "double r = Double.NaN;"},
-      {Scalar("r", mvkReal, TVariant(-INFINITY)), 0, tvPython, false, false, "r = -numpy.inf"},
+      {Scalar("r", mvkReal, TVariant(-INFINITY)), 0, tvPython, false, false, "r = -math.inf"},
       {Scalar("r", mvkReal, TVariant(1e20)), 0, tvJava, false, false, "double r = 1E20;"},
   });
 }

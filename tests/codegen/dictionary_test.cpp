@@ -33,9 +33,9 @@ const TExpectedRow ExpectedRows[] = {
     {"true", {"True", "true", "true", "true", "true", "True"}},
     {"false", {"False", "false", "false", "false", "false", "False"}},
     {"v:pi", {"pi", "M_PI", "Math.PI", "Math.PI", "Math.PI", "math.pi"}},
-    {"v:nan", {"NaN", "NAN", "Double.NaN", "Double.NaN", "NaN", "numpy.nan"}},
-    {"v:infinity", {"Infinity", "numeric_limits<double>::infinity()", "Double.PositiveInfinity", "Double.POSITIVE_INFINITY", "Number.POSITIVE_INFINITY", "numpy.inf"}},
-    {"v:neginfinity", {"NegInfinity", "-numeric_limits<double>::infinity()", "Double.NegativeInfinity", "Double.NEGATIVE_INFINITY", "Number.NEGATIVE_INFINITY", "-numpy.inf"}},
+    {"v:nan", {"NaN", "NAN", "Double.NaN", "Double.NaN", "NaN", "math.nan"}},  // no numpy offline
+    {"v:infinity", {"Infinity", "numeric_limits<double>::infinity()", "Double.PositiveInfinity", "Double.POSITIVE_INFINITY", "Number.POSITIVE_INFINITY", "math.inf"}},
+    {"v:neginfinity", {"NegInfinity", "-numeric_limits<double>::infinity()", "Double.NegativeInfinity", "Double.NEGATIVE_INFINITY", "Number.NEGATIVE_INFINITY", "-math.inf"}},
     {"boolean", {"Boolean", "bool", "bool", "bool", "<!>", "bool"}},
     {"integer", {"Int64", "long", "long", "long", "<!>", "int"}},
     {"real", {"Double", "double", "double", "double", "<!>", "float"}},
@@ -49,20 +49,21 @@ const TExpectedRow ExpectedRows[] = {
     {"d:and", {"and", "&", "&", "&", "&", "&"}},
     {"=", {"=", "==", "==", "==", "===", "=="}},
     {"<>", {"<>", "!=", "!=", "!=", "!==", "!="}},
-    {"div", {"div", "/", "/", "/", "/", "//"}},
-    {"mod", {"mod", "%", "%", "%", "%", "%"}},
+    // JavaScript and Python need the quotient truncated toward zero, as the language computes it.
+    {"div", {"div", "/", "/", "/", "&Math.trunc(%s / %s)", "&int_div(%s, %s)"}},
+    {"mod", {"mod", "%", "%", "%", "%", "&int_mod(%s, %s)"}},
     {"**", {"**", "", "", "", "", "**"}},
     {"q_str", {"'", "\"", "\"", "\"", "\"", "\""}},
     {"q_chr", {"'", "'", "'", "'", "'", "'"}},
     {"f:aschar", {"chr", "(char)", "(char)", "(char)", "String.fromCharCode", "chr"}},
-    {"f:ascharcode", {"ord", "(int)", "(int)", "Character.getNumericValue", "&%s.charCodeAt(0)", "ord"}},
+    {"f:ascharcode", {"ord", "(int)", "(int)", "(int)", "&%s.charCodeAt(0)", "ord"}},
     {"f:asinteger", {"StrToInt64", "stol", "Convert.ToInt64", "Long.parseLong", "Number", "int"}},
     {"f:asdouble", {"StrToFloat", "stod", "Convert.ToDouble", "Double.parseDouble", "parseFloat", "float"}},
     {"f:asstring", {"FloatToStr", "to_string", "Double.ToString", "Double.toString", "String", "str"}},
-    {"f:slength", {"Length", "&string(%s).length()", "&%s.Length", "&String(%s).length()", "&%s.length", "len"}},
+    {"f:slength", {"Length", "&string(%s).length()", "&%s.Length", "&%s.length()", "&%s.length", "len"}},
     {"f:alength", {"Length", "&extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
-    {"f:charat", {"&%s[%s]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s[%s - 1]"}},
-    {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "math.abs"}},
+    {"f:charat", {"&%s[%s]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s.charAt(%s - 1)", "&%s[%s - 1]", "&%s[%s - 1]"}},
+    {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
     {"f:power", {"power", "pow", "Math.Pow", "Math.pow", "Math.pow", "math.pow"}},
     {"f:sin", {"sin", "sin", "Math.Sin", "Math.sin", "Math.sin", "math.sin"}},
     {"f:cos", {"cos", "cos", "Math.Cos", "Math.cos", "Math.cos", "math.cos"}},
@@ -75,24 +76,31 @@ const TExpectedRow ExpectedRows[] = {
     {"f:tanh", {"tanh", "tanh", "Math.Tanh", "Math.tanh", "Math.tanh", "math.tanh"}},
     {"f:degtorad", {"degtorad", "&(%s * M_PI / 180.0)", "&(%s * Math.PI / 180.0)", "Math.toRadians", "&(%s * Math.PI / 180.0)", "math.radians"}},
     {"f:radtodeg", {"radtodeg", "&(%s * 180.0 / M_PI)", "&(%s * 180.0 / Math.PI)", "Math.toDegrees", "&(%s * 180.0 / Math.PI)", "math.degrees"}},
-    {"f:cot", {"cot", "&(1 / tan(%s))", "Math.Cot", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
+    {"f:cot", {"cot", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
     {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&math.pow(%s, 2)"}},
     {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
     {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},
-    {"f:log2", {"log2", "log2", "Math.Log2", "Math.log2", "Math.log2", "math.log2"}},
+    {"f:log2", {"log2", "log2", "&Math.Log(%s, 2)", "&(Math.log(%s) / Math.log(2))", "Math.log2", "math.log2"}},
     {"f:logn", {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s, %s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},
     {"f:ln", {"ln", "log", "Math.Log", "Math.log", "Math.log", "math.log"}},
     {"f:exp", {"exp", "exp", "Math.Exp", "Math.exp", "Math.exp", "math.exp"}},
-    {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "math.min"}},
-    {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "math.max"}},
+    {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "min"}},
+    {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "max"}},
     {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
     {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "!Number.isFinite", "math.isinf"}},
-    {"f:round", {"round", "round", "Math.Round", "round", "Math.round", "math.round"}},
-    {"f:ceil", {"ceil64", "ceil", "Math.Ceil", "ceil", "Math.ceil", "math.ceil"}},
-    {"f:floor", {"floor64", "floor", "Math.Floor", "floor", "Math.floor", "math.floor"}},
-    {"f:trunc", {"trunc", "trunc", "Math.Trunc", "floor", "Math.trunc", "math.trunc"}},
+    // Rounding functions give integers rounded as the language rounds (half to even).
+    {"f:round", {"round", "&(long long)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "tointeger", "round"}},
+    {"f:ceil", {"ceil64", "ceil", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
+    {"f:floor", {"floor64", "floor", "&(int)Math.Floor(%s)", "&(int)Math.floor(%s)", "Math.floor", "math.floor"}},
+    {"f:trunc", {"trunc", "trunc", "&(int)Math.Truncate(%s)", "&(int)(%s)", "Math.trunc", "math.trunc"}},
     {"f:random", {"random", "random", "(new Random()).NextDouble", "(new Random()).nextDouble", "Math.random", "random.random"}},
-    {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "numpy.sign"}},
+    {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "sign"}},
+    // The conversion functions are helpers every generated program carries.
+    {"f:tointeger", {"tointeger", "tointeger", "tointeger", "NodrelRuntime.tointeger", "tointeger", "tointeger"}},
+    {"f:todouble", {"todouble", "todouble", "todouble", "NodrelRuntime.todouble", "todouble", "todouble"}},
+    {"f:toboolean", {"toboolean", "toboolean", "toboolean", "NodrelRuntime.toboolean", "toboolean", "toboolean"}},
+    {"f:tostring", {"tostring", "tostring", "tostring", "NodrelRuntime.tostring", "tostring", "tostring"}},
+    {"f:tochar", {"tochar", "tochar", "tochar", "NodrelRuntime.tochar", "tochar", "tochar"}},
     {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&(new File(%s)).open(\"r\")", "&pathlib.Path(%s).is_file()"}},
     {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&(new FileReader()).readAsText(%s).result", "&pathlib.Path(%s).read_text()"}},
     {"c:or", {"or", "||", "||", "||", "||", "or"}},
@@ -115,9 +123,9 @@ TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
   InitLangDefinitions();
   std::set<std::string> expected{"@program", "@modules"};
   for (const auto& row : ExpectedRows) EXPECT_TRUE(expected.insert(row.Key).second) << row.Key;
-  EXPECT_EQ(expected.size(), 83u);
-  EXPECT_EQ(LangDefinitionCount(), 83u);
-  EXPECT_EQ(LangDefinitionRows().size(), 83u);
+  EXPECT_EQ(expected.size(), 88u);
+  EXPECT_EQ(LangDefinitionCount(), 88u);
+  EXPECT_EQ(LangDefinitionRows().size(), 88u);
   for (const auto& row : LangDefinitionRows()) EXPECT_TRUE(expected.count(std::string(row.Key))) << row.Key;
 }
 
@@ -141,44 +149,42 @@ TEST(Dictionary, ProgramFrames) {
   }
 }
 
+// The modules texts keep their imports and the file helpers, and carry what the generated
+// statements call: the readers, the output formatter and the conversion functions. Nothing is
+// imported that a plain installation lacks (no NuGet or npm package, no numpy).
 TEST(Dictionary, ModuleTexts) {
-  const std::vector<std::vector<std::string>> modules = {
-      {"uses", "  Sysutils, Classes, math;", "", "function LoadText(const AFileName: string): string;", "begin",
-       "  with TStringList.Create do", "  try", "    if FileExists(AFileName) then begin",
-       "      LoadFromFile(AFileName);", "      Result := Text;", "    end else Result := '';", "  finally",
-       "    Free;", "  end;", "end;"},
-      {"#include <iostream>", "#include <cmath>", "#include <string>", "#include <cstdlib>", "#include <cstdio>",
-       "#include <ctime>", "#include <algorithm>", "#include <limits>", "#include <type_traits>",
-       "#include <random>", "#include <fstream>", "#include <streambuf>", "",
-       "inline bool file_exists(const std::string AFileName) {", "  std::ifstream _f(AFileName);",
-       "  bool _r = _f.good();", "  _f.close();", "  return _r;", "}", "",
-       "std::string load_text(const std::string AFileName) {", "  std::ifstream _txt(AFileName);",
-       "  std::string _str((std::istreambuf_iterator<char>(_txt)), std::istreambuf_iterator<char>());",
-       "  _txt.close();", "  return _str;", "}", "", "std::mt19937 __randomizer(std::time(NULL));",
-       "#define random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer)",
-       "#define sign(x) ((x > 0) - (x < 0))", "", "using namespace std;"},
-      {"using System;", "using System.IO;", "using System.Text;",
-       "using static SprintfNET.StringFormatter; // https://www.nuget.org/packages/SprintfNET/"},
-      {"import java.lang.*;", "import java.util.*;", "import java.io.*;", "import java.nio.file.*;"},
-      {"var printf = require(\"printf\"); // npm install printf"},
-      {"import math", "import random", "import numpy", "import pathlib", "from typing import Final"},
+  const std::vector<std::vector<std::string>> required = {
+      {"uses\r\n  Sysutils, Classes, math;", "function LoadText(", "function ReadInteger: Int64;",
+       "function ReadReal: Double;", "function ReadBoolean: Boolean;", "function ReadText: string;",
+       "function ReadChar: Char;", "function tointeger(", "function tostring("},
+      {"#include <iostream>", "inline bool file_exists(", "std::string load_text(", "read_integer()", "read_real()",
+       "read_boolean()", "read_text()", "read_char()", "std::string format_text(", "tointeger(",
+       "#define sign(x) ((x > 0) - (x < 0))", "using std::string;"},
+      {"using System;", "using static NodrelRuntime;", "static class NodrelRuntime", "public static string PrintF(",
+       "public static int ReadInteger()", "public static char ReadChar()", "public static int tointeger("},
+      {"import java.util.*;", "final class NodrelRuntime", "static String printf(", "static int readInteger()",
+       "static double readReal()", "static int tointeger("},
+      {"function readText()", "function readInteger()", "function printf(f)", "function tointeger(v)"},
+      {"import math", "from typing import Final", "def read_integer():", "def format_text(f, *values):",
+       "def int_div(a, b):", "def int_mod(a, b):", "def sign(x):", "def tointeger(v):"},
   };
-  const std::size_t lineCounts[] = {15, 32, 4, 4, 1, 5};
   for (auto lang : AllProgrammingLanguages) {
-    EXPECT_EQ(modules[lang].size(), lineCounts[lang]);
-    EXPECT_EQ(GetLangDefinition("@modules", lang), Lines(modules[lang])) << lang;
+    const std::string& text = GetLangDefinition("@modules", lang);
+    for (const std::string& piece : required[lang]) EXPECT_NE(text.find(piece), std::string::npos) << lang << ": " << piece;
+    for (const char* absent : {"SprintfNET", "require(\"printf\")", "import numpy", "using namespace std;"})
+      EXPECT_EQ(text.find(absent), std::string::npos) << lang << ": " << absent;
+    EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1) << lang;  // lines end in CR LF
   }
 }
 
-// Every built-in of the expression language has its text, except the five conversions, which
-// are written under their own names; and every function key names a built-in.
+// Every built-in of the expression language has its text (the five conversions name helpers the
+// generated programs carry); and every function key names a built-in.
 TEST(Dictionary, FunctionKeysMatchTheBuiltIns) {
-  const std::set<std::string> conversions = {"tointeger", "todouble", "toboolean", "tostring", "tochar"};
   const TTVCBAlgExpression expression;
   std::size_t builtIns = 0;
   for (const auto& [name, entry] : expression.Functions) {
     ++builtIns;
-    EXPECT_EQ(HasLangDefinition("f:" + name), conversions.count(name) == 0) << name;
+    EXPECT_TRUE(HasLangDefinition("f:" + name)) << name;
   }
   EXPECT_EQ(builtIns, 46u);
   for (const auto& row : LangDefinitionRows()) {
@@ -200,7 +206,7 @@ TEST(Dictionary, LenientLookup) {
     const char* Text;
   };
   const TCase cases[] = {
-      {"f:tointeger", tvCpp, "tointeger"},   // no entry: the prefix goes
+      {"f:tolower", tvCpp, "tolower"},       // no entry: the prefix goes
       {"v:limit", tvJava, "limit"},          // a user constant keeps its name
       {"xor", tvPython, "^"},                // a key without prefix that exists
       {"foo", tvCSharp, "foo"},              // missing, no ":" in second place: unchanged
@@ -211,7 +217,7 @@ TEST(Dictionary, LenientLookup) {
       {"ab:c", tvCpp, "ab:c"},               // ":" elsewhere does not count
       {"@line-ending", tvPython, ""},        // an empty text is a valid value
       {"f:ascharcode", tvJavaScript, "&%s.charCodeAt(0)"},
-      {"f:ascharcode", tvJava, "Character.getNumericValue"},
+      {"f:ascharcode", tvJava, "(int)"},
   };
   for (const auto& c : cases) EXPECT_EQ(LookupLangDefinition(c.Key, c.Language), c.Text) << c.Key;
 }
@@ -219,7 +225,7 @@ TEST(Dictionary, LenientLookup) {
 TEST(Dictionary, StrictLookupOfAMissingKeyFails) {
   EXPECT_FALSE(HasLangDefinition("V:PI"));
   EXPECT_TRUE(HasLangDefinition("v:pi"));
-  EXPECT_THROW(GetLangDefinition("f:tointeger", tvCpp), std::out_of_range);
+  EXPECT_THROW(GetLangDefinition("f:tolower", tvCpp), std::out_of_range);
 }
 
 TEST(Dictionary, LanguageNames) {

@@ -66,9 +66,16 @@ TEST(Translation, ArithmeticAndAssignment) {
       {"x := a + b * 2", CPP, "x = (a + (b * 2))"},
       {"x := a + b * 2", P, "x := (a + (b * 2))"},
       {"x := a + b * 2", PY, "x = (a + (b * 2))"},
-      {"(a - b) / r", JAVA, "((a - b) / r)"},
+      // "/" divides as reals; the C family casts its right operand so integers are not cut.
+      {"(a - b) / r", JAVA, "((a - b) / (double) r)"},
+      {"7 / 2", CPP, "(7 / (double) 2)"},
+      {"7 / 2", JS, "(7 / 2)"},
       {"7 div 2", CPP, "(7 / 2)"},
-      {"7 div 2", PY, "(7 // 2)"},
+      // div and mod truncate toward zero: JavaScript and Python through a template.
+      {"7 div 2", PY, "int_div(7, 2)"},
+      {"-7 mod 2", PY, "int_mod(-7, 2)"},
+      {"7 div 2", JS, "Math.trunc(7 / 2)"},
+      {"7 mod 2", JS, "(7 % 2)"},
       {"7 div 2", P, "(7 div 2)"},
       {"7 mod 2", CPP, "(7 % 2)"},
       {"7 mod 2", P, "(7 mod 2)"},
@@ -118,7 +125,9 @@ TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation) {
       {"flag or c", CPP, "(flag || c)"},
       {"flag or c", PY, "(flag or c)"},
       {"flag or c", P, "(flag or c)"},
-      {"flag xor c", CPP, "(flag ^ c)"},
+      {"flag xor c", CPP, "(flag != c)"},  // logical xor: "^" would give a number
+      {"flag xor c", JS, "(flag !== c)"},
+      {"flag xor c", CS, "(flag ^ c)"},
       {"5 and 3", CPP, "(5 & 3)"},
       {"5 and 3", PY, "(5 & 3)"},
       {"5 and 3", P, "(5 and 3)"},
@@ -186,7 +195,7 @@ TEST(Translation, Literals) {
       {"2.5", CPP, "2.5"},
       {"r := 2.0", CPP, "r = 2.0"},  // keeps its point, so C-family divisions stay real
       {"r := 2.0", PY, "r = 2.0"},
-      {"1e20 / r", JAVA, "(1E20 / r)"},
+      {"1e20 / r", JAVA, "(1E20 / (double) r)"},
       {"1e3", CPP, "1000"},          // read as the integer 1000
       {"true", P, "True"},
       {"false", CPP, "false"},
@@ -212,7 +221,7 @@ TEST(Translation, NamesConstantsAndArrays) {
       {"pi * r", CS, "(Math.PI * r)"},
       {"infinity", JAVA, "Double.POSITIVE_INFINITY"},
       {"neginfinity", CPP, "-numeric_limits<double>::infinity()"},
-      {"nan", PY, "numpy.nan"},
+      {"nan", PY, "math.nan"},
       {"max", CPP, "max"},  // a declared constant keeps its name
       {"MAX + X", P, "(max + x)"},
       {"arr[i]", CPP, "arr[i]"},
@@ -233,7 +242,7 @@ TEST(Translation, FunctionCalls) {
       {"random()", JS, "Math.random()"},
       {"random()", CS, "(new Random()).NextDouble()"},
       {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
-      {"ascharcode(ch)", JAVA, "Character.getNumericValue(ch)"},
+      {"ascharcode(ch)", JAVA, "(int)(ch)"},
       {"aschar(65)", CPP, "(char)(65)"},
       {"logn(2, r)", CS, "(1 / Math.Log(2, r))"},
       {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
@@ -243,7 +252,7 @@ TEST(Translation, FunctionCalls) {
   });
   for (auto lang : AllProgrammingLanguages) {
     auto e = Evaluated("tointeger(t)");
-    EXPECT_EQ(TranslateExpression(*e, lang), "tointeger(t)") << lang;
+    EXPECT_EQ(TranslateExpression(*e, lang), std::string(lang == JAVA ? "NodrelRuntime." : "") + "tointeger(t)") << lang;
     auto user = Evaluated("x := f(a, b)", true);
     EXPECT_EQ(TranslateExpression(*user, lang), std::string("x ") + (lang == P ? ":=" : "=") + " f(a, b)") << lang;
   }

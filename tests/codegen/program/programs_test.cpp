@@ -1,0 +1,161 @@
+// The differential suite: every sample program under tests/data/programs is run by the
+// interpreter and, translated into each of the six languages, compiled or run by that language's
+// real toolchain with the same standard input; the outputs must be identical.
+//
+// A missing toolchain fails the test: the setup script installs all of them (fpc, g++, mono-mcs
+// with mono-runtime, default-jdk-headless, nodejs, python3).
+//
+// Recursive programs are kept out of the samples on purpose: the interpreter keeps one set of
+// variables per function, so a recursive call overwrites its caller's values, while compiled
+// code gives every call its own.
+
+#include "ProgramTestUtil.h"
+
+#include "flowchart/codegen/program/ProgramCode.h"
+#include "flowchart/interp/HeadlessRun.h"
+#include "flowchart/interp/StreamConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TToolchain {
+  TTVCBProgrammingLanguage Language;
+  const char* Name;
+  const char* Tools[2];  // programs that must be installed
+  const char* SourceFile; // "%c": the program's class name (Java)
+  const char* Build;      // empty: no build step
+  const char* Run;
+};
+
+// Commands run in the language's own temporary folder.
+const TToolchain Toolchains[] = {
+    {tvFreePascal, "pascal", {"fpc", nullptr}, "program.pas", "fpc -v0 -oprogram program.pas", "./program"},
+    {tvCpp, "cpp", {"g++", nullptr}, "program.cpp", "g++ -std=c++11 -w -o program program.cpp", "./program"},
+    {tvCSharp, "csharp", {"mcs", "mono"}, "program.cs", "mcs -nowarn:162,168,219,414 -out:program.exe program.cs",
+     "mono program.exe"},
+    {tvJava, "java", {"javac", "java"}, "%c.java", "javac -nowarn %c.java", "java -cp . %c"},
+    {tvJavaScript, "javascript", {"node", nullptr}, "program.js", "", "node program.js"},
+    {tvPython, "python", {"python3", nullptr}, "program.py", "", "python3 program.py"},
+};
+
+const char* const Samples[] = {"io_types", "arithmetic", "texts",     "conditions",
+                               "loops",    "arrays",     "functions", "statistics"};
+
+std::string ReadAll(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Installed(const char* tool)
+{
+  return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Replace(std::string text, const std::string& className)
+{
+  for (std::size_t at = text.find("%c"); at != std::string::npos; at = text.find("%c"))
+    text.replace(at, 2, className);
+  return text;
+}
+
+// What the interpreter prints for the project with the input, as ndrun writes it.
+std::string InterpreterOutput(const std::string& project, const std::string& input, std::string& problem)
+{
+  TTVCBHeadlessScriptEditor editor;
+  editor.Project()->LoadFromFile(project);
+  std::ostringstream out;
+  TTVCBStreamConsole console(out, false);
+  editor.Script()->Console = &console;
+  std::istringstream lines(input);
+  const TTVCBRunOutcome outcome = RunHeadless(*editor.Script(), [&](std::string& line) {
+    return static_cast<bool>(std::getline(lines, line));
+  }, 10'000'000);
+  if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish the program: " + out.str();
+  return out.str();
+}
+
+// Builds and runs one program in its folder; the result is its output, or a description of
+// what went wrong, starting with "!".
+std::string CompileAndRun(const TToolchain& chain, const std::string& source, const fs::path& folder,
+                          const fs::path& input)
+{
+  for (const char* tool : chain.Tools)
+    if (tool != nullptr && !Installed(tool)) return std::string("!") + tool + " is not installed";
+  std::smatch match;
+  const std::string className =
+      std::regex_search(source, match, std::regex("\nclass (\\w+)")) ? match[1].str() : "Program";
+  fs::create_directories(folder);
+  std::ofstream(folder / Replace(chain.SourceFile, className), std::ios::binary) << source;
+  const std::string cd = "cd '" + folder.string() + "' && ";
+  if (*chain.Build != '\0' &&
+      std::system((cd + Replace(chain.Build, className) + " > build.txt 2>&1").c_str()) != 0)
+    return "!build failed:\n" + ReadAll(folder / "build.txt");
+  if (std::system((cd + Replace(chain.Run, className) + " < '" + input.string() + "' > output.txt 2> errors.txt")
+                      .c_str()) != 0)
+    return "!run failed:\n" + ReadAll(folder / "errors.txt") + "\noutput:\n" + ReadAll(folder / "output.txt");
+  return ReadAll(folder / "output.txt");
+}
+
+class GeneratedPrograms : public testing::TestWithParam<const char*> {};
+
+TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
+{
+  const std::string name = GetParam();
+  const std::string project = ProgramDataPath("programs/" + name + ".ndproj");
+  const fs::path input = ProgramDataPath("programs/" + name + ".in");
+  ASSERT_TRUE(fs::exists(project)) << project;
+  ASSERT_TRUE(fs::exists(input)) << input;
+
+  std::string problem;
+  const std::string expected = InterpreterOutput(project, ReadAll(input), problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_FALSE(expected.empty());
+
+  auto editor = NewCodeEditor();
+  editor->Project()->LoadFromFile(project);
+  const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
+
+  const fs::path root = fs::temp_directory_path() / ("nodrel-programs-" + std::to_string(::getpid())) / name;
+  std::vector<std::future<std::string>> runs;
+  for (const TToolchain& chain : Toolchains)
+    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain),
+                              std::cref(sources[chain.Language]), root / chain.Name, input));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::string output = runs[i].get();
+    EXPECT_EQ(output, expected) << Toolchains[i].Name << " program of " << name << "\n"
+                                << sources[Toolchains[i].Language];
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, GeneratedPrograms, testing::ValuesIn(Samples),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Every project of the samples folder is part of the suite.
+TEST(GeneratedProgramsFolder, EverySampleIsListed)
+{
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(ProgramDataPath("programs")))
+    if (entry.path().extension() == ".ndproj") found.push_back(entry.path().stem().string());
+  EXPECT_GE(found.size(), 8u);
+  for (const std::string& name : found)
+    EXPECT_NE(std::find_if(std::begin(Samples), std::end(Samples), [&](const char* s) { return name == s; }),
+              std::end(Samples))
+        << name;
+}
+
+}  // namespace
