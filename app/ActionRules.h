@@ -19,5 +19,6 @@ struct TNDActionContext
 
 // Installs the update rules that depend only on the session, the interpreter's busy state,
 // the options window and the console flag: the program, file, classroom and console
-// commands. The rules of the editing, formatting and run commands come with the editor.
+// commands. The rules that read the editor, the interpreter or the ribbon are in
+// EditorRules.h.
 void InstallSessionRules(TNDActionList& list, const TNDActionContext& context);
