@@ -1,0 +1,168 @@
+#pragma once
+
+#include "ui/theme/Colors.h"
+#include "ui/theme/Palette.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ITVCBAlgorithmEditor;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+class QTimer;
+class TMenuFrame;
+class TNDProjectCommands;
+class TNDSettings;
+class TTVCBButton;
+
+// What the file menu needs of the main window.
+struct TNDMenuFrameHost
+{
+  // The main window: the frame's parent, and the picture the Info page shows.
+  QWidget* Window = nullptr;
+  // Hidden while the menu is open.
+  QWidget* Ribbon = nullptr;
+  QWidget* EditorView = nullptr;
+  ITVCBAlgorithmEditor* Editor = nullptr;
+  TNDSettings* Settings = nullptr;
+  TNDProjectCommands* Commands = nullptr;
+  std::function<TTVCBPalette()> ColorScheme;
+  std::function<TColor()> AccentColor;
+  std::function<QPoint()> ScrollPos;
+  std::function<void()> StopInterpreter;
+  // Runs the handler of a main-window command by its action name ("acProjectOpen", ...).
+  std::function<void(const char* actionName)> Execute;
+  // Bound to the back-to-welcome button: its caption and execution follow the action.
+  QAction* WelcomeReturnAction = nullptr;
+  // Brings every command's enabled state up to date after the menu closed.
+  std::function<void()> UpdateAllActions;
+  // Opens the project manager on its project-properties page, modally.
+  std::function<void()> EditProperties;
+  // The frame is going away: the main window drops its reference.
+  std::function<void(TMenuFrame*)> Released;
+};
+
+// The full-window file menu: an accent bar on the left with the pages Home (recent
+// projects), Info, New Project and Print Or Export and the file commands; it covers the
+// ribbon and the editor while open. Created for each opening; it releases itself when its
+// slide-out ends.
+class TMenuFrame : public QWidget
+{
+  Q_OBJECT
+public:
+  enum TPage { pgHome = 0, pgInfo = 1, pgNew = 2, pgPrint = 3 };
+  // The slide timers' period.
+  static constexpr int SlideInterval = 15;
+
+  explicit TMenuFrame(const TNDMenuFrameHost& host);
+  ~TMenuFrame() override;
+
+  void ShowMenu();
+  void CloseMenu();
+  void SelectPage(int page);
+  void ApplyMenuTexts();
+  void ApplyMenuColors();
+
+  // Open and not yet closing: what "close the file menu when it is open" asks.
+  bool IsOpenAndVisible() const;
+  int CurrentPage() const;
+  double SlideInProgress() const { return FSlideInProgress; }
+  double SlideOutProgress() const { return FSlideOutProgress; }
+  int BarWidth() const;
+  // The title the banner shows now.
+  QString BannerTitle() const;
+  QListWidget* RecentList() const { return lstRecent; }
+  TTVCBButton* PageButton(int page) const;
+  TTVCBButton* BackButton() const { return FBackButton; }
+  const QImage& Snapshot() const { return FSnapshot; }
+
+  // One tick of each slide, as the timers run them.
+  void SlideInTick();
+  void SlideOutTick();
+
+  // The decimal width of the bar after one slide-out step of a bar `startWidth` wide.
+  static int SlideOutWidth(int startWidth, double progress);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildFrame();
+  void BuildMenuButtons();
+  TTVCBButton* AddBarButton(bool pageButton, int tag);
+  QWidget* AddSpacer(int height, bool line);
+  void FillRecentList();
+  void RecentClicked();
+  void ReleaseExportBitmap() { FExportBitmap = QImage(); }
+  TTVCBPalette Scheme() const;
+  TColor Accent() const;
+  QString Text(int id) const;
+
+  void PaintBanner(QWidget* panel);
+  void PaintInfoHeader(QWidget* panel);
+  void PaintInfoList(QWidget* panel);
+
+  TNDMenuFrameHost FHost;
+
+  QWidget* pnlLeft = nullptr;
+  QWidget* pnlContainer = nullptr;
+  QWidget* pnlTop = nullptr;
+  QStackedWidget* Notebook1 = nullptr;
+  QWidget* pnlHomeNew = nullptr;
+  QLabel* lbTitleRecent = nullptr;
+  QListWidget* lstRecent = nullptr;
+  QWidget* pnlInfoPrev = nullptr;
+  QWidget* pnlInfoList = nullptr;
+  QLineEdit* TemplateFilter = nullptr;
+  QListWidget* ListView1 = nullptr;
+  QLabel* lbTitleExport = nullptr;
+  QLabel* lbSubPExport = nullptr;
+  QLabel* lbTitlePrint = nullptr;
+  QLabel* lbPrintOpts = nullptr;
+
+  TTVCBButton* FBackButton = nullptr;
+  TTVCBButton* FHomeButton = nullptr;
+  TTVCBButton* FInfoButton = nullptr;
+  TTVCBButton* FNewButton = nullptr;
+  TTVCBButton* FPrintPageButton = nullptr;
+  TTVCBButton* FOpenButton = nullptr;
+  TTVCBButton* FSaveButton = nullptr;
+  TTVCBButton* FSaveAsButton = nullptr;
+  TTVCBButton* FOptionsButton = nullptr;
+  TTVCBButton* FWelcomeButton = nullptr;
+  TTVCBButton* FExitButton = nullptr;
+  TTVCBButton* FNewBlankButton = nullptr;
+  TTVCBButton* FMoreTemplatesButton = nullptr;
+  TTVCBButton* FEditPropertiesButton = nullptr;
+  TTVCBButton* FExportImageButton = nullptr;
+  TTVCBButton* FExportPdfButton = nullptr;
+  TTVCBButton* FPrintButton = nullptr;
+  QWidget* FTopSpacer = nullptr;
+  QWidget* FPageSpacer = nullptr;
+  QWidget* FCommandSpacer = nullptr;
+
+  QTimer* FTimer1 = nullptr;
+  QTimer* FTimer2 = nullptr;
+  QImage FSnapshot;
+  QImage FExportBitmap;
+  QPoint FSavedScrollPos;
+  double FSlideInProgress = 0.0;
+  double FSlideOutProgress = 0.0;
+  int FSlideInWidth = 0;
+  int FSlideOutStartWidth = 0;
+  bool FClosing = false;
+};
+
+// The main window's opening of the menu: nothing for a student (session mode 2); a frame
+// still referenced is closed first; a new one named "menu_frame" and a random number is
+// created and slides in. Any failure leaves no frame referenced.
+void ShowMenuFrame(QPointer<TMenuFrame>& current, const TNDMenuFrameHost& host, int sessionMode);
+// Starts the slide-out of the referenced frame and drops the reference.
+void CloseMenuFrame(QPointer<TMenuFrame>& current);

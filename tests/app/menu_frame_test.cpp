@@ -1,0 +1,261 @@
+#include "app/DialogService.h"
+#include "app/MenuFrame.h"
+#include "app/ProjectCommands.h"
+#include "app/Settings.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/HeadlessEditor.h"
+#include "ui/buttons/Button.h"
+#include "ui/theme/Palette.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A stand-in main window with a ribbon and an editor area, a headless project, English texts
+// and scripted dialogs.
+class MenuFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FTemp.isValid());
+    Settings.SetLanguage(QStringLiteral("English"));
+    Window.resize(900, 560);
+    Ribbon = new QWidget(&Window);
+    Ribbon->setGeometry(0, 0, 900, 103);
+    EditorView = new QWidget(&Window);
+    EditorView->setGeometry(0, 103, 900, 457);
+    Window.show();
+    Commands.Dialogs = &Dialogs;
+    Editor.FScrollPos = QPoint(40, 70);
+
+    Host.Window = &Window;
+    Host.Ribbon = Ribbon;
+    Host.EditorView = EditorView;
+    Host.Editor = &Editor;
+    Host.Settings = &Settings;
+    Host.Commands = &Commands;
+    Host.ColorScheme = [this] { return Scheme; };
+    Host.AccentColor = [] { return TColor{0x0083FFu}; };
+    Host.ScrollPos = [this] { return Editor.FScrollPos; };
+    Host.StopInterpreter = [this] { ++Stops; };
+    Host.Execute = [this](const char* name) { Executed << QString::fromLatin1(name); };
+    Host.UpdateAllActions = [this] { ++Updates; };
+    Host.Released = [this](TMenuFrame* f) {
+      if (Current == f)
+        Current = nullptr;
+    };
+  }
+
+  QString MakeProjectFile(const char* name, const char* projectName)
+  {
+    TTVCBHeadlessEditor other;
+    other.Project()->SetName(projectName);
+    const QString path = QDir::cleanPath(FTemp.filePath(QString::fromLatin1(name)));
+    other.Project()->SaveToFile(path.toStdString());
+    return path;
+  }
+
+  TMenuFrame* Open()
+  {
+    ShowMenuFrame(Current, Host, 0);
+    return Current.data();
+  }
+
+  // Runs the slide-out and the deferred release.
+  void FinishClosing(TMenuFrame* frame)
+  {
+    QPointer<TMenuFrame> guard(frame);
+    if (guard)
+      guard->SlideOutTick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void ClickRecent(TMenuFrame* frame, int row)
+  {
+    QListWidget* list = frame->RecentList();
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  }
+
+  QTemporaryDir FTemp;
+  QWidget Window;
+  QWidget* Ribbon = nullptr;
+  QWidget* EditorView = nullptr;
+  TTVCBHeadlessEditor Editor;
+  TNDSettings Settings;
+  bool LastSaveSucceeded = false;
+  TNDProjectCommands Commands{Editor, Settings, LastSaveSucceeded};
+  TNDScriptedDialogService Dialogs;
+  TNDMenuFrameHost Host;
+  TTVCBPalette Scheme = LightPalette();
+  QPointer<TMenuFrame> Current;
+  QStringList Executed;
+  int Stops = 0;
+  int Updates = 0;
+};
+
+TEST_F(MenuFrameTest, OpensOnTheInfoPageOverTheWholeWindow)
+{
+  TMenuFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->objectName().startsWith("menu_frame"));
+  EXPECT_EQ(frame->CurrentPage(), TMenuFrame::pgInfo);
+  for (int page = 0; page < 4; ++page)
+    EXPECT_EQ(frame->PageButton(page)->Dimmed(), page == TMenuFrame::pgInfo) << page;
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(frame->geometry(), Window.rect());
+  EXPECT_FALSE(Ribbon->isVisible());
+  EXPECT_FALSE(EditorView->isVisible());
+  EXPECT_FALSE(frame->Snapshot().isNull());
+  EXPECT_EQ(Stops, 1);
+
+  // Fourteen ticks of 73 complete the slide-in.
+  int ticks = 0;
+  while (frame->SlideInProgress() < 1000.0 && ticks < 100) {
+    frame->SlideInTick();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 14);
+}
+
+TEST_F(MenuFrameTest, BackButtonRestoresTheWindowAndReleasesTheFrame)
+{
+  QPointer<TMenuFrame> frame = Open();
+  Editor.FScrollPos = QPoint(0, 0);  // moved while the menu was open
+  QTest::mouseClick(frame->BackButton(), Qt::LeftButton);
+  EXPECT_TRUE(Ribbon->isVisible());
+  EXPECT_TRUE(EditorView->isVisible());
+  EXPECT_EQ(Editor.FScrollPos, QPoint(40, 70));
+  EXPECT_TRUE(frame->isVisible()) << "visible until the first slide-out tick";
+  EXPECT_FALSE(frame->IsOpenAndVisible());
+  EXPECT_EQ(Current.data(), frame.data());
+
+  FinishClosing(frame);
+  EXPECT_TRUE(Current.isNull());
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_EQ(Updates, 1);
+  EXPECT_EQ(TMenuFrame::SlideOutWidth(200, 1000.0), 0);
+}
+
+TEST_F(MenuFrameTest, OpeningTwiceKeepsOneFrameAndAStudentGetsNone)
+{
+  QPointer<TMenuFrame> first = Open();
+  QPointer<TMenuFrame> second = Open();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first.data(), second.data());
+  EXPECT_EQ(Current.data(), second.data());
+  FinishClosing(first);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(Current.data(), second.data());
+  EXPECT_EQ(Window.findChildren<TMenuFrame*>().size(), 1);
+  EXPECT_FALSE(Ribbon->isVisible()) << "the second menu still covers the window";
+
+  CloseMenuFrame(Current);
+  FinishClosing(second);
+  ShowMenuFrame(Current, Host, 2);
+  EXPECT_TRUE(Current.isNull());
+  EXPECT_TRUE(Window.findChildren<TMenuFrame*>().isEmpty());
+}
+
+TEST_F(MenuFrameTest, PagesMarkTheirButtonAndTitleTheBanner)
+{
+  TMenuFrame* frame = Open();
+  const QString greeting = Settings.CurrentLanguagePack().GetGreeting() + "!";
+  const QString titles[] = {greeting, "Info", "New Project", "Print Or Export"};
+  for (int page : {3, 0, 2, 1}) {
+    QTest::mouseClick(frame->PageButton(page), Qt::LeftButton);
+    EXPECT_EQ(frame->CurrentPage(), page);
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(frame->PageButton(other)->Dimmed(), other == page);
+    EXPECT_EQ(frame->BannerTitle(), titles[page]);
+  }
+  EXPECT_TRUE(titles[0].endsWith("!"));
+  QTest::mouseClick(frame->findChild<TTVCBButton*>("FMoreTemplatesButton"), Qt::LeftButton);
+  EXPECT_EQ(frame->CurrentPage(), TMenuFrame::pgNew);
+}
+
+TEST_F(MenuFrameTest, CommandButtonsRunTheWindowsHandlers)
+{
+  TMenuFrame* frame = Open();
+  frame->SelectPage(TMenuFrame::pgHome);
+  for (const char* name : {"FNewBlankButton"})
+    QTest::mouseClick(frame->findChild<TTVCBButton*>(name), Qt::LeftButton);
+  QStringList captions;
+  for (TTVCBButton* b : frame->findChildren<TTVCBButton*>())
+    if (b->Caption() == "Open" || b->Caption() == "Save" || b->Caption() == "Save As" || b->Caption() == "Exit")
+      QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(Executed, QStringList({"acProjectNewBlank", "acProjectOpen", "acProjectSave", "acProjectSaveAs", "acExit"}));
+}
+
+TEST_F(MenuFrameTest, RecentEntries)
+{
+  const QString file = MakeProjectFile("recent.ndproj", "Recent One");
+  const QString gone = QDir::cleanPath(FTemp.filePath("gone.ndproj"));
+  Settings.RecentProjects = {gone, "/else/b.ndproj", file};
+  TMenuFrame* frame = Open();
+  frame->SelectPage(TMenuFrame::pgHome);
+  ASSERT_EQ(frame->RecentList()->count(), 3);
+  EXPECT_TRUE(frame->RecentList()->selectedItems().isEmpty());
+
+  // A deleted file: one message, the entry leaves the list, the menu stays.
+  ClickRecent(frame, 0);
+  EXPECT_EQ(Dialogs.Messages, std::vector<QString>{"The project could not be found."});
+  EXPECT_EQ(Settings.RecentProjects, QStringList({"/else/b.ndproj", file}));
+  EXPECT_EQ(frame->RecentList()->count(), 2);
+  EXPECT_TRUE(frame->IsOpenAndVisible());
+
+  // A modified project and Cancel: nothing changes, no selection.
+  Editor.Project()->SetName("Mine");
+  Editor.Project()->Modified = true;
+  Dialogs.TaskAnswers = {saCancel};
+  ClickRecent(frame, 1);
+  EXPECT_EQ(Editor.Project()->Name, "Mine");
+  EXPECT_TRUE(frame->IsOpenAndVisible());
+  EXPECT_TRUE(frame->RecentList()->selectedItems().isEmpty());
+
+  // Don't Save: the project opens, the menu closes and the list keeps its order.
+  Dialogs.TaskAnswers = {saDontSave};
+  ClickRecent(frame, 1);
+  EXPECT_EQ(Editor.Project()->Name, "Recent One");
+  EXPECT_FALSE(frame->IsOpenAndVisible());
+  EXPECT_EQ(Settings.RecentProjects, QStringList({"/else/b.ndproj", file}));
+  FinishClosing(frame);
+}
+
+// Every page in both schemes, for a look.
+TEST_F(MenuFrameTest, ScreenshotsOfThePages)
+{
+  Settings.RecentProjects = {"/home/ada/projects/Bubble sort.ndproj", "/home/ada/school/Greatest common divisor.ndproj",
+                             "/home/ada/a very long folder name that does not fit/and a long file name as well.ndproj"};
+  Editor.Project()->SetName("Bubble sort");
+  Editor.Project()->SetAuthor("Ada");
+  Editor.Project()->SetDescription("Sorts ten numbers read from the console.");
+  Editor.Project()->FileName = "/home/ada/projects/Bubble sort.ndproj";
+  const char* pages[] = {"home", "info", "new", "print"};
+  for (const bool dark : {false, true}) {
+    Scheme = dark ? DarkPalette() : LightPalette();
+    TMenuFrame* frame = Open();
+    frame->ApplyMenuColors();
+    for (int page = 0; page < 4; ++page) {
+      frame->SelectPage(page);
+      if (page == 0)
+        frame->RecentList()->setCurrentRow(1);
+      const QImage shot = frame->grab().toImage();
+      EXPECT_FALSE(shot.isNull());
+      shot.save(QStringLiteral("/tmp/filemenu_%1_%2.png").arg(dark ? "dark" : "light", pages[page]));
+    }
+    CloseMenuFrame(Current);
+    FinishClosing(frame);
+  }
+}
+
+}  // namespace
