@@ -25,6 +25,9 @@ class TTranslator {
 
   std::string Run() {
     for (const TTVCBAlgToken& token : FExpression.Postfix) Step(token);
+    // A sound expression leaves one text. More are left only by a call given more arguments
+    // than its function takes; joining them would write a different, wrong expression.
+    if (FStack.size() > 1) return {};
     std::string text;
     while (!FStack.empty()) {
       text += FStack.back().Text;

@@ -16,7 +16,8 @@
 // one of its operands is evidently Boolean (a comparison, a logical result, a Boolean literal,
 // variable, constant or built-in), else bitwise.
 //
-// An expression without tokens gives the empty text. Failures:
+// An expression without tokens gives the empty text, and so does one that leaves more than one
+// operand (a call with more arguments than its function takes). Failures:
 // - a call of a name that is no built-in and whose arity no callback gives: std::runtime_error
 //   with an empty message;
 // - too few operands for a call or an operator: the error is reported in the expression's

@@ -25,3 +25,27 @@ inline std::unique_ptr<TTVCBHeadlessScriptEditor> NewCodeEditor()
   editor->Project()->Reset();
   return editor;
 }
+
+#include "expr/MemoryManager.h"
+#include "flowchart/model/FunctionFlowchart.h"
+
+// Declares a parameter, variable or constant with the value as its current and initial value.
+inline TTVCBAlgMemoryVar& Declare(TTVCBAlgMemoryVarList& list, const std::string& name, TTVCBAlgMemoryVarKind kind,
+                                  const TVariant& value)
+{
+  auto variable = std::make_unique<TTVCBAlgMemoryVar>(name, kind, value, value);
+  TTVCBAlgMemoryVar& ref = *variable;
+  list.Add(std::move(variable));
+  return ref;
+}
+
+// A function after the main program, with its name and result kind.
+inline TTVCBFunctionFlowchart& AddFunction(TTVCBAlgorithmProject& project, const std::string& name,
+                                           TTVCBAlgMemoryReturnKind returns, const std::string& expression = {})
+{
+  TTVCBFunctionFlowchart& flowchart = *project.Flowcharts->AddNew();
+  flowchart.MemoryManager->Name = name;
+  flowchart.MemoryManager->ReturnKind = returns;
+  flowchart.MemoryManager->ReturnExpression = expression;
+  return flowchart;
+}

@@ -1,0 +1,260 @@
+// The code of each block kind, in the forms the generated programs rely on.
+
+#include "ProgramTestUtil.h"
+
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/BreakpointBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/CommentBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/IfBlock.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/OutputBlock.h"
+#include "flowchart/model/RepeatBlock.h"
+#include "flowchart/model/SectionBlock.h"
+#include "flowchart/model/WhileBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr auto P = tvFreePascal;
+constexpr auto CPP = tvCpp;
+constexpr auto CS = tvCSharp;
+constexpr auto JAVA = tvJava;
+constexpr auto JS = tvJavaScript;
+constexpr auto PY = tvPython;
+
+// Main program: x integer, r real, s text, flag Boolean. Functions: f(n) integer, half(n) real,
+// p(n) a procedure.
+class BlockCode : public testing::Test {
+public:
+  void SetUp() override
+  {
+    ResetBlockTexts();
+    FEditor = NewCodeEditor();
+    TTVCBAlgorithmProject& project = *FEditor->Project();
+    TTVCBAlgMemoryManager& main = *project.Flowcharts->MainFlowchart()->MemoryManager;
+    Declare(main.Variables, "x", mvkInteger, TVariant::Int64(0));
+    Declare(main.Variables, "r", mvkReal, TVariant::Double(0));
+    Declare(main.Variables, "s", mvkString, TVariant::String(""));
+    Declare(main.Variables, "flag", mvkBoolean, TVariant::Boolean(false));
+    for (const auto& [name, kind] : {std::pair{"f", mrkInteger}, {"half", mrkReal}, {"p", mrkNone}})
+      Declare(AddFunction(project, name, kind).MemoryManager->Parameters, "n", mvkInteger, TVariant::Int64(0));
+  }
+
+  // The block's code once it belongs to the main program.
+  std::string Code(TTVCBProjectObject& block, int indent, TTVCBProgrammingLanguage language)
+  {
+    block.SetFlowchartIndex(0);
+    block.SetEditor(FEditor.get());
+    std::string code;
+    block.GenerateCode(code, indent, language);
+    return code;
+  }
+
+  std::unique_ptr<TTVCBHeadlessScriptEditor> FEditor;
+};
+
+struct TCase {
+  std::function<std::unique_ptr<TTVCBProjectObject>()> Make;
+  int Indent;
+  TTVCBProgrammingLanguage Language;
+  std::string Expected;
+};
+
+template <typename T, typename F>
+std::function<std::unique_ptr<TTVCBProjectObject>()> Block(F fill)
+{
+  return [fill] {
+    auto block = std::make_unique<T>();
+    fill(*block);
+    return std::unique_ptr<TTVCBProjectObject>(std::move(block));
+  };
+}
+
+std::function<std::unique_ptr<TTVCBProjectObject>()> Assign(const std::string& text)
+{
+  return [text] { return std::unique_ptr<TTVCBProjectObject>(std::make_unique<TTVCBProjectObjectAssign>(text)); };
+}
+
+std::function<std::unique_ptr<TTVCBProjectObject>()> Call(const std::string& call, const std::string& target)
+{
+  return [=] { return std::unique_ptr<TTVCBProjectObject>(std::make_unique<TTVCBProjectObjectCall>(call, target)); };
+}
+
+void CheckAll(BlockCode& fixture, const std::vector<TCase>& cases)
+{
+  for (const TCase& c : cases) {
+    auto block = c.Make();
+    EXPECT_EQ(fixture.Code(*block, c.Indent, c.Language), c.Expected) << "language " << c.Language;
+  }
+}
+
+}  // namespace
+
+TEST_F(BlockCode, AssignAndCall)
+{
+  CheckAll(*this, {
+      {Assign(""), 1, P, "  {pusta lub błędna instrukcja}"},
+      {Assign("x := 1\r\n\r\nflag := true"), 1, CPP,
+       "  x = 1;\r\n  /*pusta lub błędna instrukcja*/\r\n  flag = true;"},
+      {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\r\nr = (x / 2)"},
+      // A real stored into an integer is rounded as the interpreter stores it.
+      {Assign("x := r * 2"), 0, CS, "x = tointeger((r * 2));"},
+      {Assign("x := 7 / 2"), 0, JAVA, "x = NodrelRuntime.tointeger((7 / (double) 2));"},
+      {Assign("x := unknown + 1"), 0, P, "x := (unknown + 1);"},
+      {Call("", ""), 1, P, "  {brak};"},
+      {Call("  ", " "), 0, PY, "\"\"\"brak\"\"\""},
+      {Call("f(2)", "x"), 1, P, "  x := f(2);"},
+      {Call("f(2)", "X"), 1, CPP, "  x = f(2);"},
+      {Call("f(2)", "x"), 0, PY, "x = f(2)"},
+      // The interpreter hands a result over through the target's conversion function.
+      {Call("half(3)", "x"), 0, JS, "x = tointeger(half(3));"},
+      {Call("f(3)", "s"), 0, JAVA, "s = NodrelRuntime.tostring(f(3));"},
+      // A procedure's target receives nothing.
+      {Call("p(1)", "x"), 0, CPP, "p(1);"},
+      // A call the project cannot satisfy is left as a comment.
+      {Call("g(1)", "x"), 0, P, "x := {pusta lub błędna instrukcja};"},
+      {Call("f(1, 2)", ""), 0, CPP, "/*pusta lub błędna instrukcja*/;"},
+  });
+}
+
+TEST_F(BlockCode, BreakpointAndComment)
+{
+  auto comment = [](const std::string& text) {
+    return Block<TTVCBProjectObjectComment>([text](TTVCBProjectObjectComment& c) { c.Text = text; });
+  };
+  auto breakpoint = Block<TTVCBProjectObjectBreakpoint>([](TTVCBProjectObjectBreakpoint&) {});
+  CheckAll(*this, {
+      {breakpoint, 1, P, "  // (punkt przerwania)"},
+      {breakpoint, 0, PY, "# (punkt przerwania)"},
+      {comment(""), 1, P, "  {\r\n  \r\n  }"},
+      {comment("a\r\nb"), 0, CPP, "/*\r\na\r\nb\r\n*/"},
+      {comment("a\r\nb\r\n"), 0, CS, "/*\r\na\r\nb\r\n\r\n*/"},
+      // The language's comment closer inside the text would end the comment early.
+      {comment("x */ y"), 0, JAVA, "/*\r\nx * / y\r\n*/"},
+      {comment("a } b"), 0, P, "{\r\na ) b\r\n}"},
+      {comment("say \"\"\"hi"), 1, PY, "\t\"\"\"\r\n\tsay \\\"\\\"\\\"hi\r\n\t\"\"\""},
+  });
+}
+
+TEST_F(BlockCode, InputAndOutput)
+{
+  auto input = [](std::vector<std::string> names) {
+    return Block<TTVCBProjectObjectInput>([names](TTVCBProjectObjectInput& b) { b.Variables = names; });
+  };
+  auto output = [](std::string format, std::vector<std::string> items) {
+    return Block<TTVCBProjectObjectOutput>([format, items](TTVCBProjectObjectOutput& b) {
+      b.Format = format;
+      b.Expressions = items;
+    });
+  };
+  CheckAll(*this, {
+      // One line per value, read by the variable's kind.
+      {input({"x", "s"}), 1, P, "  x := ReadInteger;\r\n  s := ReadText;"},
+      {input({"r", "flag"}), 0, CPP, "r = read_real();\r\nflag = read_boolean();"},
+      {input({"x"}), 2, CS, "\t\tx = ReadInteger();"},
+      {input({"s"}), 0, JAVA, "s = NodrelRuntime.readText();"},
+      {input({"r"}), 0, JS, "r = readReal();"},
+      {input({"x", "r"}), 0, PY, "x = read_integer()\r\nr = read_real()"},
+      // Nothing to read: the placeholder, in every language.
+      {input({}), 1, P, "  {brak}"},
+      {input({}), 0, JS, "/*brak*/"},
+      {input({"x", ""}), 0, CPP, "x = read_integer();\r\n/*brak*/"},
+      {output("x=%d%\\n", {"x"}), 1, P, "  Write(Format('x=%d' + LineEnding, [x]));"},
+      {output("x=%d%\\n", {"x"}), 1, CPP, "  cout << format_text(\"x=%d\\n\", x);"},
+      {output("It's", {}), 0, P, "Write(Format('It''s', []));"},
+      {output("a%\\nb%\\n", {}), 0, P, "Write(Format('a' + LineEnding + 'b' + LineEnding, []));"},
+      {output("say \"hi\" \\", {}), 0, CS, "Console.Write(PrintF(\"say \\\"hi\\\" \\\\\"));"},
+      {output("%s %s", {"flag", "x > 1"}), 0, P,
+       "Write(Format('%s %s', [BoolToStr(flag, 'true', 'false'), BoolToStr((x > 1), 'true', 'false')]));"},
+      {output("%d", {"x"}), 0, JAVA, "System.out.print(NodrelRuntime.printf(\"%d\", x));"},
+      {output("%d", {"x"}), 0, JS, "process.stdout.write(printf(\"%d\", x));"},
+      {output("%d%\\n", {"x", ""}), 0, PY, "print(format_text(\"%d\\n\", x, \"\"\"brak\"\"\"), end = \"\")"},
+  });
+}
+
+TEST_F(BlockCode, IfWhileRepeat)
+{
+  auto ifBlock = [](std::string condition, bool withTrue, bool withElse) {
+    return Block<TTVCBProjectObjectIf>([=](TTVCBProjectObjectIf& b) {
+      b.Condition = condition;
+      if (withTrue) b.TrueBody->Add(std::make_unique<TTVCBProjectObjectAssign>("x := 1"));
+      if (withElse) b.ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("x := 2"));
+    });
+  };
+  auto whileBlock = [](std::string condition, bool withBody) {
+    return Block<TTVCBProjectObjectWhile>([=](TTVCBProjectObjectWhile& b) {
+      b.Condition = condition;
+      if (withBody) b.Body->Add(std::make_unique<TTVCBProjectObjectAssign>("x := x - 1"));
+    });
+  };
+  auto repeatBlock = [](std::string condition, bool withBody) {
+    return Block<TTVCBProjectObjectRepeat>([=](TTVCBProjectObjectRepeat& b) {
+      b.UntilCondition = condition;
+      if (withBody) b.Body->Add(std::make_unique<TTVCBProjectObjectAssign>("x := x + 1"));
+    });
+  };
+  CheckAll(*this, {
+      {ifBlock("x > 1", false, false), 1, P, "  {brak}"},
+      {ifBlock("x > 1", true, true), 1, P, "  if (x > 1) then begin\r\n    x := 1;\r\n  end else begin\r\n    x := 2;\r\n  end;"},
+      // Python's empty end keyword leaves a line of indentation behind each part.
+      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\r\n\tx = 1\r\nelse :\r\n\tx = 2\r\n"},
+      {ifBlock("x > 1", true, false), 0, CPP, "if ((x > 1)) {\r\n  x = 1;\r\n}"},
+      {ifBlock("x > 1", false, true), 0, CPP, "if (!((x > 1))) {\r\n  x = 2;\r\n}"},
+      {ifBlock("", true, false), 0, JS, "if (/*brak*/) {\r\n  x = 1;\r\n}"},
+      {whileBlock("x > 0", true), 0, P, "while (x > 0) do begin\r\n  x := (x - 1);\r\nend;"},
+      {whileBlock("x > 0", false), 0, CS, "while ((x > 0)) {\r\n}"},
+      // Python has no empty block.
+      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\r\n\tpass\r\n"},
+      {repeatBlock("x >= 3", true), 0, P, "repeat\r\n  x := (x + 1);\r\nuntil (x >= 3);"},
+      {repeatBlock("x >= 3", true), 0, JAVA, "do {\r\n\tx = (x + 1);\r\n} while (!(x >= 3));"},
+      {repeatBlock("x >= 3", true), 0, PY, "while True :\r\n\tx = (x + 1)\r\n\tif (x >= 3): break"},
+      {repeatBlock("x >= 3", false), 1, P, "  repeat\r\n  until (x >= 3);"},
+      {repeatBlock("", false), 0, CPP, "do {\r\n} while (!/*brak*/);"},
+  });
+}
+
+TEST_F(BlockCode, CountingLoop)
+{
+  auto forBlock = [](std::string it, std::string from, std::string to, bool down, bool withBody) {
+    return Block<TTVCBProjectObjectFor>([=](TTVCBProjectObjectFor& b) {
+      b.Iterator = it;
+      b.RangeFrom = from;
+      b.RangeTo = to;
+      b.IsDownTo = down;
+      if (withBody) b.Body->Add(std::make_unique<TTVCBProjectObjectAssign>("r := r + x"));
+    });
+  };
+  CheckAll(*this, {
+      {forBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\r\n    r := (r + x);\r\n  end;"},
+      {forBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\r\n  r = (r + x);\r\n}"},
+      {forBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\r\n\tr = (r + x)\r\n"},
+      {forBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\r\n\tpass\r\n"},
+      {forBlock("", "", "", false, false), 0, JS,
+       "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\r\n/*brak*/\r\n}"},
+      {forBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\r\n{brak}\r\nend;"},
+  });
+}
+
+TEST_F(BlockCode, KindsWithoutCode)
+{
+  TTVCBProjectObjectStartStop& root = *FEditor->Project()->Flowcharts->MainFlowchart()->Root;
+  TTVCBProjectObjectSection section(&root);
+  section.InitInstructions = "x := 1";
+  for (auto language : AllProgrammingLanguages) EXPECT_EQ(Code(section, 1, language), "");
+  for (TTVCBProjectObjectKind kind : {pokRaise, pokTryFinally, pokTryExcept, pokOn, pokContinue, pokBreak}) {
+    auto block = CreateBlockOfKind(kind, &root);
+    EXPECT_EQ(Code(*block, 1, CPP), "") << kind;
+  }
+  // A list keeps a line for a block without code.
+  TTVCBProjectObjects list;
+  list.Add(std::make_unique<TTVCBProjectObjectAssign>("x := 1"));
+  list.Add(CreateBlockOfKind(pokBreak, &root));
+  list.Add(std::make_unique<TTVCBProjectObjectAssign>("x := 2"));
+  list.SetEditor(FEditor.get());
+  std::string code;
+  list.GenerateCode(code, 0, P);
+  EXPECT_EQ(code, "  x := 1;\r\n\r\n  x := 2;");
+}
