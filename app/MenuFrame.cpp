@@ -369,6 +369,10 @@ TTVCBButton* TMenuFrame::AddBarButton(bool pageButton, int tag)
     b->SetPadding(MakePadding(45, 8, 5, 8));
     b->GlyphSize = QPoint(0, 0);
   }
+  // Every bar button spans the bar, so the current page's shade reaches the edge.
+  b->SetAutoSize(false);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setFixedHeight(b->PreferredSize().height());
   return b;
 }
 
@@ -813,6 +817,9 @@ void TMenuFrame::ApplyMenuColors()
   setBackground(ListView1, s.DialogColor);
   setBackground(lstRecent, s.DialogColor);
   setFontColor(TemplateFilter, s.TextColor);
+  QPalette filterPalette = TemplateFilter->palette();
+  filterPalette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+  TemplateFilter->setPalette(filterPalette);
   setBackground(TemplateFilter, dark ? Lighten(s.DialogColor, 0.1) : 0xFFFFFFu);
   lstRecent->update();
   pnlInfoPrev->update();
