@@ -25,23 +25,22 @@ function(nodrel_add_subdirs_with_lists dir)
   endforeach()
 endfunction()
 
-# nodrel_add_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
-# Tests run headless; leak checking stays on only for targets without Qt (fontconfig and the
-# platform plug-ins keep process-lifetime allocations that LeakSanitizer would report).
+# nodrel_add_test(NAME SOURCES... LIBS ... [QT]): one GoogleTest executable registered with CTest.
+# Tests run headless and find their fixtures through NODREL_TEST_DATA (set by
+# tests/support/TestEnvironment.cpp). QT suites get a QApplication and no leak checking
+# (see tests/support/QtTestMain.cpp).
 function(nodrel_add_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp PROPERTIES
+    COMPILE_DEFINITIONS "NODREL_TEST_DATA_DIR=\"${PROJECT_SOURCE_DIR}/tests/data\"")
   if(T_QT)
     # Qt tests need a QApplication before the first test runs.
     target_link_libraries(${name} PRIVATE ${T_LIBS} nodrel_qt_test_main GTest::gtest GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen" "NODREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
-  if(T_QT)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
-  endif()
-  gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # nodrel_add_library(NAME LIBS ...): a library from every .cpp/.h of the calling folder.

@@ -10,3 +10,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// Fontconfig and the platform plug-ins keep allocations for the life of the process, which
+// LeakSanitizer would report on every widget test.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
