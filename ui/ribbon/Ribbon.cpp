@@ -168,7 +168,9 @@ void TTVCBRibbon::LayoutTabs()
   if (n == 0) {
     return;
   }
-  const QFontMetricsF fm(MakeFont(Palette.TabFontSize));
+  // The active and the hovered tab draw their captions bold: measure in bold, so a caption
+  // never spills into its neighbour and a hover does not change the widths.
+  const QFontMetricsF fm(MakeFont(Palette.TabFontSize, true));
   const TTVCBRect t = TabStripRect();
   for (const auto& tab : FTabs) {
     tab->Layout();

@@ -60,7 +60,7 @@ TEST_F(RibbonLayoutTest, TabsTakeTheirCaptionWidthsOrShareTheStrip)
   TTVCBRibbonTab* hidden = AddTab("Ukryta");
   TTVCBRibbonTab* b = AddTab("Wstaw");
   hidden->SetVisible(false);
-  const QFontMetricsF fm(Ribbon->MakeFont(Ribbon->Palette.TabFontSize));
+  const QFontMetricsF fm(Ribbon->MakeFont(Ribbon->Palette.TabFontSize, true));
   const TTVCBRect strip = Ribbon->TabStripRect();
   EXPECT_FALSE(Ribbon->Compressed());
   EXPECT_EQ(a->Rect(), (TTVCBRect{strip.Left + 1, strip.Top, strip.Left + 1 + 16 + RoundEven(fm.horizontalAdvance("Algorytm")),
@@ -88,6 +88,26 @@ TEST_F(RibbonLayoutTest, TabsTakeTheirCaptionWidthsOrShareTheStrip)
     EXPECT_EQ(tab->Rect(), (TTVCBRect{strip.Left + step * k, strip.Top, strip.Left + step * (k + 1) - 2, strip.Bottom}))
         << "visible tab " << k;
     ++k;
+  }
+}
+
+// The active tab's caption is drawn bold; it must fit its own tab with the padding on both
+// sides, whichever tab is active.
+TEST_F(RibbonLayoutTest, BoldCaptionOfTheActiveTabFitsItsTab)
+{
+  const char* captions[] = {"Narzędzia główne", "Wstawianie", "Projektowanie", "Widok", "WWWWWWWWWWWW"};
+  for (const char* caption : captions) {
+    AddTab(QString::fromUtf8(caption));
+  }
+  ASSERT_FALSE(Ribbon->Compressed());
+  const QFontMetricsF bold(Ribbon->MakeFont(Ribbon->Palette.TabFontSize, true));
+  for (std::int64_t i = 0; i < Ribbon->Tabs().Count(); ++i) {
+    Ribbon->SetActiveTab(i);
+    const TTVCBRibbonTab* tab = Ribbon->Tabs().GetItem(i);
+    EXPECT_LE(16 + bold.horizontalAdvance(tab->Caption()), tab->Rect().Width()) << tab->Caption().toStdString();
+    if (i + 1 < Ribbon->Tabs().Count()) {
+      EXPECT_LT(tab->Rect().Right, Ribbon->Tabs().GetItem(i + 1)->Rect().Left);
+    }
   }
 }
 

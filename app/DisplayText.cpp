@@ -1,0 +1,105 @@
+#include "app/DisplayText.h"
+
+#include "expr/AlgTables.h"
+#include "expr/FloatFormat.h"
+#include "expr/Variant.h"
+
+#include <QRegularExpression>
+
+QString VariantToDisplayText(const TVariant& value)
+{
+  if (value.IsFloating())
+    return QString::fromStdString(FloatToText(value.AsDouble(), 15));
+  if (value.IsBoolean())
+    return value.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+  if (value.IsInteger())
+    return QString::number(static_cast<qint64>(value.AsInt64()));
+  if (value.IsString())
+    return QLatin1Char('\'') + QString::fromStdString(value.AsString()) + QLatin1Char('\'');
+  if (value.IsArray()) {
+    const TVariantBound first = value.Bounds(0);
+    return QStringLiteral("<%1 [%2..%3]^%4>")
+        .arg(QString::fromStdString(AlgTypeNames[5]))
+        .arg(first.Low)
+        .arg(first.High)
+        .arg(value.DimCount());
+  }
+  return QStringLiteral("<...>");
+}
+
+std::vector<std::int64_t> MatchPositions(const QString& text, const QString& pattern, bool allowSubsequence)
+{
+  std::vector<std::int64_t> result;
+  if (text.isEmpty() || pattern.isEmpty())
+    return result;
+  const QString t = text.toLower();
+  const QString p = pattern.toLower();
+  const qsizetype at = t.indexOf(p);
+  if (at >= 0) {
+    for (qsizetype i = 0; i < p.size(); ++i)
+      result.push_back(at + i + 1);
+    return result;
+  }
+  if (!allowSubsequence)
+    return result;
+  qsizetype from = 0;
+  for (const QChar c : p) {
+    const qsizetype found = t.indexOf(c, from);
+    if (found < 0)
+      return {};
+    result.push_back(found + 1);
+    from = found + 1;
+  }
+  return result;
+}
+
+namespace {
+
+QRegularExpression MultiLine(const QString& expression)
+{
+  return QRegularExpression(expression, QRegularExpression::MultilineOption);
+}
+
+}  // namespace
+
+std::vector<std::int64_t> RegexMatchPositions(const QString& text, const QString& expression)
+{
+  std::vector<std::int64_t> result;
+  if (text.isEmpty() || expression.isEmpty())
+    return result;
+  const QRegularExpression re = MultiLine(expression);
+  if (!re.isValid())
+    return result;
+  const QRegularExpressionMatch m = re.match(text);
+  if (!m.hasMatch())
+    return result;
+  if (re.captureCount() == 0) {
+    for (qsizetype i = 1; i <= text.size(); ++i)
+      result.push_back(i);
+    return result;
+  }
+  for (int g = 1; g <= re.captureCount(); ++g) {
+    const qsizetype start = m.capturedStart(g);
+    if (start < 0)
+      continue;  // the group took no part in the match
+    for (qsizetype i = 0; i < m.capturedLength(g); ++i)
+      result.push_back(start + i + 1);
+  }
+  return result;
+}
+
+bool RegexMatches(const QString& text, const QString& expression)
+{
+  const QRegularExpression re = MultiLine(expression);
+  return re.isValid() && re.match(text).hasMatch();
+}
+
+std::string StripTags(const std::string& text)
+{
+  std::string result = text;
+  for (std::size_t open = result.find('<'); open != std::string::npos; open = result.find('<')) {
+    const std::size_t close = result.find('>', open);
+    result.erase(open, close == std::string::npos ? std::string::npos : close - open + 1);
+  }
+  return result;
+}
