@@ -1,0 +1,117 @@
+#include "EditorTestUtil.h"
+
+#include "ui/theme/Palette.h"
+#include "ui/theme/Shading.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <filesystem>
+
+namespace {
+
+using TEditorLook = TEditorFixture;
+
+QImage Grab(TTVCBAlgorithmEditor& editor)
+{
+  return editor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int Gray(const QImage& image, int x, int y)
+{
+  return qGray(image.pixel(x, y));
+}
+
+TEST_F(TEditorLook, EdgeShadowsShowWhereTheChartContinues)
+{
+  UseSizedChart(1000, 2000);
+  Editor->SetColor(0xFFFFFF);
+  const int mid = Client().width() / 2;
+  const int bottom = Client().height() - 1;
+  struct {
+    const char* Name;
+    QPoint Scroll;
+    bool Top, Bottom, Left;
+  } cases[] = {
+    {"origin: only the bottom", {0, 0}, false, true, false},
+    {"scrolled: all three", {100, 100}, true, true, true},
+    {"at the end: no bottom", {100, 2000}, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor->SetScrollPos(c.Scroll);
+    Editor->ClampScroll();
+    const QImage image = Grab(*Editor);
+    EXPECT_EQ(Gray(image, mid, 0) < 255, c.Top);
+    EXPECT_EQ(Gray(image, mid, bottom) < 255, c.Bottom);
+    EXPECT_EQ(Gray(image, 0, Client().height() / 2) < 255, c.Left);
+    // Never at the right edge, and each band fades into the canvas.
+    EXPECT_EQ(Gray(image, Client().width() - 1, Client().height() / 2), 255);
+    EXPECT_EQ(Gray(image, mid, Client().height() / 2), 255);
+  }
+  // The top band fades in over the first 20 pixels of scrolling.
+  Editor->SetScrollPos({0, 4});
+  Editor->ClampScroll();
+  const int faint = Gray(Grab(*Editor), mid, 0);
+  Editor->SetScrollPos({0, 40});
+  Editor->ClampScroll();
+  const int full = Gray(Grab(*Editor), mid, 0);
+  EXPECT_LT(full, faint);
+  EXPECT_LT(faint, 255);
+}
+
+TEST_F(TEditorLook, TheDropMarkerShowsOnlyWhileInserting)
+{
+  Editor->SetColor(DarkWindowColor);
+  Chart().DropTarget = TTVCBInsertionTarget{QPoint(100, 100), &Body(), 0};
+  const QImage idle = Grab(*Editor);
+  EXPECT_EQ(idle.pixel(100, 100), ColorToQColor(DarkWindowColor).rgb());
+  Editor->SetDragging(true);
+  // The marker's fill is white between its plus sign and its ring (h = 8 at scale 1).
+  EXPECT_EQ(Grab(*Editor).pixel(103, 97) & 0xFFFFFF, 0xFFFFFFu);
+  // Pressed: darker by a tenth. (The press comes first: a press while inserting looks for a
+  // target under the pointer again.)
+  Editor->SetDragging(false);
+  QTest::mousePress(Editor->viewport(), Qt::LeftButton, {}, QPoint(300, 250));
+  Editor->SetDragging(true);
+  EXPECT_NEAR(Gray(Grab(*Editor), 103, 97), 229, 2);
+}
+
+// Every fixture project in the light and the dark scheme, saved for a look.
+TEST_F(TEditorLook, FixturesRender)
+{
+  const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+  ASSERT_FALSE(dataDir.isEmpty());
+  const QString outDir = QDir::tempPath() + "/editor_shots";
+  QDir().mkpath(outDir);
+  const QStringList fixtures = QDir(dataDir).entryList({"*.ndproj"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(fixtures.isEmpty());
+  struct {
+    const char* Name;
+    TColor Color;
+  } schemes[] = {{"light", LightWindowColor}, {"dark", DarkWindowColor}};
+  Editor->resize(900, 700);
+  for (const QString& fixture : fixtures) {
+    SCOPED_TRACE(fixture.toStdString());
+    Editor->Project()->LoadFromFile((dataDir + "/" + fixture).toStdString());
+    Editor->Project()->Flowcharts->SetActiveIndex(0);
+    Editor->Relayout();
+    // Select the second block of the main program so the selection frame shows too.
+    if (Body().Count() > 1) {
+      Chart().Selected = Body().GetItem(1);
+      Chart().Selected->Selected = true;
+      Chart().SelectedList = &Body();
+    }
+    for (const auto& scheme : schemes) {
+      Editor->SetColor(scheme.Color);
+      const QImage image = Grab(*Editor);
+      ASSERT_FALSE(image.isNull());
+      const QString file = outDir + "/" + QFileInfo(fixture).baseName() + "_" + scheme.Name + ".png";
+      EXPECT_TRUE(image.save(file));
+      // The canvas colour shows at the top right, where no chart reaches at the origin.
+      EXPECT_EQ(image.pixel(image.width() - 1, 0), ColorToQColor(scheme.Color).rgb());
+    }
+  }
+}
+
+}  // namespace
