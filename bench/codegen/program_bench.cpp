@@ -1,0 +1,103 @@
+// Speed of whole-program generation: all six languages for a project of 10,000 blocks, as the
+// code preview generates them on every opening (target: under 200 ms for all six).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "expr/MemoryManager.h"
+#include "flowchart/codegen/program/BlockCode.h"
+#include "flowchart/codegen/program/ProgramCode.h"
+#include "flowchart/interp/HeadlessScriptEditor.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/IfBlock.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/OutputBlock.h"
+#include "flowchart/model/WhileBlock.h"
+
+namespace {
+
+void Declare(TTVCBAlgMemoryVarList& list, const char* name, TTVCBAlgMemoryVarKind kind, TVariant value)
+{
+  list.Add(std::make_unique<TTVCBAlgMemoryVar>(name, kind, value, value));
+}
+
+// Ten blocks, nested as a learner's program nests them.
+void AddGroup(TTVCBProjectObjects& list)
+{
+  list.Add(std::make_unique<TTVCBProjectObjectAssign>("x := x + 1\r\ny := y * 2 - x div 3"));
+  auto input = std::make_unique<TTVCBProjectObjectInput>();
+  input->Variables = {"x", "r"};
+  list.Add(std::move(input));
+  auto loop = std::make_unique<TTVCBProjectObjectFor>();
+  loop->Iterator = "i";
+  loop->RangeFrom = "1";
+  loop->RangeTo = "n";
+  auto test = std::make_unique<TTVCBProjectObjectIf>();
+  test->Condition = "(i mod 2 = 0) and flag";
+  test->TrueBody->Add(std::make_unique<TTVCBProjectObjectAssign>("r := r + sqrt(i) / 2"));
+  test->ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("s := s + 'x'"));
+  loop->Body->Add(std::move(test));
+  list.Add(std::move(loop));
+  auto repeat = std::make_unique<TTVCBProjectObjectWhile>();
+  repeat->Condition = "y > 100";
+  repeat->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := y div 2"));
+  list.Add(std::move(repeat));
+  auto output = std::make_unique<TTVCBProjectObjectOutput>();
+  output->Format = "x=%d r=%.2f s=%s%\\n";
+  output->Expressions = {"x", "r", "s"};
+  list.Add(std::move(output));
+  list.Add(std::make_unique<TTVCBProjectObjectCall>("twice(x)", "y"));
+  list.Add(std::make_unique<TTVCBProjectObjectAssign>("flag := not flag"));
+}
+
+void BM_GenerateSixLanguages(benchmark::State& state)
+{
+  RegisterBlockCodeWriters();
+  TTVCBHeadlessScriptEditor editor;
+  TTVCBAlgorithmProject& project = *editor.Project();
+  project.Reset();
+  project.Name = "benchmark";
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  TTVCBAlgMemoryManager& vars = *main.MemoryManager;
+  Declare(vars.Variables, "x", mvkInteger, TVariant::Int64(0));
+  Declare(vars.Variables, "y", mvkInteger, TVariant::Int64(1));
+  Declare(vars.Variables, "i", mvkInteger, TVariant::Int64(0));
+  Declare(vars.Variables, "r", mvkReal, TVariant::Double(0));
+  Declare(vars.Variables, "s", mvkString, TVariant::String(""));
+  Declare(vars.Variables, "flag", mvkBoolean, TVariant::Boolean(true));
+  Declare(vars.Constants, "n", mvkInteger, TVariant::Int64(10));
+  TTVCBFunctionFlowchart& twice = *project.Flowcharts->AddNew();
+  twice.MemoryManager->Name = "twice";
+  twice.MemoryManager->ReturnKind = mrkInteger;
+  twice.MemoryManager->ReturnExpression = "v * 2";
+  Declare(twice.MemoryManager->Parameters, "v", mvkInteger, TVariant::Int64(0));
+  const int groups = static_cast<int>(state.range(0)) / 10;
+  for (int g = 0; g < groups; ++g) AddGroup(*main.Root->Body);
+
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
+    bytes = 0;
+    for (const std::string& text : sources) bytes += text.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["blocks"] = groups * 10;
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GenerateSixLanguages)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  // The interpreter behind the editor keeps a timer, which needs an application object.
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

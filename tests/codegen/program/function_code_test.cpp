@@ -1,0 +1,99 @@
+// Whole functions: header, local declarations, body, result.
+
+#include "ProgramTestUtil.h"
+
+#include "flowchart/codegen/program/FunctionCode.h"
+#include "flowchart/model/AssignBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FunctionCode : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetBlockTexts();
+    FEditor = NewCodeEditor();
+  }
+
+  TTVCBAlgorithmProject& Project() { return *FEditor->Project(); }
+
+  // add(a, b: integer): integer = a + b, without blocks.
+  TTVCBFunctionFlowchart& Add()
+  {
+    TTVCBFunctionFlowchart& f = AddFunction(Project(), "add", mrkInteger, "a + b");
+    Declare(f.MemoryManager->Parameters, "a", mvkInteger, TVariant::Int64(0));
+    Declare(f.MemoryManager->Parameters, "b", mvkInteger, TVariant::Int64(0));
+    return f;
+  }
+
+  std::unique_ptr<TTVCBHeadlessScriptEditor> FEditor;
+};
+
+TEST_F(FunctionCode, FunctionWithoutBlocks)
+{
+  TTVCBFunctionFlowchart& add = Add();
+  const struct {
+    TTVCBProgrammingLanguage Language;
+    int Indent;
+    const char* Expected;
+  } cases[] = {
+      {tvFreePascal, 0, "function add(a: integer; b: integer): integer;\r\nbegin\r\n  // brak\r\n  Result := (a + b);\r\nend;"},
+      {tvCpp, 0, "int add(int a, int b) {\r\n  // brak\r\n  return (a + b);\r\n}"},
+      {tvCSharp, 1, "\tpublic static int add(int a, int b) {\r\n\t\t// brak\r\n\t\treturn (a + b);\r\n\t}"},
+      {tvJava, 1, "\tpublic static int add(int a, int b) {\r\n\t\t// brak\r\n\t\treturn (a + b);\r\n\t}"},
+      {tvJavaScript, 0, "function add(a, b) {\r\n  // brak\r\n  return (a + b);\r\n}"},
+      {tvPython, 0, "def add(a, b):\r\n\t# brak\r\n\treturn (a + b)\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GenerateFunctionCode(add, c.Indent, c.Language), c.Expected) << c.Language;
+}
+
+TEST_F(FunctionCode, ProceduresAndPlaceholders)
+{
+  TTVCBFunctionFlowchart& p = AddFunction(Project(), "P", mrkNone);
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvPython), "def p():\r\n\t# brak\r\n\tpass\r\n");
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvFreePascal), "procedure p;\r\nbegin\r\n  // brak\r\nend;");
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvCpp), "void p() {\r\n  // brak\r\n}");
+
+  // A blank return expression leaves the placeholder comment in the return statement.
+  TTVCBFunctionFlowchart& f = AddFunction(Project(), "f", mrkReal, "  ");
+  EXPECT_EQ(GenerateFunctionCode(f, 0, tvFreePascal), "function f: double;\r\nbegin\r\n  // brak\r\n  Result := {brak};\r\nend;");
+  EXPECT_EQ(GenerateFunctionCode(f, 0, tvCpp), "double f() {\r\n  // brak\r\n  return /*brak*/;\r\n}");
+}
+
+TEST_F(FunctionCode, NamesBodiesAndDeclarations)
+{
+  // A recursive return expression is translated, and the parameter keeps its lower-case name.
+  TTVCBFunctionFlowchart& fact = AddFunction(Project(), "Fact", mrkInteger, "Count * fact(Count - 1)");
+  Declare(fact.MemoryManager->Parameters, "Count", mvkInteger, TVariant::Int64(0));
+  EXPECT_EQ(GenerateFunctionCode(fact, 0, tvJavaScript),
+            "function fact(count) {\r\n  // brak\r\n  return (count * fact((count - 1)));\r\n}");
+
+  TTVCBFunctionFlowchart& g = AddFunction(Project(), "g", mrkInteger, "t");
+  Declare(g.MemoryManager->Constants, "K", mvkInteger, TVariant::Int64(2));
+  Declare(g.MemoryManager->Variables, "t", mvkInteger, TVariant::Int64(0));
+  g.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("t := K * 3"));
+  EXPECT_EQ(GenerateFunctionCode(g, 0, tvFreePascal),
+            "function g: integer;\r\nconst \r\n  k: integer = 2;\r\nvar \r\n  t: integer = 0;\r\nbegin\r\n"
+            "  t := (k * 3);\r\n  \r\n  Result := t;\r\nend;");
+  EXPECT_EQ(GenerateFunctionCode(g, 0, tvCpp),
+            "int g() {\r\n  const int k = 2;\r\n  int t = 0;\r\n\r\n  t = (k * 3);\r\n  \r\n  return t;\r\n}");
+}
+
+// Python makes every name a function assigns local unless it is declared global; a function of
+// the flowchart writes the main program's variables it does not hide.
+TEST_F(FunctionCode, PythonFunctionsNameTheMainVariablesGlobal)
+{
+  TTVCBAlgMemoryManager& main = *Project().Flowcharts->MainFlowchart()->MemoryManager;
+  Declare(main.Variables, "Total", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "by", mvkInteger, TVariant::Int64(0));
+  Declare(main.Constants, "LIMIT", mvkInteger, TVariant::Int64(9));
+  TTVCBFunctionFlowchart& bump = AddFunction(Project(), "bump", mrkNone);
+  Declare(bump.MemoryManager->Parameters, "by", mvkInteger, TVariant::Int64(0));
+  bump.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("total := total + by"));
+  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvPython), "def bump(by):\r\n\tglobal total\r\n\r\n\ttotal = (total + by)\r\n");
+  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvJavaScript), "function bump(by) {\r\n  total = (total + by);\r\n}");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Whole programs: the template filled with the name, modules, declarations, functions and body,
+// and the collapse of blank lines.
+
+#include "ProgramTestUtil.h"
+
+#include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/program/ProgramCode.h"
+#include "flowchart/model/AssignBlock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramLines, CollapseBlankLines)
+{
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"", ""},
+      {"a", "a\r\n"},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\r\n\r\nb", "a\r\n\r\nb\r\n"},
+      {"a\r\n\r\n\r\nb", "a\r\nb\r\n"},                      // 3 line breaks become 1
+      {"a\r\n\r\n\r\n\r\nb", "a\r\n\r\nb\r\n"},              // 4 become 2
+      {"a\r\n\r\n\r\n\r\n\r\nb", "a\r\n\r\n\r\nb\r\n"},      // 5 become 3, not scanned again
+      {"a\r\n\r\n\r\n\r\n\r\n\r\nb", "a\r\n\r\nb\r\n"},      // 6 become 2
+      {"a\n\n\nb\rc", "a\r\nb\r\nc\r\n"},                    // LF and CR end lines too
+  };
+  for (const auto& c : cases) EXPECT_EQ(CollapseBlankLines(c.Text), c.Expected) << c.Text;
+}
+
+class ProgramCode : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ResetBlockTexts();
+    FEditor = NewCodeEditor();
+  }
+  TTVCBAlgorithmProject& Project() { return *FEditor->Project(); }
+  TTVCBAlgMemoryManager& Main() { return *Project().Flowcharts->MainFlowchart()->MemoryManager; }
+  std::string Program(TTVCBProgrammingLanguage language) { return GenerateProgram(*FEditor, language); }
+
+  std::unique_ptr<TTVCBHeadlessScriptEditor> FEditor;
+};
+
+TEST_F(ProgramCode, AnEmptyProjectIsTheFrameAroundTheModules)
+{
+  const std::string& modules = GetLangDefinition("@modules", tvFreePascal);
+  EXPECT_EQ(Program(tvFreePascal),
+            "program App;\r\n\r\n{$mode objfpc}{$H+}\r\n\r\n" + modules + "\r\n\r\nbegin\r\n  Randomize;\r\nend.\r\n");
+  const std::string cpp = Program(tvCpp);
+  EXPECT_EQ(cpp.rfind("// App\r\n\r\n", 0), 0u);
+  EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\r\n\r\nint main() {\r\n  srand(time(NULL));\r\n\r\n  return 0;\r\n}\r\n"),
+            std::string::npos);
+  EXPECT_NE(Program(tvCSharp).find("\r\nnamespace App \r\n{\r\n"), std::string::npos);
+  EXPECT_NE(Program(tvJava).find("\r\nclass App\r\n{\r\n"), std::string::npos);
+  EXPECT_EQ(Program(tvPython), "# App\r\n\r\n" + GetLangDefinition("@modules", tvPython) + "\r\n\r\n");
+}
+
+TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
+{
+  Project().Name = "Moja gra 1";
+  Declare(Main().Parameters, "unused", mvkInteger, TVariant::Int64(0));
+  Declare(Main().Variables, "x", mvkInteger, TVariant::Int64(3));
+  Declare(Main().Constants, "K", mvkInteger, TVariant::Int64(5));
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("x := x + K"));
+  TTVCBFunctionFlowchart& f = AddFunction(Project(), "f", mrkInteger, "1");
+  (void)f;
+  AddFunction(Project(), "g", mrkNone);
+
+  const std::string pascal = Program(tvFreePascal);
+  EXPECT_EQ(pascal.rfind("program Moja_gra_1;\r\n", 0), 0u) << pascal;
+  // Constants before variables, each under its head, right after the modules; an initialised
+  // global cannot count a Pascal for loop, so x gets its value as the program begins.
+  EXPECT_NE(pascal.find(GetLangDefinition("@modules", tvFreePascal) +
+                        "\r\nconst \r\n  k: integer = 5;\r\nvar \r\n  x: integer;\r\n"
+                        "function f: integer;\r\n"),
+            std::string::npos);
+  EXPECT_NE(pascal.find("end;\r\n\r\nprocedure g;\r\n"), std::string::npos);
+  EXPECT_NE(pascal.find("begin\r\n  Randomize;\r\n\r\n  x := 3;\r\n  x := (x + k);\r\nend.\r\n"), std::string::npos) << pascal;
+
+  const std::string cs = Program(tvCSharp);
+  EXPECT_NE(cs.find("class Program\r\n{\r\n\r\n\tstatic readonly int k = 5;\r\n\tstatic int x = 3;\r\n"
+                    "\tpublic static int f() {\r\n"),
+            std::string::npos);
+  EXPECT_NE(cs.find("\t{\r\n\t\tx = (x + k);\r\n\t}\r\n}\r\n\r\n}\r\n"), std::string::npos);
+
+  const std::string python = Program(tvPython);
+  EXPECT_NE(python.find("\r\nk: Final = 5\r\nx = 3\r\ndef f():\r\n"), std::string::npos);
+  EXPECT_NE(python.find("\r\nx = (x + k)\r\n"), std::string::npos);
+  for (auto language : AllProgrammingLanguages) EXPECT_EQ(Program(language).find("unused"), std::string::npos);
+}
+
+TEST_F(ProgramCode, SourcesOfAllLanguagesMatchTheSingleOnes)
+{
+  Declare(Main().Variables, "s", mvkString, TVariant::String("a'b\"c"));
+  const TTVCBProgrammingLanguageArray sources = GenerateSources(*FEditor);
+  for (auto language : AllProgrammingLanguages) EXPECT_EQ(sources[language], Program(language)) << language;
+}
+
+}  // namespace
