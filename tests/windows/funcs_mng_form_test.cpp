@@ -473,3 +473,84 @@ TEST_F(FuncsMngFormTest, SectionPageKeepsAThirdForEachPart)
 }
 
 }  // namespace
+
+namespace {
+
+// Typing into a cell through its editor, as a user does, and leaving it with Enter.
+void EditCell(QTableWidget& grid, int row, int column, const QString& text)
+{
+  grid.setCurrentCell(row, column);
+  grid.editItem(grid.item(row, column));
+  auto* edit = grid.findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setText(text);
+  QTest::keyClick(edit, Qt::Key_Return);
+  // The view commits on a queued call; the closed editor then goes, so the next edit finds its own.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(FuncsMngFormTest, CellEditsFollowTheirColumnRules)
+{
+  Function(0).Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("Total", mvkInteger, TVariant(0), TVariant(0)));
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  AddFunction("f");
+  Form->SelectTab(dtVariables);
+  Answers = {QString("v"), QString("w")};
+  Form->acNewVar->trigger();
+  Form->acNewVar->trigger();
+  Form->show();
+  QTableWidget& grid = *Form->DataStringGrid;
+
+  const struct {
+    int Column;
+    QString Typed;
+    QString Shown;
+  } cases[] = {
+      {dcArraySize, "-5", "5"},
+      {dcArraySize, "many", "0"},
+      {dcArraySize, "-9223372036854775808", "0"},  // refused: the cell keeps its text
+      {dcName, "TOTAL", "v"},                     // a main-program variable
+      {dcName, "F", "v"},                         // a function
+      {dcName, "W", "v"},                         // another row's stored name
+      {dcName, "V", "v"},                         // only the letter case of its own name
+      {dcName, "speed", "speed"},
+      {dcDefault, " 'a;b' ", " 'a;b' "},
+  };
+  for (const auto& c : cases) {
+    EditCell(grid, 0, c.Column, c.Typed);
+    EXPECT_EQ(grid.item(0, c.Column)->text(), c.Shown) << c.Typed.toStdString();
+  }
+  // "0" from text stores as a one-element array once the row is an array.
+  grid.item(0, dcArray)->setText("one-dimensional");
+  EditCell(grid, 0, dcArraySize, "x");
+  Form->SelectTab(dtConstants);
+  const TTVCBAlgMemoryVar& speed = *Function(1).Variables.GetItem(0);
+  EXPECT_EQ(speed.GetName(), "speed");
+  EXPECT_EQ(speed.GetValue().Bounds(0), (TVariantBound{0, 0}));
+}
+
+TEST_F(FuncsMngFormTest, SectionShortcutsAndCellEdits)
+{
+  TTVCBProjectObjectSection section(Project().Flowcharts->MainFlowchart()->Root.get());
+  Form->OpenBlock(&section);
+  Form->show();
+  QApplication::setActiveWindow(Form.get());
+  QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(Form->SectionStringGrid->rowCount(), 2);
+  EXPECT_EQ(Form->SectionRows()[0], NewSectionRow());
+  EditCell(*Form->SectionStringGrid, 0, scCondition, "  ");
+  EditCell(*Form->SectionStringGrid, 0, scPoints, "2000");
+  EditCell(*Form->SectionStringGrid, 1, scPoints, "word");
+  EXPECT_EQ(Form->SectionRows()[0], (TSectionRow{"true", "1", "1"}));
+  EXPECT_EQ(Form->SectionRows()[1][scPoints], "0");
+  Form->SectionStringGrid->setCurrentCell(1, 0);
+  QTest::keyClick(Form.get(), Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(Form->SectionStringGrid->rowCount(), 1);
+  Form->close();
+  EXPECT_EQ(section.FinalPoints, (Items{"1"}));
+  EXPECT_TRUE(Project().Modified);
+}
+
+}  // namespace
