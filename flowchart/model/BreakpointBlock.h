@@ -10,6 +10,8 @@ public:
 
   bool Enabled;
 
+  void Measure(QPainter& surface, double scale) override;
+  void Paint(QPainter& surface) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;

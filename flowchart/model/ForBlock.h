@@ -18,6 +18,10 @@ public:
   bool Started = false;
   TVariant EndValue;
 
+  void Measure(QPainter& surface, double scale) override;
+  void SetPosition(std::int32_t x, std::int32_t y) override;
+  void Paint(QPainter& surface) override;
+  bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target) override;
   bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;

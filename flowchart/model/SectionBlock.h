@@ -21,6 +21,8 @@ public:
 
   void SetLockDeleting(bool value) override;
   void SetLockModifing(bool value) override;
+  void Measure(QPainter& surface, double scale) override;
+  void Paint(QPainter& surface) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;

@@ -18,6 +18,10 @@ public:
   void SetLockDeleting(bool value) override;
   void SetLockModifing(bool value) override;
   // A deep copy whose sections belong to the copy, never to this root.
+  void Measure(QPainter& surface, double scale) override;
+  void SetPosition(std::int32_t x, std::int32_t y) override;
+  void Paint(QPainter& surface) override;
+  bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target) override;
   bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   std::unique_ptr<TTVCBProjectObjectStartStop> CloneRoot() const;

@@ -11,6 +11,10 @@ public:
   std::string Condition;
   std::unique_ptr<TTVCBProjectObjects> Body;
 
+  void Measure(QPainter& surface, double scale) override;
+  void SetPosition(std::int32_t x, std::int32_t y) override;
+  void Paint(QPainter& surface) override;
+  bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target) override;
   bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
