@@ -667,7 +667,8 @@ TColor TFuncsMngForm::Accent() const
 {
   if (FHost.AccentColor) return FHost.AccentColor();
   const TTVCBPalette scheme = Scheme();
-  return scheme.AccentColor == clDefault ? 0x00FF8300u & 0x00FFFFFFu : scheme.AccentColor;
+  // The ribbon's own accent stands in for clDefault.
+  return scheme.AccentColor == clDefault ? TColor{0x0083FF} : scheme.AccentColor;
 }
 
 TDeclarationPickLists TFuncsMngForm::PickLists() const

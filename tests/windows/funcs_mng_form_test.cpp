@@ -554,3 +554,27 @@ TEST_F(FuncsMngFormTest, SectionShortcutsAndCellEdits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FuncsMngFormTexts, TextsComeFromTheHostAndOkStaysOk)
+{
+  TTVCBHeadlessEditor editor;
+  TFuncsMngHost host;
+  host.Editor = &editor;
+  host.Text = [](std::uint64_t id) { return QStringLiteral("#%1").arg(id); };
+  TFuncsMngForm form(host);
+  form.ShowPage(TFuncsMngForm::pgFuncs);
+  EXPECT_EQ(form.windowTitle(), "#2068");
+  EXPECT_EQ(form.lbTitle->text(), "#2070");
+  EXPECT_EQ(form.acRemoveVar->text(), "#4208");
+  EXPECT_EQ(form.acRemoveVar->toolTip(), "#4209");
+  EXPECT_EQ(form.acNewCond->toolTip(), "#4200");
+  EXPECT_EQ(form.DataStringGrid->horizontalHeaderItem(dcDefault)->text(), "#2079");
+  EXPECT_EQ(form.lbUnableToEdit->text(), "#2080");
+  EXPECT_EQ(form.PickLists().Arrays, (QStringList{"#2084", "#2085", "#2086", "#2087"}));
+  EXPECT_EQ(form.PickLists().Types.size(), 5);
+  EXPECT_EQ(form.FButtonOK->Caption(), "OK");
+}
+
+}  // namespace
