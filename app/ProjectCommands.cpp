@@ -6,8 +6,11 @@
 #include "flowchart/model/EditorLink.h"
 
 #include <QDir>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,20 @@ void AddRecentPath(QStringList& list, const QString& path)
     list.insert(0, path);
   while (list.size() > 20)
     list.removeLast();
+}
+
+QStringList DroppedFileNames(const QMimeData& data)
+{
+  QStringList names;
+  for (const QUrl& url : data.urls())
+    names << (url.isLocalFile() ? url.toLocalFile() : QString());
+  return names;
+}
+
+bool CanDropFiles(const QMimeData& data)
+{
+  const QList<QUrl> urls = data.urls();
+  return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
 }
 
 QString WebPageAddress()

@@ -8,6 +8,7 @@
 #include <functional>
 
 class ITVCBAlgorithmEditor;
+class QMimeData;
 class QUrl;
 class QWidget;
 class TNDDialogService;
@@ -26,6 +27,12 @@ enum TNDSaveAnswer : std::int32_t {
 // place, and the list keeps at most 20 entries. Paths are compared as the file system
 // compares them (case-sensitive), so two different files are never taken for one.
 void AddRecentPath(QStringList& list, const QString& path);
+
+// The local files of a drop on the main window, in order; other addresses are left out, so
+// a drop of one file and a web link is not taken for a drop of one file.
+QStringList DroppedFileNames(const QMimeData& data);
+// Whether a drag carries anything the window could take: local files only.
+bool CanDropFiles(const QMimeData& data);
 
 // Where the web page and the feedback form live.
 QString WebPageAddress();

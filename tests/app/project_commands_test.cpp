@@ -5,6 +5,8 @@
 #include "flowchart/model/HeadlessEditor.h"
 
 #include <QDir>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -317,6 +319,23 @@ TEST_F(ProjectCommandsTest, DroppedFiles)
   }
 }
 
+TEST(DroppedData, LocalFilesOnly)
+{
+  QMimeData one;
+  one.setUrls({QUrl::fromLocalFile("/p/a.ndproj")});
+  EXPECT_EQ(DroppedFileNames(one), QStringList({"/p/a.ndproj"}));
+  EXPECT_TRUE(CanDropFiles(one));
+  // A file and a web link: two entries, so the drop is not one file.
+  QMimeData mixed;
+  mixed.setUrls({QUrl::fromLocalFile("/p/a.ndproj"), QUrl("https://example.org/b.ndproj")});
+  EXPECT_EQ(DroppedFileNames(mixed).size(), 2);
+  EXPECT_FALSE(CanDropFiles(mixed));
+  QMimeData text;
+  text.setText("/p/a.ndproj");
+  EXPECT_TRUE(DroppedFileNames(text).isEmpty());
+  EXPECT_FALSE(CanDropFiles(text));
+}
+
 TEST_F(ProjectCommandsTest, DroppedFileTrimsTheListToTwenty)
 {
   const QString file = MakeProjectFile("drop.ndproj", "Dropped");
@@ -357,8 +376,9 @@ TEST_F(ProjectCommandsTest, CloseWithEachAnswer)
     Settings.RecentProjects = {"/kept.ndproj"};
     EXPECT_EQ(Commands.CloseQuery(), c.mayClose) << c.what;
     EXPECT_EQ(SettingsWritten(), c.mayClose) << c.what;
-    if (c.mayClose)
+    if (c.mayClose) {
       EXPECT_TRUE(ReadAll(TNDSettings::FileName()).contains("kept.ndproj")) << c.what;
+    }
   }
 }
 
