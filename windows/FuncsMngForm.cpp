@@ -17,7 +17,6 @@
 #include "flowchart/model/WhileBlock.h"
 #include "ui/buttons/ApplyTheme.h"
 #include "ui/buttons/Button.h"
-#include "ui/hints/HintGlobals.h"
 #include "ui/hints/HintManager.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
@@ -799,7 +798,6 @@ void TFuncsMngForm::ApplyColorMode()
     sp.setColor(QPalette::WindowText, ColorToQColor(scheme.TextColor));
     sw->setPalette(sp);
   }
-  HintDarkMode = dark;
   update();
 }
 
