@@ -108,12 +108,12 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
      {"random", "random", "(new Random()).NextDouble", "(new Random()).nextDouble", "Math.random", "random.random"}},
     {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "sign"}},
     {"f:fileexists",
-     {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&(new File(%s)).open(\"r\")",
+     {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&require(\"fs\").existsSync(%s)",
       "&pathlib.Path(%s).is_file()"}},
     {"f:loadtext",
      {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)",
       "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))",
-      "&(new FileReader()).readAsText(%s).result", "&pathlib.Path(%s).read_text()"}},
+      "&require(\"fs\").readFileSync(%s, \"utf8\")", "&pathlib.Path(%s).read_text()"}},
 
     // The conversion functions, which every generated program carries as helpers (Java reaches
     // them through the helper class).

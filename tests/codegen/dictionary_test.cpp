@@ -101,8 +101,9 @@ const TExpectedRow ExpectedRows[] = {
     {"f:toboolean", {"toboolean", "toboolean", "toboolean", "NodrelRuntime.toboolean", "toboolean", "toboolean"}},
     {"f:tostring", {"tostring", "tostring", "tostring", "NodrelRuntime.tostring", "tostring", "tostring"}},
     {"f:tochar", {"tochar", "tochar", "tochar", "NodrelRuntime.tochar", "tochar", "tochar"}},
-    {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&(new File(%s)).open(\"r\")", "&pathlib.Path(%s).is_file()"}},
-    {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&(new FileReader()).readAsText(%s).result", "&pathlib.Path(%s).read_text()"}},
+    {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&require(\"fs\").existsSync(%s)",  // Node, not a browser
+     "&pathlib.Path(%s).is_file()"}},
+    {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&require(\"fs\").readFileSync(%s, \"utf8\")", "&pathlib.Path(%s).read_text()"}},
     {"c:or", {"or", "||", "||", "||", "||", "or"}},
     {"d:or", {"or", "|", "|", "|", "|", "|"}},
 };
