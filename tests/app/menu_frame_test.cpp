@@ -1,4 +1,6 @@
 #include "app/DialogService.h"
+#include "app/ExceptionDialog.h"
+#include "app/GuardedApplication.h"
 #include "app/MenuFrame.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +232,32 @@ TEST_F(MenuFrameTest, RecentEntries)
   EXPECT_FALSE(frame->IsOpenAndVisible());
   EXPECT_EQ(Settings.RecentProjects, QStringList({"/else/b.ndproj", file}));
   FinishClosing(frame);
+}
+
+// A recent project that cannot be read: the load error reaches the exception dialog through
+// the guarded event delivery, and the menu stays open.
+TEST_F(MenuFrameTest, ABrokenRecentProjectReachesTheExceptionDialog)
+{
+  const QString broken = QDir::cleanPath(FTemp.filePath("broken.ndproj"));
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<nodrel-project");
+  f.close();
+  Settings.RecentProjects = {broken};
+  Editor.Project()->Modified = false;
+  TMenuFrame* frame = Open();
+  frame->SelectPage(TMenuFrame::pgHome);
+
+  TNDExceptionDialog dialog;
+  dialog.Dialogs = &Dialogs;
+  dialog.Terminate = [] {};
+  Dialogs.TaskAnswers = {TNDExceptionDialog::edContinue};
+  GuardedDelivery([&] { ClickRecent(frame, 0); return true; },
+                  [&](const std::exception_ptr& e) { dialog.Show(e); });
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_TRUE(Dialogs.AskedTasks[0].Text.contains("ETVCBProjectLoadError"));
+  EXPECT_TRUE(frame->IsOpenAndVisible());
+  EXPECT_EQ(Settings.RecentProjects, QStringList({broken}));
 }
 
 // Every page in both schemes, for a look.
