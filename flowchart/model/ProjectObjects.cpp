@@ -123,14 +123,27 @@ void TTVCBProjectObjects::SetPosition(std::int32_t x, std::int32_t y, std::int32
 
 void TTVCBProjectObjects::Paint(QPainter& surface, const TTVCBPen& penStyle)
 {
+  // With a clip (the editor's viewport) only blocks and connectors that reach into it are drawn:
+  // a long chart would otherwise be painted whole on every repaint. The list is a column, so
+  // the vertical span decides; the margin covers the selection frame and its handles.
+  const bool clipped = surface.hasClipping();
+  const QRectF clip = clipped ? surface.clipBoundingRect() : QRectF();
+  const auto outside = [&](double top, double bottom, double scale) {
+    const double margin = 12.0 * scale + 4.0;
+    return clipped && (bottom + margin < clip.top() || top - margin > clip.bottom());
+  };
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     TTVCBProjectObject* block = FItems[i];
-    if (i + 1 < FItems.size()) {
+    const TTVCBProjectObjectLocation& l = block->Location;
+    if (i + 1 < FItems.size()
+        && !outside(l.ExitPoint.y(), FItems[i + 1]->Location.EntryPoint.y(), l.Scale)) {
       const TTVCBProjectObject* next = FItems[i + 1];
       DrawConnector(surface, block->Location.ExitPoint, next->Location.EntryPoint,
                     CreateBlockPen(penStyle), block->Location.Scale, !EntersWithoutArrow(*next));
     }
-    PaintBlock(*block, surface);
+    if (!outside(l.Top, l.Top + l.Height, l.Scale)) {
+      PaintBlock(*block, surface);
+    }
   }
 }
 

@@ -123,3 +123,42 @@ TEST(BlockPainting, DisabledBreakpointFadesWithoutChangingSize)
 }
 
 } // namespace
+
+namespace {
+
+// With a clip, blocks outside it are skipped; without one, all are drawn.
+TEST(BlockPainting, ClippedListSkipsBlocksOutsideTheClip)
+{
+  EnsureGuiApplication();
+  TTVCBProjectObjects list;
+  for (int i = 0; i < 3; ++i) {
+    list.Add(std::make_unique<TTVCBProjectObjectBreakpoint>(true).release());
+  }
+  QImage canvas(300, 400, QImage::Format_ARGB32_Premultiplied);
+  struct Case {
+    bool clip;
+    int paintedBelow; // how many blocks below the clip get painted
+  };
+  const Case cases[] = {{false, 2}, {true, 0}};
+  for (const Case& c : cases) {
+    canvas.fill(Qt::white);
+    QPainter surface(&canvas);
+    list.Measure(surface, 1.0);
+    list.SetPosition(0, 0, 300);
+    if (c.clip) {
+      surface.setClipRect(QRect(0, 0, 300, list.GetItem(0)->Location.Height));
+    }
+    list.Paint(surface, TTVCBPen{});
+    surface.end();
+    // A painted breakpoint leaves its fill at the circle's centre.
+    int painted = 0;
+    for (std::int64_t i = 1; i < list.Count(); ++i) {
+      const TTVCBProjectObjectLocation& l = list.GetItem(i)->Location;
+      const QPoint centre(l.Left + 5 + 7, l.Top + l.Height / 2);
+      painted += canvas.pixelColor(centre) != QColor(Qt::white) ? 1 : 0;
+    }
+    EXPECT_EQ(painted, c.paintedBelow) << c.clip;
+  }
+}
+
+} // namespace
