@@ -6,7 +6,10 @@
 #include "collab/Session.h"
 #include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/FunctionFlowchart.h"
-#include "flowchart/model/HeadlessEditor.h"
+#include "app/WatchEditor.h"
+#include "flowchart/interp/AlgoScript.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ImageStrip.h"
 #include "ui/console/ConsoleControl.h"
@@ -241,8 +244,23 @@ void TMainForm::BuildLayout()
 
 void TMainForm::SetupEditor()
 {
-  Editor = std::make_unique<TTVCBHeadlessEditor>();
+  Editor = std::make_unique<TNDWatchEditor>(EditorView);
+  Editor->setObjectName(QStringLiteral("AlgorithmEditor"));
+  auto* layout = new QVBoxLayout(EditorView);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Editor.get());
   EditorView->setContextMenuPolicy(Qt::CustomContextMenu);
+  Editor->VariablesTree = VST;
+  Editor->OnChange = [this](TTVCBAlgorithmEditor*) { RefreshFunctionList(); };
+  Editor->OnFunctionChanged = [this](TTVCBAlgorithmEditor*) { EditorFunctionChanged(); };
+  Editor->OnCreateObject = [this](std::unique_ptr<TTVCBProjectObject>& block) { CreateBlockOfKind(block); };
+  Editor->OnBlockActivated = [this](TTVCBProjectObject*) {
+    ActionList1->Execute(ActionIndex("acBlockContent"));  // refuses when it is disabled
+  };
+  connect(lstFuncs, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!FFillingList && row >= 0)
+      lstFuncsSelectionChange(row);
+  });
 }
 
 void TMainForm::SetupConsole()
@@ -278,6 +296,8 @@ void TMainForm::SetupConsole()
     ConsoleMenu->Popup(at.x() - Scale(250), at.y() - Scale(4 * 32 + 8));
   };
   pnlConsoleInput->layout()->addWidget(ConsoleMenuButton);
+  Editor->SetConsole(Console);
+  connect(edConsoleInput, &QLineEdit::returnPressed, this, [this] { SubmitConsoleLine(); });
 }
 
 void TMainForm::StyleRadialMenu()
@@ -347,6 +367,11 @@ TTVCBFunctionFlowchart* TMainForm::ActiveFlowchart() const
   return Editor ? Editor->GetActiveFlowchart() : nullptr;
 }
 
+TTVCBAlgoScript* TMainForm::Script() const
+{
+  return Editor ? Editor->Script() : nullptr;
+}
+
 bool TMainForm::PreviewVisible() const
 {
   return Ribbon->Tabs().Count() > 5 && Ribbon->Tabs().GetItem(5)->Visible();
@@ -362,15 +387,19 @@ void TMainForm::InstallRules()
   };
   InstallSessionRules(*ActionList1, context);
 
-  // The interpreter comes with the editor control; until then nothing runs, the step time
-  // is the interpreter's default and the zoom stays at 100 %.
   TNDEditorRuleContext e;
   e.Flowchart = [this] { return ActiveFlowchart(); };
   e.ActiveIndex = [this]() -> std::int64_t {
     return Editor && Editor->Project() ? Editor->Project()->Flowcharts->ActiveIndex : 0;
   };
-  e.StepInterval = [] { return std::int32_t{1000}; };
-  e.Zoom = [] { return 1.0; };
+  e.Running = [this] { return Script() != nullptr && Script()->IsRunning(); };
+  e.Paused = [this] { return Script() != nullptr && Script()->IsPaused(); };
+  e.Waiting = [this] { return Script() != nullptr && Script()->IsWaitingForInput(); };
+  e.StepMode = [this] { return Script() != nullptr && Script()->GetStepMode(); };
+  e.TimerOn = [this] { return Script() != nullptr && Script()->IsTimerActive(); };
+  e.StepInterval = [this] { return Script() != nullptr ? Script()->GetInterval() : std::int32_t{1000}; };
+  e.Zoom = [this] { return Editor ? Editor->Zoom() : 1.0; };
+  e.Dragging = [this] { return Editor && Editor->IsDragging(); };
   e.Preview = [this] { return PreviewVisible(); };
   e.InsertKind = [this] { return InsertKind; };
   e.ConsoleMessages = [this] { return static_cast<int>(Console->Messages().size()); };
@@ -412,6 +441,8 @@ void TMainForm::BindExecutes()
     Console->Clear();
     RefreshFunctionList();
   });
+  BindCommandExecutes();
+  BindInsertCommands();
 }
 
 void TMainForm::RefreshFunctionList()
@@ -423,13 +454,15 @@ void TMainForm::RefreshFunctionList()
 void TMainForm::FillFunctionList()
 {
   if (Editor && Editor->Project()) {
+    // Rebuilding the items must not read as the user choosing a function.
+    const QSignalBlocker quiet(lstFuncs);
     const int keep = lstFuncs->currentRow();
     const auto& charts = *Editor->Project()->Flowcharts;
     lstFuncs->clear();
     for (std::int64_t i = 0; i < charts.Count(); ++i) {
-      // The main program goes by its localised kind name, the others by their own names.
+      // The main program goes by its localised kind name, the others by their signatures.
       const QString name = i == 0 ? QString::fromStdString(BlockKindNames[pokStartStop])
-                                  : QString::fromStdString(charts.GetItem(i)->MemoryManager->Name);
+                                  : QString::fromStdString(charts.GetItem(i)->MemoryManager->GetSignature());
       lstFuncs->addItem(name);
     }
     const int row = keep >= 0 && keep < lstFuncs->count() ? keep : static_cast<int>(charts.ActiveIndex);

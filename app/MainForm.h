@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +19,10 @@ class TTVCBAlgorithmProject;
 class TTVCBButton;
 class TTVCBConsoleControl;
 class TTVCBFunctionFlowchart;
-class TTVCBHeadlessEditor;
+class TNDWatchEditor;
+class TTVCBAlgoScript;
+class TTVCBProjectObject;
+class TVariant;
 class TTVCBRibbon;
 class TTVCBRibbonButton;
 class TtvImageList;
@@ -38,9 +43,8 @@ public:
   TNDActionList* ActionList1 = nullptr;
   TTVCBRibbon* Ribbon = nullptr;
   TTVCBConsoleControl* Console = nullptr;
-  // Stands in for the flowchart editor control until it is built: it owns the project whose
-  // functions the list shows and whose state the commands' rules read.
-  std::unique_ptr<TTVCBHeadlessEditor> Editor;
+  // The flowchart editor control; it owns the project and the interpreter.
+  std::unique_ptr<TNDWatchEditor> Editor;
   TtvxRadialMenu* EditorRadialMenu = nullptr;
   TtvPopupMenu* FontNameMenu = nullptr;
   TtvPopupMenu* FontSizeMenu = nullptr;
@@ -97,6 +101,27 @@ public:
   // One entry per function, the main program by its localised name; keeps the selection.
   void FillFunctionList();
   TTVCBFunctionFlowchart* ActiveFlowchart() const;
+  TTVCBAlgoScript* Script() const;
+
+  // ---- commands ------------------------------------------------------------------------------
+  // The block the editor asks for when a palette block is dropped, by InsertKind; empty for a
+  // kind no insert command sets.
+  void CreateBlockOfKind(std::unique_ptr<TTVCBProjectObject>& block);
+  // A step-time gallery cell: its caption without " s", read in the current number format, in
+  // milliseconds. A caption that is no number raises std::invalid_argument and changes nothing.
+  void ChooseStepTimeCaption(const QString& caption);
+  // Enter in the console's input box: input for a waiting program, else the line evaluated.
+  void SubmitConsoleLine();
+  // The console's own functions, called by the expression language for names it does not know.
+  void ExecuteConsoleCommand(TVariant& result, const std::string& name, std::span<const TVariant> args);
+  static int ConsoleCommandArity(const std::string& name);
+  // Shows the function of that index in the editor, as a click in the function list does.
+  void lstFuncsSelectionChange(int index);
+  // The interpreter switched the shown function or stopped.
+  void EditorFunctionChanged();
+  // The evaluate command's input box and result dialog; tests answer and collect instead.
+  std::function<bool(QString& expression)> AskExpression;
+  std::function<void(bool error, const QString& title, const QString& text)> ShowEvaluation;
   bool PreviewVisible() const;
   // The classroom session's mode, 0 when there is none.
   int SessionMode() const;
@@ -116,6 +141,10 @@ private:
   void BuildVarsButtons();
   void InstallRules();
   void BindExecutes();
+  void BindCommandExecutes();
+  void BindInsertCommands();
+  void EvaluateExpression();
+  bool FFillingList = false;
 
   std::unique_ptr<TtvImageList> SwatchImages;
   std::unique_ptr<TtvImageList> BorderPreviewImages;

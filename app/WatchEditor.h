@@ -1,0 +1,14 @@
+#pragma once
+
+#include "flowchart/editor/AlgorithmEditor.h"
+
+// The main window's flowchart editor: the control itself, with the variable watch filled in
+// the watch's three columns (name, localised type, value).
+class TNDWatchEditor : public TTVCBAlgorithmEditor {
+  Q_OBJECT
+public:
+  explicit TNDWatchEditor(QWidget* owner = nullptr) : TTVCBAlgorithmEditor(owner) {}
+  // Refills VariablesTree from the flowcharts' watch rows: a bold row per function, its
+  // declared variables below it, every row expanded.
+  void RefreshVariables() override;
+};
