@@ -110,6 +110,10 @@ TEST_F(TEditorLook, FixturesRender)
       EXPECT_TRUE(image.save(file));
       // The canvas colour shows at the top right, where no chart reaches at the origin.
       EXPECT_EQ(image.pixel(image.width() - 1, 0), ColorToQColor(scheme.Color).rgb());
+      // And the end of the chart, with the top shadow once it is scrolled.
+      QTest::keyClick(Editor.get(), Qt::Key_End);
+      EXPECT_TRUE(Grab(*Editor).save(outDir + "/" + QFileInfo(fixture).baseName() + "_" + scheme.Name + "_end.png"));
+      QTest::keyClick(Editor.get(), Qt::Key_Home);
     }
   }
 }
