@@ -101,9 +101,23 @@ void TTVCBAlgorithmEditor::DoFunctionChanged()
 
 void TTVCBAlgorithmEditor::Relayout()
 {
+  FLaidOutRoot = nullptr;
   if (TTVCBFunctionFlowchart* flowchart = GetActiveFlowchart()) {
     flowchart->Layout(-FScrollPos.x(), -FScrollPos.y(), GetScale());
+    FLaidOutRoot = flowchart->Root.get();
+    FLaidOutScale = GetScale();
   }
+  UpdateScrollBars();
+}
+
+void TTVCBAlgorithmEditor::Reposition()
+{
+  TTVCBFunctionFlowchart* flowchart = GetActiveFlowchart();
+  if (flowchart == nullptr || flowchart->Root.get() != FLaidOutRoot || FLaidOutScale != GetScale()) {
+    Relayout();
+    return;
+  }
+  flowchart->Root->SetPosition(-FScrollPos.x(), -FScrollPos.y());
   UpdateScrollBars();
 }
 
@@ -141,7 +155,7 @@ void TTVCBAlgorithmEditor::ClampScroll()
   FScrollPos.setY(std::min(std::max(FScrollPos.y(), 0), maxY));
   FScrollPos.setX(std::min(std::max(FScrollPos.x(), 0), maxX));
   if (FScrollPos != FLastScrollPos) {
-    Relayout();
+    Reposition();
     Invalidate();
   }
   FLastScrollPos = FScrollPos;

@@ -111,6 +111,9 @@ private:
   void MouseLeave();
   void UpdateCursor();
   void UpdateScrollBars();
+  // After a scroll only the offsets changed: the blocks are placed again without measuring,
+  // unless the chart or the scale differ from the last full layout.
+  void Reposition();
   void ResetScroll();
   // The chart's extent: the root's width and height after the last layout.
   QSize ChartSize() const;
@@ -130,6 +133,9 @@ private:
   TColor FColor = 0xFFFFFF;
   // Set while the editor itself moves the bars, so their signals are not read back as requests.
   bool FUpdatingBars = false;
+  // What the last full layout measured.
+  const void* FLaidOutRoot = nullptr;
+  double FLaidOutScale = 0.0;
   // The release that ends a double click is no click.
   bool FDoubleClicked = false;
 };
