@@ -1,0 +1,48 @@
+#pragma once
+// Printing the export bitmap on one page of a printer, and the sizes its page preview shares.
+
+#include "ui/theme/Colors.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#ifdef QT_PRINTSUPPORT_LIB
+#include <QtPrintSupport/QPrinter>
+#endif
+
+class QPagedPaintDevice;
+class QPainter;
+
+// The chart keeps 96 pixels per inch on paper and shrinks to fit the page, never grows.
+QSize PrintSize(QSize bitmap, double xdpi, double ydpi, QSize page);
+
+// Prints the bitmap centred on one page of the device (a printer, or a PDF writer standing in for
+// one). Throws std::runtime_error when the job cannot start or end, so a failed print is seen.
+void PrintBitmap(const QImage& bitmap, QPagedPaintDevice& device);
+
+// The printable page in device pixels.
+QSize PrinterPageSize(const QPagedPaintDevice& device);
+
+#ifdef QT_PRINTSUPPORT_LIB
+// The printer job under its title ("Nodrel Flowchart" in English).
+inline void PrintBitmap(const QImage& bitmap, QPrinter& printer, const QString& title)
+{
+  printer.setDocName(title);
+  PrintBitmap(bitmap, static_cast<QPagedPaintDevice&>(printer));
+}
+#endif
+
+// The preview: the scale from page pixels to preview pixels (at most 1), the panel's rectangle
+// centred in the box, and the bitmap's rectangle centred in the panel.
+double PreviewScale(QSize box, QSize page);
+QRect PreviewPanelRect(QSize box, QSize page, double scale);
+QRect PreviewImageRect(QSize panel, QSize printSize, double scale);
+// White paper, the bitmap as it will print, and the paper's edge in the pane line colour.
+void PaintPrintPreview(QPainter& surface, QSize panel, const QImage& bitmap, QSize printSize, double scale,
+                       TColor paneLineColor);
+
+// Glyphs of the export and print buttons.
+void PaintExportArrowGlyph(QPainter& surface, QRect glyph, TColor accent, double pixelsPerInch);
+void PaintPrinterGlyph(QPainter& surface, QRect glyph, TColor bodyColor);
