@@ -97,23 +97,7 @@ class TTranslator {
     return value && value->IsBoolean();
   }
 
-  bool NameHoldsBoolean(const std::string& name) const {
-    std::string key;
-    if (FExpression.FindVariable(name, key)) return HoldsBoolean(FExpression.Variables.Find(key));
-    if (FExpression.FindConstant(name, key)) return HoldsBoolean(FExpression.Constants.Find(key));
-    return false;
-  }
 
-  // A declared text whose current value is not one character (a character variable holds one).
-  bool NameHoldsText(const std::string& name) const {
-    std::string key;
-    const TVariant* value = nullptr;
-    if (FExpression.FindVariable(name, key))
-      value = FExpression.Variables.Find(key);
-    else if (FExpression.FindConstant(name, key))
-      value = FExpression.Constants.Find(key);
-    return value != nullptr && value->IsString() && value->AsString().size() != 1;
-  }
 
   static bool ReturnsBoolean(const std::string& name) {
     return name == "isnan" || name == "isinfinite" || name == "fileexists" || name == "toboolean";
@@ -162,10 +146,16 @@ class TTranslator {
         return;
       case atkVariable: {
         const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
+        // One lookup settles the name's text and what its current value shows.
         std::string key;
+        const TVariant* value = nullptr;
         const bool constant = FExpression.FindConstant(name, key);
-        FStack.push_back({constant ? Dict("v:" + name) : name, NameHoldsBoolean(name)});
-        FStack.back().IsText = NameHoldsText(name);
+        if (constant)
+          value = FExpression.Constants.Find(key);
+        else if (FExpression.FindVariable(name, key))
+          value = FExpression.Variables.Find(key);
+        FStack.push_back({constant ? Dict("v:" + name) : name, HoldsBoolean(value)});
+        FStack.back().IsText = value != nullptr && value->IsString() && value->AsString().size() != 1;
         return;
       }
       case atkAdd: {

@@ -1,6 +1,9 @@
 #include "flowchart/codegen/program/BlockCode.h"
 
+#include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "expr/Expression.h"
@@ -36,16 +39,25 @@ struct TTranslated {
   TVariant Value;
 };
 
-// Prepares, evaluates and translates one text of a block (see TranslateBlockExpression).
-TTranslated TranslateWithValue(const TTVCBProjectObject& block, const std::string& text,
-                               TTVCBProgrammingLanguage language)
+// One text prepared and evaluated, ready to be translated into any language.
+struct TPrepared {
+  std::unique_ptr<TTVCBAlgExpression> Expression;
+  TVariant Value;
+};
+
+// While a TBlockTextCache lives, texts are prepared once and translated into every language
+// from the same evaluation: the preparation (declaring every variable, tokenizing, parsing,
+// evaluating) is most of the work, and nothing it depends on changes between the languages.
+// Per block, its few texts with their preparations.
+using TPreparedMap = std::unordered_map<const TTVCBProjectObject*, std::vector<std::pair<std::string, TPrepared>>>;
+std::unique_ptr<TPreparedMap> ActiveCache;
+
+TPrepared Prepare(const TTVCBProjectObject& block, const std::string& text)
 {
-  TTranslated result;
-  if (TrimText(text).empty()) {
-    return result;
-  }
+  TPrepared prepared;
+  prepared.Expression = std::make_unique<TTVCBAlgExpression>();
+  TTVCBAlgExpression& expression = *prepared.Expression;
   try {
-    TTVCBAlgExpression expression;
     TTVCBAlgorithmProject* project = BlockProject(block);
     TTVCBAlgoScript* script = block.Editor != nullptr ? block.Editor->Script() : nullptr;
     if (script != nullptr) {
@@ -69,8 +81,38 @@ TTranslated TranslateWithValue(const TTVCBProjectObject& block, const std::strin
       for (std::int64_t i = 0; i < count; ++i) DeclareVariables(*list.GetItem(i), expression);
     }
     expression.SetExpression(text);
-    result.Value = expression.Evaluate();
-    result.Text = TranslateExpression(expression, language);
+    prepared.Value = expression.Evaluate();
+  } catch (const std::exception&) {
+    prepared.Expression.reset();
+  }
+  return prepared;
+}
+
+// Prepares, evaluates and translates one text of a block (see TranslateBlockExpression).
+TTranslated TranslateWithValue(const TTVCBProjectObject& block, const std::string& text,
+                               TTVCBProgrammingLanguage language)
+{
+  TTranslated result;
+  if (TrimText(text).empty()) {
+    return result;
+  }
+  TPrepared local;
+  TPrepared* prepared = &local;
+  if (ActiveCache != nullptr) {
+    auto& texts = (*ActiveCache)[&block];
+    auto found = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) { return entry.first == text; });
+    if (found == texts.end()) {
+      texts.emplace_back(text, Prepare(block, text));
+      found = texts.end() - 1;
+    }
+    prepared = &found->second;
+  } else {
+    local = Prepare(block, text);
+  }
+  if (prepared->Expression == nullptr) return result;
+  try {
+    result.Value = prepared->Value;
+    result.Text = TranslateExpression(*prepared->Expression, language);
   } catch (const std::exception&) {
     result.Text.clear();
   }
@@ -369,6 +411,21 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
 }
 
 }  // namespace
+
+TBlockTextCache::TBlockTextCache()
+{
+  if (ActiveCache == nullptr) {
+    ActiveCache = std::make_unique<TPreparedMap>();
+    FOwner = true;
+  }
+}
+
+TBlockTextCache::~TBlockTextCache()
+{
+  if (FOwner) {
+    ActiveCache.reset();
+  }
+}
 
 TTVCBAlgorithmProject* BlockProject(const TTVCBProjectObject& block)
 {

@@ -14,6 +14,20 @@ class TTVCBFunctionFlowchart;
 // program, its tools and tests call it once before generating code; calling it again does no harm.
 void RegisterBlockCodeWriters();
 
+// While one lives, every block text is prepared and evaluated once and translated into each
+// language from that evaluation. Only for a pass over an unchanging project (all six languages of
+// one code preview opening); nested scopes share the outer cache.
+class TBlockTextCache {
+ public:
+  TBlockTextCache();
+  ~TBlockTextCache();
+  TBlockTextCache(const TBlockTextCache&) = delete;
+  TBlockTextCache& operator=(const TBlockTextCache&) = delete;
+
+ private:
+  bool FOwner = false;
+};
+
 // One text of a block translated into the language: the expression is prepared as the
 // interpreter prepares it for the block's function (every declared variable, user functions
 // checked without running), evaluated once to settle the operator forms, and translated. A blank

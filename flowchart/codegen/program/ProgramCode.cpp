@@ -6,6 +6,7 @@
 #include "flowchart/codegen/Basics.h"
 #include "flowchart/codegen/Declarations.h"
 #include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/codegen/program/FunctionCode.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
@@ -152,6 +153,7 @@ std::string GenerateProgram(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLangua
 TTVCBProgrammingLanguageArray GenerateSources(ITVCBAlgorithmEditor& editor)
 {
   PrepareBlocks(editor);
+  const TBlockTextCache cache;
   TTVCBProgrammingLanguageArray sources;
   for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages)
     sources[static_cast<std::size_t>(language)] = Assemble(editor, language);
