@@ -194,8 +194,12 @@ void TTVCBAlgorithmEditor::resizeEvent(QResizeEvent* event)
 {
   QAbstractScrollArea::resizeEvent(event);
   Resize();
-  // Resizing shows the chart from its origin.
-  ResetScroll();
+  // Resizing the control shows the chart from its origin; a scroll bar that appears or goes
+  // as the chart grows or shrinks only narrows the view and keeps the offsets.
+  if (size() != FOuterSize) {
+    FOuterSize = size();
+    ResetScroll();
+  }
 }
 
 void TTVCBAlgorithmEditor::moveEvent(QMoveEvent* event)

@@ -136,6 +136,9 @@ private:
   // What the last full layout measured.
   const void* FLaidOutRoot = nullptr;
   double FLaidOutScale = 0.0;
+  // The control's own size at the last resize: a scroll bar that comes or goes changes only
+  // the viewport, and that keeps the offsets.
+  QSize FOuterSize;
   // The release that ends a double click is no click.
   bool FDoubleClicked = false;
 };

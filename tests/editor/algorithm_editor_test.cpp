@@ -221,6 +221,22 @@ TEST_F(TAlgorithmEditor, ResizingOrMovingShowsTheOrigin)
   EXPECT_EQ(Editor->ScrollPos(), QPoint(0, 0));
 }
 
+TEST_F(TAlgorithmEditor, AScrollBarAppearingKeepsTheOffsets)
+{
+  Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  UseSizedChart(200, 2000);
+  QApplication::processEvents();
+  Editor->SetScrollPos({0, 500});
+  Editor->ClampScroll();
+  const int heightBefore = Client().height();
+  // The chart grows wider than the view: the horizontal bar takes some of the height.
+  UseSizedChart(1000, 2000);
+  QApplication::processEvents();
+  ASSERT_LT(Client().height(), heightBefore);
+  EXPECT_EQ(Editor->ScrollPos(), QPoint(0, 500));
+}
+
 TEST_F(TAlgorithmEditor, ScrollIntoViewBringsABlockInWithAMargin)
 {
   UseSizedChart(1000, 2000);
