@@ -147,13 +147,23 @@ void BM_HitTest(benchmark::State& state)
   b.Editor.SetScrollPos({0, 2000});
   b.Editor.ClampScroll();
   TTVCBProjectObjectStartStop& root = *b.Editor.GetActiveFlowchart()->Root;
-  const QPoint point(640, 400);
+  // The centre of the last plain block inside the view: a hit several lists deep.
+  QPoint point(640, 400);
+  root.ForEach([&](TTVCBProjectObject* block) {
+    const TTVCBProjectObjectLocation& l = block->Location;
+    if (block->Kind == pokAssign && l.Top >= 0 && l.Top + l.Height <= 800 && l.Left >= 0 && l.Left + l.Width <= 1280) {
+      point = QPoint(l.Left + l.Width / 2, l.Top + l.Height / 2);
+    }
+  });
   for (auto _ : state) {
     TTVCBProjectObject* block = nullptr;
     TTVCBProjectObjects* list = nullptr;
     benchmark::DoNotOptimize(root.HitTest(point, block, list));
     benchmark::DoNotOptimize(block);
   }
+  TTVCBProjectObject* block = nullptr;
+  TTVCBProjectObjects* list = nullptr;
+  state.counters["hit"] = root.HitTest(point, block, list) && block != nullptr && block->Kind == pokAssign;
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
