@@ -119,3 +119,31 @@ TEST_F(TEditorLook, FixturesRender)
 }
 
 }  // namespace
+
+namespace {
+
+// Insert mode over a real chart: the marker sits on the connector under the pointer.
+TEST_F(TEditorLook, DropMarkerOnAConnector)
+{
+  const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+  Editor->resize(600, 500);
+  Editor->Project()->LoadFromFile((dataDir + "/loops.ndproj").toStdString());
+  Editor->Project()->Flowcharts->SetActiveIndex(0);
+  Editor->Relayout();
+  Editor->SetDragging(true);
+  bool found = false;
+  for (int y = 0; y < Client().height() && !found; y += 3) {
+    for (int x = 0; x < Client().width() && !found; x += 3) {
+      QTest::mouseMove(Editor->viewport(), QPoint(x, y));
+      found = !Chart().DropTarget.IsEmpty();
+    }
+  }
+  ASSERT_TRUE(found);
+  const QPoint marker = Chart().DropTarget.Point;
+  const QImage image = Grab(*Editor);
+  EXPECT_TRUE(image.save(QDir::tempPath() + "/editor_shots/drop_marker.png"));
+  // White inside the ring, beside the plus sign.
+  EXPECT_EQ(image.pixel(marker + QPoint(3, -3)) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
