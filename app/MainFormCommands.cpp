@@ -122,7 +122,9 @@ void TMainForm::BindCommandExecutes()
     Script()->Stop();
     RefreshFunctionList();
   });
-  bind("acAlgSteps", [this] { Script()->SetStepMode(ActionList1->Action("acAlgSteps")->isChecked()); });
+  // The update before the handler puts the check mark back to the interpreter's flag, so the
+  // user's click is the flag turned over.
+  bind("acAlgSteps", [this] { Script()->SetStepMode(!Script()->GetStepMode()); });
   bind("acAlgStepTime", [] {});
 
   TtvMenuItems& step = StepTimeMenu->Items();

@@ -87,7 +87,8 @@ protected:
   {
     QStringList texts;
     for (const auto& m : Form->Console->Messages())
-      texts << m.Text;
+      if (!m.Text.isEmpty())  // the open message after the last line
+        texts << m.Text;
     return texts;
   }
   // Function name -> variable name -> value, as the watch shows them.
@@ -105,7 +106,12 @@ protected:
   // One Run in single-step mode: exactly one block, then paused (or waiting, or finished).
   void Step()
   {
-    ASSERT_TRUE(Run("acAlgRun"));
+    // An input just taken restarts the timer for the rest of its step.
+    QTRY_VERIFY_WITH_TIMEOUT(!Script().IsTimerActive(), 10000);
+    ASSERT_TRUE(Run("acAlgRun")) << "running " << Script().IsRunning() << " paused " << Script().IsPaused()
+                                 << " waiting " << Script().IsWaitingForInput() << " preview " << Form->PreviewVisible()
+                                 << " error " << Script().LastError() << " console "
+                                 << ConsoleTexts().join(QLatin1Char('|')).toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(!Script().IsTimerActive(), 10000);
   }
 
@@ -253,7 +259,7 @@ TEST_F(MainCommandsTest, ConsoleLinesAndCommands)
     ASSERT_GE(texts.size(), 1) << c.Line;
     EXPECT_EQ(texts.first(), QString::fromUtf8(c.Line)) << "echo first";
     EXPECT_TRUE(Form->Console->Messages().front().IsInput);
-    ASSERT_EQ(texts.size(), 2) << c.Line;
+    ASSERT_EQ(texts.size(), 2) << c.Line << " " << texts.join(QLatin1Char('|')).toStdString();
     if (c.Printed.first().endsWith(QLatin1Char('.'))) {
       // An error: "[position] message".
       EXPECT_TRUE(texts[1].startsWith(QLatin1Char('['))) << texts[1].toStdString();
@@ -286,23 +292,28 @@ TEST_F(MainCommandsTest, ConsoleLinesAndCommands)
   Form->Console->Clear();
   ASSERT_TRUE(Run("acConsoleList"));
   const QString list = ConsoleTexts().join(QString());
-  for (const char* entry : {"nd_clear()", "nd_save()", "nd_open()", "nd_new()", "nd_msg_copy()",
-                            "nd_change_vars(b: Boolean)", "nd_version()", "nd_fpc()", "nd_action(n: ", "nd_list()"})
-    EXPECT_TRUE(list.contains(QString::fromUtf8(entry))) << entry << " in " << list.toStdString();
+  const QString boolean = QString::fromStdString(AlgTypeNames[2]);
+  const QString text = QString::fromStdString(AlgTypeNames[3]);
+  EXPECT_EQ(list, QStringLiteral("\r\nnd_clear()\r\nnd_save()\r\nnd_open()\r\nnd_new()\r\nnd_msg_copy()\r\n"
+                                 "nd_change_vars(b: %1)\r\nnd_version()\r\nnd_fpc()\r\nnd_action(n: %2)\r\n"
+                                 "nd_list()\r\n")
+                      .arg(boolean, text));
   EXPECT_FALSE(list.startsWith(QLatin1Char('\'')));
 
-  // Copying the last message that is not blank; nothing to copy leaves the clipboard alone.
+  // Copying the last message that is not blank: the line's own echo comes after the command.
   Form->Console->Clear();
   Form->Console->WriteLn(QStringLiteral("  kept  "), false);
   Type(QStringLiteral("nd_msg_copy()"));
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("nd_msg_copy()"));
-  Form->Console->Clear();
-  Form->Console->WriteLn(QStringLiteral("  kept  "), false);
-  ASSERT_TRUE(Run("acConsoleCopyLast"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  Form->Console->Clear();
+  Form->Console->WriteLn(QStringLiteral(" last "), false);
+  Form->Console->WriteLn(QStringLiteral("   "), false);
+  ASSERT_TRUE(Run("acConsoleCopyLast"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("last"));
 
+  // Clearing happens before the echo, so only the line stays.
   Type(QStringLiteral("nd_clear()"));
-  EXPECT_TRUE(Form->Console->Messages().empty());
+  EXPECT_EQ(ConsoleTexts(), QStringList{"nd_clear()"});
   EXPECT_EQ(TMainForm::ConsoleCommandArity("ND_ACTION"), 1);
   EXPECT_EQ(TMainForm::ConsoleCommandArity("nd_list"), 0);
 }
@@ -314,7 +325,7 @@ TEST_F(MainCommandsTest, ConsoleActionRunsTheFirstMatchingCommand)
   // "Check Operation" opens the run tab; blanks round the argument and letter case do not matter.
   Type(QStringLiteral("nd_action('  %1  ')").arg(Form->ActionList1->Action("acAlgPreview")->text().toUpper()));
   EXPECT_TRUE(Form->PreviewVisible());
-  EXPECT_EQ(Form->Console->Messages().back().Text, QStringLiteral("nd_action('  CHECK OPERATION  ')"))
+  EXPECT_EQ(ConsoleTexts().last(), QStringLiteral("nd_action('  CHECK OPERATION  ')"))
       << "no result and no error";
 }
 
@@ -431,6 +442,7 @@ TEST_F(MainCommandsTest, EditCommandsActOnTheShownFunctionsOwnStore)
 TEST_F(MainCommandsTest, InsertCommandsAndTheFactoryCoverEveryKind)
 {
   Load("run/input_in_function.ndproj");
+  Session->Mode = smTeacher;  // sections are the teacher's
   const struct {
     const char* Action;
     int Kind;
@@ -488,17 +500,23 @@ namespace {
 TEST_F(MainCommandsTest, PausedRunScreenshotsInBothSchemes)
 {
   Load("run/sum_input.ndproj");
-  Form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   ASSERT_TRUE(Run("acAlgPreview"));
-  while (!Script().IsWaitingForInput() && Script().IsRunning())
+  do
     Step();
+  while (!Script().IsWaitingForInput() && Script().IsRunning());
   Type(QStringLiteral("5"));
+  ASSERT_FALSE(Script().IsWaitingForInput()) << ConsoleTexts().join(QLatin1Char('|')).toStdString() << " box "
+                                             << Form->edConsoleInput->text().toStdString();
   for (int i = 0; i < 4; ++i)
     Step();
   ASSERT_TRUE(Script().IsPaused());
-  ASSERT_FALSE(Script().BlockStack().empty());
-  EXPECT_TRUE(Script().BlockStack().back().Block->Executing);
+  // The block executed last carries the mark the editor paints.
+  bool marked = Script().LastBlock() != nullptr && Script().LastBlock()->Executing;
+  for (const TTVCBBlockFrame& frame : Script().BlockStack())
+    marked = marked || frame.Block->Executing;
+  EXPECT_TRUE(marked);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
     QTest::qWait(50);
