@@ -517,6 +517,7 @@ TEST_F(MainCommandsTest, PausedRunScreenshotsInBothSchemes)
   EXPECT_TRUE(marked);
   Form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  Form->Editor->ScrollIntoView(0, Script().LastBlock());
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
     QTest::qWait(50);
