@@ -32,19 +32,6 @@ TTVCBAlgMemoryVarKind ReturnTypeKind(TTVCBAlgMemoryReturnKind kind)
   }
 }
 
-bool IsBlankCode(const std::string& text)
-{
-  std::string rest;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, CRLF) == 0) {
-      ++i;
-      continue;
-    }
-    rest += text[i];
-  }
-  return TrimText(rest).empty();
-}
-
 // Declarations of one list at the indent, joined by line breaks.
 std::string DeclarationGroup(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
                              bool isConst)
@@ -108,6 +95,19 @@ std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
 }
 
 }  // namespace
+
+bool IsBlankCode(const std::string& text)
+{
+  std::string rest;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, CRLF) == 0) {
+      ++i;
+      continue;
+    }
+    rest += text[i];
+  }
+  return TrimText(rest).empty();
+}
 
 std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t indent,
                                  TTVCBProgrammingLanguage language)

@@ -16,19 +16,6 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-// Blank: nothing left once every CR LF pair is removed and the rest trimmed.
-bool IsBlankText(const std::string& text)
-{
-  std::string rest;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, CRLF) == 0) {
-      ++i;
-      continue;
-    }
-    rest += text[i];
-  }
-  return TrimText(rest).empty();
-}
 
 // Renumbers the functions and gives every block its editor, so that blocks translate against
 // the declarations of their own function.
@@ -90,16 +77,16 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
     if (j > 1) functions += std::string(CRLF) + CRLF;
     functions += GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language);
   }
-  functions = IsBlankText(functions) ? std::string() : CRLF + functions;
+  functions = IsBlankCode(functions) ? std::string() : CRLF + functions;
 
   const TTVCBAlgMemoryManager& main = *flowcharts.MainFlowchart()->MemoryManager;
   const std::int32_t declIndent = language == tvFreePascal || classMembers ? 1 : 0;
   std::string declarations;
   const std::string constants = Declarations(main.Constants, declIndent, language, true);
   const std::string variables = Declarations(main.Variables, declIndent, language, false);
-  if (!IsBlankText(constants))
+  if (!IsBlankCode(constants))
     declarations += CRLF + (language == tvFreePascal ? std::string("const ") + CRLF : "") + constants;
-  if (!IsBlankText(variables))
+  if (!IsBlankCode(variables))
     declarations += CRLF + (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
