@@ -271,4 +271,35 @@ TEST_F(GeometryTest, HiddenSectionShrinksToAShortLine)
   EXPECT_EQ(hit, &root);
 }
 
+TEST_F(GeometryTest, SectionHeightFollowsTheZoomOnce)
+{
+  TTVCBProjectObjectStartStop root;
+  TTVCBProjectObjectSection section(&root);
+  for (double scale : {1.0, 2.0}) {
+    MeasureAndPlace(section, 0, 0, scale, *Surface);
+    const QFontMetricsF fm(BlockSurfaceFont(section.Font, scale), &Canvas);
+    EXPECT_EQ(section.Location.Height,
+              std::max(RoundHalfEven(fm.height() + 1), RoundHalfEven(10 * scale)))
+        << scale;
+  }
+}
+
+TEST_F(GeometryTest, RelayoutAfterAnEditMatchesAFreshLayout)
+{
+  // Layout must depend on the blocks' sizes only, not on where an earlier layout put them.
+  TTVCBProjectObjectIf edited;
+  edited.ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("a := 1").release());
+  edited.ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("b := 2").release());
+  Layout(edited, 30, 30);
+  static_cast<TTVCBProjectObjectAssign*>(edited.ElseBody->First())->Expression =
+      "a := a very much longer text";
+  Layout(edited, 30, 30);
+  const std::unique_ptr<TTVCBProjectObject> fresh = edited.Clone();
+  Layout(*fresh, 30, 30);
+  EXPECT_EQ(edited.Location.Width, fresh->Location.Width);
+  EXPECT_EQ(edited.Location.Metrics, fresh->Location.Metrics);
+  EXPECT_EQ(edited.ElseBody->Last()->Location.Left,
+            static_cast<TTVCBProjectObjectIf&>(*fresh).ElseBody->Last()->Location.Left);
+}
+
 } // namespace
