@@ -6,6 +6,7 @@
 #include "collab/Session.h"
 #include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/FunctionFlowchart.h"
+#include "app/ProjectCommands.h"
 #include "app/WatchEditor.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -118,6 +119,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
       WarningSink(m);
   };
   Settings->UpdateLanguage();
+  BindProjectCommands();
   RefreshFunctionList();
   Settings->Load();
   ApplyLanguage();

@@ -19,6 +19,7 @@ class TTVCBAlgorithmProject;
 class TTVCBButton;
 class TTVCBConsoleControl;
 class TTVCBFunctionFlowchart;
+class TNDProjectCommands;
 class TNDWatchEditor;
 class TTVCBAlgoScript;
 class TTVCBProjectObject;
@@ -58,6 +59,8 @@ public:
   TTVCBButton* RefreshButton = nullptr;
   TTVCBButton* EvaluateButton = nullptr;
   TTVCBButton* ConsoleMenuButton = nullptr;
+  // New, open, save and the save question, around the editor's project.
+  std::unique_ptr<TNDProjectCommands> ProjectCommands;
   int InsertKind = 0;
   bool LastSaveSucceeded = false;
 
@@ -143,6 +146,7 @@ private:
   void BindExecutes();
   void BindCommandExecutes();
   void BindInsertCommands();
+  void BindProjectCommands();
   void EvaluateExpression();
   bool FFillingList = false;
 

@@ -529,3 +529,22 @@ TEST_F(MainCommandsTest, PausedRunScreenshotsInBothSchemes)
 }
 
 }  // namespace
+
+namespace {
+
+// A line that replaces the project leaves the new project's variables alone.
+TEST_F(MainCommandsTest, ConsoleNewProjectStartsBlank)
+{
+  Load("run/input_in_function.ndproj");
+  Form->Editor->Project()->Modified = false;  // no save question
+  Type(QStringLiteral("nd_new()"));
+  EXPECT_EQ(Form->Editor->Project()->Flowcharts->Count(), 1);
+  EXPECT_EQ(Form->lstFuncs->count(), 1);
+  EXPECT_EQ(Form->lstFuncs->currentRow(), 0);
+  ASSERT_TRUE(Run("acViewVarsRefresh"));
+  ASSERT_EQ(Form->VST->topLevelItemCount(), 1);
+  EXPECT_EQ(Form->VST->topLevelItem(0)->childCount(), 0);
+  EXPECT_EQ(ConsoleTexts().last(), QStringLiteral("nd_new()"));
+}
+
+}  // namespace
