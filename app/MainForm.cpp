@@ -219,9 +219,12 @@ void TMainForm::BuildLayout()
   VST->setObjectName(QStringLiteral("VST"));
   VST->setColumnCount(3);
   VST->setRootIsDecorated(true);
-  VST->header()->setStretchLastSection(true);
-  VST->setColumnWidth(0, 80);
+  // The name column takes the spare width; type and value keep their own.
+  VST->header()->setStretchLastSection(false);
+  VST->header()->setMinimumSectionSize(50);
+  VST->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   VST->setColumnWidth(1, 55);
+  VST->setColumnWidth(2, 60);
   varsLayout->addWidget(VST, 1);
 
   body->setStretchFactor(1, 1);
@@ -341,20 +344,25 @@ void TMainForm::BuildVarsButtons()
   EvaluateButton->setObjectName(QStringLiteral("EvaluateButton"));
   EvaluateButton->GlyphSize = QPoint(12, 12);
   EvaluateButton->SetAction(ActionList1->Action("acViewVarsGet"));
-  // A circular arrow for refresh and a magnifier for evaluate, in the button's text colour.
+  // A circular arrow for refresh and a check mark for evaluate, in the button's text colour.
   RefreshButton->OnDrawGlyph = [](TTVCBButton& b, QPainter& p, const QRect& r) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ColorToQColor(b.FontColor()), 1.5));
+    p.setPen(QPen(ColorToQColor(b.FontColor()), 1.5 * PixelsPerInch() / 96.0));
     const QRectF box = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
-    p.drawArc(box, 60 * 16, 300 * 16);
-    p.drawLine(QPointF(box.right(), box.top()), QPointF(box.right(), box.center().y() - 1));
+    // Three quarters of a circle from the top, clockwise, ending on the right.
+    p.drawArc(box, 90 * 16, -270 * 16);
+    const QPointF end(box.left(), box.center().y());
+    p.drawLine(end, end + QPointF(-2.5, 2.5));  // moving up at its end
+    p.drawLine(end, end + QPointF(2.5, 2.5));
   };
   EvaluateButton->OnDrawGlyph = [](TTVCBButton& b, QPainter& p, const QRect& r) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(ColorToQColor(b.FontColor()), 1.5));
-    const QRectF box(r.left() + 1.0, r.top() + 1.0, r.width() * 0.62, r.height() * 0.62);
-    p.drawEllipse(box);
-    p.drawLine(box.bottomRight() - QPointF(1, 1), QPointF(r.right(), r.bottom()));
+    p.setPen(QPen(ColorToQColor(b.FontColor()), 1.5 * PixelsPerInch() / 96.0));
+    const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPointF mid(box.left(), box.center().y());
+    const QPointF bottom(box.center().x(), box.bottom());
+    p.drawLine(mid, bottom);
+    p.drawLine(bottom, box.topRight());
   };
   // Narrower than the default padding, so both captions fit the panel's smallest width.
   for (TTVCBButton* b : {RefreshButton, EvaluateButton})
