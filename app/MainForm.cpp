@@ -4,6 +4,7 @@
 #include "app/EditorRules.h"
 #include "app/WindowAppearance.h"
 #include "collab/Session.h"
+#include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "app/ProjectCommands.h"
@@ -75,6 +76,13 @@ const std::vector<int>& TMainForm::StepTimes()
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
   MainForm = this;
+  // The blocks translate themselves through writers the code generator registers; one
+  // registration serves every window and project of the program's life.
+  static const bool writersRegistered = [] {
+    RegisterBlockCodeWriters();
+    return true;
+  }();
+  (void)writersRegistered;
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Nodrel"));
   setMinimumSize(700, 500);
