@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/ActionList.h"
+#include "app/MenuFrame.h"
 #include "app/Settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QTreeWidget;
 class TImageStrip;
+class TFuncsMngForm;
 class TTVCBAlgorithmProject;
 class TTVCBButton;
 class TTVCBConsoleControl;
@@ -126,6 +129,17 @@ public:
   std::function<bool(QString& expression)> AskExpression;
   std::function<void(bool error, const QString& title, const QString& text)> ShowEvaluation;
   bool PreviewVisible() const;
+  // Generate Code: every function translated into the six languages, shown in the code preview.
+  void GenerateCode();
+  // The project and function manager, created on first use and kept until the window goes.
+  TFuncsMngForm& ProjectManager();
+  bool HasProjectManager() const { return FFuncsMngForm != nullptr; }
+  // The file menu, while one is open.
+  QPointer<TMenuFrame> MenuFrame;
+  // The ribbon's menu button: opens the file menu.
+  void RibbonMainMenuClick();
+  // What the file menu needs of this window.
+  TNDMenuFrameHost MenuHost();
   // The classroom session's mode, 0 when there is none.
   int SessionMode() const;
 
@@ -149,6 +163,7 @@ private:
   void BindProjectCommands();
   void EvaluateExpression();
   bool FFillingList = false;
+  TFuncsMngForm* FFuncsMngForm = nullptr;
 
   std::unique_ptr<TtvImageList> SwatchImages;
   std::unique_ptr<TtvImageList> BorderPreviewImages;

@@ -8,6 +8,7 @@
 #include "expr/AlgTables.h"
 #include "expr/Expression.h"
 #include "expr/FloatFormat.h"
+#include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchart.h"
@@ -16,6 +17,8 @@
 #include "ui/console/ConsoleControl.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
+#include "ui/theme/Palette.h"
+#include "windows/CodePreview.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -124,6 +127,7 @@ void TMainForm::BindCommandExecutes()
   });
   // The update before the handler puts the check mark back to the interpreter's flag, so the
   // user's click is the flag turned over.
+  bind("acAlgGenerateCode", [this] { GenerateCode(); });
   bind("acAlgSteps", [this] { Script()->SetStepMode(!Script()->GetStepMode()); });
   bind("acAlgStepTime", [] {});
 
@@ -366,4 +370,22 @@ void TMainForm::EvaluateExpression()
                   QMessageBox::Ok, this);
   box.setInformativeText(body);
   box.exec();
+}
+
+void TMainForm::GenerateCode()
+{
+  // The generator reads each block's function index and editor; both follow the project's
+  // present shape only after these two calls.
+  Editor->UpdateFlowchartIndices();
+  Editor->SetEditorOnRoots();
+  TfrCodeView view(this);
+  view.setObjectName(QStringLiteral("frCodeView"));
+  // A generator failure leaves through the application's exception handler; the half-filled
+  // window is never shown.
+  view.GenerateSources(*Editor, [](ITVCBAlgorithmEditor& e) { return GenerateSources(e); });
+  view.PrepareView(IsDarkPalette(GetColorScheme()));
+  const TNDLanguagePack& pack = Settings->CurrentLanguagePack();
+  view.SetTexts(pack.GetText(2041), pack.GetText(2042), pack.GetText(2043), pack.GetText(2044),
+                pack.GetText(2045));
+  view.exec();
 }

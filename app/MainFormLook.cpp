@@ -1,5 +1,6 @@
 // The main window's colour schemes and texts.
 #include "app/MainForm.h"
+#include "windows/FuncsMngForm.h"
 
 #include "app/EditorRules.h"
 #include "app/WindowAppearance.h"
@@ -166,6 +167,11 @@ void TMainForm::ApplyColorMode(bool light)
     SetControlDarkMode(w, dark);
   Console->viewport()->update();
   update();
+  // The open file menu and the project manager follow the scheme at once.
+  if (MenuFrame)
+    MenuFrame->ApplyMenuColors();
+  if (FFuncsMngForm != nullptr)
+    FFuncsMngForm->ApplyColorMode();
 }
 
 void TMainForm::ApplyLanguage()
@@ -207,6 +213,10 @@ void TMainForm::ApplyLanguage()
     lstFuncs->viewport()->update();
     RefreshFunctionList();
   }
+  if (MenuFrame)
+    MenuFrame->ApplyMenuTexts();
+  if (FFuncsMngForm != nullptr)
+    FFuncsMngForm->ApplyLanguage();
 }
 
 void TMainForm::ApplyActionTexts()

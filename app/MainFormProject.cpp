@@ -2,12 +2,19 @@
 // that run them.
 #include "app/ActionTable.h"
 #include "app/MainForm.h"
+#include "app/LanguagePack.h"
+#include "app/LanguageTables.h"
 #include "app/ProjectCommands.h"
+#include "app/Settings.h"
 #include "app/WatchEditor.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchartList.h"
+#include "collab/Session.h"
+#include "flowchart/model/FunctionFlowchart.h"
 #include "ui/console/ConsoleControl.h"
+#include "ui/ribbon/Ribbon.h"
+#include "windows/FuncsMngForm.h"
 
 #include <QListWidget>
 
@@ -32,6 +39,15 @@ void TMainForm::BindProjectCommands()
     Editor->RefreshVariables();
   };
   h.SessionMode = [this] { return SessionMode(); };
+  // A manager never opened has nothing of the old project loaded.
+  h.ResetProjectManager = [this] {
+    if (FFuncsMngForm != nullptr)
+      FFuncsMngForm->ProjectReplaced();
+  };
+  h.CloseFileMenu = [this] {
+    if (MenuFrame && MenuFrame->IsOpenAndVisible())
+      CloseMenuFrame(MenuFrame);
+  };
 
   const auto bind = [this](const char* name, TNDActionList::THandler handler) {
     ActionList1->SetExecute(ActionIndex(name), std::move(handler));
@@ -40,4 +56,76 @@ void TMainForm::BindProjectCommands()
   bind("acProjectOpen", [this] { ProjectCommands->Open(); });
   bind("acProjectSave", [this] { ProjectCommands->Save(); });
   bind("acProjectSaveAs", [this] { ProjectCommands->SaveAs(); });
+
+  bind("acInsertFunc", [this] {
+    TFuncsMngForm& manager = ProjectManager();
+    manager.ShowPage(TFuncsMngForm::pgFuncs);
+    manager.exec();
+  });
+  bind("acBlockContent", [this] {
+    if (TTVCBFunctionFlowchart* f = ActiveFlowchart(); f != nullptr && f->Selected != nullptr)
+      ProjectManager().EditBlock(f->Selected);
+  });
+}
+
+TFuncsMngForm& TMainForm::ProjectManager()
+{
+  if (FFuncsMngForm != nullptr)
+    return *FFuncsMngForm;
+  TFuncsMngHost host;
+  host.Editor = Editor.get();
+  host.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
+  host.NamingRules = [] { return NamingRulesText; };
+  host.ColorScheme = [this] { return GetColorScheme(); };
+  host.AccentColor = [this] { return GetAccentColor(); };
+  host.StudentLogin = []() -> std::optional<QString> {
+    if (Session != nullptr && Session->Mode == smStudent)
+      return Session->Login;
+    return std::nullopt;
+  };
+  host.Applied = [this] {
+    RefreshFunctionList();
+    Editor->RefreshZoom();
+  };
+  host.PropertiesApplied = [] {};
+  // Parented to this window, which therefore frees it.
+  FFuncsMngForm = new TFuncsMngForm(std::move(host), this);
+  FFuncsMngForm->setObjectName(QStringLiteral("FuncsMngForm"));
+  return *FFuncsMngForm;
+}
+
+TNDMenuFrameHost TMainForm::MenuHost()
+{
+  TNDMenuFrameHost host;
+  host.Window = this;
+  host.Ribbon = Ribbon;
+  host.EditorView = EditorView;
+  host.Editor = Editor.get();
+  host.Settings = Settings.get();
+  host.Commands = ProjectCommands.get();
+  host.ColorScheme = [this] { return GetColorScheme(); };
+  host.AccentColor = [this] { return GetAccentColor(); };
+  host.ScrollPos = [this] { return Editor->ScrollPos(); };
+  host.StopInterpreter = [this] {
+    Script()->Stop();
+    RefreshFunctionList();
+  };
+  host.Execute = [this](const char* actionName) { ActionList1->Execute(ActionIndex(actionName)); };
+  host.WelcomeReturnAction = ActionList1->Action("acWelcomeReturn");
+  host.UpdateAllActions = [this] { UpdateAllActions(); };
+  host.EditProperties = [this] {
+    TFuncsMngForm& manager = ProjectManager();
+    manager.ShowPage(TFuncsMngForm::pgProjOpts);
+    manager.exec();
+  };
+  host.Released = [this](TMenuFrame* frame) {
+    if (MenuFrame == frame)
+      MenuFrame = nullptr;
+  };
+  return host;
+}
+
+void TMainForm::RibbonMainMenuClick()
+{
+  ShowMenuFrame(MenuFrame, MenuHost(), SessionMode());
 }

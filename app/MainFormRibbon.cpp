@@ -406,9 +406,7 @@ void TMainForm::BuildRibbon()
 {
   Ribbon->setObjectName(QStringLiteral("Ribbon"));
   Ribbon->SetMenuCaption(QStringLiteral("Plik"));
-  Ribbon->MenuClick = [](TTVCBRibbon&) {
-    // The full-window file menu opens here once it is built.
-  };
+  Ribbon->MenuClick = [this](TTVCBRibbon&) { RibbonMainMenuClick(); };
   Ribbon->OnTabChanged = [this](TTVCBRibbon&) { pnlTopBar->update(); };
   Ribbon->SetImagesD2(RibbonImageStripL.get());
   ScalePaletteFonts(Ribbon->Palette);
