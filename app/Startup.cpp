@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ExceptionDialog.h"
 #include "app/GuardedApplication.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
@@ -88,19 +89,18 @@ int RunProgram(int argc, char** argv)
     QMessageBox::warning(nullptr, QStringLiteral("Nodrel"), QString::fromUtf8(e.what()));
   }
 
-  // Until the exception dialog is built, an escaped exception is shown in a message box in
-  // the current language and the program goes on.
+  // An exception that escaped an event handler is shown in the exception dialog over the main
+  // window, in the current language: continue, copy the details, or stop at once.
   app.ExceptionHandler = [](const std::exception_ptr& error) {
-    if (MainForm == nullptr || !MainForm->Settings) {
+    TNDExceptionDialog dialog;
+    dialog.Owner = MainForm;
+    dialog.Pack = []() -> const TNDLanguagePack* {
+      if (MainForm == nullptr || !MainForm->Settings)
+        return nullptr;
+      return &MainForm->Settings->CurrentLanguagePack();
+    };
+    if (dialog.Show(error) == TNDDialogService::NoAnswer)
       TNDApplication::ShowException(error);
-      return;
-    }
-    const TNDLanguagePack& pack = MainForm->Settings->CurrentLanguagePack();
-    const TNDExceptionInfo info = DescribeException(error);
-    const QString details = QString::asprintf(pack.GetText(202).toUtf8().constData(),
-                                              info.ClassName.toUtf8().constData(),
-                                              info.Message.toUtf8().constData());
-    QMessageBox::critical(MainForm, pack.GetText(201), pack.GetText(200) + QStringLiteral("\n\n") + details);
   };
 
   TNDStartup startup;

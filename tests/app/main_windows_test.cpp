@@ -1,0 +1,182 @@
+// The main window's commands that open the other windows: the code preview, the project
+// manager and the file menu. Modal windows are answered by a timer that closes them.
+#include "app/ActionTable.h"
+#include "app/MainForm.h"
+#include "app/MenuFrame.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/WatchEditor.h"
+#include "expr/AlgTables.h"
+#include "flowchart/codegen/Languages.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/FunctionFlowchartList.h"
+#include "flowchart/model/ProjectObjects.h"
+#include "flowchart/model/StartStopBlock.h"
+#include "ui/ribbon/Ribbon.h"
+#include "windows/CodePreview.h"
+#include "windows/FuncsMngForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString DataPath(const char* name)
+{
+  return QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QLatin1Char('/') + QString::fromLatin1(name);
+}
+
+// Waits for a modal window of type T, hands it to the check and closes it. Stops by itself
+// once the command has returned without ever showing one.
+template <class T>
+class TModalAnswer
+{
+public:
+  explicit TModalAnswer(std::function<void(T&)> check) : FCheck(std::move(check))
+  {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (window == nullptr || FSeen)
+        return;
+      FSeen = true;
+      FCheck(*window);
+      window->reject();
+    });
+    FTimer.start(20);
+  }
+  bool Seen() const { return FSeen; }
+
+private:
+  std::function<void(T&)> FCheck;
+  QTimer FTimer;
+  bool FSeen = false;
+};
+
+class MainWindowsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FTemp.isValid());
+    FOldAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", FTemp.path().toUtf8());
+    TMainForm::WarningSink = [](const QString&) {};
+    StartModules();
+    Form = std::make_unique<TMainForm>();
+    Form->Settings->SetLanguage(QStringLiteral("English"));
+    Form->resize(1200, 800);
+    Form->show();
+  }
+  void TearDown() override
+  {
+    Form.reset();
+    qputenv("APPDATA", FOldAppData);
+    ResetAlgTables();
+  }
+  void Load(const char* name)
+  {
+    Form->Editor->Project()->LoadFromFile(DataPath(name).toStdString());
+    Form->Editor->Project()->Flowcharts->SetActiveIndex(0);
+    Form->RefreshFunctionList();
+  }
+  bool Run(const char* action) { return Form->ActionList1->Execute(ActionIndex(action)); }
+
+  std::unique_ptr<TMainForm> Form;
+
+private:
+  QTemporaryDir FTemp;
+  QByteArray FOldAppData;
+};
+
+TEST_F(MainWindowsTest, GenerateCodeShowsAllSixProgramsInTheLanguageOfTheWindow)
+{
+  Load("functions.ndproj");
+  QStringList sources;
+  QString title;
+  TModalAnswer<TfrCodeView> answer([&](TfrCodeView& view) {
+    for (int language = 0; language < ProgrammingLanguageCount; ++language)
+      sources << view.Source(language);
+    title = view.windowTitle();
+    // The main window with the preview over it, for a look by eye.
+    QImage shot = Form->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(view.mapToGlobal(QPoint()) - Form->mapToGlobal(QPoint()), view.grab());
+    painter.end();
+    shot.save(QStringLiteral("/tmp/nodrel_main_code_preview.png"));
+  });
+  ASSERT_TRUE(Run("acAlgGenerateCode"));
+  ASSERT_TRUE(answer.Seen());
+  ASSERT_EQ(sources.size(), ProgrammingLanguageCount);
+  for (const QString& source : sources)
+    EXPECT_FALSE(source.trimmed().isEmpty());
+  EXPECT_TRUE(sources[0].contains(QStringLiteral("program"), Qt::CaseInsensitive)) << sources[0].toStdString();
+  EXPECT_FALSE(title.isEmpty());
+}
+
+TEST_F(MainWindowsTest, InsertFunctionOpensTheManagerOnItsFunctionsPageOnce)
+{
+  Load("functions.ndproj");
+  int page = -1;
+  TFuncsMngForm* first = nullptr;
+  {
+    TModalAnswer<TFuncsMngForm> answer([&](TFuncsMngForm& m) {
+      page = m.CurrentPage();
+      first = &m;
+    });
+    ASSERT_TRUE(Run("acInsertFunc"));
+    ASSERT_TRUE(answer.Seen());
+  }
+  EXPECT_EQ(page, TFuncsMngForm::pgFuncs);
+  ASSERT_TRUE(Form->HasProjectManager());
+  EXPECT_EQ(first, &Form->ProjectManager());
+
+  // A replaced project leaves no function's declarations loaded in the manager.
+  ASSERT_TRUE(Run("acProjectNewBlank"));
+  EXPECT_EQ(Form->ProjectManager().GridFuncIndex(), -1);
+}
+
+TEST_F(MainWindowsTest, BlockContentEditsTheSelectedBlock)
+{
+  Load("functions.ndproj");
+  TTVCBFunctionFlowchart* main = Form->ActiveFlowchart();
+  ASSERT_NE(main, nullptr);
+  ASSERT_GT(main->Root->Body->Count(), 0);
+  main->Selected = main->Root->Body->GetItem(0);
+  main->SelectedList = main->Root->Body.get();
+  TTVCBProjectObject* edited = nullptr;
+  int page = -1;
+  TModalAnswer<TFuncsMngForm> answer([&](TFuncsMngForm& m) {
+    edited = m.EditedBlock();
+    page = m.CurrentPage();
+  });
+  Form->UpdateAllActions();
+  ASSERT_TRUE(Run("acBlockContent"));
+  ASSERT_TRUE(answer.Seen());
+  EXPECT_EQ(edited, main->Selected);
+  EXPECT_EQ(page, TFuncsMngForm::pgBlockEdit);
+}
+
+TEST_F(MainWindowsTest, MenuButtonOpensTheFileMenuWhichFollowsSchemeAndLanguage)
+{
+  ASSERT_TRUE(Form->Ribbon->MenuClick);
+  Form->Ribbon->MenuClick(*Form->Ribbon);
+  ASSERT_FALSE(Form->MenuFrame.isNull());
+  EXPECT_EQ(Form->MenuFrame->parentWidget(), Form.get());
+  Form->ApplyColorMode(false);
+  Form->Settings->SetLanguage(QStringLiteral("Deutsch"));
+  Form->ApplyLanguage();
+  EXPECT_FALSE(Form->MenuFrame.isNull());
+  CloseMenuFrame(Form->MenuFrame);
+  EXPECT_TRUE(Form->MenuFrame.isNull());
+}
+
+}  // namespace
