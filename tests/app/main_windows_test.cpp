@@ -3,6 +3,7 @@
 #include "app/ActionTable.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
+#include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/WatchEditor.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,9 +141,15 @@ TEST_F(MainWindowsTest, InsertFunctionOpensTheManagerOnItsFunctionsPageOnce)
   ASSERT_TRUE(Form->HasProjectManager());
   EXPECT_EQ(first, &Form->ProjectManager());
 
-  // A replaced project leaves no function's declarations loaded in the manager.
-  ASSERT_TRUE(Run("acProjectNewBlank"));
-  EXPECT_EQ(Form->ProjectManager().GridFuncIndex(), -1);
+  // A replaced project: the manager drops the old grid and goes back to the first function.
+  TFuncsMngForm& manager = Form->ProjectManager();
+  ASSERT_GT(manager.lbFuncs->count(), 1);
+  manager.lbFuncs->setCurrentRow(1);
+  ASSERT_EQ(manager.GridFuncIndex(), 1);
+  ASSERT_TRUE(Form->ProjectCommands->Hooks.ResetProjectManager);
+  Form->ProjectCommands->Hooks.ResetProjectManager();
+  EXPECT_EQ(manager.lbFuncs->currentRow(), 0);
+  EXPECT_EQ(manager.GridFuncIndex(), 0);
 }
 
 TEST_F(MainWindowsTest, BlockContentEditsTheSelectedBlock)
