@@ -27,6 +27,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -502,4 +505,21 @@ void TMainForm::closeEvent(QCloseEvent* event)
   if (SessionMode() == smStudent)
     return;
   Settings->Save();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+  if (event->mimeData() != nullptr && CanDropFiles(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+  if (event->mimeData() == nullptr)
+    return;
+  const QStringList names = DroppedFileNames(*event->mimeData());
+  event->acceptProposedAction();
+  ProjectCommands->DropFiles(names);
 }

@@ -145,6 +145,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // A project file dropped on the window opens as the open command would.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildLayout();
