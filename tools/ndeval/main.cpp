@@ -139,15 +139,15 @@ int main(int argc, char** argv) {
       }
       vars.push_back({name, std::move(v)});
     } else if (opt == "--array") {
-      std::string name, spec, err;
-      if (!SplitAssign(argv[++i], name, spec)) return Usage();
-      const std::size_t c1 = spec.find(':');
-      const std::size_t c2 = c1 == std::string::npos ? c1 : spec.find(':', c1 + 1);
+      std::string name, shape, err;
+      if (!SplitAssign(argv[++i], name, shape)) return Usage();
+      const std::size_t c1 = shape.find(':');
+      const std::size_t c2 = c1 == std::string::npos ? c1 : shape.find(':', c1 + 1);
       std::int32_t dims = 0, size = 0;
-      if (c2 == std::string::npos || !ParseInt32(spec.substr(0, c1), dims) ||
-          !ParseInt32(spec.substr(c1 + 1, c2 - c1 - 1), size))
+      if (c2 == std::string::npos || !ParseInt32(shape.substr(0, c1), dims) ||
+          !ParseInt32(shape.substr(c1 + 1, c2 - c1 - 1), size))
         return Usage();
-      const std::string fillExpr = spec.substr(c2 + 1);
+      const std::string fillExpr = shape.substr(c2 + 1);
       TVariant fill;  // unassigned elements when no fill expression is given
       if (!TrimText(fillExpr).empty() && !EvaluateLine(vars, fillExpr, fill, err, nullptr, nullptr)) {
         std::fprintf(stderr, "ndeval: --array %s: %s\n", name.c_str(), err.c_str());
