@@ -85,7 +85,7 @@ void PaintOutlined(TTVCBProjectObject& block, QPainter& surface, const QPainterP
 {
   TSurfaceStyle st = StyleOf(block);
   if (block.Executing) {
-    st.Pen = ExecutingPen(st.Pen);
+    st.Pen = ExecutingPen(st.Pen, st.Brush);
   }
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
@@ -201,8 +201,8 @@ void PaintWhileLike(TTVCBProjectObject& b, QPainter& surface, TTVCBProjectObject
   const TSurfaceStyle st = StyleOf(b);
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
-  FillAndStroke(surface, Hexagon(cx, cy, hw, hh, 15 * s), b.Executing ? ExecutingPen(st.Pen) : st.Pen,
-                st.Brush);
+  FillAndStroke(surface, Hexagon(cx, cy, hw, hh, 15 * s),
+                b.Executing ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
   DrawTextIn(surface, RectOf(cx - hw, cy - hh, cx + hw, cy + hh), b.GetDisplayText(), st.Font,
              st.TextColor, kCentred);
   DrawTextIn(surface, RectOf(left + r5, bottom - th - r5, cx, bottom), BlockCaptions[belowCaption],
@@ -284,7 +284,7 @@ void TTVCBProjectObjectCall::Paint(QPainter& surface)
   PaintOutlined(*this, surface, outline, inner, kCentred);
   TSurfaceStyle st = StyleOf(*this);
   if (Executing) {
-    st.Pen = ExecutingPen(st.Pen);
+    st.Pen = ExecutingPen(st.Pen, st.Brush);
   }
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
@@ -326,7 +326,7 @@ void TTVCBProjectObjectBreakpoint::Paint(QPainter& surface)
     st.Brush.setColor(fill);
   }
   if (Executing) {
-    st.Pen = ExecutingPen(st.Pen);
+    st.Pen = ExecutingPen(st.Pen, st.Brush);
   }
   const std::int32_t l = Location.Left, t = Location.Top, h = Location.Height;
   const QRectF circle = RectOf(l + p, t + (h - d) / 2, l + p + d, t + (h + d) / 2);
@@ -451,9 +451,9 @@ void TTVCBProjectObjectRepeat::Paint(QPainter& surface)
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
   FillAndStroke(surface, Hexagon(cx, cu, hu, hh, k),
-                Executing && RunState == 0 ? ExecutingPen(st.Pen) : st.Pen, st.Brush);
+                Executing && RunState == 0 ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
   FillAndStroke(surface, Hexagon(cx, cl, hl, hh, k),
-                Executing && RunState == 1 ? ExecutingPen(st.Pen) : st.Pen, st.Brush);
+                Executing && RunState == 1 ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
   DrawTextIn(surface, RectOf(cx - hu, cu - hh, cx + hu, cu + hh), BlockCaptions[ccRepeat], st.Font,
              st.TextColor, kCentred);
   DrawTextIn(surface, RectOf(cx - hl, cl - hh, cx + hl, cl + hh), GetDisplayText(), st.Font,
@@ -530,7 +530,7 @@ void TTVCBProjectObjectIf::Paint(QPainter& surface)
   FillAndStroke(surface,
                 PolygonPath({{double(cx - hw), double(top + hh)}, {double(cx), double(top)},
                              {double(cx + hw), double(top + hh)}, {double(cx), double(top + 2 * hh)}}),
-                Executing ? ExecutingPen(st.Pen) : st.Pen, st.Brush);
+                Executing ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
   DrawTextIn(surface, RectOf(cx - hw, top, cx + hw, top + 2 * hh), GetDisplayText(), st.Font,
              st.TextColor, kCentred);
   DrawTextIn(surface, RectOf(left, top, cx - hw, top + hh), BlockCaptions[ccFalse], st.Font,
@@ -666,7 +666,7 @@ void TTVCBProjectObjectStartStop::Paint(QPainter& surface)
     // from corner to corner.
     const QRectF area(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom()));
     FillAndStroke(surface, RoundedRectPath(area, area.height() / 2),
-                  highlighted ? ExecutingPen(st.Pen) : st.Pen, st.Brush);
+                  highlighted ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
     DrawTextIn(surface, area, caption, st.Font, st.TextColor, kCentred);
   };
   terminal(startRect, BlockCaptions[ccStart], Executing && RunState == 0);

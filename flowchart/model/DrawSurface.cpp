@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QString>
 
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -112,11 +113,48 @@ QPainterPath PolygonPath(std::initializer_list<QPointF> points)
   return path;
 }
 
-QPen ExecutingPen(const QPen& pen)
+namespace {
+
+double ColourDistance(const QColor& a, const QColor& b)
+{
+  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// Below this distance (of 441 between black and white) a wide outline reads as part of the
+// fill rather than as a mark.
+constexpr double kVisibleDistance = 64.0;
+
+} // namespace
+
+QColor ExecutingColor(const QColor& pen, const QColor& fill)
+{
+  // The fill as the eye sees it: over the light canvas.
+  const double a = fill.alphaF();
+  const QColor seen(static_cast<int>(std::lround(fill.red() * a + 255 * (1 - a))),
+                    static_cast<int>(std::lround(fill.green() * a + 255 * (1 - a))),
+                    static_cast<int>(std::lround(fill.blue() * a + 255 * (1 - a))));
+  // The inverse first; then the blue the loops' own style inverts to, so a chart without
+  // styles is marked as a styled one is; then black or white, whichever is farther.
+  const QColor candidates[] = {QColor(255 - pen.red(), 255 - pen.green(), 255 - pen.blue()),
+                               QColor(0x21, 0x93, 0xFF)};
+  QColor chosen = ColourDistance(seen, Qt::black) >= ColourDistance(seen, Qt::white)
+                      ? QColor(Qt::black)
+                      : QColor(Qt::white);
+  for (const QColor& c : candidates) {
+    if (ColourDistance(c, seen) >= kVisibleDistance) {
+      chosen = c;
+      break;
+    }
+  }
+  chosen.setAlpha(pen.alpha());
+  return chosen;
+}
+
+QPen ExecutingPen(const QPen& pen, const QBrush& fill)
 {
   QPen out(pen);
-  const QColor c = pen.color();
-  out.setColor(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), c.alpha()));
+  out.setColor(ExecutingColor(pen.color(), fill.color()));
   out.setWidthF(pen.widthF() + ScaleF(2.5));
   return out;
 }

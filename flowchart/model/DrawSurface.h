@@ -36,8 +36,12 @@ QPainterPath RoundedRectPath(const QRectF& rect, double radius);
 QPainterPath PolygonPath(std::initializer_list<QPointF> points);
 
 // The pen of an executing block: colour inverted, width grown by 2.5 device pixels (the zoom
-// does not enter).
-QPen ExecutingPen(const QPen& pen);
+// does not enter). An inverted colour that would vanish into the block's fill gives way to one
+// that shows: a black pen on a white fill (a block without style attributes) inverts to the
+// fill itself, and the block under execution would lose its outline instead of standing out.
+QPen ExecutingPen(const QPen& pen, const QBrush& fill);
+// The colour of that pen for a pen colour over a fill colour (the fill as seen on white).
+QColor ExecutingColor(const QColor& pen, const QColor& fill);
 
 // A soft shadow along one edge of a rectangle (0 left, 1 top, 2 right, 3 bottom), from the
 // colour at the edge to transparent over the depth.

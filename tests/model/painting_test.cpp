@@ -2,10 +2,14 @@
 #include "ModelTestUtil.h"
 
 #include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
+#include "flowchart/model/DrawSurface.h"
+#include "flowchart/model/ForBlock.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "flowchart/model/IfBlock.h"
 #include "flowchart/model/StartStopBlock.h"
 
 #include <QDir>
@@ -13,6 +17,9 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -159,6 +166,160 @@ TEST(BlockPainting, ClippedListSkipsBlocksOutsideTheClip)
     }
     EXPECT_EQ(painted, c.paintedBelow) << c.clip;
   }
+}
+
+} // namespace
+
+namespace {
+
+double ColourDistance(const QColor& a, const QColor& b)
+{
+  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// Of the pixels in a short run across an outline, the one most unlike both the fill and the
+// canvas: what the eye finds of that outline.
+QColor MostVisible(const QImage& image, QPoint from, QPoint step, const QColor& fill, const QColor& canvas)
+{
+  QColor best = canvas;
+  double bestDistance = -1;
+  for (int i = -3; i <= 3; ++i) {
+    const QColor c = image.pixelColor(from + i * step);
+    const double d = std::min(ColourDistance(c, fill), ColourDistance(c, canvas));
+    if (d > bestDistance) {
+      bestDistance = d;
+      best = c;
+    }
+  }
+  return best;
+}
+
+// The block the interpreter is at is drawn with a pen of its own. It has to stand out, also for
+// a block without style attributes (black on white, whose inverted pen is the fill itself), and
+// the plain outline has to show as well.
+TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
+{
+  EnsureGuiApplication();
+  const QColor canvasColour(0xFE, 0xFE, 0xFE);  // the light scheme's canvas
+  struct Case {
+    const char* Name;
+    std::function<std::unique_ptr<TTVCBProjectObject>()> Make;
+    bool PlainStyle;           // as loaded from a block element without style attributes
+    std::int32_t RunState;     // which terminal of a start/stop block is highlighted
+    // Where to look: a point on the outline and the direction across it.
+    std::function<std::pair<QPoint, QPoint>(const TTVCBProjectObject&)> Probe;
+  };
+  const auto centreTop = [](const TTVCBProjectObject& b) {
+    return std::pair{QPoint(b.Location.Left + b.Location.Width / 2, b.Location.Top), QPoint(0, 1)};
+  };
+  const auto leftMiddle = [](const TTVCBProjectObject& b) {
+    return std::pair{QPoint(b.Location.Left, b.Location.Top + b.Location.Height / 2), QPoint(1, 0)};
+  };
+  const auto makeFor = [] {
+    auto loop = std::make_unique<TTVCBProjectObjectFor>();
+    loop->Iterator = "i";
+    loop->RangeFrom = "1";
+    loop->RangeTo = "n";
+    return std::unique_ptr<TTVCBProjectObject>(std::move(loop));
+  };
+  const auto makeIf = [] {
+    auto decision = std::make_unique<TTVCBProjectObjectIf>();
+    decision->Condition = "a < b";
+    return std::unique_ptr<TTVCBProjectObject>(std::move(decision));
+  };
+  const auto makeAssign = [] {
+    return std::unique_ptr<TTVCBProjectObject>(std::make_unique<TTVCBProjectObjectAssign>("s := 0"));
+  };
+  const auto makeRoot = [] {
+    return std::unique_ptr<TTVCBProjectObject>(std::make_unique<TTVCBProjectObjectStartStop>());
+  };
+  // The start terminal's top edge lies the padding below the block's top.
+  const auto startTop = [](const TTVCBProjectObject& b) {
+    return std::pair{QPoint(b.Location.Left + b.Location.Width / 2, b.Location.Top + b.Location.Metrics[3]),
+                     QPoint(0, 1)};
+  };
+  const Case cases[] = {
+    {"for head, no style attributes", makeFor, true, -1, centreTop},
+    {"for head, default style", makeFor, false, -1, centreTop},
+    {"assign, no style attributes", makeAssign, true, -1, leftMiddle},
+    {"assign, default style", makeAssign, false, -1, leftMiddle},
+    {"if diamond, no style attributes", makeIf, true, -1,
+     [](const TTVCBProjectObject& b) {
+       const auto& mt = b.Location.Metrics;
+       return std::pair{QPoint(b.Location.Left + mt[4], b.Location.Top), QPoint(0, 1)};
+     }},
+    {"start terminal, no style attributes", makeRoot, true, 0, startTop},
+    {"start terminal, default style", makeRoot, false, 0, startTop},
+  };
+  QDir().mkpath("/tmp/nodrel-geometry");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TTVCBProjectObject> block = c.Make();
+    if (c.PlainStyle) {
+      InitBlockPen(block->Pen);
+      InitBlockBrush(block->Brush);
+      InitBlockFont(block->Font);
+    }
+    block->RunState = c.RunState;
+    QImage canvas(500, 300, QImage::Format_ARGB32_Premultiplied);
+    QColor seen[2];
+    for (const bool executing : {false, true}) {
+      block->Executing = executing;
+      canvas.fill(canvasColour);
+      {
+        QPainter surface(&canvas);
+        MeasureAndPlace(*block, 20, 20, 1.0, surface);
+        PaintBlock(*block, surface);
+      }
+      canvas.save(QStringLiteral("/tmp/nodrel-geometry/executing-%1-%2.png")
+                      .arg(&c - cases)
+                      .arg(executing ? "on" : "off"));
+      const auto [at, across] = c.Probe(*block);
+      const QColor fill = ColorToQColor(block->Brush.Color);
+      seen[executing] = MostVisible(canvas, at, across, fill, canvasColour);
+      if (executing) {
+        // The wide executing pen covers whole pixels: its colour must read against both.
+        EXPECT_GE(std::min(ColourDistance(seen[1], fill), ColourDistance(seen[1], canvasColour)), 64.0)
+            << "executing outline " << seen[1].name().toStdString();
+      } else {
+        // A one-pixel line between pixels covers each by half: at least that far toward the pen.
+        const QColor pen = ColorToQColor(block->Pen.Color);
+        EXPECT_LT(ColourDistance(seen[0], pen), 0.6 * ColourDistance(fill, pen))
+            << "plain outline " << seen[0].name().toStdString();
+      }
+    }
+    EXPECT_GE(ColourDistance(seen[0], seen[1]), 60.0) << "the executing outline looks like the plain one";
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Every default style keeps the plain inverse; only a colour that would vanish into the fill
+// is replaced, by one that keeps the alpha of the pen.
+TEST(BlockPainting, ExecutingColourIsTheInverseUnlessItVanishes)
+{
+  struct Case {
+    const char* Name;
+    QColor Pen, Fill, Want;
+  };
+  const Case cases[] = {
+    {"loops and if", ColorToQColor(0x006CDE), ColorToQColor(0x8FDBF8), QColor(0x21, 0x93, 0xFF)},
+    {"assign", ColorToQColor(0xB16300), ColorToQColor(0xECBE83), QColor(0xFF, 0x9C, 0x4E)},
+    {"start/stop grey", ColorToQColor(0x3A3A3A), ColorToQColor(0xEEEEEE), QColor(0xC5, 0xC5, 0xC5)},
+    {"black on white", Qt::black, Qt::white, QColor(0x21, 0x93, 0xFF)},
+    {"black on a transparent fill", Qt::black, QColor(0, 0, 0, 0), QColor(0x21, 0x93, 0xFF)},
+    {"white on a blue fill", Qt::white, QColor(0x21, 0x93, 0xFF), Qt::black},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ExecutingColor(c.Pen, c.Fill).name(), c.Want.name());
+  }
+  QColor faded(Qt::black);
+  faded.setAlpha(136);
+  EXPECT_EQ(ExecutingColor(faded, Qt::white).alpha(), 136);
 }
 
 } // namespace

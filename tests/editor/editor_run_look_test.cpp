@@ -1,0 +1,117 @@
+// What the canvas shows while the interpreter runs: the block it is at stands out, every step
+// repaints, and stopping takes the mark away.
+
+#include "EditorTestUtil.h"
+
+#include "flowchart/interp/AlgoScript.h"
+#include "flowchart/model/ForBlock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+double ColourDistance(const QColor& a, const QColor& b)
+{
+  const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// Counts the paints of the canvas.
+class TPaintCounter : public QObject {
+public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    Paints += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+struct TEditorRunLook : TEditorFixture {
+  TEditorRunLook()
+  {
+    Editor->resize(700, 1200);
+    Editor->SetColor(0xFEFEFE);
+    const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+    Editor->Project()->LoadFromFile((dataDir + "/run/sum_input.ndproj").toStdString());
+    Editor->Project()->Flowcharts->SetActiveIndex(0);
+    Editor->Relayout();
+    Editor->viewport()->installEventFilter(&Counter);
+    QDir().mkpath(QDir::tempPath() + "/editor_shots");
+  }
+
+  QImage Grab() { return Editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  // The pixel of the counting loop's head outline least like white: on its top edge, right of
+  // the arrow head that comes in at the middle.
+  QColor ForHeadOutline(const QImage& image)
+  {
+    const TTVCBProjectObjectLocation& at = Body().GetItem(3)->Location;
+    QColor best(Qt::white);
+    for (int y = at.Top - 3; y <= at.Top + 3; ++y) {
+      const QColor c = image.pixelColor(at.Left + at.Width / 2 + 30, y);
+      if (ColourDistance(c, Qt::white) > ColourDistance(best, Qt::white)) {
+        best = c;
+      }
+    }
+    return best;
+  }
+
+  // One single step, as the run command and the timer give it.
+  void Tick()
+  {
+    Editor->Script()->Run();
+    Editor->Script()->DoTimer();
+  }
+
+  TPaintCounter Counter;
+};
+
+// The file has no style attributes: black outlines on white fills, whose plain inverse is the
+// fill itself. The loop's head must still show, and show differently while the run is at it.
+TEST_F(TEditorRunLook, TheBlockARunIsAtStandsOutUntilStop)
+{
+  auto* loop = static_cast<TTVCBProjectObjectFor*>(Body().GetItem(3));
+  ASSERT_EQ(loop->Kind, pokFor);
+  const QColor before = ForHeadOutline(Grab());
+  EXPECT_LT(ColourDistance(before, Qt::black), ColourDistance(Qt::white, Qt::black) * 0.6)
+      << "the head's outline is missing: " << before.name().toStdString();
+
+  TTVCBAlgoScript& script = *Editor->Script();
+  script.SetStepMode(true);
+  // Into the loop: the prompt, the input (5), s := 0, then the loop's first visit.
+  for (int i = 0; i < 20 && !loop->Executing; ++i) {
+    const int paintsBefore = Counter.Paints;
+    Tick();
+    if (script.IsWaitingForInput()) {
+      ASSERT_TRUE(script.SubmitInput("5"));
+    }
+    QCoreApplication::processEvents();
+    // Every step shows on the canvas without anyone else asking for a repaint.
+    EXPECT_GT(Counter.Paints, paintsBefore) << "step " << i;
+  }
+  ASSERT_TRUE(loop->Executing);
+  ASSERT_TRUE(script.IsPaused());
+  const QImage paused = Grab();
+  EXPECT_TRUE(paused.save(QDir::tempPath() + "/editor_shots/paused_run.png"));
+  const QColor during = ForHeadOutline(paused);
+  EXPECT_GE(ColourDistance(during, Qt::white), 64.0) << during.name().toStdString();
+  EXPECT_GE(ColourDistance(during, before), 64.0) << during.name().toStdString();
+  // The block before it has given its mark up.
+  EXPECT_FALSE(Body().GetItem(2)->Executing);
+
+  const int paintsBefore = Counter.Paints;
+  script.Stop();
+  QCoreApplication::processEvents();
+  EXPECT_GT(Counter.Paints, paintsBefore);
+  EXPECT_FALSE(loop->Executing);
+  const QImage stopped = Grab();
+  EXPECT_TRUE(stopped.save(QDir::tempPath() + "/editor_shots/stopped_run.png"));
+  EXPECT_EQ(ForHeadOutline(stopped).name(), before.name());
+}
+
+}  // namespace
