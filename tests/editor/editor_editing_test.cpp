@@ -1,5 +1,8 @@
 #include "EditorTestUtil.h"
 
+#include <functional>
+
+#include "flowchart/model/ForBlock.h"
 #include "flowchart/model/IfBlock.h"
 
 namespace {
@@ -200,6 +203,79 @@ TEST_F(TEditorEditing, MouseStateIsTrackedForTheMarker)
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(Editor->viewport(), &leave);
   EXPECT_EQ(Editor->MousePoint(), QPoint(-1, -1));
+}
+
+}  // namespace
+
+namespace {
+
+// Insert mode with the real mouse over known drop zones: the pointer picks the zone, the click
+// puts the palette block there, and one undo takes it out again.
+TEST_F(TEditorEditing, AClickInInsertModeDropsIntoTheZoneUnderThePointer)
+{
+  struct Case {
+    const char* Name;
+    // The pointer's place, from the laid-out chart; the list and index the block must land at.
+    std::function<QPoint(TEditorEditing&)> Pointer;
+    std::function<TTVCBProjectObjects*(TEditorEditing&)> List;
+    std::int64_t Index;
+  };
+  // The connector between the first and the second block of the main program.
+  const auto between = [](TEditorEditing& t) {
+    const QPoint a = t.Body().GetItem(0)->Location.ExitPoint;
+    const QPoint b = t.Body().GetItem(1)->Location.EntryPoint;
+    return QPoint(a.x(), (a.y() + b.y()) / 2);
+  };
+  // Below the loop's head, where its empty body begins.
+  const auto loopHead = [](TEditorEditing& t) {
+    const TTVCBProjectObjectLocation& at = t.Body().GetItem(1)->Location;
+    const std::int32_t hh = at.Metrics[0] + at.Metrics[3] / 2;
+    return QPoint(at.Left + at.Width / 2, at.Top + 2 * hh + at.Metrics[1] / 2);
+  };
+  const auto loopBody = [](TEditorEditing& t) {
+    return static_cast<TTVCBProjectObjectFor*>(t.Body().GetItem(1))->Body.get();
+  };
+  const Case cases[] = {
+    {"between two blocks", between, [](TEditorEditing& t) { return &t.Body(); }, 1},
+    {"into a loop's empty body", loopHead, loopBody, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor = std::make_unique<TTVCBAlgorithmEditor>();
+    Editor->resize(600, 700);
+    Editor->show();
+    Body().Insert(0, std::make_unique<TTVCBProjectObjectAssign>("s := 0"));
+    auto loop = std::make_unique<TTVCBProjectObjectFor>();
+    loop->Iterator = "i";
+    Body().Insert(1, std::move(loop));
+    Body().Insert(2, std::make_unique<TTVCBProjectObjectAssign>("t := s"));
+    Chart().Root->SetEditor(Editor.get());
+    Editor->Relayout();
+    TPalette palette;
+    Editor->OnCreateObject = std::ref(palette);
+    Editor->SetDragging(true);
+
+    const QPoint pointer = c.Pointer(*this);
+    TTVCBProjectObjects* list = c.List(*this);
+    QTest::mouseMove(Editor->viewport(), pointer);
+    ASSERT_EQ(Chart().DropTarget.List, list);
+    EXPECT_EQ(Chart().DropTarget.Index, c.Index);
+    EXPECT_EQ(Editor->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    const std::int64_t countBefore = list->Count();
+
+    QTest::mouseClick(Editor->viewport(), Qt::LeftButton, {}, pointer);
+    ASSERT_EQ(list->Count(), countBefore + 1);
+    EXPECT_EQ(list->GetItem(c.Index)->GetDisplayText(), "dropped := 1");
+    EXPECT_EQ(Body().Count(), 3 + (list == &Body() ? 1 : 0));
+    EXPECT_FALSE(Editor->IsDragging());
+    EXPECT_EQ(palette.Created, 1);
+
+    // One undo step: the chart as it was, and nothing left to undo. Undo rebuilds the lists.
+    Chart().Undo();
+    EXPECT_EQ(Body().Count(), 3);
+    EXPECT_EQ(c.List(*this)->Count(), countBefore);
+    EXPECT_FALSE(Chart().Clipboard->CanUndo());
+  }
 }
 
 }  // namespace
