@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -74,6 +76,53 @@ void TNDQtDialogService::Message(QWidget* owner, const QString& text)
   QMessageBox::information(owner, QStringLiteral("Nodrel"), text);
 }
 
+std::optional<TNDSaveChoice> TNDDialogService::SaveFileChoice(QWidget* owner, const QString& title,
+                                                              const QString& filter, int filterIndex)
+{
+  const std::optional<QString> name = SaveFileName(owner, title, filter, QString(), QString());
+  if (!name)
+    return std::nullopt;
+  return TNDSaveChoice{*name, filterIndex};
+}
+
+void TNDDialogService::Error(QWidget* owner, const QString&, const QString& text)
+{
+  Message(owner, text);
+}
+
+bool TNDDialogService::PrinterSetup(QWidget*, QPrinter&)
+{
+  return false;
+}
+
+std::optional<TNDSaveChoice> TNDQtDialogService::SaveFileChoice(QWidget* owner, const QString& title,
+                                                                const QString& filter, int filterIndex)
+{
+  QFileDialog dialog(owner, title, QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = dialog.nameFilters();
+  if (filterIndex >= 1 && filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[filterIndex - 1]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  // Several filters may share their patterns (the PDF papers): the chosen one is told by its
+  // whole text.
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  return TNDSaveChoice{dialog.selectedFiles().constFirst(), chosen >= 0 ? static_cast<int>(chosen) + 1 : 1};
+}
+
+void TNDQtDialogService::Error(QWidget* owner, const QString& caption, const QString& text)
+{
+  QMessageBox::critical(owner, caption, text);
+}
+
+bool TNDQtDialogService::PrinterSetup(QWidget* owner, QPrinter& printer)
+{
+  QPageSetupDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 int TNDScriptedDialogService::TaskDialog(const TNDTaskDialog& dialog)
 {
   AskedTasks.push_back(dialog);
@@ -110,6 +159,38 @@ std::optional<QString> TNDScriptedDialogService::SaveFileName(QWidget*, const QS
 void TNDScriptedDialogService::Message(QWidget*, const QString& text)
 {
   Messages.push_back(text);
+}
+
+std::optional<TNDSaveChoice> TNDScriptedDialogService::SaveFileChoice(QWidget*, const QString& title,
+                                                                      const QString&, int filterIndex)
+{
+  AskedFiles.push_back(title);
+  SaveInitialNames.push_back(QString());
+  std::optional<QString> name = NextFile();
+  int index = filterIndex;
+  if (!FilterAnswers.empty()) {
+    index = FilterAnswers.front();
+    FilterAnswers.pop_front();
+  }
+  if (!name)
+    return std::nullopt;
+  return TNDSaveChoice{*name, index};
+}
+
+void TNDScriptedDialogService::Error(QWidget*, const QString&, const QString& text)
+{
+  Errors.push_back(text);
+}
+
+bool TNDScriptedDialogService::PrinterSetup(QWidget*, QPrinter& printer)
+{
+  ++PrinterSetups;
+  const bool confirmed = !PrinterSetupAnswers.empty() && PrinterSetupAnswers.front();
+  if (!PrinterSetupAnswers.empty())
+    PrinterSetupAnswers.pop_front();
+  if (confirmed && PrinterSetupChange)
+    PrinterSetupChange(printer);
+  return confirmed;
 }
 
 TNDDialogService& DialogService()

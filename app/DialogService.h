@@ -3,10 +3,20 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
+class QPrinter;
 class QWidget;
+
+// A save dialog's answer where the filter the user picked matters (the PDF's paper size).
+struct TNDSaveChoice
+{
+  QString FileName;
+  // 1 for the first filter, as the dialog lists them.
+  int FilterIndex = 1;
+};
 
 // One button of a task dialog: its caption and the result it returns.
 struct TNDTaskButton
@@ -57,6 +67,15 @@ public:
   virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& title, const QString& filter,
                                               const QString& initialName, const QString& defaultSuffix) = 0;
   virtual void Message(QWidget* owner, const QString& text) = 0;
+  // A save dialog that starts on filter `filterIndex` (from 1) with an empty name and adds no
+  // extension: the file is written under the name exactly as typed.
+  virtual std::optional<TNDSaveChoice> SaveFileChoice(QWidget* owner, const QString& title, const QString& filter,
+                                                      int filterIndex);
+  // An error the user must see: an operation failed and nothing pretends it succeeded.
+  virtual void Error(QWidget* owner, const QString& caption, const QString& text);
+  // The printer setup dialog; true when the user confirmed it (the printer then holds the
+  // new settings).
+  virtual bool PrinterSetup(QWidget* owner, QPrinter& printer);
 };
 
 // The real dialogs: QMessageBox with custom buttons and QFileDialog.
@@ -68,6 +87,10 @@ public:
   std::optional<QString> SaveFileName(QWidget* owner, const QString& title, const QString& filter,
                                       const QString& initialName, const QString& defaultSuffix) override;
   void Message(QWidget* owner, const QString& text) override;
+  std::optional<TNDSaveChoice> SaveFileChoice(QWidget* owner, const QString& title, const QString& filter,
+                                              int filterIndex) override;
+  void Error(QWidget* owner, const QString& caption, const QString& text) override;
+  bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
 };
 
 // Answers from queues filled in advance and keeps what was asked. An empty queue answers
@@ -82,12 +105,24 @@ public:
   std::vector<QString> AskedFiles;  // titles of the file dialogs, in order
   std::vector<QString> SaveInitialNames;
   std::vector<QString> Messages;
+  // The filter each answered SaveFileChoice reports; an empty queue keeps the starting one.
+  std::deque<int> FilterAnswers;
+  std::vector<QString> Errors;
+  // Printer setup: what the "user" changes, and whether the dialog is confirmed (an empty
+  // queue cancels).
+  std::function<void(QPrinter&)> PrinterSetupChange;
+  std::deque<bool> PrinterSetupAnswers;
+  int PrinterSetups = 0;
 
   int TaskDialog(const TNDTaskDialog& dialog) override;
   std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
   std::optional<QString> SaveFileName(QWidget* owner, const QString& title, const QString& filter,
                                       const QString& initialName, const QString& defaultSuffix) override;
   void Message(QWidget* owner, const QString& text) override;
+  std::optional<TNDSaveChoice> SaveFileChoice(QWidget* owner, const QString& title, const QString& filter,
+                                              int filterIndex) override;
+  void Error(QWidget* owner, const QString& caption, const QString& text) override;
+  bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
 
 private:
   std::optional<QString> NextFile();

@@ -496,17 +496,6 @@ void TMainForm::UpdateAllActions()
   ActionList1->UpdateAll();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-  // The settings are written once, when the window closes; a failure is raised to the
-  // application's exception handler and the program still ends. A student's copy writes
-  // nothing, so a test run leaves the settings as they were.
-  event->accept();
-  if (SessionMode() == smStudent)
-    return;
-  Settings->Save();
-}
-
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
   if (event->mimeData() != nullptr && CanDropFiles(*event->mimeData()))

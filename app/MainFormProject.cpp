@@ -1,6 +1,7 @@
 // The main window's side of the project commands: the hooks they call back and the actions
 // that run them.
 #include "app/ActionTable.h"
+#include "app/GuardedApplication.h"
 #include "app/MainForm.h"
 #include "app/LanguagePack.h"
 #include "app/LanguageTables.h"
@@ -16,6 +17,7 @@
 #include "ui/ribbon/Ribbon.h"
 #include "windows/FuncsMngForm.h"
 
+#include <QCloseEvent>
 #include <QListWidget>
 
 void TMainForm::BindProjectCommands()
@@ -30,6 +32,11 @@ void TMainForm::BindProjectCommands()
   h.EndInsertMode = [this] { ActionList1->Execute(ActionIndex("acInsertSelect")); };
   h.ClearConsole = [this] { Console->Clear(); };
   h.ShowFirstFunction = [this] {
+    // Showing the main program after a load is the program's own step, not an edit: a file
+    // saved while it showed a function must not read as changed the moment it is opened.
+    TTVCBAlgorithmProject& project = *Editor->Project();
+    const bool modified = project.Modified;
+    const QDateTime dateModified = project.DateModified;
     RefreshFunctionList();
     {
       const QSignalBlocker quiet(lstFuncs);
@@ -37,6 +44,9 @@ void TMainForm::BindProjectCommands()
     }
     lstFuncsSelectionChange(0);
     Editor->RefreshVariables();
+    project.Modified = modified;
+    project.DateModified = dateModified;
+    RefreshFunctionList();
   };
   h.SessionMode = [this] { return SessionMode(); };
   // A manager never opened has nothing of the old project loaded.
@@ -47,6 +57,15 @@ void TMainForm::BindProjectCommands()
   h.CloseFileMenu = [this] {
     if (MenuFrame && MenuFrame->IsOpenAndVisible())
       CloseMenuFrame(MenuFrame);
+  };
+  // A save that failed inside the save question, or settings that could not be written on
+  // exit: the user hears it, and the command that asked goes on with the answer.
+  h.ReportException = [](const std::exception_ptr& error) {
+    auto* app = dynamic_cast<TNDApplication*>(QCoreApplication::instance());
+    if (app != nullptr && app->ExceptionHandler)
+      app->ExceptionHandler(error);
+    else if (WarningSink)
+      WarningSink(DescribeException(error).Message);
   };
 
   const auto bind = [this](const char* name, TNDActionList::THandler handler) {
@@ -66,6 +85,17 @@ void TMainForm::BindProjectCommands()
     if (TTVCBFunctionFlowchart* f = ActiveFlowchart(); f != nullptr && f->Selected != nullptr)
       ProjectManager().EditBlock(f->Selected);
   });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+  // The one close query: a modified project is only given up when it was saved or the user
+  // declined; the settings file is written once the window may close. A student's copy
+  // hands the project in instead and leaves the settings as they were.
+  if (ProjectCommands->CloseQuery())
+    event->accept();
+  else
+    event->ignore();
 }
 
 TFuncsMngForm& TMainForm::ProjectManager()
@@ -122,6 +152,9 @@ TNDMenuFrameHost TMainForm::MenuHost()
     if (MenuFrame == frame)
       MenuFrame = nullptr;
   };
+  host.RefreshFunctionList = [this] { RefreshFunctionList(); };
+  // The menu asks through the same service as the project commands.
+  host.Dialogs = ProjectCommands->Dialogs;
   return host;
 }
 

@@ -1,11 +1,16 @@
 #include "app/MenuFrame.h"
 
+#include "app/DialogService.h"
+#include "app/ExportImage.h"
 #include "app/LanguagePack.h"
+#include "app/PrintFlowchart.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "app/WindowAppearance.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
+#include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/buttons/PaintHelpers.h"
 #include "ui/buttons/Button.h"
 #include "ui/theme/ButtonStyle.h"
@@ -19,9 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrinter>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -302,38 +310,104 @@ void TMenuFrame::BuildFrame()
   newLayout->addWidget(ListView1, 1);
   Notebook1->addWidget(newPage);
 
-  // Print Or Export: image, PDF and printing.
-  auto* print = new QWidget(Notebook1);
-  print->setObjectName(QStringLiteral("pgPrint"));
-  auto* printLayout = new QVBoxLayout(print);
-  printLayout->setContentsMargins(20, 10, 20, 10);
-  printLayout->setSpacing(10);
+  BuildPrintPage();
+}
+
+void TMenuFrame::BuildPrintPage()
+{
+  // Print Or Export: the commands on the left, the page preview on the right.
+  pgPrintPage = new QWidget(Notebook1);
+  pgPrintPage->setObjectName(QStringLiteral("pgPrint"));
+  auto* pageLayout = new QHBoxLayout(pgPrintPage);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(0);
+
+  sbExportPrint = new QScrollArea(pgPrintPage);
+  sbExportPrint->setObjectName(QStringLiteral("sbExportPrint"));
+  sbExportPrint->setFrameShape(QFrame::NoFrame);
+  sbExportPrint->setWidgetResizable(true);
+  sbExportPrint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* commands = new QWidget(sbExportPrint);
+  commands->setObjectName(QStringLiteral("sbExportPrintContent"));
+  auto* stack = new QVBoxLayout(commands);
+  stack->setContentsMargins(10, 10, 10, 10);
+  stack->setSpacing(10);
   auto label = [&](const char* name, int pixels) {
-    auto* l = new QLabel(print);
+    auto* l = new QLabel(commands);
     l->setObjectName(QString::fromLatin1(name));
     QFont f = l->font();
     f.setPixelSize(pixels);
     l->setFont(f);
-    printLayout->addWidget(l);
+    stack->addWidget(l);
     return l;
   };
-  auto button = [&](const char* name) {
-    auto* b = new TTVCBButton(print);
+  // Both export buttons span the column; the arrow glyph is drawn in the accent colour.
+  auto exportButton = [&](const char* name, void (TMenuFrame::*click)()) {
+    auto* b = new TTVCBButton(commands);
     b->setObjectName(QString::fromLatin1(name));
     b->SetTextDirection(TTVCBButton::tdLeft);
-    b->setMaximumWidth(320);
-    printLayout->addWidget(b);
+    b->SetAutoSize(false);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setFixedHeight(Scale(40));
+    b->GlyphSize = QPoint(24, 24);
+    b->OnDrawGlyph = [this](TTVCBButton& button, QPainter& p, const QRect& g) {
+      PaintExportArrowGlyph(p, g, Accent(), button.logicalDpiX());
+    };
+    b->OnClick = [this, click](TTVCBButton&) { (this->*click)(); };
+    stack->addWidget(b);
     return b;
   };
   lbTitleExport = label("lbTitleExport", 17);
   lbSubPExport = label("lbSubPExport", 12);
-  FExportImageButton = button("FExportImageButton");
-  FExportPdfButton = button("FExportPdfButton");
+  lbSubPExport->setWordWrap(true);
+  FExportImageButton = exportButton("FExportImageButton", &TMenuFrame::ExportImage);
+  FExportPdfButton = exportButton("FExportPdfButton", &TMenuFrame::ExportPdf);
   lbTitlePrint = label("lbTitlePrint", 17);
+  FPrintButton = new TTVCBButton(commands);
+  FPrintButton->setObjectName(QStringLiteral("FPrintButton"));
+  FPrintButton->SetTextDirection(TTVCBButton::tdCenter);
+  FPrintButton->SetAutoSize(false);
+  FPrintButton->setFixedHeight(Scale(50));
+  FPrintButton->GlyphSize = QPoint(24, 24);
+  FPrintButton->OnDrawGlyph = [this](TTVCBButton&, QPainter& p, const QRect& g) {
+    PaintPrinterGlyph(p, g, FNewBlankButton != nullptr ? FNewBlankButton->FontColor() : 0x444444u);
+  };
+  FPrintButton->OnClick = [this](TTVCBButton&) { BtnPrintClick(); };
+  stack->addWidget(FPrintButton, 0, Qt::AlignLeft);
   lbPrintOpts = label("lbPrintOpts", 12);
-  FPrintButton = button("FPrintButton");
-  printLayout->addStretch(1);
-  Notebook1->addWidget(print);
+  QFont link = lbPrintOpts->font();
+  link.setUnderline(true);
+  lbPrintOpts->setFont(link);
+  lbPrintOpts->setCursor(Qt::PointingHandCursor);
+  lbPrintOpts->installEventFilter(this);
+  stack->addStretch(1);
+  sbExportPrint->setWidget(commands);
+  sbExportPrint->installEventFilter(this);
+  sbExportPrint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+  pageLayout->addWidget(sbExportPrint);
+
+  // The paper: white, placed and sized by FitExportPreview, painted as it will print.
+  sbExportPreview = new QScrollArea(pgPrintPage);
+  sbExportPreview->setObjectName(QStringLiteral("sbExportPreview"));
+  sbExportPreview->setFrameShape(QFrame::NoFrame);
+  sbExportPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sbExportPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sbExportPreview->setWidgetResizable(true);
+  sbExportPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+  auto* paper = new QWidget(sbExportPreview);
+  paper->setObjectName(QStringLiteral("sbExportPreviewContent"));
+  pnlExportPreview = new TPaintPanel("pnlExportPreview", paper, [this](QWidget* w) { PaintExportPreview(w); });
+  sbExportPreview->setWidget(paper);
+  sbExportPreview->viewport()->installEventFilter(this);
+  auto* previewBox = new QVBoxLayout;
+  previewBox->setContentsMargins(10, 10, 10, 10);
+  previewBox->addWidget(sbExportPreview);
+  // The preview takes 53.8 % of the page's width, the commands the rest.
+  pageLayout->addLayout(previewBox);
+  pageLayout->setStretch(0, 462);
+  pageLayout->setStretch(1, 538);
+  pgPrintPage->installEventFilter(this);
+  Notebook1->addWidget(pgPrintPage);
 }
 
 QWidget* TMenuFrame::AddSpacer(int height, bool line)
@@ -468,6 +542,17 @@ bool TMenuFrame::eventFilter(QObject* watched, QEvent* event)
   // The frame covers the whole client area and follows its size.
   if (watched == parentWidget() && event->type() == QEvent::Resize && !FTimer2->isActive() && !FClosing)
     setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+  else if (watched == pgPrintPage && event->type() == QEvent::Resize)
+    pgPrintResize();
+  else if (watched == sbExportPrint && event->type() == QEvent::Resize)
+    sbExportPrintResize();
+  else if (sbExportPreview != nullptr && watched == sbExportPreview->viewport() && event->type() == QEvent::Resize)
+    FitExportPreview();
+  else if (watched == lbPrintOpts && event->type() == QEvent::MouseButtonRelease
+           && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    lbPrintOptsClick();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -581,6 +666,8 @@ void TMenuFrame::SelectPage(int page)
     FillRecentList();
   else if (page == pgNew)
     TemplateFilter->clear();
+  else if (page == pgPrint)
+    pgPrintBeforeShow();
   for (int i = 0; i < 4; ++i)
     PageButton(i)->SetDimmed(i == page);
   if (page != pgPrint)
@@ -766,6 +853,8 @@ void TMenuFrame::ApplyMenuTexts()
   lbSubPExport->setText(Text(2035));
   lbTitlePrint->setText(Text(2036));
   lbPrintOpts->setText(Text(2037));
+  // The print button keeps the width its caption needs.
+  sbExportPrintResize();
   if (isVisible())
     update();
   pnlTop->update();
@@ -797,6 +886,11 @@ void TMenuFrame::ApplyMenuColors()
   for (QLabel* l : {lbTitleExport, lbTitlePrint, lbTitleRecent, lbPrintOpts})
     setFontColor(l, Accent());
   setFontColor(lbSubPExport, s.TextColor);
+  for (QScrollArea* box : {sbExportPrint, sbExportPreview}) {
+    setBackground(box, s.DialogColor);
+    setBackground(box->viewport(), s.DialogColor);
+    setBackground(box->widget(), s.DialogColor);
+  }
 
   // The accent may have changed: the bar's buttons follow it.
   TTVCBButtonStyle barStyle = ButtonStyleFromColor(Accent());
@@ -823,10 +917,126 @@ void TMenuFrame::ApplyMenuColors()
   setBackground(TemplateFilter, dark ? Lighten(s.DialogColor, 0.1) : 0xFFFFFFu);
   lstRecent->update();
   pnlInfoPrev->update();
-  for (QWidget* w : {static_cast<QWidget*>(lstRecent), static_cast<QWidget*>(ListView1)})
+  for (QWidget* w : {static_cast<QWidget*>(lstRecent), static_cast<QWidget*>(ListView1),
+                     static_cast<QWidget*>(sbExportPreview), static_cast<QWidget*>(sbExportPrint)})
     SetControlDarkMode(w, dark);
+  pnlExportPreview->update();
   update();
   pnlLeft->update();
+}
+
+// ---- Print Or Export ---------------------------------------------------------------------------
+
+TNDDialogService& TMenuFrame::Ask() const
+{
+  return FHost.Dialogs != nullptr ? *FHost.Dialogs : DialogService();
+}
+
+QPrinter& TMenuFrame::Printer() const
+{
+  return FHost.Printer != nullptr ? *FHost.Printer : CurrentPrinter();
+}
+
+void TMenuFrame::ShowError(const QString& text)
+{
+  Ask().Error(window(), Text(201), text);
+}
+
+void TMenuFrame::pgPrintBeforeShow()
+{
+  FExportBitmap = QImage();
+  TTVCBAlgorithmProject* project = FHost.Editor != nullptr ? FHost.Editor->Project() : nullptr;
+  if (project != nullptr && project->Flowcharts != nullptr) {
+    TTVCBFunctionFlowchartList& charts = *project->Flowcharts;
+    const std::int64_t active = charts.ActiveIndex >= 0 && charts.ActiveIndex < charts.Count() ? charts.ActiveIndex : 0;
+    if (charts.Count() > 0)
+      FExportBitmap = RenderExportBitmap(*charts.GetItem(active));
+  }
+  if (FHost.RefreshFunctionList)
+    FHost.RefreshFunctionList();
+  FitExportPreview();
+}
+
+void TMenuFrame::pgPrintResize()
+{
+  // The layout's stretch keeps the preview box at 53.8 % of the page; its paper follows.
+  FitExportPreview();
+}
+
+void TMenuFrame::sbExportPrintResize()
+{
+  const int preferred = FPrintButton->PreferredSize().width();
+  // The scroll box has its new size already; its viewport follows only after this event.
+  const int room = sbExportPrint->width() - 20;
+  FPrintButton->setFixedWidth(room > 0 ? std::min(preferred, room) : preferred);
+}
+
+void TMenuFrame::FitExportPreview()
+{
+  if (sbExportPreview == nullptr)
+    return;
+  const QSize box = sbExportPreview->viewport()->size();
+  const QSize page = PrinterPageSize(Printer());
+  FPreviewScale = PreviewScale(box, page);
+  pnlExportPreview->setGeometry(PreviewPanelRect(box, page, FPreviewScale));
+  pnlExportPreview->update();
+}
+
+void TMenuFrame::PaintExportPreview(QWidget* panel)
+{
+  QPainter p(panel);
+  QPrinter& printer = Printer();
+  const QSize print = FExportBitmap.isNull()
+                          ? QSize()
+                          : PrintSize(FExportBitmap.size(), printer.logicalDpiX(), printer.logicalDpiY(),
+                                      PrinterPageSize(printer));
+  PaintPrintPreview(p, panel->size(), FExportBitmap, print, FPreviewScale, Scheme().PaneLineColor);
+}
+
+void TMenuFrame::ExportImage()
+{
+  const std::optional<TNDSaveChoice> choice =
+      Ask().SaveFileChoice(window(), Text(2034), QtFileFilter(ImageExportFilter), 1);
+  if (!choice)
+    return;
+  try {
+    ExportImageFile(FExportBitmap, choice->FileName,
+                    FHost.Settings != nullptr ? FHost.Settings->ExportColor : TColor{0xFFFFFFu});
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TMenuFrame::ExportPdf()
+{
+  const std::optional<TNDSaveChoice> choice = Ask().SaveFileChoice(window(), Text(2034), QtFileFilter(Text(2031)), 1);
+  if (!choice)
+    return;
+  TPdfInfo info;
+  if (FHost.Editor != nullptr && FHost.Editor->Project() != nullptr) {
+    info.Title = QString::fromStdString(FHost.Editor->Project()->Name);
+    info.Author = QString::fromStdString(FHost.Editor->Project()->Author);
+  }
+  try {
+    ExportPdfFile(FExportBitmap, choice->FileName, choice->FilterIndex, info);
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TMenuFrame::BtnPrintClick()
+{
+  try {
+    PrintBitmap(FExportBitmap, Printer(), Text(2023));
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TMenuFrame::lbPrintOptsClick()
+{
+  if (Ask().PrinterSetup(window(), Printer()))
+    FitExportPreview();
 }
 
 void ShowMenuFrame(QPointer<TMenuFrame>& current, const TNDMenuFrameHost& host, int sessionMode)

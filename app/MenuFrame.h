@@ -15,9 +15,12 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPrinter;
+class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class TMenuFrame;
+class TNDDialogService;
 class TNDProjectCommands;
 class TNDSettings;
 class TTVCBButton;
@@ -47,6 +50,12 @@ struct TNDMenuFrameHost
   std::function<void()> EditProperties;
   // The frame is going away: the main window drops its reference.
   std::function<void(TMenuFrame*)> Released;
+  // The main window's after-change routine, run once the export bitmap was rendered.
+  std::function<void()> RefreshFunctionList;
+  // Who asks for file names and shows errors; nullptr uses the program's service.
+  TNDDialogService* Dialogs = nullptr;
+  // The printer the print page prints on and previews; nullptr uses the program's printer.
+  QPrinter* Printer = nullptr;
 };
 
 // The full-window file menu: an accent bar on the left with the pages Home (recent
@@ -83,6 +92,26 @@ public:
   TTVCBButton* BackButton() const { return FBackButton; }
   const QImage& Snapshot() const { return FSnapshot; }
 
+  // ---- the Print Or Export page -----------------------------------------------------------
+  // The active chart at scale 1, rendered when the page is entered; null on any other page.
+  const QImage& ExportBitmap() const { return FExportBitmap; }
+  TTVCBButton* ExportImageButton() const { return FExportImageButton; }
+  TTVCBButton* ExportPdfButton() const { return FExportPdfButton; }
+  TTVCBButton* PrintButton() const { return FPrintButton; }
+  QLabel* PrintOptionsLabel() const { return lbPrintOpts; }
+  QWidget* PreviewPanel() const { return pnlExportPreview; }
+  double PreviewScaleValue() const { return FPreviewScale; }
+  // Asks for a file name and writes the image (format by the extension) or the one-page PDF
+  // (paper by the chosen filter). A failure is shown to the user; nothing looks written.
+  void ExportImage();
+  void ExportPdf();
+  // Prints the export bitmap, fitted and centred on one page of the printer.
+  void BtnPrintClick();
+  // The printer setup; a confirmed setup fits the preview to the new page.
+  void lbPrintOptsClick();
+  // Sizes and centres the paper in the preview box.
+  void FitExportPreview();
+
   // One tick of each slide, as the timers run them.
   void SlideInTick();
   void SlideOutTick();
@@ -98,8 +127,16 @@ private:
   void BuildMenuButtons();
   TTVCBButton* AddBarButton(bool pageButton, int tag);
   QWidget* AddSpacer(int height, bool line);
+  void BuildPrintPage();
   void FillRecentList();
   void RecentClicked();
+  void pgPrintBeforeShow();
+  void pgPrintResize();
+  void sbExportPrintResize();
+  void PaintExportPreview(QWidget* panel);
+  QPrinter& Printer() const;
+  TNDDialogService& Ask() const;
+  void ShowError(const QString& text);
   void ReleaseExportBitmap() { FExportBitmap = QImage(); }
   TTVCBPalette Scheme() const;
   TColor Accent() const;
@@ -126,6 +163,11 @@ private:
   QLabel* lbSubPExport = nullptr;
   QLabel* lbTitlePrint = nullptr;
   QLabel* lbPrintOpts = nullptr;
+  // The Print Or Export page itself (pgPrint names its index).
+  QWidget* pgPrintPage = nullptr;
+  QScrollArea* sbExportPrint = nullptr;
+  QScrollArea* sbExportPreview = nullptr;
+  QWidget* pnlExportPreview = nullptr;
 
   TTVCBButton* FBackButton = nullptr;
   TTVCBButton* FHomeButton = nullptr;
@@ -153,6 +195,7 @@ private:
   QImage FSnapshot;
   QImage FExportBitmap;
   QPoint FSavedScrollPos;
+  double FPreviewScale = 1.0;
   double FSlideInProgress = 0.0;
   double FSlideOutProgress = 0.0;
   int FSlideInWidth = 0;

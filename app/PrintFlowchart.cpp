@@ -2,19 +2,37 @@
 
 #include "ui/theme/Shading.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPagedPaintDevice>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
 int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+#ifdef QT_PRINTSUPPORT_LIB
+std::unique_ptr<QPrinter> ThePrinter;
+#endif
+
 }  // namespace
+
+#ifdef QT_PRINTSUPPORT_LIB
+QPrinter& CurrentPrinter()
+{
+  if (!ThePrinter) {
+    ThePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Released while the application still exists: the printer's back end belongs to it.
+    qAddPostRoutine([] { ThePrinter.reset(); });
+  }
+  return *ThePrinter;
+}
+#endif
 
 QSize PrintSize(QSize bitmap, double xdpi, double ydpi, QSize page)
 {

@@ -26,6 +26,10 @@ void PrintBitmap(const QImage& bitmap, QPagedPaintDevice& device);
 QSize PrinterPageSize(const QPagedPaintDevice& device);
 
 #ifdef QT_PRINTSUPPORT_LIB
+// The program's printer: the system's default printer, chosen once at first use and kept, with
+// whatever the printer setup changed, for the whole run.
+QPrinter& CurrentPrinter();
+
 // The printer job under its title ("Nodrel Flowchart" in English).
 inline void PrintBitmap(const QImage& bitmap, QPrinter& printer, const QString& title)
 {

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "app/LibraryTranslation.h"
+#include "app/ProjectCommands.h"
 #include "app/WindowAppearance.h"
 
 #include <QDateTime>
@@ -170,10 +171,8 @@ void TNDSettings::SetColorScheme(const TTVCBPalette& palette)
 
 void TNDSettings::AddRecentProject(const QString& path)
 {
-  if (!RecentProjects.contains(path, Qt::CaseInsensitive))
-    RecentProjects.insert(0, path);
-  while (RecentProjects.size() > MaxRecentProjects)
-    RecentProjects.removeLast();
+  // One rule for every caller: the project commands apply the same one.
+  AddRecentPath(RecentProjects, path);
 }
 
 void TNDSettings::Warn(const QString& message) const

@@ -58,7 +58,8 @@ public:
   void SetColorScheme(const TTVCBPalette& palette);
 
   // Puts a path first unless it is listed already (then it keeps its place), and keeps at
-  // most MaxRecentProjects entries.
+  // most MaxRecentProjects entries. Paths are compared case-sensitively, as Linux file
+  // systems compare them: two paths differing only in letter case are two files.
   void AddRecentProject(const QString& path);
 
   // Reads the settings file and applies every value. Never raises: a file that cannot be

@@ -1,5 +1,10 @@
 #include "windows/CodePreview.h"
 
+#include "ui/buttons/Button.h"
+#include "ui/menus/MenuItemControl.h"
+#include "ui/menus/MenuItems.h"
+#include "ui/menus/PopupMenu.h"
+#include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Palette.h"
 #include "windows/CodeEditorConfig.h"
 
@@ -17,9 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -123,6 +126,9 @@ TfrCodeView::TfrCodeView(QWidget* owner) : QDialog(owner)
 
   SynEditView = new QsciScintilla(this);
   ConfigureCodeEditor(*SynEditView);
+  // The statement editor shows its blanks while the user types; this view is read, not typed
+  // in, and shows the program as it will be saved.
+  SynEditView->setWhitespaceVisibility(QsciScintilla::WsInvisible);
   SynEditView->setReadOnly(true);
   SynEditView->setTabWidth(4);
   SynEditView->setEolMode(QsciScintilla::EolWindows);
@@ -159,27 +165,52 @@ TfrCodeView::TfrCodeView(QWidget* owner) : QDialog(owner)
   connect(acCopy, &QAction::triggered, this, [this] { acCopyExecute(); });
   connect(acSave, &QAction::triggered, this, [this] { acSaveExecute(); });
 
-  FLangMenu = new QMenu(this);
+  // The language pop-up: one gallery of the six display names.
+  FLangMenu = new TtvPopupMenu(this);
+  FLangMenu->setObjectName(QStringLiteral("FLangMenu"));
+  FLangMenu->SetWidth(200);
+  FLangMenu->SetSizeGrip(true);
+  FLangMenu->SetSizeGripOnlyToDown(true);
+  TtvBaseMenuItem* gallery = FLangMenu->Items().Add();
+  gallery->SetBaseType(mitGallery);
+  TtvGalleryMenuOpts& opts = gallery->GalleryOpts();
+  opts.SetItemsWidth(180);
+  opts.SetRowsVisible(4);
+  opts.SetItemsHeight(35);
+  opts.SetShowText(true);
+  opts.SetSizeGripFollow(true);
   for (const QString& name : CodePreviewLanguageNames) {
-    QAction* item = FLangMenu->addAction(name);
-    item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, name] { LanguageItemClick(name); });
+    TtvBaseMenuItem* item = gallery->Items().Add();
+    item->SetBaseType(mitGalleryBtn);
+    item->SetCaption(name);
+    item->SetAllowDown(true);
+    item->OnClick = [this](TtvMenuItemControl* sender) {
+      if (sender != nullptr)
+        LanguageItemClick(sender->Caption());
+    };
   }
 
-  auto makeButton = [this, top](QAction* action) {
-    auto* button = new QToolButton(pnlTop);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
+  // The program's own buttons, left to right: language, copy, save.
+  auto makeButton = [this, top](QAction* action, const char* name) {
+    auto* button = new TTVCBButton(pnlTop);
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetAction(action);
+    button->SetTextDirection(TTVCBButton::tdCenter);
+    // The bar is 32 high with 5 around: the buttons get 22, so their text sits close.
+    QFont font = button->font();
+    font.setPixelSize(12);
+    button->setFont(font);
+    button->SetPadding(MakePadding(8, 2, 8, 2));
+    button->setFixedHeight(22);
     top->addWidget(button);
     return button;
   };
-  FLangButton = makeButton(acChooseLang);
+  FLangButton = makeButton(acChooseLang, "FLangButton");
+  FLangButton->SetAutoSize(false);
   FLangButton->setFixedWidth(200);
-  FLangButton->setArrowType(Qt::NoArrow);
-  FLangButton->setPopupMode(QToolButton::DelayedPopup);
-  FCopyButton = makeButton(acCopy);
-  FSaveButton = makeButton(acSave);
+  FLangButton->SetDropDownArrow(true);
+  FCopyButton = makeButton(acCopy, "FCopyButton");
+  FSaveButton = makeButton(acSave, "FSaveButton");
   top->addStretch(1);
 
   SaveNameQuery = [this](const QString& title, const QString& filter) {
@@ -243,13 +274,12 @@ void TfrCodeView::ApplyColorMode()
 {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ColorToQColor(FDark ? DarkWindowColor : LightWindowColor));
-  const QColor buttonText = ColorToQColor(FDark ? 0xFFFFFF : 0x444444);
-  palette.setColor(QPalette::ButtonText, buttonText);
-  palette.setColor(QPalette::WindowText, buttonText);
   setPalette(palette);
   setAutoFillBackground(true);
-  for (QToolButton* button : {FLangButton, FCopyButton, FSaveButton}) button->setPalette(palette);
-  FLangMenu->setPalette(palette);
+  FLangMenu->SetTheme(FDark ? mstOffice21Dark : mstOffice21Light);
+  FLangButton->SetFontColor(FDark ? 0xFFFFFFu : 0x444444u);
+  FLangButton->SetStyle(FDark ? DarkButtonStyle() : LightButtonStyle());
+  FLangButton->ApplyStyleToSiblings();
 }
 
 void TfrCodeView::ApplyLanguageColors()
@@ -285,11 +315,22 @@ void TfrCodeView::ShowLanguage(int language)
   ApplyLanguageColors();
 }
 
+TtvBaseMenuItem* TfrCodeView::LanguageEntry(int language) const
+{
+  TtvMenuItems& entries = FLangMenu->Items().GetItem(0)->Items();
+  return language >= 0 && language < entries.Count() ? entries.GetItem(language) : nullptr;
+}
+
 void TfrCodeView::RefreshActions()
 {
+  acChooseLangUpdate();
+}
+
+void TfrCodeView::acChooseLangUpdate()
+{
   acChooseLang->setText(FLanguageWord + QStringLiteral(": ") + CodePreviewLanguageNames[FLanguage]);
-  const QList<QAction*> items = FLangMenu->actions();
-  for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == FLanguage);
+  if (FLangButton != nullptr)
+    FLangButton->update();
 }
 
 void TfrCodeView::LanguageItemClick(const QString& caption)
@@ -305,8 +346,10 @@ void TfrCodeView::LanguageItemClick(const QString& caption)
 
 void TfrCodeView::acChooseLangExecute()
 {
-  RefreshActions();
-  FLangMenu->popup(FLangButton->mapToGlobal(QPoint(0, FLangButton->height())));
+  for (int language = 0; language < ProgrammingLanguageCount; ++language)
+    LanguageEntry(language)->SetDown(LanguageEntry(language)->Caption() == CodePreviewLanguageNames[FLanguage]);
+  const QPoint corner = FLangButton->mapToGlobal(QPoint(0, FLangButton->height()));
+  FLangMenu->Popup(corner.x(), corner.y());
 }
 
 void TfrCodeView::acCopyExecute()

@@ -13,9 +13,10 @@
 
 class ITVCBAlgorithmEditor;
 class QAction;
-class QMenu;
-class QToolButton;
 class QWidget;
+class TTVCBButton;
+class TtvBaseMenuItem;
+class TtvPopupMenu;
 class QsciLexer;
 class QsciScintilla;
 
@@ -57,13 +58,21 @@ public:
   QAction* ChooseLangAction() const { return acChooseLang; }
   QAction* CopyAction() const { return acCopy; }
   QAction* SaveAction() const { return acSave; }
-  QMenu* LanguageMenu() const { return FLangMenu; }
-  QToolButton* LanguageButton() const { return FLangButton; }
+  // The language pop-up: one gallery of six entries, in language order.
+  TtvPopupMenu* LanguageMenu() const { return FLangMenu; }
+  // The gallery entry of a language (0 to 5).
+  TtvBaseMenuItem* LanguageEntry(int language) const;
+  TTVCBButton* LanguageButton() const { return FLangButton; }
+  TTVCBButton* CopyButton() const { return FCopyButton; }
+  TTVCBButton* SaveButton() const { return FSaveButton; }
 
   // Replaced by tests; the default shows the system's save dialog.
   TSaveNameQuery SaveNameQuery;
 
+  // Marks the shown language's entry and opens the pop-up under the language button.
   void acChooseLangExecute();
+  // The caption of the language command, then the button's size.
+  void acChooseLangUpdate();
   void acCopyExecute();
   // Throws std::runtime_error when the file cannot be written; the window stays open.
   void acSaveExecute();
@@ -80,10 +89,10 @@ private:
 
   QWidget* pnlTop = nullptr;
   QsciScintilla* SynEditView = nullptr;
-  QToolButton* FLangButton = nullptr;
-  QToolButton* FCopyButton = nullptr;
-  QToolButton* FSaveButton = nullptr;
-  QMenu* FLangMenu = nullptr;
+  TTVCBButton* FLangButton = nullptr;
+  TTVCBButton* FCopyButton = nullptr;
+  TTVCBButton* FSaveButton = nullptr;
+  TtvPopupMenu* FLangMenu = nullptr;
   QAction* acChooseLang = nullptr;
   QAction* acCopy = nullptr;
   QAction* acSave = nullptr;

@@ -230,15 +230,24 @@ TEST(SettingsObject, RecentProjectsKeepTheirPlaceAndHoldTwenty)
   EXPECT_EQ(s.RecentProjects.size(), 20);
   EXPECT_EQ(s.RecentProjects.first(), QStringLiteral("/p/20.ndproj"));
 
-  // Listed already under other letter case: nothing moves.
+  // Listed already: nothing moves.
   const QStringList before = s.RecentProjects;
-  s.AddRecentProject(QStringLiteral("/P/5.NDPROJ"));
+  s.AddRecentProject(QStringLiteral("/p/5.ndproj"));
   EXPECT_EQ(s.RecentProjects, before);
 
   s.AddRecentProject(QStringLiteral("/p/21.ndproj"));
   EXPECT_EQ(s.RecentProjects.size(), 20);
   EXPECT_EQ(s.RecentProjects.first(), QStringLiteral("/p/21.ndproj"));
   EXPECT_FALSE(s.RecentProjects.contains(QStringLiteral("/p/1.ndproj")));
+}
+
+TEST(SettingsObject, RecentPathsDifferingOnlyInCaseAreTwoFiles)
+{
+  // Linux file systems tell /p/a.ndproj and /P/A.NDPROJ apart, so both stay listed.
+  TNDSettings s;
+  s.AddRecentProject(QStringLiteral("/p/a.ndproj"));
+  s.AddRecentProject(QStringLiteral("/P/A.NDPROJ"));
+  EXPECT_EQ(s.RecentProjects, (QStringList{QStringLiteral("/P/A.NDPROJ"), QStringLiteral("/p/a.ndproj")}));
 }
 
 TEST(SettingsObject, LanguageChangesOnlyForAnotherPackName)

@@ -1,6 +1,10 @@
+#include "app/DialogService.h"
 #include "app/MainForm.h"
-#include "collab/Session.h"
+#include "app/ProjectCommands.h"
 #include "app/Startup.h"
+#include "app/WatchEditor.h"
+#include "collab/Session.h"
+#include "flowchart/model/AlgorithmProject.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +17,10 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -99,15 +107,110 @@ TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings)
 {
   WriteOptions(R"({"nodrel":{"view":{"language":"English"}}})");
   TMainForm form;
+  TNDScriptedDialogService dialogs;
+  form.ProjectCommands->Dialogs = &dialogs;
+  // A new project counts as modified until it is saved: the user is asked and declines.
+  dialogs.TaskAnswers = {saDontSave};
   form.Settings->AddRecentProject(QStringLiteral("/home/u/a.ndproj"));
   form.ApplyColorMode(false);
   form.show();
   EXPECT_TRUE(form.close());
+  EXPECT_EQ(dialogs.AskedTasks.size(), 1u);
   const QJsonObject nodrel = ReadOptions()["nodrel"].toObject();
   EXPECT_EQ(nodrel["view"].toObject()["language"].toString(), QStringLiteral("English"));
   EXPECT_TRUE(nodrel["design"].toObject()["dark"].toBool());
   EXPECT_EQ(nodrel["project"].toObject()["recent"].toVariant().toStringList(),
             QStringList{QStringLiteral("/home/u/a.ndproj")});
+}
+
+// The close query with every answer to the save question: the window closes and the settings
+// file is written exactly when the project was saved, declined or not modified.
+TEST_F(StartupTest, ClosingAsksToSaveAModifiedProject)
+{
+  const QString fixture = QDir(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA"))).filePath("loops.ndproj");
+  struct Case
+  {
+    const char* Name;
+    bool Modify;         // an edit after the project was opened
+    bool HasFile;        // the project has a file to save to
+    bool WritableFile;   // that file can be written
+    std::deque<int> Answers;
+    std::deque<std::optional<QString>> SaveAs;
+    bool Closes;
+    size_t Asked;
+  };
+  const Case cases[] = {
+      {"not modified: nothing asked", false, true, true, {}, {}, true, 0},
+      {"Don't Save", true, true, true, {saDontSave}, {}, true, 1},
+      {"Save to its file", true, true, true, {saSave}, {}, true, 1},
+      {"Save, the file cannot be written", true, true, false, {saSave}, {}, false, 1},
+      {"Save without a file, save-as cancelled", true, false, true, {saSave}, {std::nullopt}, false, 1},
+      {"Cancel", true, true, true, {saCancel}, {}, false, 1},
+      {"no answer", true, true, true, {TNDDialogService::NoAnswer}, {}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteOptions(R"({"nodrel":{"view":{"language":"English"}}})");
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("loops.ndproj"));
+    ASSERT_TRUE(QFile::copy(fixture, copy));
+    TNDScriptedDialogService dialogs;
+    auto form = std::make_unique<TMainForm>();
+    form->ProjectCommands->Dialogs = &dialogs;
+    dialogs.FileAnswers = {copy};
+    dialogs.TaskAnswers = {saDontSave};  // the new project is given up
+    ASSERT_TRUE(form->ProjectCommands->Open());
+    TTVCBAlgorithmProject& project = *form->Editor->Project();
+    form->show();
+    EXPECT_FALSE(project.Modified) << "opening and showing are no edits";
+    if (c.Modify)
+      project.SetDescription("edited");
+    if (!c.HasFile)
+      project.FileName.clear();
+    if (!c.WritableFile)
+      project.FileName = work.filePath(QStringLiteral("missing/loops.ndproj")).toStdString();
+    form->Settings->AddRecentProject(QStringLiteral("/home/u/marker.ndproj"));
+    dialogs.AskedTasks.clear();
+    dialogs.TaskAnswers = c.Answers;
+    dialogs.FileAnswers = c.SaveAs;
+    Warnings.clear();
+
+    EXPECT_EQ(form->close(), c.Closes);
+    EXPECT_EQ(dialogs.AskedTasks.size(), c.Asked);
+    const QStringList recent =
+        ReadOptions()["nodrel"].toObject()["project"].toObject()["recent"].toVariant().toStringList();
+    EXPECT_EQ(recent.contains(QStringLiteral("/home/u/marker.ndproj")), c.Closes) << "settings written";
+    EXPECT_EQ(project.Modified, c.Modify && !(c.Closes && c.Answers == std::deque<int>{saSave}));
+    // A failed write is told to the user.
+    EXPECT_EQ(!Warnings.isEmpty(), !c.WritableFile);
+    if (!c.Closes) {
+      form->ProjectCommands->Dialogs = &dialogs;
+      dialogs.TaskAnswers = {saDontSave};
+      EXPECT_TRUE(form->close());
+    }
+  }
+}
+
+TEST_F(StartupTest, AFreshlyOpenedProjectIsNotModified)
+{
+  // Loading, listing the functions, showing the window and the first function are no edits,
+  // so closing right after opening asks nothing.
+  const QString fixture = QDir(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA"))).filePath("functions.ndproj");
+  TMainForm form;
+  TNDScriptedDialogService dialogs;
+  form.ProjectCommands->Dialogs = &dialogs;
+  form.show();
+  dialogs.FileAnswers = {fixture};
+  dialogs.TaskAnswers = {saDontSave};  // the new project is given up
+  ASSERT_TRUE(form.ProjectCommands->Open());
+  EXPECT_FALSE(form.Editor->Project()->Modified);
+  form.hide();
+  form.show();
+  form.RefreshFunctionList();
+  EXPECT_FALSE(form.Editor->Project()->Modified);
+  dialogs.AskedTasks.clear();
+  EXPECT_TRUE(form.close());
+  EXPECT_TRUE(dialogs.AskedTasks.empty());
 }
 
 TEST_F(StartupTest, AStudentsCopyWritesNoSettingsOnClose)

@@ -4,6 +4,9 @@
 #include "windows/CodePreview.h"
 
 #include "flowchart/model/HeadlessEditor.h"
+#include "ui/menus/MenuItems.h"
+#include "ui/menus/PopupMenu.h"
+#include "ui/menus/PopupWnd.h"
 #include "ui/theme/Palette.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -86,7 +88,11 @@ TEST_F(CodePreview, SixLanguagesShowNdgensTextsStartingWithPascal)
     EXPECT_EQ(WithoutCr(View.View()->text()), Expected[language]) << LanguageWords[language];
     EXPECT_STREQ(View.View()->lexer()->language(), lexers[language]);
     EXPECT_EQ(View.ChooseLangAction()->text(), QStringLiteral("Language: ") + CodePreviewLanguageNames[language]);
-    EXPECT_TRUE(View.LanguageMenu()->actions().at(language)->isChecked());
+    View.acChooseLangExecute();
+    for (int entry = 0; entry < ProgrammingLanguageCount; ++entry)
+      EXPECT_EQ(View.LanguageEntry(entry)->Down(), entry == language) << entry;
+    if (QWidget* popup = View.LanguageMenu()->PopupWindow())
+      popup->close();
   }
   // A caption that names no language changes nothing; reopening starts in Pascal again.
   View.LanguageItemClick(QStringLiteral("Cobol"));
