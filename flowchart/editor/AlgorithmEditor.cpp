@@ -61,8 +61,23 @@ void TTVCBAlgorithmEditor::SetConsole(TTVCBConsoleControl* console)
 
 void TTVCBAlgorithmEditor::SetColor(TColor color)
 {
-  FColor = color;
+  QPalette own = palette();
+  own.setColor(QPalette::Window, ColorToQColor(color));
+  setPalette(own);
   viewport()->update();
+}
+
+TColor TTVCBAlgorithmEditor::Color() const
+{
+  return QColorToColor(palette().color(QPalette::Window));
+}
+
+void TTVCBAlgorithmEditor::changeEvent(QEvent* event)
+{
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    viewport()->update();
+  }
 }
 
 TTVCBFunctionFlowchart* TTVCBAlgorithmEditor::GetActiveFlowchart() const
@@ -550,7 +565,7 @@ void TTVCBAlgorithmEditor::paintEvent(QPaintEvent* event)
   QPainter surface(viewport());
   // Blocks outside the exposed area cost nothing on screen.
   surface.setClipRect(event->rect());
-  surface.fillRect(event->rect(), ColorToQColor(FColor));
+  surface.fillRect(event->rect(), ColorToQColor(Color()));
   if (TTVCBFunctionFlowchart* flowchart = GetActiveFlowchart()) {
     surface.save();
     flowchart->Paint(surface);

@@ -56,9 +56,11 @@ public:
   // Insert mode: a palette block waits for the next click on the canvas.
   void SetDragging(bool value);
   void SetDraggingSection(bool value) { FDraggingSection = value; }
-  // The canvas colour (the colour scheme's window colour); the edge shadows are shaded from it.
+  // The canvas colour; the edge shadows are shaded from it. It is the window role of the
+  // control's palette, so a colour given to the panel that holds the editor reaches the canvas
+  // too; SetColor sets it on the control itself, which then keeps it.
   void SetColor(TColor color);
-  TColor Color() const { return FColor; }
+  TColor Color() const;
 
   // ---- events --------------------------------------------------------------------------------
   std::function<void(TTVCBProjectObject* block)> OnBlockActivated;
@@ -104,6 +106,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void Click();
@@ -130,7 +133,6 @@ private:
   bool FMouseIsDown = false;
   QPoint FScrollPos;
   QPoint FLastScrollPos;
-  TColor FColor = 0xFFFFFF;
   // Set while the editor itself moves the bars, so their signals are not read back as requests.
   bool FUpdatingBars = false;
   // What the last full layout measured.

@@ -33,7 +33,7 @@ void TTVCBAlgorithmEditor::PaintEdgeShadows(QPainter& surface) const
   if (sh <= 0) {
     return;
   }
-  const QColor shade = ColorToQColor(ShadeColor(FColor, 0.05));
+  const QColor shade = ColorToQColor(ShadeColor(Color(), 0.05));
   const int width = viewport()->width();
   const int height = viewport()->height();
   const QSize chart = ChartSize();

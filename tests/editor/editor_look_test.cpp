@@ -89,7 +89,9 @@ TEST_F(TEditorLook, FixturesRender)
   struct {
     const char* Name;
     TColor Color;
-  } schemes[] = {{"light", LightWindowColor}, {"dark", DarkWindowColor}};
+  } schemes[] = {// What the main window gives its editor: the scheme's window colour lightened.
+                 {"light", Lighten(LightWindowColor, 0.9)},
+                 {"dark", Lighten(DarkWindowColor, 0.9)}};
   Editor->resize(900, 700);
   for (const QString& fixture : fixtures) {
     SCOPED_TRACE(fixture.toStdString());
@@ -144,6 +146,38 @@ TEST_F(TEditorLook, DropMarkerOnAConnector)
   EXPECT_TRUE(image.save(QDir::tempPath() + "/editor_shots/drop_marker.png"));
   // White inside the ring, beside the plus sign.
   EXPECT_EQ(image.pixel(marker + QPoint(3, -3)) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window colours the panel that holds the editor from the colour scheme; the canvas
+// follows it (a light grey in the dark scheme, so the chart's black texts stay legible), and an
+// explicit colour wins.
+TEST_F(TEditorLook, TheCanvasTakesTheColourOfItsPanel)
+{
+  QWidget panel;
+  panel.resize(420, 320);
+  Editor->setParent(&panel);
+  Editor->show();
+  panel.show();
+  const auto setPanelColour = [&](TColor colour) {
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, ColorToQColor(colour));
+    panel.setPalette(palette);
+  };
+  const QPoint corner(Client().width() - 1, 0);
+  for (const TColor colour : {0xE8E8E8u, 0xFEFEFEu}) {
+    setPanelColour(colour);
+    EXPECT_EQ(Editor->Color(), colour);
+    EXPECT_EQ(Grab(*Editor).pixel(corner), ColorToQColor(colour).rgb());
+  }
+  Editor->SetColor(0x336699);
+  setPanelColour(0xE8E8E8);
+  EXPECT_EQ(Editor->Color(), 0x336699u);
+  EXPECT_EQ(Grab(*Editor).pixel(corner), ColorToQColor(0x336699).rgb());
+  Editor->setParent(nullptr);
 }
 
 }  // namespace
