@@ -1,7 +1,8 @@
 #include "flowchart/codegen/Dictionary.h"
 
-#include <map>
+#include <functional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -737,11 +738,18 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "    return tostring(v)[:1]"}},
 };
 
-using TDictionary = std::map<std::string, TTVCBProgrammingLangsDefinition, std::less<>>;
+// Hashed, and looked up by string_view without building a key string: block code asks for its
+// layout texts a few times per line, in every language.
+struct TKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+using TDictionary = std::unordered_map<std::string, TTVCBProgrammingLangsDefinition, TKeyHash, std::equal_to<>>;
 
 const TDictionary& Dictionary() {
   static const TDictionary map = [] {
     TDictionary m;
+    m.reserve(std::size(Rows));
     for (const auto& row : Rows) {
       TTVCBProgrammingLangsDefinition def;
       for (int i = 0; i < ProgrammingLanguageCount; ++i) def.Texts[i] = std::string(row.Texts[i]);

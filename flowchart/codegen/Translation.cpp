@@ -1,6 +1,7 @@
 #include "flowchart/codegen/Translation.h"
 
 #include <cctype>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -18,12 +19,50 @@ struct TPiece {
   bool IsText = false;      // evidently a text of other than one character
 };
 
+// A Boolean, or an array of them (judged by its first element).
+bool HoldsBoolean(const TVariant* value) {
+  if (value && value->IsArray() && value->ElementCount() > 0) value = &value->FlatElement(0);
+  return value && value->IsBoolean();
+}
+
+// What a name of the notation stands for, the same in every language. The lookups go through
+// the scope suffixes and cost more than the rest of a name's translation, so they are made once
+// per expression, not once per language.
+struct TName {
+  std::string Text;
+  bool IsConstant = false;
+  bool IsBoolean = false;  // its current value is a Boolean
+  bool IsText = false;     // its current value is a text of other than one character
+};
+
+// The names of the notation's variable tokens, in notation order.
+std::vector<TName> ResolveNames(const TTVCBAlgExpression& expression) {
+  std::vector<TName> names;
+  std::string key;
+  for (const TTVCBAlgToken& token : expression.Postfix) {
+    if (token.Kind != atkVariable) continue;
+    TName& name = names.emplace_back();
+    name.Text = token.Value.IsString() ? token.Value.AsString() : std::string();
+    // One lookup settles the name's text and what its current value shows.
+    const TVariant* value = nullptr;
+    name.IsConstant = expression.FindConstant(name.Text, key);
+    if (name.IsConstant)
+      value = expression.Constants.Find(key);
+    else if (expression.FindVariable(name.Text, key))
+      value = expression.Variables.Find(key);
+    name.IsBoolean = HoldsBoolean(value);
+    name.IsText = value != nullptr && value->IsString() && value->AsString().size() != 1;
+  }
+  return names;
+}
+
 class TTranslator {
  public:
-  TTranslator(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language)
-      : FExpression(expression), FLanguage(language) {}
+  TTranslator(TTVCBAlgExpression& expression, const std::vector<TName>& names, TTVCBProgrammingLanguage language)
+      : FExpression(expression), FNames(names), FLanguage(language) {}
 
   std::string Run() {
+    FStack.reserve(FExpression.Postfix.Size());
     for (const TTVCBAlgToken& token : FExpression.Postfix) Step(token);
     // A sound expression leaves one text. More are left only by a call given more arguments
     // than its function takes; joining them would write a different, wrong expression.
@@ -91,14 +130,6 @@ class TTranslator {
     return operandsLookBoolean;
   }
 
-  // A Boolean, or an array of them (judged by its first element).
-  static bool HoldsBoolean(const TVariant* value) {
-    if (value && value->IsArray() && value->ElementCount() > 0) value = &value->FlatElement(0);
-    return value && value->IsBoolean();
-  }
-
-
-
   static bool ReturnsBoolean(const std::string& name) {
     return name == "isnan" || name == "isinfinite" || name == "fileexists" || name == "toboolean";
   }
@@ -145,17 +176,9 @@ class TTranslator {
         FStack.back().IsText = token.Value.IsString() && token.Value.AsString().size() != 1;
         return;
       case atkVariable: {
-        const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
-        // One lookup settles the name's text and what its current value shows.
-        std::string key;
-        const TVariant* value = nullptr;
-        const bool constant = FExpression.FindConstant(name, key);
-        if (constant)
-          value = FExpression.Constants.Find(key);
-        else if (FExpression.FindVariable(name, key))
-          value = FExpression.Variables.Find(key);
-        FStack.push_back({constant ? Dict("v:" + name) : name, HoldsBoolean(value)});
-        FStack.back().IsText = value != nullptr && value->IsString() && value->AsString().size() != 1;
+        const TName& name = FNames[FNextName++];
+        FStack.push_back({name.IsConstant ? Dict("v:" + name.Text) : name.Text, name.IsBoolean});
+        FStack.back().IsText = name.IsText;
         return;
       }
       case atkAdd: {
@@ -260,6 +283,8 @@ class TTranslator {
   }
 
   TTVCBAlgExpression& FExpression;
+  const std::vector<TName>& FNames;
+  std::size_t FNextName = 0;  // the name the next variable token takes
   TTVCBProgrammingLanguage FLanguage;
   std::vector<TPiece> FStack;
 };
@@ -267,5 +292,18 @@ class TTranslator {
 }  // namespace
 
 std::string TranslateExpression(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language) {
-  return TTranslator(expression, language).Run();
+  return TTranslator(expression, ResolveNames(expression), language).Run();
+}
+
+TTVCBProgrammingLanguageArray TranslateExpressionAllLanguages(TTVCBAlgExpression& expression) {
+  const std::vector<TName> names = ResolveNames(expression);
+  TTVCBProgrammingLanguageArray texts;
+  for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages) {
+    try {
+      texts[static_cast<std::size_t>(language)] = TTranslator(expression, names, language).Run();
+    } catch (const std::exception&) {
+      // this language's text stays empty
+    }
+  }
+  return texts;
 }

@@ -24,3 +24,7 @@
 //   reporter (ekInvalidParametersCount for a call, ekInvalidSyntax for an operator) at the
 //   token's position and ETVCBAlgException is thrown.
 std::string TranslateExpression(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language);
+
+// The expression in all six languages, each text as TranslateExpression gives it, or the empty
+// text where TranslateExpression fails. The names are looked up once for the six.
+TTVCBProgrammingLanguageArray TranslateExpressionAllLanguages(TTVCBAlgExpression& expression);

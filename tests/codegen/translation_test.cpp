@@ -58,6 +58,8 @@ void CheckAll(std::initializer_list<TCase> cases, bool withCallbacks = false) {
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, withCallbacks);
     EXPECT_EQ(TranslateExpression(*e, c.Language), c.Expected) << c.Text << " in language " << c.Language;
+    // All six at once give the same text as one language at a time.
+    EXPECT_EQ(TranslateExpressionAllLanguages(*e)[c.Language], c.Expected) << c.Text << " in language " << c.Language;
   }
 }
 
@@ -283,6 +285,9 @@ TEST(Translation, ACallWithoutArityFails) {
   } catch (const ETVCBAlgException& error) {
     EXPECT_STREQ(error.what(), "Invalid call.");
   }
+  // All six at once: every language fails alike and gets the empty text.
+  for (const std::string& text : TranslateExpressionAllLanguages(*e)) EXPECT_EQ(text, "");
+  for (const std::string& text : TranslateExpressionAllLanguages(*unknown)) EXPECT_EQ(text, "");
 }
 
 TEST(Translation, TooFewOperandsAreReported) {

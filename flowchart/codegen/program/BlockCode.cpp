@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "expr/Expression.h"
@@ -39,24 +41,21 @@ struct TTranslated {
   TVariant Value;
 };
 
-// One text prepared and evaluated, ready to be translated into any language.
-struct TPrepared {
-  std::unique_ptr<TTVCBAlgExpression> Expression;
-  TVariant Value;
+// The declarations of one function's scope, made as the interpreter makes them, in an expression
+// that then evaluates the function's texts one after another. Each text starts again from the
+// declared values, as in a fresh expression: what one text assigns must not change how the next
+// one reads.
+struct TScope {
+  std::unique_ptr<TTVCBAlgExpression> Expression;  // nullptr when the declarations failed
+  TTVCBAlgVariableMap Variables;                   // as declared (copy-on-write, so cheap to restore)
+  TTVCBAlgVariableMap Constants;
 };
 
-// While a TBlockTextCache lives, texts are prepared once and translated into every language
-// from the same evaluation: the preparation (declaring every variable, tokenizing, parsing,
-// evaluating) is most of the work, and nothing it depends on changes between the languages.
-// Per block, its few texts with their preparations.
-using TPreparedMap = std::unordered_map<const TTVCBProjectObject*, std::vector<std::pair<std::string, TPrepared>>>;
-std::unique_ptr<TPreparedMap> ActiveCache;
-
-TPrepared Prepare(const TTVCBProjectObject& block, const std::string& text)
+TScope DeclareScope(const TTVCBProjectObject& block)
 {
-  TPrepared prepared;
-  prepared.Expression = std::make_unique<TTVCBAlgExpression>();
-  TTVCBAlgExpression& expression = *prepared.Expression;
+  TScope scope;
+  scope.Expression = std::make_unique<TTVCBAlgExpression>();
+  TTVCBAlgExpression& expression = *scope.Expression;
   try {
     TTVCBAlgorithmProject* project = BlockProject(block);
     TTVCBAlgoScript* script = block.Editor != nullptr ? block.Editor->Script() : nullptr;
@@ -80,12 +79,72 @@ TPrepared Prepare(const TTVCBProjectObject& block, const std::string& text)
       expression.MainScopeHash = list.GetItem(0)->MemoryManager->GetHashCode();
       for (std::int64_t i = 0; i < count; ++i) DeclareVariables(*list.GetItem(i), expression);
     }
-    expression.SetExpression(text);
-    prepared.Value = expression.Evaluate();
   } catch (const std::exception&) {
-    prepared.Expression.reset();
+    scope.Expression.reset();
+    return scope;
   }
-  return prepared;
+  scope.Variables = expression.Variables;
+  scope.Constants = expression.Constants;
+  return scope;
+}
+
+// Evaluates the text in the scope, which settles the operator forms for its translation. The
+// expression, ready to translate, or nullptr when the text fails on the way; value is set only
+// on success.
+TTVCBAlgExpression* Evaluate(TScope& scope, const std::string& text, TVariant& value)
+{
+  if (scope.Expression == nullptr) return nullptr;
+  TTVCBAlgExpression& expression = *scope.Expression;
+  expression.Variables = scope.Variables;
+  expression.Constants = scope.Constants;
+  try {
+    expression.SetExpression(text);
+    value = expression.Evaluate();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return &expression;
+}
+
+std::string Translate(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language)
+{
+  try {
+    return TranslateExpression(expression, language);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// A text of a block as a pass over the project prepared it: its value and its code in every
+// language.
+struct TCachedText {
+  std::string Source;
+  TVariant Value;
+  TTVCBProgrammingLanguageArray Texts;
+};
+
+// While a TBlockTextCache lives, each function's declarations are made once, and each text is
+// evaluated once and translated into every language at that moment: the preparation is most of
+// the work, and nothing it depends on changes between the languages.
+struct TTextCache {
+  std::map<std::pair<const ITVCBAlgorithmEditor*, std::int64_t>, TScope> Scopes;
+  std::unordered_map<const TTVCBProjectObject*, std::vector<TCachedText>> Blocks;  // a block's few texts
+};
+std::unique_ptr<TTextCache> ActiveCache;
+
+const TCachedText& CachedText(const TTVCBProjectObject& block, const std::string& text)
+{
+  std::vector<TCachedText>& texts = ActiveCache->Blocks[&block];
+  const auto found = std::find_if(texts.begin(), texts.end(), [&](const TCachedText& t) { return t.Source == text; });
+  if (found != texts.end()) return *found;
+
+  auto [scope, added] = ActiveCache->Scopes.try_emplace({block.Editor, block.FlowchartIndex});
+  if (added) scope->second = DeclareScope(block);
+  TCachedText& entry = texts.emplace_back();
+  entry.Source = text;
+  if (TTVCBAlgExpression* expression = Evaluate(scope->second, text, entry.Value))
+    entry.Texts = TranslateExpressionAllLanguages(*expression);
+  return entry;
 }
 
 // Prepares, evaluates and translates one text of a block (see TranslateBlockExpression).
@@ -93,29 +152,16 @@ TTranslated TranslateWithValue(const TTVCBProjectObject& block, const std::strin
                                TTVCBProgrammingLanguage language)
 {
   TTranslated result;
-  if (TrimText(text).empty()) {
+  if (TrimText(text).empty()) return result;
+  if (ActiveCache != nullptr) {
+    const TCachedText& cached = CachedText(block, text);
+    result.Text = cached.Texts[static_cast<std::size_t>(language)];
+    result.Value = cached.Value;
     return result;
   }
-  TPrepared local;
-  TPrepared* prepared = &local;
-  if (ActiveCache != nullptr) {
-    auto& texts = (*ActiveCache)[&block];
-    auto found = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) { return entry.first == text; });
-    if (found == texts.end()) {
-      texts.emplace_back(text, Prepare(block, text));
-      found = texts.end() - 1;
-    }
-    prepared = &found->second;
-  } else {
-    local = Prepare(block, text);
-  }
-  if (prepared->Expression == nullptr) return result;
-  try {
-    result.Value = prepared->Value;
-    result.Text = TranslateExpression(*prepared->Expression, language);
-  } catch (const std::exception&) {
-    result.Text.clear();
-  }
+  TScope scope = DeclareScope(block);
+  if (TTVCBAlgExpression* expression = Evaluate(scope, text, result.Value))
+    result.Text = Translate(*expression, language);
   return result;
 }
 
@@ -415,7 +461,7 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
 TBlockTextCache::TBlockTextCache()
 {
   if (ActiveCache == nullptr) {
-    ActiveCache = std::make_unique<TPreparedMap>();
+    ActiveCache = std::make_unique<TTextCache>();
     FOwner = true;
   }
 }

@@ -111,23 +111,25 @@ std::string CollapseBlankLines(const std::string& text)
   joined.reserve(text.size() + text.size() / 16);
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
+    // A plain scan: find_first_of would search the two breaks anew for every character.
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     joined.append(text, start, end - start);
     joined += CRLF;
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     start = end + 1;
   }
+  // Each run of three line breaks, taken left to right without overlap, becomes one.
   std::string out;
   out.reserve(joined.size());
-  for (std::size_t i = 0; i < joined.size();) {
-    if (joined.compare(i, 6, "\r\n\r\n\r\n") == 0) {
-      out += CRLF;
-      i += 6;
-    } else {
-      out += joined[i++];
-    }
+  std::size_t from = 0;
+  for (std::size_t at = joined.find("\r\n\r\n\r\n"); at != std::string::npos;
+       at = joined.find("\r\n\r\n\r\n", from)) {
+    out.append(joined, from, at - from);
+    out += CRLF;
+    from = at + 6;
   }
+  out.append(joined, from);
   return out;
 }
 
