@@ -136,7 +136,11 @@ TNDMenuFrameHost TMainForm::MenuHost()
   host.ColorScheme = [this] { return GetColorScheme(); };
   host.AccentColor = [this] { return GetAccentColor(); };
   host.ScrollPos = [this] { return Editor->ScrollPos(); };
+  // Only a run is stopped: stopping reports a change, and opening the menu or a recent entry
+  // over an idle interpreter is no edit of the project.
   host.StopInterpreter = [this] {
+    if (!Script()->IsRunning())
+      return;
     Script()->Stop();
     RefreshFunctionList();
   };

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -285,6 +286,14 @@ void TfrCodeView::ApplyColorMode()
 void TfrCodeView::ApplyLanguageColors()
 {
   ApplyCodeEditorColors(*SynEditView, FDark);
+  // The fold marks take the line numbers' colour, their signs the background's, so the
+  // gutter reads alike in both schemes.
+  const TCodeEditorColors gutter = CodeEditorColors(FDark);
+  for (int marker = QsciScintillaBase::SC_MARKNUM_FOLDEREND; marker <= QsciScintillaBase::SC_MARKNUM_FOLDEROPEN;
+       ++marker) {
+    SynEditView->SendScintilla(QsciScintillaBase::SCI_MARKERSETFORE, marker, ColorToQColor(gutter.Background));
+    SynEditView->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, marker, ColorToQColor(gutter.Gutter));
+  }
   QsciLexer* lexer = SynEditView->lexer();
   if (lexer == nullptr) return;
   const QColor text = ColorToQColor(CodeEditorColors(FDark).Text);
@@ -292,6 +301,8 @@ void TfrCodeView::ApplyLanguageColors()
   // so every style starts plain before the language's own colours go on.
   if (FLanguage != 0)
     for (int style = 0; style < 128; ++style) {
+      // The predefined styles (line numbers among them) keep the gutter's colours.
+      if (style >= QsciScintillaBase::STYLE_DEFAULT && style <= QsciScintillaBase::STYLE_LASTPREDEFINED) continue;
       lexer->setColor(text, style);
       lexer->setFont(CodeEditorFont(), style);
     }
@@ -329,8 +340,9 @@ void TfrCodeView::RefreshActions()
 void TfrCodeView::acChooseLangUpdate()
 {
   acChooseLang->setText(FLanguageWord + QStringLiteral(": ") + CodePreviewLanguageNames[FLanguage]);
+  // 200 wide unless the caption needs more: the wider fonts of Linux must not cut it.
   if (FLangButton != nullptr)
-    FLangButton->update();
+    FLangButton->setFixedWidth(std::max(200, FLangButton->PreferredSize().width()));
 }
 
 void TfrCodeView::LanguageItemClick(const QString& caption)

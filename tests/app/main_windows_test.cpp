@@ -1,6 +1,7 @@
 // The main window's commands that open the other windows: the code preview, the project
 // manager and the file menu. Modal windows are answered by a timer that closes them.
 #include "app/ActionTable.h"
+#include "app/DialogService.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
 #include "app/ProjectCommands.h"
@@ -14,12 +15,15 @@
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "flowchart/model/ProjectObjects.h"
 #include "flowchart/model/StartStopBlock.h"
+#include "ui/buttons/Button.h"
 #include "ui/ribbon/Ribbon.h"
 #include "windows/CodePreview.h"
 #include "windows/FuncsMngForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -185,6 +189,49 @@ TEST_F(MainWindowsTest, MenuButtonOpensTheFileMenuWhichFollowsSchemeAndLanguage)
   EXPECT_FALSE(Form->MenuFrame.isNull());
   CloseMenuFrame(Form->MenuFrame);
   EXPECT_TRUE(Form->MenuFrame.isNull());
+}
+
+// The file menu's export page over the real window: the shown chart is exported as PNG and as
+// PDF in both schemes, and rendering leaves the editor's zoom, scroll and modified flag alone.
+TEST_F(MainWindowsTest, ExportPageOfTheFileMenuExportsTheShownChart)
+{
+  Load("loops.ndproj");
+  Form->Editor->Project()->Modified = false;
+  Form->Editor->SetZoom(1.5);
+  Form->Editor->SetScrollPos(QPoint(30, 40));
+  const QPoint scroll = Form->Editor->ScrollPos();
+  TNDScriptedDialogService dialogs;
+  Form->ProjectCommands->Dialogs = &dialogs;
+  for (const bool light : {true, false}) {
+    const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+    Form->ApplyColorMode(light);
+    Form->Ribbon->MenuClick(*Form->Ribbon);
+    ASSERT_FALSE(Form->MenuFrame.isNull());
+    TMenuFrame* frame = Form->MenuFrame;
+    frame->SelectPage(TMenuFrame::pgPrint);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->ExportBitmap().isNull());
+    EXPECT_FALSE(Form->Editor->Project()->Modified);
+    EXPECT_DOUBLE_EQ(Form->Editor->Zoom(), 1.5);
+    EXPECT_EQ(Form->Editor->ScrollPos(), scroll);
+    Form->grab().save(QStringLiteral("/tmp/shell_mainwindow_export_%1.png").arg(scheme));
+
+    const QString png = QStringLiteral("/tmp/shell_export_%1.png").arg(scheme);
+    const QString pdf = QStringLiteral("/tmp/shell_export_%1.pdf").arg(scheme);
+    QFile::remove(png);
+    QFile::remove(pdf);
+    dialogs.FileAnswers = {png};
+    frame->ExportImageButton()->Click();
+    dialogs.FileAnswers = {pdf};
+    dialogs.FilterAnswers = {1};
+    frame->ExportPdfButton()->Click();
+    EXPECT_TRUE(dialogs.Errors.empty());
+    EXPECT_EQ(QImage(png).size(), frame->ExportBitmap().size());
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    CloseMenuFrame(Form->MenuFrame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  Form->ProjectCommands->Dialogs = nullptr;
 }
 
 }  // namespace
