@@ -171,7 +171,10 @@ void TTVCBAlgoScript::StepRoot()
     Step();
     break;
   case 2:
+    // The run is at the stop terminal now: it carries the mark until the function is left,
+    // which clears it again.
     SetRunState(frame, 1);
+    root->Executing = true;
     break;
   default:
     SetRunState(frame, -1);

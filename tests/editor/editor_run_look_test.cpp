@@ -11,6 +11,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,67 @@ TEST_F(TEditorRunLook, TheBlockARunIsAtStandsOutUntilStop)
   const QImage stopped = Grab();
   EXPECT_TRUE(stopped.save(QDir::tempPath() + "/editor_shots/stopped_run.png"));
   EXPECT_EQ(ForHeadOutline(stopped).name(), before.name());
+}
+
+}  // namespace
+
+namespace {
+
+// Every pause of a run of a chart with each loop kind, an if and plain blocks: what the mark
+// adds to the canvas must be visible, wherever the run is (start and stop terminals, loop
+// heads, the repeat's two hexagons, the diamond, boxes).
+TEST_F(TEditorRunLook, EveryPauseOfARunShowsWhereItIs)
+{
+  const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+  Editor->Project()->LoadFromFile((dataDir + "/loops.ndproj").toStdString());
+  Editor->Project()->Flowcharts->SetActiveIndex(0);
+  Editor->Relayout();
+  TTVCBAlgoScript& script = *Editor->Script();
+  script.SetStepMode(true);
+  std::vector<TTVCBProjectObject*> blocks;
+  Chart().Root->ForEach([&](TTVCBProjectObject* block) { blocks.push_back(block); });
+  std::set<TTVCBProjectObjectKind> seenKinds;
+  int pauses = 0;
+  for (; pauses < 400; ++pauses) {
+    Tick();
+    if (!script.IsRunning()) {
+      break;
+    }
+    std::vector<TTVCBProjectObject*> marked;
+    for (TTVCBProjectObject* block : blocks) {
+      if (block->Executing) {
+        marked.push_back(block);
+      }
+    }
+    // A repeat block whose body runs keeps its mark (its hexagons show it only at its head
+    // and its condition), so a pause may find two marked blocks.
+    ASSERT_FALSE(marked.empty()) << "pause " << pauses;
+    for (TTVCBProjectObject* block : marked) {
+      seenKinds.insert(block->Kind);
+    }
+    const QImage withMark = Grab();
+    for (TTVCBProjectObject* block : marked) {
+      block->Executing = false;
+    }
+    const QImage without = Grab();
+    for (TTVCBProjectObject* block : marked) {
+      block->Executing = true;
+    }
+    int visible = 0;
+    for (int y = 0; y < withMark.height(); ++y) {
+      for (int x = 0; x < withMark.width(); ++x) {
+        visible += ColourDistance(withMark.pixelColor(x, y), without.pixelColor(x, y)) >= 64.0 ? 1 : 0;
+      }
+    }
+    EXPECT_GE(visible, 50) << "pause " << pauses << ", block kind " << marked.back()->Kind;
+    if (pauses < 12) {
+      withMark.save(QDir::tempPath() + QStringLiteral("/editor_shots/run_pause_%1.png").arg(pauses));
+    }
+  }
+  EXPECT_FALSE(script.IsRunning()) << "the run did not end";
+  for (const TTVCBProjectObjectKind kind : {pokStartStop, pokAssign, pokFor, pokWhile, pokRepeat, pokIf, pokOutput}) {
+    EXPECT_TRUE(seenKinds.count(kind)) << "never paused at kind " << kind;
+  }
 }
 
 }  // namespace

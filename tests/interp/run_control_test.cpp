@@ -41,14 +41,17 @@ TEST(RunControl, EmptyMainProgramTakesThreeTicks)
   runner.Script().SetStepMode(false);
   runner.Script().Run();
   ASSERT_TRUE(runner.Script().IsTimerActive());
+  // The root carries the mark at both terminals, so the editor shows where the run is.
   const struct {
     int RootState;
     bool Running;
-  } ticks[] = {{0, true}, {1, true}, {-1, false}};
+    bool Marked;
+  } ticks[] = {{0, true, true}, {1, true, true}, {-1, false, false}};
   for (const auto& tick : ticks) {
     runner.Script().DoTimer();
     EXPECT_EQ(MainRoot(runner).RunState, tick.RootState);
     EXPECT_EQ(runner.Script().IsRunning(), tick.Running);
+    EXPECT_EQ(MainRoot(runner).Executing, tick.Marked) << tick.RootState;
   }
   EXPECT_TRUE(runner.Script().LastError().empty());
 }
