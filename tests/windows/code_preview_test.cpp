@@ -160,6 +160,15 @@ TEST_F(CodePreview, BothSchemesLookRight)
     EXPECT_EQ(shot.pixelColor(650, 40), ColorToQColor(look.Background)) << look.File;
     // The top bar carries the window colour of the scheme.
     EXPECT_EQ(shot.pixelColor(600, 16), ColorToQColor(look.Dark ? DarkWindowColor : LightWindowColor)) << look.File;
+    // The language gallery, opened under its button with the shown language marked.
+    View.acChooseLangExecute();
+    QCoreApplication::processEvents();
+    QWidget* popup = View.LanguageMenu()->PopupWindow();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(View.LanguageEntry(look.Language)->Down());
+    popup->grab().save(QDir::temp().filePath(QString::fromLatin1(look.File).replace(".png", "_menu.png")));
+    popup->close();
+    QCoreApplication::processEvents();
   }
 }
 
