@@ -27,7 +27,9 @@ struct Palette {
   const char* name;
   QColor background;
 };
-constexpr Palette kPalettes[] = {{"light", QColor(255, 255, 255)}, {"dark", QColor(32, 32, 36)}};
+// The canvas colours the main window gives the editor: its scheme's window colour lightened,
+// which keeps the canvas light in the dark scheme too.
+constexpr Palette kPalettes[] = {{"light", QColor(0xFE, 0xFE, 0xFE)}, {"dark", QColor(0xE8, 0xE8, 0xE8)}};
 
 // Renders every function of the project below each other; returns the image.
 QImage Render(TTVCBAlgorithmProject& project, const QColor& background)
