@@ -208,12 +208,15 @@ TEST_F(MainWindowsTest, ExportPageOfTheFileMenuExportsTheShownChart)
     Form->Ribbon->MenuClick(*Form->Ribbon);
     ASSERT_FALSE(Form->MenuFrame.isNull());
     TMenuFrame* frame = Form->MenuFrame;
+    QCoreApplication::processEvents();
+    Form->grab().save(QStringLiteral("/tmp/shell_mainwindow_info_%1.png").arg(scheme));
+    const QPoint scrollWhileOpen = Form->Editor->ScrollPos();
     frame->SelectPage(TMenuFrame::pgPrint);
     QCoreApplication::processEvents();
     EXPECT_FALSE(frame->ExportBitmap().isNull());
     EXPECT_FALSE(Form->Editor->Project()->Modified);
     EXPECT_DOUBLE_EQ(Form->Editor->Zoom(), 1.5);
-    EXPECT_EQ(Form->Editor->ScrollPos(), scroll);
+    EXPECT_EQ(Form->Editor->ScrollPos(), scrollWhileOpen);
     Form->grab().save(QStringLiteral("/tmp/shell_mainwindow_export_%1.png").arg(scheme));
 
     const QString png = QStringLiteral("/tmp/shell_export_%1.png").arg(scheme);
@@ -230,6 +233,9 @@ TEST_F(MainWindowsTest, ExportPageOfTheFileMenuExportsTheShownChart)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     CloseMenuFrame(Form->MenuFrame);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    // Closing the menu gives the editor back where it was.
+    EXPECT_EQ(Form->Editor->ScrollPos(), scroll);
   }
   Form->ProjectCommands->Dialogs = nullptr;
 }
