@@ -15,7 +15,8 @@ constexpr int FoldMargin = 2;
 constexpr int GutterWidth = 51;
 constexpr int MarksWidth = 24;
 
-// Highlighting colours per style, written $BBGGRR like every colour of the program.
+// Highlighting colours per style, written $BBGGRR like every colour of the program. The code
+// preview shows Pascal in the same colours, in both schemes.
 struct TStyleColor {
   int Style;
   TColor Light;
@@ -24,17 +25,17 @@ struct TStyleColor {
 };
 
 constexpr std::array<TStyleColor, 12> StyleColors = {{
-    {QsciLexerPascal::Comment, 0x808000, 0x8A9A6A, false},
-    {QsciLexerPascal::CommentParenthesis, 0x808000, 0x8A9A6A, false},
-    {QsciLexerPascal::CommentLine, 0x808000, 0x8A9A6A, false},
-    {QsciLexerPascal::PreProcessor, 0x008080, 0x7FC8D8, false},
-    {QsciLexerPascal::PreProcessorParenthesis, 0x008080, 0x7FC8D8, false},
-    {QsciLexerPascal::Number, 0x0000C0, 0x88B5F5, false},
-    {QsciLexerPascal::HexNumber, 0x0000C0, 0x88B5F5, false},
-    {QsciLexerPascal::Keyword, 0x800000, 0xE0A872, true},
-    {QsciLexerPascal::SingleQuotedString, 0xC00080, 0x7896CE, false},
-    {QsciLexerPascal::UnclosedString, 0xC00080, 0x7896CE, false},
-    {QsciLexerPascal::Character, 0xC00080, 0x7896CE, false},
+    {QsciLexerPascal::Comment, 0x81776E, 0x81776E, false},
+    {QsciLexerPascal::CommentParenthesis, 0x81776E, 0x81776E, false},
+    {QsciLexerPascal::CommentLine, 0x81776E, 0x81776E, false},
+    {QsciLexerPascal::PreProcessor, 0x003895, 0x003895, false},
+    {QsciLexerPascal::PreProcessorParenthesis, 0x003895, 0x003895, false},
+    {QsciLexerPascal::Number, 0xAE5005, 0xAE5005, false},
+    {QsciLexerPascal::HexNumber, 0xAE5005, 0xAE5005, false},
+    {QsciLexerPascal::Keyword, 0x2E22CF, 0x2E22CF, true},
+    {QsciLexerPascal::SingleQuotedString, 0x4EA42D, 0x4EA42D, false},
+    {QsciLexerPascal::UnclosedString, 0x4EA42D, 0x4EA42D, false},
+    {QsciLexerPascal::Character, 0x4EA42D, 0x4EA42D, false},
     {QsciLexerPascal::Asm, 0x404040, 0xC0C0C0, false},
 }};
 
