@@ -289,8 +289,8 @@ void TfrCodeView::ApplyLanguageColors()
   // The fold marks take the line numbers' colour, their signs the background's, so the
   // gutter reads alike in both schemes.
   const TCodeEditorColors gutter = CodeEditorColors(FDark);
-  for (int marker = QsciScintillaBase::SC_MARKNUM_FOLDEREND; marker <= QsciScintillaBase::SC_MARKNUM_FOLDEROPEN;
-       ++marker) {
+  for (int marker = QsciScintillaBase::SC_MARKNUM_FOLDEREND;
+       marker <= static_cast<int>(QsciScintillaBase::SC_MARKNUM_FOLDEROPEN); ++marker) {
     SynEditView->SendScintilla(QsciScintillaBase::SCI_MARKERSETFORE, marker, ColorToQColor(gutter.Background));
     SynEditView->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, marker, ColorToQColor(gutter.Gutter));
   }
