@@ -40,7 +40,8 @@ function(nodrel_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  # The executable's name leads every test name, so `ctest -R <folder>` picks a folder's tests.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # nodrel_add_library(NAME LIBS ...): a library from every .cpp/.h of the calling folder.
