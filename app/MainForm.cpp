@@ -2,6 +2,7 @@
 
 #include "app/ActionRules.h"
 #include "app/EditorRules.h"
+#include "app/FunctionListCards.h"
 #include "app/WindowAppearance.h"
 #include "collab/Session.h"
 #include "flowchart/codegen/program/BlockCode.h"
@@ -180,6 +181,17 @@ void TMainForm::BuildLayout()
   lstFuncs = new QListWidget(pnlList);
   lstFuncs->setObjectName(QStringLiteral("lstFuncs"));
   lstFuncs->setFrameShape(QFrame::NoFrame);
+  // Cards grow with the panel's width: every resize measures the items again.
+  lstFuncs->setResizeMode(QListView::Adjust);
+  lstFuncs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lstFuncs->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  auto* cards = new TFunctionListCards(lstFuncs);
+  cards->CardText = [this](int index) { return FunctionCardText(index); };
+  cards->Scheme = [this] { return GetColorScheme(); };
+  cards->Accent = [this] { return GetAccentColor(); };
+  lstFuncs->setItemDelegate(cards);
+  // The list starts with the main program's card.
+  lstFuncs->addItem(QString());
   listLayout->addWidget(lstFuncs);
 
   auto* mainSplit = new QSplitter(Qt::Vertical, body);
@@ -469,25 +481,50 @@ void TMainForm::BindExecutes()
 void TMainForm::RefreshFunctionList()
 {
   FillFunctionList();
+  lstFuncs->viewport()->update();
   UpdateAllActions();
+}
+
+QString TMainForm::FunctionCardText(int index) const
+{
+  if (!Editor || !Editor->Project())
+    return {};
+  const auto& charts = *Editor->Project()->Flowcharts;
+  if (index < 0 || index >= charts.Count())
+    return {};
+  // The main program goes by its localised kind name, the others by their signatures.
+  return index == 0 ? QString::fromStdString(BlockKindNames[pokStartStop])
+                    : QString::fromStdString(charts.GetItem(index)->MemoryManager->GetSignature());
 }
 
 void TMainForm::FillFunctionList()
 {
-  if (Editor && Editor->Project()) {
-    // Rebuilding the items must not read as the user choosing a function.
-    const QSignalBlocker quiet(lstFuncs);
+  if (!Editor || !Editor->Project())
+    return;
+  const auto& charts = *Editor->Project()->Flowcharts;
+  const int count = static_cast<int>(charts.Count());
+  // Rebuilding the items must not read as the user choosing a function.
+  const QSignalBlocker quiet(lstFuncs);
+  if (lstFuncs->count() != count) {
+    // The items are placeholders: the first stays, the rest follow the number of functions.
     const int keep = lstFuncs->currentRow();
-    const auto& charts = *Editor->Project()->Flowcharts;
-    lstFuncs->clear();
-    for (std::int64_t i = 0; i < charts.Count(); ++i) {
-      // The main program goes by its localised kind name, the others by their signatures.
-      const QString name = i == 0 ? QString::fromStdString(BlockKindNames[pokStartStop])
-                                  : QString::fromStdString(charts.GetItem(i)->MemoryManager->GetSignature());
-      lstFuncs->addItem(name);
-    }
-    const int row = keep >= 0 && keep < lstFuncs->count() ? keep : static_cast<int>(charts.ActiveIndex);
+    while (lstFuncs->count() > 1)
+      delete lstFuncs->takeItem(lstFuncs->count() - 1);
+    while (lstFuncs->count() < count)
+      lstFuncs->addItem(QString());
+    int row = keep >= 0 && keep < count ? keep : 0;
+    // A removed function before the shown one moves the shown one's index: the selected card
+    // stays the one the editor shows, never a neighbour the editor does not show.
+    const int shown = static_cast<int>(charts.ActiveIndex);
+    if (shown >= 0 && shown < count)
+      row = shown;
     lstFuncs->setCurrentRow(row);
+  }
+  // The cards paint from the project; the item texts carry the same words for accessibility.
+  for (int i = 0; i < lstFuncs->count(); ++i) {
+    const QString text = FunctionCardText(i);
+    if (lstFuncs->item(i)->text() != text)
+      lstFuncs->item(i)->setText(text);
   }
 }
 

@@ -104,8 +104,12 @@ public:
   void UpdateAllActions();
   // The general after-change routine: the function list, then every action's rule.
   void RefreshFunctionList();
-  // One entry per function, the main program by its localised name; keeps the selection.
+  // One placeholder item per function; only a change in their number rebuilds them, and the
+  // selection then follows the function the editor shows.
   void FillFunctionList();
+  // What the function list's card at that index shows: the main program's localised name or a
+  // function's signature.
+  QString FunctionCardText(int index) const;
   TTVCBFunctionFlowchart* ActiveFlowchart() const;
   TTVCBAlgoScript* Script() const;
 
