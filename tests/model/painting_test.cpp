@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -322,6 +323,57 @@ TEST(BlockPainting, ExecutingColourIsTheInverseUnlessItVanishes)
   QColor faded(Qt::black);
   faded.setAlpha(136);
   EXPECT_EQ(ExecutingColor(faded, Qt::white).alpha(), 136);
+}
+
+} // namespace
+
+namespace {
+
+// A connector runs straight when the ends are at most three pixels apart sideways, else with
+// its horizontal part half way down; its line stops inside the arrow head, and without a head
+// it reaches the entry point itself.
+TEST(BlockPainting, ConnectorsRunStraightOrBendHalfWayAndEndInTheirArrow)
+{
+  EnsureGuiApplication();
+  struct Case {
+    const char* Name;
+    QPoint To;
+    bool Arrow;
+    std::vector<QPoint> Ink;    // pixels on the line or in the head
+    std::vector<QPoint> Blank;  // pixels that stay canvas
+  };
+  const Case cases[] = {
+    {"two pixels aside: straight", {102, 90}, true, {{102, 52}, {102, 70}, {102, 87}, {100, 84}},
+     {{98, 52}, {106, 70}, {102, 93}}},
+    {"ten pixels aside: bent at y 70", {110, 90}, true, {{100, 60}, {105, 70}, {110, 80}, {110, 87}},
+     {{105, 60}, {100, 80}, {110, 93}}},
+    {"no head: the line reaches the end", {110, 90}, false, {{110, 89}}, {{107, 87}, {113, 87}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QImage canvas(200, 120, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+      QPainter surface(&canvas);
+      DrawConnector(surface, QPoint(100, 50), c.To, CreateBlockPen(TTVCBPen{}), 1.0, c.Arrow);
+    }
+    // A one-pixel line between pixel centres shades its two neighbours by half.
+    const auto darkest = [&](QPoint p) {
+      int gray = 255;
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          gray = std::min(gray, qGray(canvas.pixel(p + QPoint(dx, dy))));
+        }
+      }
+      return gray;
+    };
+    for (const QPoint& p : c.Ink) {
+      EXPECT_LT(darkest(p), 160) << p.x() << "," << p.y();
+    }
+    for (const QPoint& p : c.Blank) {
+      EXPECT_GT(darkest(p), 240) << p.x() << "," << p.y();
+    }
+  }
 }
 
 } // namespace
