@@ -160,9 +160,16 @@ TEST_F(TEditorRunLook, EveryPauseOfARunShowsWhereItIs)
     for (TTVCBProjectObject* block : marked) {
       block->Executing = true;
     }
+    // Only around the marked blocks: the mark may not change anything elsewhere anyway.
+    QRect around;
+    for (const TTVCBProjectObject* block : marked) {
+      const TTVCBProjectObjectLocation& at = block->Location;
+      around |= QRect(at.Left, at.Top, at.Width, at.Height).adjusted(-10, -10, 10, 10);
+    }
+    around &= withMark.rect();
     int visible = 0;
-    for (int y = 0; y < withMark.height(); ++y) {
-      for (int x = 0; x < withMark.width(); ++x) {
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+      for (int x = around.left(); x <= around.right(); ++x) {
         visible += ColourDistance(withMark.pixelColor(x, y), without.pixelColor(x, y)) >= 64.0 ? 1 : 0;
       }
     }
