@@ -193,7 +193,7 @@ TBlockAttributes::TBlockAttributes(pugi::xml_node element)
 {
   // Files list the attributes in the order they are written; try that position first.
   int expected = 0;
-  for (pugi::xml_attribute a : element.attributes()) {
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     int found = -1;
     if (expected < Count

@@ -31,8 +31,8 @@ pugi::xml_node TTVCBProjectObjectCall::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectCall::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  NameAndParams = ModelXml::TextContent(FindChildNode(element, "name-and-params"));
-  AssignTo = ModelXml::TextContent(FindChildNode(element, "assign-to"));
+  NameAndParams = ModelXml::ChildText(element, "name-and-params");
+  AssignTo = ModelXml::ChildText(element, "assign-to");
 }
 
 std::string TTVCBProjectObjectCall::GetDisplayText() const

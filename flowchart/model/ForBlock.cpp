@@ -40,10 +40,10 @@ pugi::xml_node TTVCBProjectObjectFor::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectFor::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Iterator = ModelXml::TextContent(FindChildNode(element, "iterator"));
-  RangeFrom = ModelXml::TextContent(FindChildNode(element, "range-from"));
-  RangeTo = ModelXml::TextContent(FindChildNode(element, "range-to"));
-  pugi::xml_node down = FindChildNode(element, "is-down-to");
+  Iterator = ModelXml::ChildText(element, "iterator");
+  RangeFrom = ModelXml::ChildText(element, "range-from");
+  RangeTo = ModelXml::ChildText(element, "range-to");
+  pugi::xml_node down = ModelXml::RequiredChild(element, "is-down-to");
   IsDownTo = std::strcmp(down.attribute("value").value(), "0") != 0;
   Body->LoadFromXML(element, "for", nullptr);
 }

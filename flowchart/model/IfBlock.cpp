@@ -34,7 +34,7 @@ pugi::xml_node TTVCBProjectObjectIf::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectIf::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Condition = ModelXml::TextContent(FindChildNode(element, "condition"));
+  Condition = ModelXml::ChildText(element, "condition");
   TrueBody->LoadFromXML(element, "if-true", nullptr);
   ElseBody->LoadFromXML(element, "if-else", nullptr);
 }

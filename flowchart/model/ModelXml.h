@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // XML conventions of the project file shared by every reader and writer of the model.
@@ -33,8 +34,19 @@ bool AttrInt64(pugi::xml_node element, const char* name, std::int64_t& value);
 // where it would count as an item.
 void DropListWhitespace(pugi::xml_node node);
 
+// The first child element with the name, as FindChildNode finds it and with its error when there
+// is none, but looked up by pugixml itself in one call.
+pugi::xml_node RequiredChild(pugi::xml_node parent, const char* name);
+
+// The same for the name stem + suffix: lists and arrays are found without building their full
+// name for every block.
+pugi::xml_node RequiredChild(pugi::xml_node parent, std::string_view stem, std::string_view suffix);
+
+// TextContent of RequiredChild(parent, name): the usual way a block reads one of its texts.
+std::string ChildText(pugi::xml_node parent, const char* name);
+
 // The child string array name + "-string-array" of the parent (FindChildNode's error when
-// missing), read with ReadStringArrayXML after indentation inside it has been dropped.
-std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, const std::string& name);
+// missing), read by ReadStringArrayXML's rules after indentation inside it has been dropped.
+std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, std::string_view name);
 
 } // namespace ModelXml

@@ -33,7 +33,7 @@ pugi::xml_node TTVCBProjectObjectOn::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectOn::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  ExceptionName = ModelXml::TextContent(FindChildNode(element, "exception-name"));
-  ExceptionAlias = ModelXml::TextContent(FindChildNode(element, "exception-alias"));
+  ExceptionName = ModelXml::ChildText(element, "exception-name");
+  ExceptionAlias = ModelXml::ChildText(element, "exception-alias");
   Body->LoadFromXML(element, "on", nullptr);
 }

@@ -29,7 +29,7 @@ pugi::xml_node TTVCBProjectObjectOutput::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectOutput::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Format = ModelXml::TextContent(FindChildNode(element, "format"));
+  Format = ModelXml::ChildText(element, "format");
   Expressions = ModelXml::ReadChildStringArray(element, "variable");
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 TTVCBProjectObject::TTVCBProjectObject() : TTVCBProjectObject(pokAssign) {}
 
@@ -112,14 +113,88 @@ pugi::xml_node TTVCBProjectObject::SaveToXML(pugi::xml_node parent) const
   return element;
 }
 
+namespace {
+
+// The lock and style attributes of one block read earlier and what they gave. Blocks of one
+// kind in a file nearly always carry the same texts, so those last read for each kind are kept
+// and a block with the very same texts takes the result over instead of parsing its colours
+// and numbers again. The readers depend on the texts alone, so the result is the same.
+class TBlockLookReading {
+public:
+  bool SameTexts(const TBlockAttributes& attributes) const
+  {
+    if (!FKnown) {
+      return false;
+    }
+    for (std::size_t i = 0; i < FTexts.size(); ++i) {
+      const char* value = attributes.Values[i];
+      if ((value != nullptr) != FPresent[i]
+          || (value != nullptr && std::strcmp(value, FTexts[i].c_str()) != 0)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Keep(const TBlockAttributes& attributes, bool lockDeleting, bool lockModifing,
+            const TTVCBProjectObject& block)
+  {
+    for (std::size_t i = 0; i < FTexts.size(); ++i) {
+      const char* value = attributes.Values[i];
+      FPresent[i] = value != nullptr;
+      FTexts[i] = value != nullptr ? value : "";
+    }
+    FLockDeleting = lockDeleting;
+    FLockModifing = lockModifing;
+    FPen = block.Pen;
+    FBrush = block.Brush;
+    FFont = block.Font;
+    FKnown = true;
+  }
+
+  void ApplyTo(TTVCBProjectObject& block) const
+  {
+    block.SetLockDeleting(FLockDeleting);
+    block.SetLockModifing(FLockModifing);
+    block.Pen = FPen;
+    block.Brush = FBrush;
+    block.Font = FFont;
+  }
+
+private:
+  bool FKnown = false;
+  std::array<bool, TBlockAttributes::Count> FPresent{};
+  std::array<std::string, TBlockAttributes::Count> FTexts;
+  bool FLockDeleting = false;
+  bool FLockModifing = false;
+  TTVCBPen FPen;
+  TTVCBBrush FBrush;
+  TTVCBFont FFont;
+};
+
+} // namespace
+
 void TTVCBProjectObject::LoadFromXML(pugi::xml_node element)
 {
+  // Per thread: files may be read on several threads at once.
+  thread_local std::array<TBlockLookReading, BlockKindCount> lastRead;
+  TBlockLookReading* last =
+      Kind >= 0 && Kind < BlockKindCount ? &lastRead[static_cast<std::size_t>(Kind)] : nullptr;
   const TBlockAttributes attributes(element);
-  SetLockDeleting(ReadLockText(attributes.Values[TBlockAttributes::LockDeleting]));
-  SetLockModifing(ReadLockText(attributes.Values[TBlockAttributes::LockModifing]));
+  if (last != nullptr && last->SameTexts(attributes)) {
+    last->ApplyTo(*this);
+    return;
+  }
+  const bool lockDeleting = ReadLockText(attributes.Values[TBlockAttributes::LockDeleting]);
+  const bool lockModifing = ReadLockText(attributes.Values[TBlockAttributes::LockModifing]);
+  SetLockDeleting(lockDeleting);
+  SetLockModifing(lockModifing);
   ReadPenXML(Pen, attributes);
   ReadBrushXML(Brush, attributes);
   ReadFontXML(Font, attributes);
+  if (last != nullptr) {
+    last->Keep(attributes, lockDeleting, lockModifing, *this);
+  }
 }
 
 namespace {

@@ -248,29 +248,25 @@ pugi::xml_node TTVCBProjectObjects::SaveToXML(const std::string& name, pugi::xml
   return element;
 }
 
-void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, const std::string& name,
+void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view name,
                                       TTVCBProjectObjectStartStop* root)
 {
   Clear();
-  const std::string listName = name + "-block-list";
-  pugi::xml_node element = FindChildNode(parent, listName.c_str());
+  pugi::xml_node element = ModelXml::RequiredChild(parent, name, "-block-list");
   std::int64_t n = 0;
   if (!ModelXml::AttrInt64(element, "count", n)) {
     n = 0;
   }
-  // One walk collects the children; indentation between them is not one.
-  std::vector<pugi::xml_node> children;
-  children.reserve(n > 0 && n <= MaxCount ? static_cast<std::size_t>(n) : 0);
-  for (pugi::xml_node child : element.children()) {
-    if (child.type() != pugi::node_pcdata || !ModelText::IsBlank(child.value())) {
-      children.push_back(child);
-    }
-  }
-  if (n != static_cast<std::int64_t>(children.size())) {
+  // The size is checked before any block is read; most lists are short, so counting first
+  // is cheaper than gathering the children somewhere.
+  if (n != ModelXml::ChildNodeCount(element)) {
     throw std::runtime_error("Invalid block list size.");
   }
-  FItems.reserve(children.size());
-  for (pugi::xml_node child : children) {
+  FItems.reserve(static_cast<std::size_t>(n));
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
+      continue;
+    }
     // The kind is the name with every "-block" removed; usually there is just the one at
     // the end, which needs no copy.
     std::string_view stem = child.name();

@@ -43,7 +43,7 @@ public:
   pugi::xml_node SaveToXML(const std::string& name, pugi::xml_node parent) const;
   // Reads the child list element name + "-block-list" of the parent. Section blocks take the
   // given root as their parent; without a root they are refused ("Invalid block parent.").
-  void LoadFromXML(pugi::xml_node parent, const std::string& name,
+  void LoadFromXML(pugi::xml_node parent, std::string_view name,
                    TTVCBProjectObjectStartStop* root);
 };
 

@@ -27,6 +27,6 @@ pugi::xml_node TTVCBProjectObjectRaise::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectRaise::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  ExceptionName = ModelXml::TextContent(FindChildNode(element, "exception-name"));
+  ExceptionName = ModelXml::ChildText(element, "exception-name");
   Parameters = ModelXml::ReadChildStringArray(element, "parameter");
 }

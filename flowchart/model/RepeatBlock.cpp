@@ -31,7 +31,7 @@ pugi::xml_node TTVCBProjectObjectRepeat::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectRepeat::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  UntilCondition = ModelXml::TextContent(FindChildNode(element, "until-condition"));
+  UntilCondition = ModelXml::ChildText(element, "until-condition");
   Body->LoadFromXML(element, "repeat", nullptr);
 }
 

@@ -54,8 +54,8 @@ pugi::xml_node TTVCBProjectObjectSection::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectSection::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Name = ModelXml::TextContent(FindChildNode(element, "name"));
-  InitInstructions = ModelXml::TextContent(FindChildNode(element, "init-instructions"));
+  Name = ModelXml::ChildText(element, "name");
+  InitInstructions = ModelXml::ChildText(element, "init-instructions");
   FinalConditions =
       ModelXml::ReadChildStringArray(element, "final-conditions");
   FinalRequires =

@@ -31,7 +31,7 @@ pugi::xml_node TTVCBProjectObjectWhile::SaveToXML(pugi::xml_node parent) const
 void TTVCBProjectObjectWhile::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  Condition = ModelXml::TextContent(FindChildNode(element, "condition"));
+  Condition = ModelXml::ChildText(element, "condition");
   Body->LoadFromXML(element, "while", nullptr);
 }
 
