@@ -135,6 +135,11 @@ void TMainForm::ApplyColorMode(bool light)
   {
     const TColor input = dark ? LightenColor(s.WindowColor, 0.75) : 0xFFFFFFu;
     SetColors(edConsoleInput, input, 0x242424u);
+    // The box stays light in the dark scheme too, so its hint keeps a dark grey: the scheme's
+    // light placeholder grey would vanish on it.
+    QPalette hint = edConsoleInput->palette();
+    hint.setColor(QPalette::PlaceholderText, ColorToQColor(dark ? 0x5A5A5Au : 0x777777u));
+    edConsoleInput->setPalette(hint);
   }
   for (TtvPopupMenu* menu :
        {FontNameMenu, FontSizeMenu, StepTimeMenu, BorderMenu, FillMenu, StyleMenu, UserMenu, ConsoleMenu})

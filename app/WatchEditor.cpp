@@ -4,6 +4,8 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 
+#include "ui/theme/Dpi.h"
+
 #include <QTreeWidget>
 
 namespace {
@@ -33,13 +35,20 @@ void TNDWatchEditor::RefreshVariables()
   QFont value = plain;
   value.setFamily(QStringLiteral("Consolas"));
 
+  // Every row is 30 pixels high at 96 pixels per inch.
+  const QSize rowSize(0, Scale(30));
   VariablesTree->clear();
   for (const TTVCBWatchNode& node : nodes) {
     auto* item = new QTreeWidgetItem(VariablesTree);  // owned by the tree
     item->setText(0, QString::fromStdString(node.Data.Name));
     item->setData(0, Qt::UserRole, node.Data.Kind);
+    item->setToolTip(0, item->text(0));
+    item->setSizeHint(0, rowSize);
     for (int column = 0; column < 3; ++column)
       item->setFont(column, bold);
+    // A function row has no type or value: its name may use the whole width, so that a long
+    // one ("main program" in some languages) is not cut at the narrow name column.
+    item->setFirstColumnSpanned(true);
     for (const TTVCBWatchNodeData& child : node.Children) {
       auto* leaf = new QTreeWidgetItem(item);  // owned by its parent row
       leaf->setText(0, QString::fromStdString(child.Name));
@@ -49,6 +58,11 @@ void TNDWatchEditor::RefreshVariables()
       leaf->setFont(0, plain);
       leaf->setFont(1, plain);
       leaf->setFont(2, value);
+      leaf->setSizeHint(0, rowSize);
+      // The narrow panel cuts long type names and values; the whole row shows on hover.
+      const QString whole = leaf->text(0) + QStringLiteral(": ") + leaf->text(1) + QStringLiteral(" = ") + leaf->text(2);
+      for (int column = 0; column < 3; ++column)
+        leaf->setToolTip(column, whole);
     }
   }
   VariablesTree->expandAll();

@@ -300,7 +300,10 @@ QWidget* TFuncsMngForm::CreateFunctionsPage()
 
   auto* pnlFuncsTop = new QWidget(page);
   pnlFuncsTop->setObjectName(QStringLiteral("pnlFuncsTop"));
-  pnlFuncsTop->setFixedHeight(Scale(30));
+  // At least 30 pixels; taller when the buttons' captions need it (a fixed 30 cut their
+  // descenders with the larger fonts of other platforms).
+  pnlFuncsTop->setMinimumHeight(Scale(30));
+  pnlFuncsTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* top = new QHBoxLayout(pnlFuncsTop);
   top->setContentsMargins(0, 0, 0, 0);
   top->setSpacing(1);
@@ -365,7 +368,14 @@ QWidget* TFuncsMngForm::CreateFunctionsPage()
   DataStringGrid->setGridStyle(Qt::DashLine);
   DataStringGrid->verticalHeader()->hide();
   DataStringGrid->verticalHeader()->setDefaultSectionSize(Scale(25));
+  // The columns fill the width; the pick-list and size columns take what their longest entry
+  // or title needs, so "floating point number" and "Array Size" are never cut, and the name
+  // and default value share the rest.
   DataStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  for (int column : {int(dcType), int(dcArray), int(dcArraySize)})
+    DataStringGrid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  // The 40-pixel title row holds two lines: a long title wraps rather than being cut.
+  DataStringGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   DataStringGrid->horizontalHeader()->setMinimumHeight(Scale(40));
   DataStringGrid->horizontalHeader()->setHighlightSections(false);
   DataStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -204,6 +204,9 @@ protected:
   {
     ASSERT_TRUE(FTemp.isValid());
     QDir().mkpath(ShotDir);
+    // Pictures of an earlier walk would mix with this one's numbering.
+    for (const QString& old : QDir(ShotDir).entryList({QStringLiteral("[0-9][0-9]_*.png")}, QDir::Files))
+      QFile::remove(ShotDir + QLatin1Char('/') + old);
     FOldAppData = qgetenv("APPDATA");
     qputenv("APPDATA", FTemp.path().toUtf8());
     TMainForm::WarningSink = [](const QString& m) { ADD_FAILURE() << "warning: " << m.toStdString(); };
