@@ -19,6 +19,7 @@
 #include "ui/console/ConsoleControl.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/ribbon/Ribbon.h"
+#include "ui/theme/Dpi.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -377,6 +378,12 @@ TEST_F(MainCommandsTest, WatchShowsEveryFunctionWithTypedRows)
   const QTreeWidgetItem* main = Form->VST->topLevelItem(0);
   EXPECT_EQ(main->text(0), QStringLiteral("main program"));
   EXPECT_TRUE(main->font(0).bold());
+  // A function's name may use the whole row (it has no type or value), so the narrow name
+  // column never cuts it; rows are 30 pixels high; a cut type or value shows whole on hover.
+  EXPECT_TRUE(main->isFirstColumnSpanned());
+  EXPECT_EQ(Form->VST->visualItemRect(main).height(), Scale(30));
+  EXPECT_EQ(Form->VST->visualItemRect(main->child(0)).height(), Scale(30));
+  EXPECT_EQ(main->child(0)->toolTip(1), QStringLiteral("x: %1 = 0").arg(QString::fromStdString(AlgTypeNames[0])));
   EXPECT_TRUE(main->isExpanded());
   ASSERT_EQ(main->childCount(), 2);
   EXPECT_EQ(main->child(0)->text(0), QStringLiteral("x"));

@@ -349,6 +349,11 @@ TEST_F(MainWindowTest, DarkSchemeColoursRibbonEditorConsoleAndPanelsAndLightRest
   EXPECT_EQ(snapshot(), (std::vector<TColor>{0x1A1A1Au, 0xB5B0E5u, 0x82BD60u, 0xF1AB82u, 0xE8E8E8u, 0xC6C6C6u,
                                              0x313131u, 0x1A1A1Au, 0x1A1A1Au, 0x1A1A1Au, 0xFFFFFFu}));
   EXPECT_TRUE(HintDarkMode);
+  // The console box stays light in the dark scheme: its hint keeps a grey that reads on it.
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::PlaceholderText}) {
+    const QPalette& p = form.edConsoleInput->palette();
+    EXPECT_GE(p.color(QPalette::Base).lightness() - p.color(role).lightness(), 90) << "role " << role;
+  }
   EXPECT_TRUE(IsDarkPalette(form.Settings->ColorScheme));
   EXPECT_EQ(form.FontNameMenu->Theme(), mstOffice21Dark);
   EXPECT_EQ(form.ConsoleMenu->Theme(), mstOffice21Dark);

@@ -13,6 +13,10 @@
 #include "windows/CompletionPopup.h"
 #include "windows/FuncsMngForm.h"
 #include "windows/StatementCompletion.h"
+#include "ui/buttons/Button.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -126,6 +130,44 @@ TEST_P(FuncsMngLookTest, EveryPage)
   section.FinalPoints = {"5", "1"};
   Form->OpenBlock(&section);
   Shot("section");
+  Form->close();
+}
+
+// At the window's smallest size nothing of the functions page is cut: the toolbar buttons get
+// their whole height, the pick-list and size columns their longest entry and title, and every
+// column title fits its section (on two lines when it must).
+TEST_P(FuncsMngLookTest, FunctionsPageFitsItsTextsAtTheSmallestSize)
+{
+  Form->resize(Form->minimumSize());
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  Form->lbFuncs->setCurrentRow(0);
+  Form->SelectTab(dtVariables);
+  Form->show();
+  QApplication::processEvents();
+  for (TTVCBButton* button : Form->findChildren<TTVCBButton*>()) {
+    if (!button->isVisible() || button->Action() == nullptr)
+      continue;  // the toolbars' buttons
+    EXPECT_GE(button->height(), button->sizeHint().height()) << button->Caption().toStdString();
+    EXPECT_GE(button->parentWidget()->height(), button->geometry().bottom()) << "not cut by its panel";
+  }
+  QTableWidget& grid = *Form->DataStringGrid;
+  const QFontMetrics cells(grid.font());
+  QFont titleFont = grid.horizontalHeader()->font();
+  titleFont.setBold(true);
+  const QFontMetrics titles(titleFont);
+  ASSERT_EQ(grid.rowCount(), 3);
+  for (int column : {int(dcType), int(dcArray), int(dcArraySize)})
+    for (int r = 0; r < grid.rowCount(); ++r)
+      EXPECT_GE(grid.columnWidth(column), cells.horizontalAdvance(grid.item(r, column)->text()))
+          << "column " << column << " row " << r;
+  const int titleRow = grid.horizontalHeader()->height();
+  for (int c = 0; c < DeclarationColumnCount; ++c) {
+    const QString title = grid.horizontalHeaderItem(c)->text();
+    const QRect needed = titles.boundingRect(QRect(0, 0, grid.columnWidth(c), 1000),
+                                             Qt::AlignCenter | Qt::TextWordWrap, title);
+    EXPECT_LE(needed.width(), grid.columnWidth(c)) << title.toStdString();
+    EXPECT_LE(needed.height(), titleRow) << title.toStdString();
+  }
   Form->close();
 }
 
