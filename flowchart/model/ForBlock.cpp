@@ -45,7 +45,7 @@ void TTVCBProjectObjectFor::LoadFromXML(pugi::xml_node element)
   RangeTo = ModelXml::ChildText(element, "range-to");
   pugi::xml_node down = ModelXml::RequiredChild(element, "is-down-to");
   IsDownTo = std::strcmp(down.attribute("value").value(), "0") != 0;
-  Body->LoadFromXML(element, "for", nullptr);
+  Body->LoadFromXML(element, "for", *this, nullptr);
 }
 
 void TTVCBProjectObjectFor::SetEditor(ITVCBAlgorithmEditor* editor)

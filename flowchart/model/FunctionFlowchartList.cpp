@@ -98,11 +98,10 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
     auto flowchart = std::make_unique<TTVCBFunctionFlowchart>(Editor);
     TTVCBFunctionFlowchart* raw = flowchart.get();
     Add(std::move(flowchart));
-    raw->Root->SetFlowchartIndex(i);
-    raw->LoadFromXML(item);
-    // The loaded blocks are new; give them the editor that shows them and their function.
+    // The blocks read take the editor and the function index from the root as they are made.
     raw->Root->SetEditor(Editor);
     raw->Root->SetFlowchartIndex(i);
+    raw->LoadFromXML(item);
     ++i;
   }
   if (Editor != nullptr) {

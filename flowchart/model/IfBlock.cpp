@@ -35,8 +35,8 @@ void TTVCBProjectObjectIf::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   Condition = ModelXml::ChildText(element, "condition");
-  TrueBody->LoadFromXML(element, "if-true", nullptr);
-  ElseBody->LoadFromXML(element, "if-else", nullptr);
+  TrueBody->LoadFromXML(element, "if-true", *this, nullptr);
+  ElseBody->LoadFromXML(element, "if-else", *this, nullptr);
 }
 
 void TTVCBProjectObjectIf::SetEditor(ITVCBAlgorithmEditor* editor)

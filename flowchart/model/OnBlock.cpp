@@ -35,5 +35,5 @@ void TTVCBProjectObjectOn::LoadFromXML(pugi::xml_node element)
   TTVCBProjectObject::LoadFromXML(element);
   ExceptionName = ModelXml::ChildText(element, "exception-name");
   ExceptionAlias = ModelXml::ChildText(element, "exception-alias");
-  Body->LoadFromXML(element, "on", nullptr);
+  Body->LoadFromXML(element, "on", *this, nullptr);
 }

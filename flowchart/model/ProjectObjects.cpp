@@ -249,6 +249,7 @@ pugi::xml_node TTVCBProjectObjects::SaveToXML(const std::string& name, pugi::xml
 }
 
 void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view name,
+                                      const TTVCBProjectObject& owner,
                                       TTVCBProjectObjectStartStop* root)
 {
   Clear();
@@ -287,6 +288,10 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
       throw std::runtime_error("Invalid block type name.");
     }
     auto block = CreateBlockOfKind(kind, root);
+    // Given before the block reads its own lists, so that a whole function gets them without
+    // another walk over its blocks afterwards.
+    block->Editor = owner.Editor;
+    block->FlowchartIndex = owner.FlowchartIndex;
     TTVCBProjectObject* raw = block.get();
     Add(std::move(block));
     raw->LoadFromXML(child);

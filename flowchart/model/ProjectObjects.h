@@ -41,10 +41,11 @@ public:
 
   // Element name + "-block-list" with "count" and one element per block.
   pugi::xml_node SaveToXML(const std::string& name, pugi::xml_node parent) const;
-  // Reads the child list element name + "-block-list" of the parent. Section blocks take the
-  // given root as their parent; without a root they are refused ("Invalid block parent.").
+  // Reads the child list element name + "-block-list" of the parent. The blocks read get the
+  // editor and function index of the owner, the block whose list this is. Section blocks take
+  // the given root as their parent; without a root they are refused ("Invalid block parent.").
   void LoadFromXML(pugi::xml_node parent, std::string_view name,
-                   TTVCBProjectObjectStartStop* root);
+                   const TTVCBProjectObject& owner, TTVCBProjectObjectStartStop* root);
 };
 
 // Measure, then SetPosition.

@@ -32,7 +32,7 @@ void TTVCBProjectObjectRepeat::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   UntilCondition = ModelXml::ChildText(element, "until-condition");
-  Body->LoadFromXML(element, "repeat", nullptr);
+  Body->LoadFromXML(element, "repeat", *this, nullptr);
 }
 
 void TTVCBProjectObjectRepeat::SetEditor(ITVCBAlgorithmEditor* editor)

@@ -48,7 +48,7 @@ void TTVCBProjectObjectStartStop::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   // Sections of the body belong to this root, whatever editor or index it has been given.
-  Body->LoadFromXML(element, "any", this);
+  Body->LoadFromXML(element, "any", *this, this);
 }
 
 void TTVCBProjectObjectStartStop::SetEditor(ITVCBAlgorithmEditor* editor)

@@ -28,6 +28,6 @@ pugi::xml_node TTVCBProjectObjectTryExcept::SaveToXML(pugi::xml_node parent) con
 void TTVCBProjectObjectTryExcept::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  TryRegion->LoadFromXML(element, "try-region", nullptr);
-  ExceptRegion->LoadFromXML(element, "except-region", nullptr);
+  TryRegion->LoadFromXML(element, "try-region", *this, nullptr);
+  ExceptRegion->LoadFromXML(element, "except-region", *this, nullptr);
 }

@@ -28,6 +28,6 @@ pugi::xml_node TTVCBProjectObjectTryFinally::SaveToXML(pugi::xml_node parent) co
 void TTVCBProjectObjectTryFinally::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  TryRegion->LoadFromXML(element, "try-region", nullptr);
-  FinallyRegion->LoadFromXML(element, "finally-region", nullptr);
+  TryRegion->LoadFromXML(element, "try-region", *this, nullptr);
+  FinallyRegion->LoadFromXML(element, "finally-region", *this, nullptr);
 }

@@ -32,7 +32,7 @@ void TTVCBProjectObjectWhile::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   Condition = ModelXml::ChildText(element, "condition");
-  Body->LoadFromXML(element, "while", nullptr);
+  Body->LoadFromXML(element, "while", *this, nullptr);
 }
 
 void TTVCBProjectObjectWhile::SetEditor(ITVCBAlgorithmEditor* editor)
