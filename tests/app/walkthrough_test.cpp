@@ -29,6 +29,8 @@
 #include "windows/FormWidgets.h"
 #include "ui/ribbon/Ribbon.h"
 #include "windows/CodePreview.h"
+#include "windows/CompletionPopup.h"
+#include "windows/StatementCompletion.h"
 #include "windows/FuncsMngForm.h"
 #include "app/MenuFrame.h"
 
@@ -205,8 +207,9 @@ protected:
     ASSERT_TRUE(FTemp.isValid());
     QDir().mkpath(ShotDir);
     // Pictures of an earlier walk would mix with this one's numbering.
-    for (const QString& old : QDir(ShotDir).entryList({QStringLiteral("[0-9][0-9]_*.png")}, QDir::Files))
-      QFile::remove(ShotDir + QLatin1Char('/') + old);
+    for (const QString& old : QDir(ShotDir).entryList({QStringLiteral("*.png")}, QDir::Files))
+      if (old.size() > 3 && old[0].isDigit() && old[1].isDigit() && old[2] == QLatin1Char('_'))
+        QFile::remove(ShotDir + QLatin1Char('/') + old);
     FOldAppData = qgetenv("APPDATA");
     qputenv("APPDATA", FTemp.path().toUtf8());
     TMainForm::WarningSink = [](const QString& m) { ADD_FAILURE() << "warning: " << m.toStdString(); };
@@ -240,7 +243,8 @@ protected:
     Settle(30);
     QWidget* w = widget != nullptr ? widget : Form.get();
     const QString file = ShotDir + QLatin1Char('/') + QStringLiteral("%1_%2.png").arg(++FShot, 2, 10, QLatin1Char('0')).arg(name);
-    EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+    // Opaque pixels only: a viewer must not show a pop-up's transparent corners as black.
+    EXPECT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file)) << file.toStdString();
   }
 
   // The ribbon button of a command and the tab that holds it.
@@ -529,7 +533,11 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
     ASSERT_EQ(manager->DataStringGrid->rowCount(), 1);
 
     // The return type from the Type button's gallery.
-    EXPECT_TRUE(ClickAndChoose(manager->FButtonKindFunc, QString::fromStdString(AlgReturnKindNames[mrkReal])));
+    Click(manager->FButtonKindFunc);
+    ASSERT_TRUE(WaitFor([&] { return manager->ReturnTypeMenu().IsOpen(); }));
+    Settle(150);
+    Shot(QStringLiteral("manager_return_type_menu"), manager->ReturnTypeMenu().PopupWindow());
+    EXPECT_TRUE(ChoosePopupEntry(QString::fromStdString(AlgReturnKindNames[mrkReal])));
     EXPECT_TRUE(WaitFor([&] { return !manager->ReturnTypeMenu().IsOpen(); }));
 
     WhenShown<QInputDialog>([&](QInputDialog* box) { Answer(box, QStringLiteral("x / 2")); });
@@ -602,9 +610,24 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
   EditContent(assign, [&](TFuncsMngForm* m) {
     EXPECT_EQ(m->CurrentBlockPage(), 0);
     m->SynEditAsgn->setFocus();
-    QTest::keyClicks(m->SynEditAsgn->viewport(), QStringLiteral("t[i] := i * 1.5"));
-    QTest::keyClick(m->SynEditAsgn->viewport(), Qt::Key_Return);
-    QTest::keyClicks(m->SynEditAsgn->viewport(), QStringLiteral("s := s + t[i]"));
+    QWidget* typing = m->SynEditAsgn->viewport();
+    QTest::keyClicks(typing, QStringLiteral("t[i] := i * 1.5"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    // Ctrl+Space offers the declared names and the built-ins that start with what is typed.
+    QTest::keyClicks(typing, QStringLiteral("s"));
+    QTest::keyClick(typing, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(m->Completion().IsOpen()) << "s, sign, sin, ... are offered";
+    if (m->Completion().IsOpen()) {
+      for (const bool light : {true, false}) {
+        Form->ApplyColorMode(light);
+        Shot(QStringLiteral("completion_%1").arg(light ? QStringLiteral("light") : QStringLiteral("dark")),
+             &m->Completion().Popup());
+      }
+      Form->ApplyColorMode(true);
+      QTest::keyClick(typing, Qt::Key_Escape);
+      EXPECT_FALSE(m->Completion().IsOpen());
+    }
+    QTest::keyClicks(typing, QStringLiteral(" := s + t[i]"));
     ManagerShots(m, QStringLiteral("block_assign"));
   });
   TTVCBProjectObject* output = PlaceBlock("acInsertBlockOutput", body, 2);
