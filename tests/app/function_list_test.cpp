@@ -8,6 +8,7 @@
 #include "app/WatchEditor.h"
 #include "collab/Session.h"
 #include "expr/AlgTables.h"
+#include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -173,6 +176,35 @@ TEST_F(FunctionListTest, ChoosingAFunctionEndsOnlyTheCallTool)
     EXPECT_EQ(Form->ActionList1->Action(c.Tool)->isChecked(), c.StillInserting) << c.Tool;
     Form->ActionList1->Execute(ActionIndex("acInsertSelect"));
   }
+}
+
+// While a run calls a function the list follows the interpreter: the callee's card while it
+// runs, the main program's when it returns and after the run.
+TEST_F(FunctionListTest, TheSelectionFollowsTheRunIntoACalledFunctionAndBack)
+{
+  const QString file = QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QStringLiteral("/run/functions.ndproj");
+  Form->Editor->Project()->LoadFromFile(file.toStdString());
+  Form->Editor->Project()->Flowcharts->SetActiveIndex(0);
+  Form->RefreshFunctionList();
+  ASSERT_GT(List().count(), 1);
+  ASSERT_TRUE(Form->ActionList1->Execute(ActionIndex("acAlgPreview")));
+  TTVCBAlgoScript& script = *Form->Script();
+  ASSERT_TRUE(script.GetStepMode());
+  std::vector<int> shown;  // the selected card after each step, without repeats
+  for (int guard = 0; guard < 400 && (guard == 0 || script.IsRunning()); ++guard) {
+    QTRY_VERIFY_WITH_TIMEOUT(!script.IsTimerActive(), 10000);
+    ASSERT_TRUE(Form->ActionList1->Execute(ActionIndex("acAlgRun")));
+    QTRY_VERIFY_WITH_TIMEOUT(!script.IsTimerActive(), 10000);
+    EXPECT_EQ(List().currentRow(), Charts().ActiveIndex) << "step " << guard;
+    if (shown.empty() || shown.back() != List().currentRow())
+      shown.push_back(List().currentRow());
+  }
+  EXPECT_FALSE(script.IsRunning());
+  ASSERT_GE(shown.size(), 3u) << "into a function and back";
+  EXPECT_EQ(shown.front(), 0);
+  EXPECT_GT(shown[1], 0);
+  EXPECT_EQ(shown.back(), 0);
+  EXPECT_EQ(List().currentRow(), 0);
 }
 
 // The selected card's border is the accent, the others' the line colour, on the window colour,
