@@ -549,15 +549,16 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
     Click(manager->lbFuncs->viewport(), manager->lbFuncs->visualItemRect(manager->lbFuncs->item(0)).center());
     Click(manager->lbft[1]);
     EXPECT_EQ(manager->CurrentTab(), 1);
-    for (const char* name : {"n", "i", "s", "t"})
+    for (const char* name : {"n", "i", "s", "h", "t"})
       NewData(manager, QString::fromLatin1(name));
     QTableWidget* grid = manager->DataStringGrid;
-    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->rowCount(), 5);
     const QString real_ = QString::fromStdString(AlgReturnKindNames[2]);
     Pick(grid, 2, 1, real_);
     Pick(grid, 3, 1, real_);
-    Pick(grid, 3, 2, manager->PickLists().Arrays.value(1));
-    TypeCell(grid, 3, 3, QStringLiteral("10"));
+    Pick(grid, 4, 1, real_);
+    Pick(grid, 4, 2, manager->PickLists().Arrays.value(1));
+    TypeCell(grid, 4, 3, QStringLiteral("10"));
     ManagerShots(manager, QStringLiteral("functions_main_variables"));
     Click(manager->lbft[2]);
     ManagerShots(manager, QStringLiteral("functions_main_constants"));
@@ -573,17 +574,17 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
   EXPECT_EQ(half.ReturnKind, mrkReal);
   EXPECT_EQ(half.ReturnExpression, "x / 2");
   const TTVCBAlgMemoryManager& main = *Main().MemoryManager;
-  ASSERT_EQ(main.Variables.Count(), 4);
+  ASSERT_EQ(main.Variables.Count(), 5);
   const struct
   {
     const char* Name;
     TTVCBAlgMemoryVarKind Kind;
-  } declared[] = {{"n", mvkInteger}, {"i", mvkInteger}, {"s", mvkReal}, {"t", mvkArrayOfReal}};
+  } declared[] = {{"n", mvkInteger}, {"i", mvkInteger}, {"s", mvkReal}, {"h", mvkReal}, {"t", mvkArrayOfReal}};
   for (std::size_t k = 0; k < std::size(declared); ++k) {
     EXPECT_EQ(main.Variables.GetItem(std::int64_t(k))->GetName(), declared[k].Name);
     EXPECT_EQ(main.Variables.GetItem(std::int64_t(k))->GetKind(), declared[k].Kind) << declared[k].Name;
   }
-  EXPECT_EQ(main.Variables.GetItem(3)->GetValue().Bounds(0).High, 9) << "ten elements, from 0";
+  EXPECT_EQ(main.Variables.GetItem(4)->GetValue().Bounds(0).High, 9) << "ten elements, from 0";
   EXPECT_EQ(Form->lstFuncs->count(), 2);
   EXPECT_EQ(Form->lstFuncs->item(1)->text(), QStringLiteral("half(x)"));
   Shot(QStringLiteral("function_added"));
@@ -630,14 +631,22 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
     QTest::keyClicks(typing, QStringLiteral(" := s + t[i]"));
     ManagerShots(m, QStringLiteral("block_assign"));
   });
-  TTVCBProjectObject* output = PlaceBlock("acInsertBlockOutput", body, 2);
+  // The function, called with n; its result goes to h.
+  TTVCBProjectObject* call = PlaceBlock("acInsertBlockCall", body, 2);
+  EditContent(call, [&](TFuncsMngForm* m) {
+    EXPECT_EQ(m->CurrentBlockPage(), 7);
+    TypeInto(m->edtCalls1, QStringLiteral("half(n)"));
+    TypeInto(m->edtCalls2, QStringLiteral("h"));
+    ManagerShots(m, QStringLiteral("block_call"));
+  });
+  TTVCBProjectObject* output = PlaceBlock("acInsertBlockOutput", body, 3);
   EditContent(output, [&](TFuncsMngForm* m) {
     EXPECT_EQ(m->CurrentBlockPage(), 4);
-    TypeInto(m->edtOutputs1, QStringLiteral("sum = %.2f%\\n"));
-    TypeInto(m->edtOutputs2, QStringLiteral("s"));
+    TypeInto(m->edtOutputs1, QStringLiteral("sum = %.2f, half of n = %.1f%\\n"));
+    TypeInto(m->edtOutputs2, QStringLiteral("s; h"));
     ManagerShots(m, QStringLiteral("block_output"));
   });
-  ASSERT_EQ(body->Count(), 3);
+  ASSERT_EQ(body->Count(), 4);
   ASSERT_NE(dynamic_cast<TTVCBProjectObjectInput*>(input), nullptr);
   EXPECT_EQ(dynamic_cast<TTVCBProjectObjectInput*>(input)->Variables, std::vector<std::string>{"n"});
   EXPECT_EQ(loop->Iterator, "i");
@@ -647,7 +656,8 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
   ASSERT_NE(dynamic_cast<TTVCBProjectObjectAssign*>(assign), nullptr);
   EXPECT_EQ(dynamic_cast<TTVCBProjectObjectAssign*>(assign)->Expression, "t[i] := i * 1.5\ns := s + t[i]");
   ASSERT_NE(dynamic_cast<TTVCBProjectObjectOutput*>(output), nullptr);
-  EXPECT_EQ(dynamic_cast<TTVCBProjectObjectOutput*>(output)->Format, "sum = %.2f%\\n");
+  EXPECT_EQ(dynamic_cast<TTVCBProjectObjectOutput*>(output)->Format, "sum = %.2f, half of n = %.1f%\\n");
+  EXPECT_EQ(dynamic_cast<TTVCBProjectObjectOutput*>(output)->Expressions, (std::vector<std::string>{"s", "h"}));
   EXPECT_TRUE(Project().Modified);
   Shot(QStringLiteral("chart_done"));
 
@@ -691,11 +701,23 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
     }
   }
   EXPECT_EQ(round, 3);
-  for (int guard = 0; guard < 20 && Script().IsRunning(); ++guard)
+  // The call: the editor and the function list follow the run into the function and back.
+  bool visited = false;
+  for (int guard = 0; guard < 30 && Script().IsRunning(); ++guard) {
     Step();
+    if (Project().Flowcharts->ActiveIndex == 1 && !visited) {
+      visited = true;
+      EXPECT_EQ(Form->lstFuncs->currentRow(), 1) << "the called function's card";
+      Shot(QStringLiteral("run_in_function"));
+    }
+  }
+  EXPECT_TRUE(visited);
   EXPECT_FALSE(Script().IsRunning());
-  EXPECT_EQ(ConsoleTexts().last().trimmed(), QStringLiteral("sum = 9.00")) << ConsoleTexts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Form->lstFuncs->currentRow(), 0);
+  EXPECT_EQ(ConsoleTexts().last().trimmed(), QStringLiteral("sum = 9.00, half of n = 1.5"))
+      << ConsoleTexts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Watch()[QStringLiteral("s")], QStringLiteral("9"));
+  EXPECT_EQ(Watch()[QStringLiteral("h")], QStringLiteral("1.5"));
   Shot(QStringLiteral("run_finished"));
   ASSERT_TRUE(ClickRibbon("acAlgClosePreview"));
 
