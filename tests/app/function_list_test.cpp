@@ -216,6 +216,8 @@ TEST_F(FunctionListTest, CardsPaintWithTheSchemeInBothModes)
   Form->RefreshFunctionList();
   ShowAndSettle();
   QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, CardCentre(1));
+  // The pointer rests on the last card: its border is the wider hover border.
+  QTest::mouseMove(List().viewport(), CardCentre(2));
   QDir().mkpath(QStringLiteral("/tmp/walk"));
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
