@@ -58,6 +58,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -309,19 +310,27 @@ protected:
   // ---- the canvas ------------------------------------------------------------------------------
   QWidget* Canvas() { return Form->Editor->viewport(); }
   // The user moves along the chart's middle line until the drop marker shows at the wanted place.
+  // A place below the visible part is reached with the mouse wheel first.
   std::optional<QPoint> FindDropPoint(TTVCBProjectObjects* list, std::int64_t index)
   {
     TTVCBFunctionFlowchart& chart = *Form->ActiveFlowchart();
-    const TTVCBProjectObject& root = *chart.Root;
-    const int middle = root.Location.Left + root.Location.Width / 2;
-    const QSize client = Canvas()->size();
-    for (int y = 0; y < client.height(); y += 2)
-      for (int dx : {0, -3, 3, -6, 6, -10, 10, -20, 20, -40, 40, -60, 60}) {
-        const QPoint p(middle + dx, y);
-        QTest::mouseMove(Canvas(), p);
-        if (!chart.DropTarget.IsEmpty() && chart.DropTarget.List == list && chart.DropTarget.Index == index)
-          return p;
-      }
+    for (int wheel = 0; wheel < 12; ++wheel) {
+      const TTVCBProjectObject& root = *chart.Root;
+      const int middle = root.Location.Left + root.Location.Width / 2;
+      const QSize client = Canvas()->size();
+      for (int y = 0; y < client.height(); y += 2)
+        for (int dx : {0, -3, 3, -6, 6, -10, 10, -20, 20, -40, 40, -60, 60}) {
+          const QPoint p(middle + dx, y);
+          QTest::mouseMove(Canvas(), p);
+          if (!chart.DropTarget.IsEmpty() && chart.DropTarget.List == list && chart.DropTarget.Index == index)
+            return p;
+        }
+      const QPoint at(client.width() / 2, client.height() / 2);
+      QWheelEvent down(at, Canvas()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Canvas(), &down);
+      Settle(20);
+    }
     return std::nullopt;
   }
   QPoint Centre(const TTVCBProjectObject* block)
@@ -647,6 +656,26 @@ TEST_F(WalkthroughTest, FromABlankProjectToASavedAndReopenedProgram)
     ManagerShots(m, QStringLiteral("block_output"));
   });
   ASSERT_EQ(body->Count(), 4);
+
+  // A block dropped by mistake goes with Ctrl+Z; Ctrl+Y brings it back, Ctrl+Z again removes it.
+  ASSERT_NE(PlaceBlock("acInsertBlockComment", body, 4), nullptr);
+  Shot(QStringLiteral("mistake"));
+  PressKey(Qt::Key_Z, Qt::ControlModifier);
+  // Undo puts back a whole copy of the chart: the blocks are looked up again.
+  body = Main().Root->Body.get();
+  EXPECT_EQ(body->Count(), 4);
+  PressKey(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Main().Root->Body->Count(), 5);
+  PressKey(Qt::Key_Z, Qt::ControlModifier);
+  body = Main().Root->Body.get();
+  ASSERT_EQ(body->Count(), 4);
+  input = body->GetItem(0);
+  loop = dynamic_cast<TTVCBProjectObjectFor*>(body->GetItem(1));
+  ASSERT_NE(loop, nullptr);
+  ASSERT_EQ(loop->Body->Count(), 1);
+  assign = loop->Body->GetItem(0);
+  call = body->GetItem(2);
+  output = body->GetItem(3);
   ASSERT_NE(dynamic_cast<TTVCBProjectObjectInput*>(input), nullptr);
   EXPECT_EQ(dynamic_cast<TTVCBProjectObjectInput*>(input)->Variables, std::vector<std::string>{"n"});
   EXPECT_EQ(loop->Iterator, "i");
