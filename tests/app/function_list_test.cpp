@@ -12,6 +12,7 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
+#include "ui/theme/Dpi.h"
 #include "ui/theme/Palette.h"
 #include "ui/theme/Shading.h"
 #include "windows/FuncsMngForm.h"
@@ -85,6 +86,25 @@ protected:
   TNDSessionModule FSession;
   std::unique_ptr<TMainForm> Form;
 };
+
+// rint(rint(70 s) x (width / rint(200 s))): the same card shape at every density.
+TEST(FunctionListCards, CardHeightKeepsTheAspectAtEveryDensity)
+{
+  const struct
+  {
+    double Ppi;
+    int Width;
+    int Height;
+  } cases[] = {{96, 200, 70}, {96, 300, 105}, {96, 150, 52}, {144, 300, 105}, {144, 450, 158}, {120, 250, 88}};
+  for (const auto& c : cases) {
+    SetPixelsPerInch(c.Ppi);
+    EXPECT_EQ(TFunctionListCards::CardHeight(c.Width), c.Height) << c.Ppi << " ppi, width " << c.Width;
+  }
+  SetPixelsPerInch(0);
+  const QRect item(0, 0, 200, 70);
+  EXPECT_EQ(TFunctionListCards::CardRect(item, 0), QRect(5, 5, 190, 60)) << "the main program's card is larger";
+  EXPECT_EQ(TFunctionListCards::CardRect(item, 1), QRect(10, 10, 180, 50));
+}
 
 TEST_F(FunctionListTest, PlaceholdersFollowTheFunctionsAndTheSelectionTheShownFunction)
 {
