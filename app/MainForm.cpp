@@ -508,8 +508,8 @@ void TMainForm::FillFunctionList()
   if (lstFuncs->count() != count) {
     // The items are placeholders: the first stays, the rest follow the number of functions.
     const int keep = lstFuncs->currentRow();
-    while (lstFuncs->count() > 1)
-      delete lstFuncs->takeItem(lstFuncs->count() - 1);
+    if (lstFuncs->count() > 1)
+      lstFuncs->model()->removeRows(1, lstFuncs->count() - 1);
     while (lstFuncs->count() < count)
       lstFuncs->addItem(QString());
     int row = keep >= 0 && keep < count ? keep : 0;
