@@ -258,43 +258,58 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
   if (!ModelXml::AttrInt64(element, "count", n)) {
     n = 0;
   }
-  // The size is checked before any block is read; most lists are short, so counting first
-  // is cheaper than gathering the children somewhere.
-  if (n != ModelXml::ChildNodeCount(element)) {
-    throw std::runtime_error("Invalid block list size.");
-  }
-  FItems.reserve(static_cast<std::size_t>(n));
-  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
-      continue;
-    }
-    // The kind is the name with every "-block" removed; usually there is just the one at
-    // the end, which needs no copy.
-    std::string_view stem = child.name();
-    std::string edited;
-    if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
-      stem.remove_suffix(6);
-    } else {
-      edited = stem;
-      for (std::size_t at = edited.find("-block"); at != std::string::npos;
-           at = edited.find("-block")) {
-        edited.erase(at, 6);
+  // A wrong count is the list's first fault, whatever its blocks hold; the blocks are read in
+  // the same walk that counts them (in document order, as the parser laid them out), and the
+  // count decides afterwards, or when a block fails, which fault is reported.
+  const auto wrongSize = [this] {
+    Clear();
+    return std::runtime_error("Invalid block list size.");
+  };
+  // The count is not trusted yet: room is made for a modest number of blocks at most.
+  FItems.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 1024)));
+  std::int64_t read = 0;
+  try {
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+      if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
+        continue;
       }
-      stem = edited;
+      ++read;
+      // The kind is the name with every "-block" removed; usually there is just the one at
+      // the end, which needs no copy.
+      std::string_view stem = child.name();
+      std::string edited;
+      if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
+        stem.remove_suffix(6);
+      } else {
+        edited = stem;
+        for (std::size_t at = edited.find("-block"); at != std::string::npos;
+             at = edited.find("-block")) {
+          edited.erase(at, 6);
+        }
+        stem = edited;
+      }
+      TTVCBProjectObjectKind kind = pokAssign;
+      if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
+          || kind == pokStartStop) {
+        throw std::runtime_error("Invalid block type name.");
+      }
+      auto block = CreateBlockOfKind(kind, root);
+      // Given before the block reads its own lists, so that a whole function gets them without
+      // another walk over its blocks afterwards.
+      block->Editor = owner.Editor;
+      block->FlowchartIndex = owner.FlowchartIndex;
+      TTVCBProjectObject* raw = block.get();
+      Add(std::move(block));
+      raw->LoadFromXML(child);
     }
-    TTVCBProjectObjectKind kind = pokAssign;
-    if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
-        || kind == pokStartStop) {
-      throw std::runtime_error("Invalid block type name.");
+  } catch (...) {
+    if (n != ModelXml::ChildNodeCount(element)) {
+      throw wrongSize();
     }
-    auto block = CreateBlockOfKind(kind, root);
-    // Given before the block reads its own lists, so that a whole function gets them without
-    // another walk over its blocks afterwards.
-    block->Editor = owner.Editor;
-    block->FlowchartIndex = owner.FlowchartIndex;
-    TTVCBProjectObject* raw = block.get();
-    Add(std::move(block));
-    raw->LoadFromXML(child);
+    throw;
+  }
+  if (n != read) {
+    throw wrongSize();
   }
 }
 

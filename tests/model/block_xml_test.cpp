@@ -227,6 +227,11 @@ TEST(BlockXml, ReaderErrorsGiveTheirFixedMessages)
      "Invalid block list size."},
     {"count negative", "<any-block-list count='-1'></any-block-list>",
      "Invalid block list size."},
+    {"count wrong and an unknown kind", "<any-block-list count='2'><goto-block/></any-block-list>",
+     "Invalid block list size."},
+    {"count wrong and a fault inside a block",
+     "<any-block-list count='2'><call-block><name-and-params/></call-block></any-block-list>",
+     "Invalid block list size."},
     {"unknown kind", "<any-block-list count='1'><goto-block/></any-block-list>",
      "Invalid block type name."},
     {"case-sensitive", "<any-block-list count='1'><Assign-block/></any-block-list>",
@@ -272,6 +277,41 @@ TEST(BlockXml, ReaderErrorsGiveTheirFixedMessages)
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), c.Message);
     }
+  }
+}
+
+TEST(BlockXml, BlocksOfOneKindKeepTheirOwnStyle)
+{
+  // Blocks that repeat the style texts of an earlier one share its result; any text that
+  // differs, or an attribute left out, must still be read.
+  const std::string look = "pen-color='$00000001' pen-width='2' pen-pattern='1' brush-color='clRed'"
+                           " brush-alpha='7' font-name='Mono' font-size='12' font-color='clBlue'";
+  const auto root = LoadRoot(Main(
+      "<any-block-list count='6'>"
+      "<break-block " + look + " font-styles='fsBold'/>"
+      "<break-block " + look + " font-styles='fsItalic'/>"
+      "<break-block " + look + " font-styles='fsBold'/>"
+      "<break-block lock-deleting='true' " + look + " font-styles='fsBold'/>"
+      "<break-block " + look + "/>"
+      "<continue-block " + look + " font-styles='fsBold'/>"
+      "</any-block-list>"));
+  const TTVCBProjectObjects& body = *root->Body;
+  const auto styles = [&](int i) { return body.GetItem(i)->Font.Styles; };
+  EXPECT_EQ(styles(0), TFontStyles{fsBold});
+  EXPECT_EQ(styles(1), TFontStyles{fsItalic});
+  EXPECT_EQ(styles(2), TFontStyles{fsBold});
+  EXPECT_EQ(styles(3), TFontStyles{fsBold});
+  EXPECT_EQ(styles(4), TFontStyles{});
+  EXPECT_EQ(styles(5), TFontStyles{fsBold});
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const TTVCBProjectObject& block = *body.GetItem(i);
+    EXPECT_EQ(block.LockDeleting, i == 3);
+    EXPECT_EQ(block.Pen, (TTVCBPen{0x000001, 2.0f, 1}));
+    EXPECT_EQ(block.Brush, (TTVCBBrush{0x0000FF, 7}));
+    EXPECT_EQ(block.Font.Name, "Mono");
+    EXPECT_EQ(block.Font.Size, 12);
+    EXPECT_EQ(block.Font.Color, 0xFF0000u);
   }
 }
 

@@ -119,6 +119,24 @@ TEST_F(ProjectTest, FixtureContents)
   EXPECT_TRUE(main.Root->Body->GetItem(1)->LockModifing);
 }
 
+TEST_F(ProjectTest, LoadedBlocksKnowTheirEditorAndFunction)
+{
+  for (const char* name : {"functions.ndproj", "every_kind.ndproj"}) {
+    SCOPED_TRACE(name);
+    Project().LoadFromFile(DataPath(name));
+    const TTVCBFunctionFlowchartList& list = *Project().Flowcharts;
+    std::int64_t blocks = 0;
+    for (std::int64_t i = 0; i < list.Count(); ++i) {
+      list.GetItem(i)->Root->ForEach([&](TTVCBProjectObject* block) {
+        ++blocks;
+        EXPECT_EQ(block->Editor, &Editor) << BlockKindXmlNames[block->Kind];
+        EXPECT_EQ(block->FlowchartIndex, i) << BlockKindXmlNames[block->Kind];
+      });
+    }
+    EXPECT_GT(blocks, 2 * list.Count());
+  }
+}
+
 struct TLoadErrorCase {
   const char* Name;
   const char* From;
