@@ -15,6 +15,14 @@
 
 #include <cmath>
 
+// The font the ribbon's icon glyphs are drawn in, and every glyph with its command; a glyph
+// the font lacks would show as an empty box (tests check them all).
+QString RibbonIconFontFamily()
+{
+  return QStringLiteral("DejaVu Sans");
+}
+QList<QPair<QString, QString>> RibbonIconGlyphs();
+
 namespace {
 
 // Icons drawn as glyphs of the interface font until the program carries its own image
@@ -38,7 +46,7 @@ constexpr TIconGlyph IconGlyphs[] = {
     {"acInsertFunc", "ƒ"},
     {"acInsertSelect", "↖"},
     {"acInsertBlockAssign", "▭"},
-    {"acInsertBlockInput", "⏢"},
+    {"acInsertBlockInput", "⌨"},  // the keyboard: DejaVu Sans has no trapezium
     {"acInsertBlockOutput", "⏥"},
     {"acInsertBlockCall", "⊞"},
     {"acInsertBlockIf", "◇"},
@@ -91,7 +99,7 @@ QImage GlyphIcon(const QString& glyph, TColor color, int size)
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
-  QFont font(QStringLiteral("DejaVu Sans"));
+  QFont font(RibbonIconFontFamily());
   font.setPixelSize(glyph.size() > 1 ? size * 9 / 20 : size * 3 / 4);
   font.setBold(glyph.size() == 1 && glyph.at(0).isLetter());
   p.setFont(font);
@@ -151,6 +159,14 @@ TtvPopupMenu* NewMenu(QObject* owner, const char* name, int width, bool grip, bo
 }
 
 }  // namespace
+
+QList<QPair<QString, QString>> RibbonIconGlyphs()
+{
+  QList<QPair<QString, QString>> glyphs;
+  for (const TIconGlyph& icon : IconGlyphs)
+    glyphs.append({QString::fromLatin1(icon.Action), QString::fromUtf8(icon.Glyph)});
+  return glyphs;
+}
 
 void TMainForm::BuildIcons()
 {

@@ -30,11 +30,17 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+// Defined with the ribbon's icons.
+QString RibbonIconFontFamily();
+QList<QPair<QString, QString>> RibbonIconGlyphs();
 
 namespace {
 
@@ -365,6 +371,16 @@ TEST_F(MainWindowTest, DarkSchemeColoursRibbonEditorConsoleAndPanelsAndLightRest
   EXPECT_EQ(snapshot(), light);
   EXPECT_EQ(form.StyleMenu->Theme(), mstOffice21Light);
   EXPECT_EQ(form.GetAccentColor(), 0x00AA33u);
+}
+
+// A glyph the icon font lacks is drawn as an empty box: the input block's button was one.
+TEST(RibbonIcons, EveryGlyphIsInTheIconFont)
+{
+  const QFontMetrics metrics{QFont(RibbonIconFontFamily())};
+  ASSERT_FALSE(RibbonIconGlyphs().isEmpty());
+  for (const auto& [action, glyph] : RibbonIconGlyphs())
+    for (const char32_t code : glyph.toUcs4())
+      EXPECT_TRUE(metrics.inFontUcs4(code)) << action.toStdString() << " " << glyph.toStdString();
 }
 
 TEST_F(MainWindowTest, DefaultAccentIsTheRibbons)
