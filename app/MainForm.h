@@ -163,6 +163,8 @@ private:
   void SetupConsole();
   void StyleRadialMenu();
   void BuildVarsButtons();
+  // The watch panel's smallest width: what its two buttons need in the current language.
+  void FitVarsPanelToItsButtons();
   void InstallRules();
   void BindExecutes();
   void BindCommandExecutes();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -208,6 +209,7 @@ void TMainForm::ApplyLanguage()
   edConsoleInput->setPlaceholderText(text(2004));
   ConsoleMenuButton->setToolTip(text(2006));
   ApplyActionTexts();
+  FitVarsPanelToItsButtons();
   ApplyGalleryTexts();
   FillFunctionList();
 
@@ -274,4 +276,14 @@ void TMainForm::ApplyGalleryTexts()
   BorderMenu->Items().GetItem(3)->SetCaption(text(2019));
   FillMenu->Items().GetItem(0)->SetCaption(text(2020));
   StyleMenu->Items().GetItem(1)->SetCaption(text(2021));
+}
+
+void TMainForm::FitVarsPanelToItsButtons()
+{
+  // The watch panel is never narrower than its two buttons with their captions need: in some
+  // languages ("Aktualisieren") a squeezed button drew its caption over its glyph.
+  const QMargins margins = pnlVars->layout()->contentsMargins();
+  const int buttons = RefreshButton->PreferredSize().width() + EvaluateButton->PreferredSize().width() +
+                      pnlVarsTop->layout()->spacing();
+  pnlVars->setMinimumWidth(std::max(180, buttons + margins.left() + margins.right()));
 }

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <QSplitter>
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,27 @@ TEST(RibbonIcons, EveryGlyphIsInTheIconFont)
   for (const auto& [action, glyph] : RibbonIconGlyphs())
     for (const char32_t code : glyph.toUcs4())
       EXPECT_TRUE(metrics.inFontUcs4(code)) << action.toStdString() << " " << glyph.toStdString();
+}
+
+// The watch panel cannot be dragged so narrow that its buttons squeeze their captions over
+// their glyphs, in any language.
+TEST_F(MainWindowTest, WatchButtonsKeepTheirCaptionsAtTheNarrowestPanel)
+{
+  TMainForm form;
+  form.resize(1100, 650);
+  form.show();
+  auto* body = form.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+  ASSERT_NE(body, nullptr);
+  for (const char* language : {"Polski", "English", "Deutsch"}) {
+    form.Settings->SetLanguage(QString::fromUtf8(language));
+    QList<int> sizes = body->sizes();
+    sizes[1] += sizes[2] - 10;
+    sizes[2] = 10;  // as far as the user can drag it
+    body->setSizes(sizes);
+    QApplication::processEvents();
+    for (TTVCBButton* b : {form.RefreshButton, form.EvaluateButton})
+      EXPECT_GE(b->width(), b->PreferredSize().width()) << language << " " << b->Caption().toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, DefaultAccentIsTheRibbons)
