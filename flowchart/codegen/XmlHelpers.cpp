@@ -6,12 +6,15 @@
 
 namespace {
 
+// Sibling to sibling: project files hold tens of thousands of nodes and every call into pugixml
+// counts when they are read.
 void AppendText(const pugi::xml_node& node, std::string& out) {
-  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+  const pugi::xml_node_type type = node.type();
+  if (type == pugi::node_pcdata || type == pugi::node_cdata) {
     out += node.value();
     return;
   }
-  for (const auto& child : node.children()) AppendText(child, out);
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) AppendText(child, out);
 }
 
 // Two-digit (or, for the year, four-digit) number at text[at..at+count); -1 when not digits.
@@ -27,6 +30,9 @@ int Digits(std::string_view text, std::size_t at, std::size_t count) {
 }  // namespace
 
 std::string NodeTextContent(const pugi::xml_node& node) {
+  // Most elements hold one text node: no walk needed.
+  const pugi::xml_node first = node.first_child();
+  if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) return first.value();
   std::string out;
   AppendText(node, out);
   return out;
@@ -76,11 +82,12 @@ std::vector<std::string> ReadStringArrayXML(const pugi::xml_node& element) {
   std::int64_t length = 0;
   if (!TryTextToInt(element.attribute("length").value(), length)) length = 0;
   std::int64_t children = 0;
-  for (auto it = element.begin(); it != element.end(); ++it) ++children;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++children;
   if (length < 0 || length > MaxStringArrayLength || children != length)
     throw std::runtime_error("Invalid array length.");
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(length));
-  for (const auto& child : element.children()) texts.push_back(NodeTextContent(child));
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+    texts.push_back(NodeTextContent(child));
   return texts;
 }

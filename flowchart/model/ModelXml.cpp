@@ -20,35 +20,11 @@ bool IsCounted(pugi::xml_node child)
   return true;
 }
 
-// The walks below step from sibling to sibling: a block file has tens of thousands of nodes and
-// every call into pugixml counts, so the range helpers and their iterators are left out.
-void CollectText(pugi::xml_node node, std::string& out)
-{
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    const pugi::xml_node_type type = child.type();
-    if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-      out += child.value();
-    } else if (type == pugi::node_element) {
-      CollectText(child, out);
-    }
-  }
-}
-
 } // namespace
 
 std::string TextContent(pugi::xml_node node)
 {
-  // Most elements hold one text node or none: no walk needed.
-  pugi::xml_node first = node.first_child();
-  if (!first) {
-    return {};
-  }
-  if (!first.next_sibling() && first.type() == pugi::node_pcdata) {
-    return first.value();
-  }
-  std::string out;
-  CollectText(node, out);
-  return out;
+  return NodeTextContent(node);
 }
 
 std::int64_t ChildNodeCount(pugi::xml_node node)
@@ -133,35 +109,12 @@ std::string ChildText(pugi::xml_node parent, const char* name)
 std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, std::string_view name)
 {
   pugi::xml_node element = RequiredChild(parent, name, "-string-array");
-  pugi::xml_node first = element.first_child();
+  const pugi::xml_node first = element.first_child();
   if (first && !first.next_sibling() && first.type() == pugi::node_pcdata
       && ModelText::IsBlank(first.value())) {
     element.remove_child(first);
-    first = pugi::xml_node();
   }
-  // ReadStringArrayXML's rules, walked here with fewer calls: a quarter of all blocks hold an
-  // array. "length" (0 when missing or no number) must lie in 0..MaxStringArrayLength and equal
-  // the number of child nodes; entry i is the text of child i.
-  std::int64_t length = 0;
-  if (!TryTextToInt(element.attribute("length").value(), length)) {
-    length = 0;
-  }
-  std::int64_t children = 0;
-  for (pugi::xml_node child = first; child; child = child.next_sibling()) {
-    ++children;
-  }
-  if (length < 0 || length > MaxStringArrayLength || children != length) {
-    throw std::runtime_error("Invalid array length.");
-  }
-  std::vector<std::string> texts;
-  texts.reserve(static_cast<std::size_t>(length));
-  for (pugi::xml_node child = first; child; child = child.next_sibling()) {
-    const pugi::xml_node_type type = child.type();
-    texts.push_back(type == pugi::node_pcdata || type == pugi::node_cdata
-                        ? std::string(child.value())
-                        : TextContent(child));
-  }
-  return texts;
+  return ReadStringArrayXML(element);
 }
 
 } // namespace ModelXml
