@@ -112,6 +112,7 @@ void BM_StepWatchAndPaint200Blocks(benchmark::State& state)
     editor->Project()->Flowcharts->FillWatchTree(watch);
     view.fill(Qt::white);
     QPainter surface(&view);
+    surface.setClipRect(view.rect()); // as the editor's paint event clips to its viewport
     main.Paint(surface);
   }
   if (!script.IsRunning() || !script.LastError().empty()) {
