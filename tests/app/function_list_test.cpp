@@ -24,34 +24,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/app/MainFormFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-class FunctionListTest : public ::testing::Test
+class FunctionListTest : public MainFormFixture
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.path().toUtf8());
-    TMainForm::WarningSink = [](const QString&) {};
-    StartModules();
-    Form = std::make_unique<TMainForm>();
-    Form->Settings->SetLanguage(QStringLiteral("English"));
-    Form->resize(1200, 800);
-  }
-  void TearDown() override
-  {
-    Form.reset();
-    qputenv("APPDATA", FOldAppData);
-    ResetAlgTables();
-    ResetBlockTexts();
-  }
-
   TTVCBFunctionFlowchartList& Charts() { return *Form->Editor->Project()->Flowcharts; }
   // Functions "f1", "f2", ... after the main program, then the list's refresh.
   void AddFunctions(int count)
@@ -80,11 +63,6 @@ protected:
     body->setSizes(sizes);
     QTest::qWait(30);
   }
-
-  QTemporaryDir FTemp;
-  QByteArray FOldAppData;
-  TNDSessionModule FSession;
-  std::unique_ptr<TMainForm> Form;
 };
 
 // rint(rint(70 s) x (width / rint(200 s))): the same card shape at every density.

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "tests/app/MainFormFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,41 +39,14 @@
 
 namespace {
 
-QString DataPath(const char* name)
-{
-  return QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QLatin1Char('/') + QString::fromLatin1(name);
-}
-
-class MainCommandsTest : public ::testing::Test
+class MainCommandsTest : public MainFormFixture
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.path().toUtf8());
-    TMainForm::WarningSink = [](const QString&) {};
-    StartModules();
-    Form = std::make_unique<TMainForm>();
-    Form->Settings->SetLanguage(QStringLiteral("English"));
-    Form->resize(1200, 800);
+    MainFormFixture::SetUp();
     ConsoleChangesVariables = true;
   }
-  void TearDown() override
-  {
-    Form.reset();
-    qputenv("APPDATA", FOldAppData);
-    ResetAlgTables();
-    ResetBlockTexts();
-  }
-
-  void Load(const char* name)
-  {
-    Form->Editor->Project()->LoadFromFile(DataPath(name).toStdString());
-    Form->Editor->Project()->Flowcharts->SetActiveIndex(0);
-    Form->RefreshFunctionList();
-  }
-  bool Run(const char* action) { return Form->ActionList1->Execute(ActionIndex(action)); }
   bool Enabled(const char* action)
   {
     Form->UpdateAllActions();
@@ -115,11 +90,6 @@ protected:
                                  << ConsoleTexts().join(QLatin1Char('|')).toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(!Script().IsTimerActive(), 10000);
   }
-
-  QTemporaryDir FTemp;
-  QByteArray FOldAppData;
-  TNDSessionModule FSession;
-  std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(MainCommandsTest, SingleStepRunWithConsoleInputAndWatch)

@@ -29,17 +29,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "tests/app/MainFormFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-QString DataPath(const char* name)
-{
-  return QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QLatin1Char('/') + QString::fromLatin1(name);
-}
 
 // Waits for a modal window of type T, hands it to the check and closes it. Stops by itself
 // once the command has returned without ever showing one.
@@ -67,40 +64,14 @@ private:
   bool FSeen = false;
 };
 
-class MainWindowsTest : public ::testing::Test
+class MainWindowsTest : public MainFormFixture
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.path().toUtf8());
-    TMainForm::WarningSink = [](const QString&) {};
-    StartModules();
-    Form = std::make_unique<TMainForm>();
-    Form->Settings->SetLanguage(QStringLiteral("English"));
-    Form->resize(1200, 800);
+    MainFormFixture::SetUp();
     Form->show();
   }
-  void TearDown() override
-  {
-    Form.reset();
-    qputenv("APPDATA", FOldAppData);
-    ResetAlgTables();
-  }
-  void Load(const char* name)
-  {
-    Form->Editor->Project()->LoadFromFile(DataPath(name).toStdString());
-    Form->Editor->Project()->Flowcharts->SetActiveIndex(0);
-    Form->RefreshFunctionList();
-  }
-  bool Run(const char* action) { return Form->ActionList1->Execute(ActionIndex(action)); }
-
-  std::unique_ptr<TMainForm> Form;
-
-private:
-  QTemporaryDir FTemp;
-  QByteArray FOldAppData;
 };
 
 TEST_F(MainWindowsTest, GenerateCodeShowsAllSixProgramsInTheLanguageOfTheWindow)
