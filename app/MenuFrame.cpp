@@ -780,6 +780,24 @@ void TMenuFrame::PaintInfoHeader(QWidget* panel)
   }
 }
 
+// A long time shows hours, minutes and seconds; the zone name Qt adds only crowded the date
+// out of its column.
+QString LongTimeWithoutZone(const QLocale& locale)
+{
+  const QString format = locale.timeFormat(QLocale::LongFormat);
+  QString out;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == QLatin1Char('\'')) {
+      quoted = !quoted;
+    }
+    if (quoted || c != QLatin1Char('t')) {
+      out += c;
+    }
+  }
+  return out.simplified();
+}
+
 void TMenuFrame::PaintInfoList(QWidget* panel)
 {
   if (FHost.Editor == nullptr)
@@ -789,7 +807,7 @@ void TMenuFrame::PaintInfoList(QWidget* panel)
   const QLocale locale = FHost.Settings != nullptr ? FHost.Settings->CurrentLanguagePack().GetFormatSettings() : QLocale();
   auto date = [&locale](const QDateTime& d) {
     return locale.toString(d.date(), QLocale::LongFormat) + QStringLiteral(", ")
-           + locale.toString(d.time(), QLocale::LongFormat);
+           + locale.toString(d.time(), LongTimeWithoutZone(locale));
   };
   QPainter p(panel);
   p.setPen(ColorToQColor(s.TextColor));

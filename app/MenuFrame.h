@@ -4,6 +4,7 @@
 #include "ui/theme/Palette.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -209,3 +210,6 @@ private:
 void ShowMenuFrame(QPointer<TMenuFrame>& current, const TNDMenuFrameHost& host, int sessionMode);
 // Starts the slide-out of the referenced frame and drops the reference.
 void CloseMenuFrame(QPointer<TMenuFrame>& current);
+
+// The locale's long time format without the time zone, as the Info page writes dates.
+QString LongTimeWithoutZone(const QLocale& locale);

@@ -439,3 +439,20 @@ TEST_F(MenuFrameTest, ScreenshotsOfThePages)
 }
 
 }  // namespace
+
+// The Info page writes dates with the long time of each pack's locale, without the zone name
+// that would crowd them out of their column; quoted text in a format stays.
+TEST(InfoDates, LongTimeKeepsHoursMinutesSecondsWithoutTheZone)
+{
+  const QTime time(10, 29, 37);
+  for (const char* name : {"pl_PL", "en_US", "de_DE"}) {
+    const QLocale locale{QString::fromLatin1(name)};
+    const QString text = locale.toString(time, LongTimeWithoutZone(locale));
+    EXPECT_TRUE(text.contains(QStringLiteral("29:37"))) << name << " " << text.toStdString();
+    EXPECT_FALSE(text.contains(locale.toString(QDateTime(QDate(2026, 12, 14), time), QStringLiteral("t"))))
+        << name << " " << text.toStdString();
+    EXPECT_EQ(text, text.trimmed()) << name;
+  }
+  QLocale c = QLocale::c();
+  EXPECT_FALSE(LongTimeWithoutZone(c).contains(QLatin1Char('t')));
+}
