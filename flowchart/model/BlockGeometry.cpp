@@ -109,17 +109,7 @@ QPainterPath Hexagon(double x, double y, double w, double h, double k)
 
 void Polyline(QPainter& surface, std::initializer_list<QPointF> points, const QPen& pen)
 {
-  QPainterPath path;
-  bool first = true;
-  for (const QPointF& p : points) {
-    if (first) {
-      path.moveTo(p);
-      first = false;
-    } else {
-      path.lineTo(p);
-    }
-  }
-  StrokePath(surface, path, pen);
+  StrokePath(surface, PolylinePath(points), pen);
 }
 
 // A drop zone: the rectangle spanned by two points, widened by w on the left and the right.

@@ -97,7 +97,7 @@ QPainterPath RoundedRectPath(const QRectF& rect, double radius)
   return path;
 }
 
-QPainterPath PolygonPath(std::initializer_list<QPointF> points)
+QPainterPath PolylinePath(std::initializer_list<QPointF> points)
 {
   QPainterPath path;
   bool first = true;
@@ -109,6 +109,12 @@ QPainterPath PolygonPath(std::initializer_list<QPointF> points)
       path.lineTo(p);
     }
   }
+  return path;
+}
+
+QPainterPath PolygonPath(std::initializer_list<QPointF> points)
+{
+  QPainterPath path = PolylinePath(points);
   path.closeSubpath();
   return path;
 }

@@ -33,6 +33,8 @@ void FillAndStroke(QPainter& surface, const QPainterPath& path, const QPen& pen,
 void StrokePath(QPainter& surface, const QPainterPath& path, const QPen& pen);
 void StrokeLine(QPainter& surface, QPointF from, QPointF to, const QPen& pen);
 QPainterPath RoundedRectPath(const QRectF& rect, double radius);
+// The points joined in order; the polygon also closes back to the first.
+QPainterPath PolylinePath(std::initializer_list<QPointF> points);
 QPainterPath PolygonPath(std::initializer_list<QPointF> points);
 
 // The pen of an executing block: colour inverted, width grown by 2.5 device pixels (the zoom
