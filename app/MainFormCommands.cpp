@@ -19,11 +19,11 @@
 #include "ui/menus/PopupMenu.h"
 #include "ui/theme/Palette.h"
 #include "windows/CodePreview.h"
+#include "windows/InputQuery.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -333,10 +333,10 @@ void TMainForm::EvaluateExpression()
     if (!AskExpression(entered))
       return;
   } else {
-    bool ok = false;
-    entered = QInputDialog::getText(this, text(310), text(311), QLineEdit::Normal, QString(), &ok);
-    if (!ok)
+    const std::optional<QString> answer = InputQuery(this, text(310), text(311), QString());
+    if (!answer)
       return;
+    entered = *answer;
   }
   const QString trimmed = entered.trimmed();
   if (trimmed.isEmpty())

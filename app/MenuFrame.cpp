@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -561,6 +562,16 @@ int TMenuFrame::BarWidth() const
   return pnlLeft->width();
 }
 
+int TMenuFrame::FullBarWidth() const
+{
+  // The bar is never narrower than its widest caption: German and Polish captions of the
+  // page and command buttons need more than the usual width.
+  int width = Scale(200);
+  for (const TTVCBButton* b : pnlLeft->findChildren<TTVCBButton*>(QString(), Qt::FindDirectChildrenOnly))
+    width = std::max(width, b->PreferredSize().width());
+  return width;
+}
+
 int TMenuFrame::CurrentPage() const
 {
   return Notebook1->currentIndex();
@@ -590,7 +601,7 @@ void TMenuFrame::ShowMenu()
   if (FHost.EditorView != nullptr)
     FHost.EditorView->hide();
   ApplyMenuTexts();
-  FSlideInWidth = Scale(200);
+  FSlideInWidth = FullBarWidth();
   pnlLeft->setFixedWidth(FSlideInWidth);
   FTimer1->start();
   show();
@@ -861,6 +872,12 @@ void TMenuFrame::ApplyMenuTexts()
     button->SetCaption(Text(id));
   if (FHost.WelcomeReturnAction == nullptr)
     FWelcomeButton->SetCaption(Text(4080));
+  if (!FTimer2->isActive() && !FClosing)
+    pnlLeft->setFixedWidth(FullBarWidth());
+  // The button spans the left third of the page, yet never cuts its caption.
+  const int editWidth = FEditPropertiesButton->PreferredSize().width();
+  FEditPropertiesButton->setMinimumWidth(editWidth);
+  FEditPropertiesButton->setMaximumWidth(std::max(250, editWidth));
   FExportImageButton->SetCaption(Text(1512));
   FExportImageButton->setToolTip(Text(1513));
   FExportPdfButton->SetCaption(Text(1514));
@@ -871,6 +888,11 @@ void TMenuFrame::ApplyMenuTexts()
   lbSubPExport->setText(Text(2035));
   lbTitlePrint->setText(Text(2036));
   lbPrintOpts->setText(Text(2037));
+  // The command column is never narrower than its widest caption; the preview gives way.
+  int column = sbExportPrint->widget()->minimumSizeHint().width();
+  for (TTVCBButton* b : {FExportImageButton, FExportPdfButton, FPrintButton})
+    column = std::max(column, b->PreferredSize().width() + 20);
+  sbExportPrint->setMinimumWidth(column + sbExportPrint->verticalScrollBar()->sizeHint().width());
   // The print button keeps the width its caption needs.
   sbExportPrintResize();
   if (isVisible())

@@ -86,6 +86,8 @@ public:
   double SlideInProgress() const { return FSlideInProgress; }
   double SlideOutProgress() const { return FSlideOutProgress; }
   int BarWidth() const;
+  // The bar's open width: the usual width, or the widest caption of its buttons.
+  int FullBarWidth() const;
   // The title the banner shows now.
   QString BannerTitle() const;
   QListWidget* RecentList() const { return lstRecent; }

@@ -176,7 +176,8 @@ TfrCodeView::TfrCodeView(QWidget* owner) : QDialog(owner)
   gallery->SetBaseType(mitGallery);
   TtvGalleryMenuOpts& opts = gallery->GalleryOpts();
   opts.SetItemsWidth(180);
-  opts.SetRowsVisible(4);
+  // Every language in view at once: with fewer rows the last ones hide behind the scroll bar.
+  opts.SetRowsVisible(ProgrammingLanguageCount);
   opts.SetItemsHeight(35);
   opts.SetShowText(true);
   opts.SetSizeGripFollow(true);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -123,10 +124,13 @@ bool TCompletionPopup::ShowMatches(const QStringList& names, const QString& pref
   FList->setCurrentRow(0);
   const int rowHeight = FList->sizeHintForRow(0);
   const int rows = std::min(VisibleLines, FList->count());
-  int width = Scale(DefaultWidth);
-  resize(width, rowHeight * rows + 2 + (FList->sizeHintForColumn(0) > width - 2
-                                            ? FList->horizontalScrollBar()->sizeHint().height()
-                                            : 0));
+  // As wide as the widest entry needs, so no name or its hint is cut; the usual width is
+  // the least.
+  const int bar = FList->count() > rows ? FList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FList) : 0;
+  const QMargins margins = layout()->contentsMargins();
+  const int chrome = 2 * frameWidth() + margins.left() + margins.right() + 2 * FList->frameWidth();
+  const int width = std::max(Scale(DefaultWidth), FList->sizeHintForColumn(0) + chrome + bar);
+  resize(width, rowHeight * rows + chrome);
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "windows/CompletionPopup.h"
 #include "windows/FormWidgets.h"
 #include "windows/FunctionNames.h"
+#include "windows/InputQuery.h"
 #include "windows/StatementCompletion.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -39,7 +40,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,10 +129,7 @@ TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent)
 
   InputQuery = [this](const QString& caption, const QString& prompt,
                       const QString& initial) -> std::optional<QString> {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    return ::InputQuery(this, caption, prompt, initial);
   };
   TaskDialog = [this](const TTaskDialogRequest& request) {
     QMessageBox box(request.Error ? QMessageBox::Critical : QMessageBox::Warning,

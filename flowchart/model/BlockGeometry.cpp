@@ -145,8 +145,25 @@ void BodyConnectors(QPainter& surface, const TTVCBProjectObjects& body, QPoint t
 
 // ---- While and for share everything but two captions -------------------------------------
 
+// The least room left and right of the centre line that the loop's captions need so that
+// none crosses a line: a while or for loop writes one caption left of the centre above the
+// exit and one right of it below the head, a repeat loop one left of its upper head.
+struct TLoopCaptionRoom {
+  std::int32_t Left = 0;
+  std::int32_t Right = 0;
+};
+
+TLoopCaptionRoom WhileLikeCaptionRoom(TTVCBProjectObject& b, QPainter& surface, double scale,
+                                      TTVCBBlockCaptionConst belowCaption, TTVCBBlockCaptionConst rightCaption)
+{
+  b.Location.Scale = scale;
+  const std::int32_t r5 = RoundHalfEven(5 * scale);
+  return {TextSize(surface, b, BlockCaptions[belowCaption]).W + 2 * r5,
+          TextSize(surface, b, BlockCaptions[rightCaption]).W + 2 * r5};
+}
+
 void MeasureLoop(TTVCBProjectObject& b, QPainter& surface, double scale, TTVCBProjectObjects& body,
-                 bool repeat, std::int32_t cw)
+                 bool repeat, std::int32_t cw, TLoopCaptionRoom room)
 {
   b.TTVCBProjectObject::Measure(surface, scale);
   body.Measure(surface, scale);
@@ -158,6 +175,8 @@ void MeasureLoop(TTVCBProjectObject& b, QPainter& surface, double scale, TTVCBPr
   if (width - gap < l.W) {
     width = l.W + gap;
   }
+  // Wider only where a caption would otherwise run over a line: ordinary loops keep their size.
+  width = std::max(width, 2 * std::max(room.Left, room.Right));
   b.Location.Width = width;
   b.Location.Height = repeat ? 2 * (2 * m + t.H) + 2 * gap + l.H : 2 * m + t.H + 2 * gap + l.H;
   b.Location.Metrics = {m, gap, t.W, t.H, (width - l.W) / 2};
@@ -383,7 +402,7 @@ void TTVCBProjectObjectOutput::Paint(QPainter& surface) { PaintInOut(*this, surf
 
 void TTVCBProjectObjectWhile::Measure(QPainter& surface, double scale)
 {
-  MeasureLoop(*this, surface, scale, *Body, false, 0);
+  MeasureLoop(*this, surface, scale, *Body, false, 0, WhileLikeCaptionRoom(*this, surface, scale, ccFalse, ccTrue));
 }
 void TTVCBProjectObjectWhile::SetPosition(std::int32_t x, std::int32_t y) { PlaceLoop(*this, x, y, *Body); }
 void TTVCBProjectObjectWhile::Paint(QPainter& surface)
@@ -399,7 +418,7 @@ bool TTVCBProjectObjectWhile::FindInsertionPoint(QPoint point, TTVCBInsertionTar
 
 void TTVCBProjectObjectFor::Measure(QPainter& surface, double scale)
 {
-  MeasureLoop(*this, surface, scale, *Body, false, 0);
+  MeasureLoop(*this, surface, scale, *Body, false, 0, WhileLikeCaptionRoom(*this, surface, scale, ccDone, ccNextStep));
 }
 void TTVCBProjectObjectFor::SetPosition(std::int32_t x, std::int32_t y) { PlaceLoop(*this, x, y, *Body); }
 void TTVCBProjectObjectFor::Paint(QPainter& surface)
@@ -418,7 +437,11 @@ void TTVCBProjectObjectRepeat::Measure(QPainter& surface, double scale)
   // The caption is measured with the same scaled font; the stored scale must be set first.
   Location.Scale = scale;
   const std::int32_t cw = TextSize(surface, *this, BlockCaptions[ccRepeat]).W;
-  MeasureLoop(*this, surface, scale, *Body, true, cw);
+  // The upper head stays between the loop's sides, with its "false" caption left of it.
+  const std::int32_t hu = LayoutLength(0, scale) + cw / 2;
+  const std::int32_t r5 = RoundHalfEven(5 * scale);
+  const TLoopCaptionRoom room{hu + TextSize(surface, *this, BlockCaptions[ccFalse]).W + 2 * r5, hu};
+  MeasureLoop(*this, surface, scale, *Body, true, cw, room);
 }
 void TTVCBProjectObjectRepeat::SetPosition(std::int32_t x, std::int32_t y) { PlaceLoop(*this, x, y, *Body); }
 

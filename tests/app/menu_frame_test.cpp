@@ -8,6 +8,7 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "ui/buttons/Button.h"
 #include "ui/theme/Palette.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -433,6 +434,34 @@ TEST_F(MenuFrameTest, ScreenshotsOfThePages)
       EXPECT_FALSE(shot.isNull());
       shot.save(QStringLiteral("/tmp/filemenu_%1_%2.png").arg(dark ? "dark" : "light", pages[page]));
     }
+    CloseMenuFrame(Current);
+    FinishClosing(frame);
+  }
+}
+
+// No button of the frame cuts its caption, in any of the three languages: the bar grows to
+// its widest caption and the Info page's button to its own.
+TEST_F(MenuFrameTest, EveryButtonHoldsItsCaptionInEveryLanguage)
+{
+  for (const char* language : {"English", "Polski", "Deutsch"}) {
+    Settings.SetLanguage(QString::fromLatin1(language));
+    TMenuFrame* frame = Open();
+    ASSERT_NE(frame, nullptr) << language;
+    for (int page = 0; page < 4; ++page) {
+      frame->SelectPage(page);
+      QCoreApplication::processEvents();
+      for (const TTVCBButton* b : frame->findChildren<TTVCBButton*>()) {
+        if (!b->isVisible() || b->Caption().isEmpty())
+          continue;
+        EXPECT_GE(b->width(), b->PreferredSize().width())
+            << language << ": " << b->objectName().toStdString() << " \"" << b->Caption().toStdString() << "\"";
+      }
+      EXPECT_TRUE(NodrelTest::SaveScreenshot(frame->grab(), QStringLiteral("filemenu/%1_%2.png").arg(language).arg(page)));
+    }
+    // The slide-in keeps the width the captions need.
+    while (frame->SlideInProgress() < 1000.0)
+      frame->SlideInTick();
+    EXPECT_EQ(frame->BarWidth(), frame->FullBarWidth()) << language;
     CloseMenuFrame(Current);
     FinishClosing(frame);
   }

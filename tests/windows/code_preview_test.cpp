@@ -4,10 +4,13 @@
 #include "windows/CodePreview.h"
 
 #include "flowchart/model/HeadlessEditor.h"
+#include "ui/menus/Gallery.h"
 #include "ui/menus/MenuItems.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/PopupWnd.h"
+#include "ui/menus/Skins.h"
 #include "ui/theme/Palette.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -167,6 +171,35 @@ TEST_F(CodePreview, BothSchemesLookRight)
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(View.LanguageEntry(look.Language)->Down());
     popup->grab().save(QDir::temp().filePath(QString::fromLatin1(look.File).replace(".png", "_menu.png")));
+    popup->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+// The language gallery shows all six languages at once, each name whole, in both schemes:
+// none hides below the fold or behind the scroll bar.
+TEST_F(CodePreview, LanguageGalleryShowsEveryLanguageWhole)
+{
+  for (const bool dark : {false, true}) {
+    View.PrepareView(dark);
+    View.show();
+    View.acChooseLangExecute();
+    QCoreApplication::processEvents();
+    QWidget* popup = View.LanguageMenu()->PopupWindow();
+    ASSERT_NE(popup, nullptr);
+    auto* gallery = popup->findChild<TtvGalleryControl*>();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->Buttons().size(), static_cast<size_t>(ProgrammingLanguageCount));
+    const QRect seen = gallery->viewport()->rect();
+    for (const TtvGalleryBtn* button : gallery->Buttons()) {
+      const QRect r(button->mapTo(gallery->viewport(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(seen.contains(r)) << button->Caption().toStdString() << (dark ? " dark" : " light");
+      const QFont font = MenuCaptionFont(dark ? mstOffice21Dark : mstOffice21Light, false);
+      EXPECT_GE(r.width() - 5, QFontMetrics(font).horizontalAdvance(button->Caption()))
+          << button->Caption().toStdString();
+    }
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(popup->grab(), QStringLiteral("code_preview/languages_%1.png")
+                                                              .arg(dark ? "dark" : "light")));
     popup->close();
     QCoreApplication::processEvents();
   }

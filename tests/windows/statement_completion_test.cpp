@@ -9,6 +9,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,28 @@ TEST_F(StatementCompletionTest, HoverHintsIgnoreLetterCase)
   const QString variable = Completion().HintAt(pointOf(7));
   EXPECT_TRUE(variable.contains("<i>SqSum</i>")) << variable.toStdString();
   EXPECT_TRUE(Completion().HintAt(QPoint(Edit().width() - 20, 5)).isEmpty());  // past the text
+}
+
+// The pop-up is as wide as its widest entry: no name or description is cut or scrolled
+// sideways, whether the list is long enough to scroll or short.
+TEST_F(StatementCompletionTest, PopupHoldsItsWidestEntry)
+{
+  const struct {
+    const char* Text;
+    int Caret;
+  } cases[] = {{"", 0}, {"x := s", 6}, {"to", 2}};
+  for (const auto& c : cases) {
+    Type(QString::fromLatin1(c.Text), c.Caret);
+    CtrlSpace();
+    ASSERT_TRUE(Completion().IsOpen()) << c.Text;
+    TCompletionPopup& popup = Completion().Popup();
+    QApplication::processEvents();
+    QListWidget* list = popup.List();
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0)) << c.Text;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << c.Text;
+    EXPECT_GE(popup.width(), TCompletionPopup::DefaultWidth) << c.Text;
+    QTest::keyClick(&Edit(), Qt::Key_Escape);
+  }
 }
 
 }  // namespace

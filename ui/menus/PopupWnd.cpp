@@ -1,13 +1,16 @@
 #include "ui/menus/PopupWnd.h"
 
 #include "ui/menus/Gallery.h"
+#include "ui/menus/ImageList.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/Placement.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/Separator.h"
 #include "ui/menus/Shadow.h"
 #include "ui/menus/SizeGrip.h"
+#include "ui/menus/Skins.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -60,9 +63,14 @@ void TtvPopupWnd::AddRow(const TtvBaseMenuItem& item)
 {
   auto* row = new TtvMenuItemControl(this);
   row->SetCaption(item.Caption());
-  // The item's own caption decides the width, before an action can replace it.
-  const QFontMetrics fm(MenuCaptionFont(FTheme, item.Default()));
-  FCaptionWidth = qMax(FCaptionWidth, fm.horizontalAdvance(item.Caption()) + ScaleX(25));
+  // The window is as wide as the widest caption needs between the image column and the
+  // row's right end: the item's own caption and the text its action puts in its place.
+  const TtvImageList* images = item.Images();
+  const int indent = images != nullptr && images->Width() >= 17 ? ScaleX(images->Width() - 16) : 0;
+  for (const QString& caption : {item.Caption(), item.Action() != nullptr ? item.Action()->text() : QString()}) {
+    FCaptionWidth = qMax(FCaptionWidth, 2 * BorderWidth
+                                            + MenuRowWidthFor(FTheme, caption, item.BaseType(), indent, item.Default()));
+  }
   row->SetAllowDown(item.AllowDown());
   row->SetAction(item.Action());
   row->SetDefault(item.Default());
@@ -94,6 +102,7 @@ void TtvPopupWnd::AddSeparator(const TtvBaseMenuItem& item)
   sep->SetSimpleSep(item.SimpleSep());
   sep->SetTheme(FTheme);
   sep->show();
+  FCaptionWidth = qMax(FCaptionWidth, 2 * BorderWidth + MenuSeparatorWidthFor(FTheme, item.Caption()));
   FControls.push_back(sep);
   FHeights.push_back(TtvMenuSeparator::HeightFor(item.Caption()));
 }

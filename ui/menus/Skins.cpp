@@ -196,6 +196,25 @@ QRect MenuCaptionRect(TtvMenuSkinTheme theme, const QRect& rect, TtvMenuItemType
   return QRect(left, rect.y(), qMax(0, right - left), rect.height());
 }
 
+int MenuRowWidthFor(TtvMenuSkinTheme theme, const QString& caption, TtvMenuItemType kind, int indent,
+                    bool isDefault)
+{
+  // The caption strip leaves room for the image column on the left and the arrow on the right.
+  const int probe = 10000;
+  const int margins = probe - MenuCaptionRect(theme, QRect(0, 0, probe, 1), kind, indent, true).width();
+  return margins + QFontMetrics(MenuCaptionFont(theme, isDefault)).horizontalAdvance(caption) + 1;
+}
+
+int MenuSeparatorWidthFor(TtvMenuSkinTheme theme, const QString& caption)
+{
+  const TSeparatorSkin& skin = kSeparatorSkins[Index(theme)];
+  if (caption == QLatin1String("-") || skin.BandCaptionHeight <= 0) {
+    return 0;
+  }
+  const QFont font = CaptionFontOfHeight(ScaleY(skin.BandCaptionHeight), true);
+  return ScaleX(11) + QFontMetrics(font).horizontalAdvance(caption) + ScaleX(5);
+}
+
 void PaintMenuSkin(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, TtvMenuBtnState state,
                    const QString& caption, TtvMenuItemType kind, int indent, bool isDefault,
                    bool enabled)

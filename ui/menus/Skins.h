@@ -35,6 +35,11 @@ void PaintMenuSkin(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, 
                    const QString& caption, TtvMenuItemType kind, int indent, bool isDefault,
                    bool enabled);
 
+// The width a row needs to show its caption whole, and the width a caption band needs.
+int MenuRowWidthFor(TtvMenuSkinTheme theme, const QString& caption, TtvMenuItemType kind, int indent,
+                    bool isDefault);
+int MenuSeparatorWidthFor(TtvMenuSkinTheme theme, const QString& caption);
+
 // A plain line (hasCaption false) or a caption band.
 void PaintMenuSeparator(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, bool hasCaption,
                         const QString& caption, bool simpleSep, int offset);

@@ -4,8 +4,12 @@
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Dpi.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 TTVCBRibbonGroups::TTVCBRibbonGroups(TTVCBRibbonTab* Owner) : TTVCBOwnedCollection(Owner) {}
 TTVCBRibbonGroups::~TTVCBRibbonGroups() = default;
@@ -148,6 +152,7 @@ void TTVCBRibbonTab::Layout()
   TTVCBRect cursor{bx, cr.Top + Scale(36) + 1 + Scale(3), bx, cr.Bottom - 1 - Scale(14) - 2 * Scale(3)};
   const int gx = cr.Left + Scale(12) + 1;
   TTVCBRect groupCursor{gx, cr.Top + Scale(36), gx, cr.Bottom};
+  const QFontMetricsF captionMetrics(ribbon->MakeFont(ribbon->Palette.GroupFontSize));
   for (const auto& group : Groups) {
     int w = 0;
     if (group->Buttons.Count() == 0) {
@@ -156,12 +161,22 @@ void TTVCBRibbonTab::Layout()
     } else {
       for (const auto& button : group->Buttons) {
         // A hidden button measures 0 but still takes one pixel of the row.
+        w += button->GetWidth(*ribbon) + 1;
+      }
+      // A caption wider than the buttons widens its group, the buttons centred in it, so the
+      // caption never runs past the separator into the next group.
+      const int captionWidth =
+          static_cast<int>(std::ceil(captionMetrics.horizontalAdvance(group->Caption()))) + 2 * Scale(6);
+      const int extra = std::max(0, captionWidth - w);
+      cursor = cursor.Offset(extra / 2, 0);
+      for (const auto& button : group->Buttons) {
         const int bw = button->GetWidth(*ribbon) + 1;
-        w += bw;
         const TTVCBRect r{cursor.Right + 1, cursor.Top, cursor.Right + bw, cursor.Bottom};
         button->SetRect(r);
         cursor = r;
       }
+      cursor = cursor.Offset(extra - extra / 2, 0);
+      w += extra;
     }
     const TTVCBRect g{groupCursor.Right + 1, groupCursor.Top, groupCursor.Right + w + 1, groupCursor.Bottom};
     group->SetRect(g);

@@ -115,9 +115,69 @@ TEST_F(PopupWindowTest, LongCaptionWidensTheWindowAndHiddenItemsTakeNoRoom)
   AddRow("button in the wrong place", mitGalleryBtn);
   AddRow("gallery separator", mitGallerySep);
   TtvPopupWnd* wnd = Open();
-  EXPECT_EQ(wnd->width(), advance + 25);
+  // The window grows until the row's caption strip holds the whole caption, and no further.
+  const int strip = MenuCaptionRect(mstWin7, Row(wnd, 0)->rect(), mitButton, 0, true).width();
+  EXPECT_GE(strip, advance);
+  EXPECT_LE(strip, advance + 2);
   EXPECT_EQ(wnd->height(), 4 + 30);
   EXPECT_EQ(wnd->Controls().size(), 1u);
+}
+
+// Every caption a menu shows fits its strip, whatever pushes it right or left: a large image
+// column, a drop-down arrow, an action's longer text, a caption band.
+TEST_F(PopupWindowTest, EveryCaptionFitsItsRowOrBand)
+{
+  TtvImageList big(32, 32);
+  big.Add(QImage(32, 32, QImage::Format_ARGB32));
+  QAction action(QString::fromUtf8("Kolor obramowania bloku i jego cienia"));
+  const QString longText = QString::fromUtf8("Charakterystyczny czas trwania kroku programu");
+  struct Case {
+    const char* what;
+    TtvMenuSkinTheme theme;
+    TtvMenuItemType kind;
+    bool image, withAction;
+  };
+  const Case cases[] = {
+      {"plain row", mstOffice21Light, mitButton, false, false},
+      {"row with a 32-pixel image", mstOffice21Dark, mitButton, true, false},
+      {"drop-down row", mstWin7, mitDropDown, false, false},
+      {"row showing its action's text", mstOffice21Light, mitButton, false, true},
+      {"caption band", mstOffice21Light, mitSeparator, false, false},
+  };
+  for (const Case& c : cases) {
+    Menu = std::make_unique<TtvPopupMenu>();
+    Menu->SetTheme(c.theme);
+    TtvBaseMenuItem* item = AddRow(c.withAction ? QStringLiteral("short") : longText, c.kind);
+    if (c.image) {
+      item->SetImages(&big);
+      item->SetImageIndex(0);
+    }
+    if (c.withAction)
+      item->SetAction(&action);
+    TtvPopupWnd* wnd = Open();
+    ASSERT_NE(wnd, nullptr) << c.what;
+    QWidget* control = wnd->Controls().at(0);
+    QString shown;
+    int room = 0, advance = 0;
+    if (auto* row = qobject_cast<TtvMenuItemControl*>(control)) {
+      shown = row->Caption();
+      const int indent = c.image ? 16 : 0;
+      room = MenuCaptionRect(c.theme, row->rect(), c.kind, indent, true).width();
+      advance = QFontMetrics(MenuCaptionFont(c.theme, false)).horizontalAdvance(shown);
+    } else {
+      // An Office band writes its caption in bold "Segoe UI" of 12 pixels from x = 11.
+      shown = longText;
+      QFont band(QStringLiteral("Segoe UI"));
+      band.setPixelSize(12);
+      band.setBold(true);
+      room = control->width() - 11;
+      advance = QFontMetrics(band).horizontalAdvance(shown);
+    }
+    EXPECT_FALSE(shown.isEmpty()) << c.what;
+    EXPECT_GE(room, advance) << c.what << ": " << shown.toStdString();
+    wnd->CloseMenu();
+    FlushDeletes();
+  }
 }
 
 TEST_F(PopupWindowTest, RowHeightAndCaptionFollowLargeImages)
