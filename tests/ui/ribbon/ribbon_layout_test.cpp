@@ -5,6 +5,10 @@
 #include "ui/buttons/PaintHelpers.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -141,6 +145,37 @@ TEST_F(RibbonLayoutTest, GroupsAndButtonsFormOneRow)
   Ribbon->SetActiveTab(0);
   EXPECT_FALSE(Ribbon->LeftArrowShown());
   EXPECT_FALSE(Ribbon->RightArrowShown());
+}
+
+// A caption wider than its buttons widens the group, the buttons centred under it; a narrow
+// caption leaves the group ending with its last button.
+TEST_F(RibbonLayoutTest, GroupsAreAtLeastAsWideAsTheirCaptions)
+{
+  TTVCBRibbonTab* tab = AddTab("Tab");
+  const struct {
+    const char* Caption;
+    const char* Button;
+  } cases[] = {{"Sterowanie i kontrola przebiegu", "a"}, {"Edit", "Wklej ze schowka"}, {"Bearbeiten", "x"}};
+  std::vector<std::pair<TTVCBRibbonGroup*, TTVCBRibbonButton*>> made;
+  for (const auto& c : cases) {
+    TTVCBRibbonGroup* g = tab->Groups.Add();
+    g->SetCaption(c.Caption);
+    made.push_back({g, AddButton(g, c.Button)});
+  }
+  const QFontMetricsF fm(Ribbon->MakeFont(Ribbon->Palette.GroupFontSize));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const auto [g, b] = made[i];
+    const double caption = fm.horizontalAdvance(g->Caption());
+    EXPECT_GE(g->Rect().Width(), caption) << g->Caption().toStdString();
+    EXPECT_LE(b->Rect().Right, g->Rect().Right) << g->Caption().toStdString();
+    if (i + 1 < made.size())
+      EXPECT_EQ(made[i + 1].first->Rect().Left, g->Rect().Right + 1);
+    if (caption + 12 <= b->Rect().Width())
+      EXPECT_EQ(g->Rect().Width(), b->GetWidth(*Ribbon) + 1) << "a narrow caption changes nothing";
+    else  // centred, give or take the pixel each group adds to the row
+      EXPECT_LE(std::abs((b->Rect().Left - g->Rect().Left) - (g->Rect().Right - b->Rect().Right)), 3)
+          << "the button is centred under a wide caption";
+  }
 }
 
 TEST_F(RibbonLayoutTest, ButtonWidthsPerKind)
