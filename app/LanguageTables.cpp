@@ -153,6 +153,14 @@ constexpr TRow MessageRows[] = {
     {"Nieprawidłowe dane wejściowe.", "Invalid input data.", "Ungültige Eingabedaten."},  // `MsgInvalidInputData`
 };
 
+// The limits of a run: lack of memory (any evaluation), calls nested too deep and too many array
+// elements (the interpreter).
+constexpr TRow RunLimitRows[] = {
+    {"Brak pamięci.", "Out of memory.", "Nicht genügend Arbeitsspeicher."},  // `AlgOutOfMemoryMessage`
+    {"Przekroczono największą dozwoloną głębokość wywołań funkcji (10000).", "The maximum depth of function calls (10000) was exceeded.", "Die maximale Tiefe der Funktionsaufrufe (10000) wurde überschritten."},  // `MsgCallDepthExceeded`
+    {"Projekt deklaruje zbyt wiele elementów tablic (dozwolone najwyżej 10000000).", "The project declares too many array elements (at most 10000000 are allowed).", "Das Projekt deklariert zu viele Array-Elemente (höchstens 10000000 sind erlaubt)."},  // `MsgTooManyArrayElements`
+};
+
 template <std::size_t N, class TTarget>
 void CopyColumn(const TRow (&rows)[N], std::array<TTarget, N>& target, int column)
 {
@@ -217,5 +225,11 @@ void CopyLanguageTables(int column)
   MsgInvalidCall = MessageRows[4][column];
   MsgReturnError = MessageRows[5][column];
   MsgInvalidInput = MessageRows[6][column];
+#endif
+
+  AlgOutOfMemoryMessage = RunLimitRows[0][column];
+#ifdef NODREL_HAVE_INTERP
+  MsgCallDepthExceeded = RunLimitRows[1][column];
+  MsgTooManyArrayElements = RunLimitRows[2][column];
 #endif
 }

@@ -210,13 +210,22 @@ void TMainForm::EditorFunctionChanged()
 int TMainForm::ConsoleCommandArity(const std::string& name)
 {
   const std::string n = Lower(name);
-  return n == "nd_change_vars" || n == "nd_action" ? 1 : 0;
+  if (n == "nd_change_vars" || n == "nd_action")
+    return 1;
+  for (const char* command : {"nd_clear", "nd_save", "nd_open", "nd_new", "nd_msg_copy", "nd_version", "nd_fpc", "nd_list"})
+    if (n == command)
+      return 0;
+  // No such command: the line reports an unknown function, whatever it passed.
+  return -1;
 }
 
 void TMainForm::ExecuteConsoleCommand(TVariant& result, const std::string& name, std::span<const TVariant> args)
 {
   result = TVariant::Null();
-  if (static_cast<std::size_t>(ConsoleCommandArity(name)) != args.size())
+  const int arity = ConsoleCommandArity(name);
+  if (arity < 0)
+    RaiseEvalError(ekUnknownFunction);
+  if (static_cast<std::size_t>(arity) != args.size())
     RaiseEvalError(ekInvalidParametersCount);
   const std::string n = Lower(name);
   const auto run = [this](const char* action) { ActionList1->Execute(ActionIndex(action)); };

@@ -55,6 +55,8 @@ constexpr std::array<const char*, AlgErrorKindCount> kErrorKindNames = {
     "ekAssignedValuesTypesNotCompatible",
 };
 
+const char* const kOutOfMemoryMessage = "Brak pamięci.";
+
 template <std::size_t N>
 std::array<std::string, N> ToStrings(const std::array<const char*, N>& texts) {
   std::array<std::string, N> out;
@@ -68,12 +70,14 @@ std::array<std::string, AlgErrorKindCount> AlgErrorMessages = ToStrings(kErrorMe
 std::array<std::string, 13> AlgTypeNames = ToStrings(kTypeNames);
 std::array<std::string, 5> AlgKeywordNames = ToStrings(kKeywordNames);
 std::array<std::string, 6> AlgReturnKindNames = ToStrings(kReturnKindNames);
+std::string AlgOutOfMemoryMessage = kOutOfMemoryMessage;
 
 void ResetAlgTables() {
   AlgErrorMessages = ToStrings(kErrorMessages);
   AlgTypeNames = ToStrings(kTypeNames);
   AlgKeywordNames = ToStrings(kKeywordNames);
   AlgReturnKindNames = ToStrings(kReturnKindNames);
+  AlgOutOfMemoryMessage = kOutOfMemoryMessage;
 }
 
 const char* AlgErrorKindName(TTVCBAlgErrorKind kind) noexcept {

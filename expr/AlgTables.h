@@ -29,5 +29,8 @@ extern std::array<std::string, 5> AlgKeywordNames;
 // Function result kinds: none, integer, real, Boolean, text, character.
 extern std::array<std::string, 6> AlgReturnKindNames;
 
-// Puts the stored Polish texts back into all four tables.
+// The message of a failure for lack of memory, shown instead of the library's own text.
+extern std::string AlgOutOfMemoryMessage;
+
+// Puts the stored Polish texts back into all four tables and the out-of-memory message.
 void ResetAlgTables();

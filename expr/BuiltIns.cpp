@@ -3,16 +3,15 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "expr/Expression.h"
 #include "expr/FloatFormat.h"
+#include "expr/TextFile.h"
 #include "expr/TextHelpers.h"
 
 namespace {
@@ -242,12 +241,9 @@ TVariant LoadText(TArgs a) {
   if (a.size() != 1 || !a[0].IsString()) return NeutralText();
   const std::string& path = a[0].AsString();
   if (!IsExistingFile(path)) return NeutralText();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Unable to open file \"" + path + "\"");
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("Unable to read file \"" + path + "\"");
-  const std::string raw = buf.str();
+  // A device, a pipe or a huge file exists but is no text to read: the evaluation fails with
+  // the reason, as for a file that cannot be read, instead of hanging or filling the memory.
+  const std::string raw = ReadRegularFile(path);
   // Every line, whatever its break (CR LF, LF, CR), comes back followed by CR LF.
   std::string out;
   out.reserve(raw.size() + raw.size() / 16 + 2);

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
+#include "expr/AlgTables.h"
 #include "expr/Expression.h"
 
 namespace {
@@ -189,10 +191,12 @@ TVariant TTVCBAlgExpression::Evaluate() {
                 Fail(ekCustom, position, e.what());
               }
             }
+            // A negative arity is the handler's "no such function": a renamed or mistyped
+            // name, which no number of arguments would make right.
+            if (arity < 0) Fail(ekUnknownFunction, position);
             // The parser counted the arguments written; a different count never takes values
             // from outside the call's brackets.
-            if (arity < 0 || (tok.ArgCount >= 0 && tok.ArgCount != arity))
-              Fail(ekInvalidParametersCount, position);
+            if (tok.ArgCount >= 0 && tok.ArgCount != arity) Fail(ekInvalidParametersCount, position);
             needValues(static_cast<std::size_t>(arity), ekInvalidParametersCount);
             const auto n = static_cast<std::size_t>(arity);
             consumes(n);
@@ -313,7 +317,7 @@ TVariant TTVCBAlgExpression::Evaluate() {
                   if (l.IsFloating() || r.IsFloating()) l = TVariant::Double(l.AsDouble() + r.AsDouble());
                   else l = TVariant::Int64(WrapAdd(l.AsInt64(), r.AsInt64()));
                 } else if (l.IsString() && r.IsString()) {
-                  l = TVariant(l.AsString() + r.AsString());
+                  l.AppendText(r.AsString());
                 } else {
                   Fail(ekInvalidConversion, position);
                 }
@@ -429,6 +433,9 @@ TVariant TTVCBAlgExpression::Evaluate() {
       }
     } catch (const ETVCBAlgException&) {
       throw;
+    } catch (const std::bad_alloc&) {
+      // The library's own text ("std::bad_alloc") means nothing to the user.
+      Fail(ekCustom, position, AlgOutOfMemoryMessage);
     } catch (const std::exception& e) {
       Fail(ekCustom, position, e.what());
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "expr/BuiltIns.h"
@@ -162,7 +163,16 @@ TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name,
 }
 
 bool TTVCBAlgExpression::FunctionExists(std::string_view name) const {
-  return Functions.Contains(LowerCaseText(name)) || static_cast<bool>(OnFunction);
+  const std::string lower = LowerCaseText(name);
+  if (Functions.Contains(lower)) return true;
+  if (!OnFunction) return false;
+  if (!OnFunctionArity) return true;
+  // A handler may refuse an unknown name by throwing instead of answering negative.
+  try {
+    return OnFunctionArity(lower) >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TTVCBAlgExpression::CallFunction(TVariant& result, std::string_view name,

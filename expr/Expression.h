@@ -28,7 +28,9 @@
 // An exception thrown here ends the evaluation as ekCustom with the exception's text.
 using TTVCBAlgFunctionEvent =
     std::function<void(TVariant& result, const std::string& name, std::span<const TVariant> args)>;
-// Number of parameters of a function that is not built in.
+// Number of parameters of a function that is not built in; a negative answer means the handler
+// knows no function of that name, which the evaluator reports as ekUnknownFunction (0 is a
+// function without parameters).
 using TTVCBAlgFunctionArityEvent = std::function<int(const std::string& name)>;
 
 class TTVCBAlgExpression {
@@ -66,7 +68,8 @@ class TTVCBAlgExpression {
   // case); the first key present wins. `key` receives it, or the empty text.
   bool FindConstant(std::string_view name, std::string& key) const;
   bool FindVariable(std::string_view name, std::string& key) const;
-  // True when the lower-cased name is a function, or whenever OnFunction is assigned.
+  // True when the lower-cased name is a built-in function, or OnFunction is assigned and
+  // OnFunctionArity (when assigned) does not answer negative for the name.
   bool FunctionExists(std::string_view name) const;
   // Calls the built-in of that name, else OnFunction; else reports ekUnknownFunction at 0.
   void CallFunction(TVariant& result, std::string_view name, std::span<const TVariant> args);

@@ -51,6 +51,25 @@ void TTVCBAlgMemoryManager::LoadFromXML(const pugi::xml_node& element) {
   Parameters.LoadFromXML("parameter", element);
 }
 
+std::int64_t TTVCBAlgMemoryManager::DeclaredArrayElements(const pugi::xml_node& element) {
+  std::int64_t total = 0;
+  for (const char* list : {"variable-list", "const-list", "parameter-list"}) {
+    // As the list reader: the first list element of that name, its "data" children.
+    const pugi::xml_node items = element.child(list);
+    for (pugi::xml_node data = items.child("data"); data; data = data.next_sibling("data"))
+      total += TTVCBAlgMemoryVar::DeclaredElementCount(data);
+  }
+  return total;
+}
+
+std::int64_t TTVCBAlgMemoryManager::ArrayElementCount() const {
+  std::int64_t total = 0;
+  for (const TTVCBAlgMemoryVarList* list : {&Parameters, &Variables, &Constants})
+    for (const TTVCBAlgMemoryVar* item : *list)
+      if (IsMemoryArrayKind(item->GetKind())) total += static_cast<std::int64_t>(item->GetValue().ElementCount());
+  return total;
+}
+
 void TTVCBAlgMemoryManager::Assign(const TTVCBAlgMemoryManager& source) {
   pugi::xml_document scratch;
   const pugi::xml_node element = source.SaveToXML(scratch);

@@ -49,6 +49,11 @@ public:
   pugi::xml_node SaveToXML(pugi::xml_node parent) const;
   // Reads a "memory-manager" element; failures as the list and variable readers report them.
   void LoadFromXML(const pugi::xml_node& element);
+  // The array elements a "memory-manager" element declares over its three lists, counted from
+  // the attributes alone, so a reader can refuse a file before allocating anything.
+  static std::int64_t DeclaredArrayElements(const pugi::xml_node& element);
+  // The elements of the arrays its parameters, variables and constants hold now.
+  std::int64_t ArrayElementCount() const;
 
   // Becomes a copy of what Source's XML form carries: names, kinds, initial values and array
   // shapes, with every value reset to its initial value. Source may be this manager.

@@ -4,6 +4,7 @@
 #include "expr/MemoryXml.h"
 #include "expr/TextHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <stdexcept>
@@ -160,6 +161,16 @@ void TTVCBAlgMemoryVar::LoadFromXML(const pugi::xml_node& element) {
 
   InitialValue = InitialValueFromText(FKind, XmlTextContent(element), InitialValue);
   Reset();
+}
+
+std::int64_t TTVCBAlgMemoryVar::DeclaredElementCount(const pugi::xml_node& element) {
+  const auto kind = MemoryVarKindFromName(element.attribute("kind").value());
+  if (!kind || !IsMemoryArrayKind(*kind)) return 0;
+  const std::int64_t dimensions = TextToInt(element.attribute("dim").value());
+  if (dimensions < 1 || dimensions > TVariant::MaxDimensions) return 0;
+  const std::int64_t high = TextToInt(element.attribute("high").value());
+  if (high < 0) return 0;
+  return std::max<std::int64_t>(ElementCountWithinLimit(dimensions, high), 0);
 }
 
 pugi::xml_node TTVCBAlgMemoryVarList::SaveToXML(std::string_view listName,

@@ -43,6 +43,9 @@ constexpr bool IsMemoryArrayKind(TTVCBAlgMemoryVarKind kind) {
 // The largest array a file may ask for, in elements over all dimensions: what the declarations
 // grid can make. Anything larger is refused before a single element is allocated.
 inline constexpr std::int64_t MemoryMaxArrayElements = 1'000'000;
+// The most array elements a whole project may declare, over all its functions, variables,
+// constants and parameters: many arrays each within the limit above would still take gigabytes.
+inline constexpr std::int64_t MemoryMaxProjectArrayElements = 10'000'000;
 
 class TTVCBAlgMemoryVar {
 public:
@@ -80,6 +83,9 @@ public:
   // Reads a "data" element. Throws std::runtime_error with "Invalid data name.",
   // "Invalid data kind.", "Invalid array dimension." or "Invalid array high bound.".
   void LoadFromXML(const pugi::xml_node& element);
+  // The number of elements the "data" element's array would get when read; 0 for a scalar or
+  // for an element the reader refuses anyway. Nothing is allocated.
+  static std::int64_t DeclaredElementCount(const pugi::xml_node& element);
 
 private:
   std::string FName;

@@ -171,6 +171,23 @@ std::string TVariant::ToText() const {
   CastError(*this, "string");
 }
 
+void TVariant::AppendText(std::string_view text) {
+  if (!IsString()) CastError(*this, "string");
+  if (text.empty()) return;
+  if (!FRef) {
+    FRef = std::make_shared<std::string>(text);
+  } else if (FRef.use_count() == 1) {
+    static_cast<std::string*>(FRef.get())->append(text);
+  } else {
+    // Shared with another value: that one keeps its text.
+    const std::string& shared = *static_cast<const std::string*>(FRef.get());
+    auto joined = std::make_shared<std::string>();
+    joined->reserve(shared.size() + text.size());
+    joined->append(shared).append(text);
+    FRef = std::move(joined);
+  }
+}
+
 // ---- arrays ---------------------------------------------------------------------------------
 
 const TVariantArray* TVariant::ArrayPtr() const noexcept {

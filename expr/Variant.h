@@ -138,6 +138,11 @@ class TVariant {
   // String itself; Empty the empty text; Null and Array vekTypeCast.
   std::string ToText() const;
 
+  // Appends the text to this string value (String kind only, else EVariantError vekTypeCast).
+  // A string no other value shares grows in place, so a chain of joins builds one text instead
+  // of copying the growing left side at every step.
+  void AppendText(std::string_view text);
+
   // ---- arrays ----------------------------------------------------------------------------------
   // Number of dimensions; 0 for a value that is no array.
   int DimCount() const noexcept;

@@ -132,4 +132,48 @@ void BM_BuiltInHeavyLineWithParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BuiltInHeavyLineWithParse);
 
+// A line that joins texts into one of about the given size in bytes:
+// "s := 'xxxxxxxxxx' + 'xxxxxxxxxx' + ...".
+std::string JoinLine(std::size_t bytes) {
+  const std::string piece = "'xxxxxxxxxx'";
+  std::string line = "s := " + piece;
+  while (line.size() + 3 + piece.size() <= bytes) line += " + " + piece;
+  return line;
+}
+
+// The evaluation of such a line, parsed once: the joins alone. The time per byte must not grow
+// with the size.
+void BM_JoinEvaluate(benchmark::State& state) {
+  const std::string line = JoinLine(static_cast<std::size_t>(state.range(0)));
+  TTVCBAlgExpression e;
+  e.SetVariable("s", TVariant(std::string()));
+  e.SetExpression(line);
+  std::size_t joined = 0;
+  for (auto _ : state) {
+    const TVariant v = e.Evaluate();
+    if (e.HasError()) state.SkipWithError("evaluation failed");
+    joined = v.AsString().size();
+  }
+  state.counters["text_bytes"] = static_cast<double>(joined);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_JoinEvaluate)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The whole line as an assign block pays it: a fresh object, tokenized, parsed and evaluated.
+// The 10 MB line spends most of its time taking fresh memory for its 700,000 tokens.
+void BM_JoinLine(benchmark::State& state) {
+  const std::string line = JoinLine(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    TTVCBAlgExpression e;
+    e.SetVariable("s", TVariant(std::string()));
+    e.SetExpression(line);
+    const TVariant v = e.Evaluate();
+    if (e.HasError()) state.SkipWithError("evaluation failed");
+    benchmark::DoNotOptimize(v);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_JoinLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace

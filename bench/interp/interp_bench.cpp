@@ -1,5 +1,6 @@
 // One interpreter step, driven directly as ndrun drives it, on loop programs whose main program
-// declares 20 variables (every evaluated line declares and writes back all of them).
+// declares 20 variables (every evaluated line declares and writes back all of them), and the
+// same step at the bottom of a recursion of depth 1, 100 and 1000.
 //
 //   interp_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -8,6 +9,7 @@
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/ForBlock.h"
+#include "flowchart/model/IfBlock.h"
 #include "flowchart/model/WhileBlock.h"
 
 #include <QGuiApplication>
@@ -121,10 +123,57 @@ void BM_StepWatchAndPaint200Blocks(benchmark::State& state)
   script.Stop();
 }
 
+// A loop run at the bottom of a recursion: rec(n) calls rec(n - 1) until n is 0, which loops for
+// ever on "s := s + 1". The steps are measured at the given call depth; a step must cost the
+// same at depth 1000 as at depth 1.
+void BM_StepAtCallDepth(benchmark::State& state)
+{
+  const std::int64_t depth = state.range(0);
+  auto editor = std::make_unique<TTVCBHeadlessScriptEditor>();
+  TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
+  for (int i = 0; i < 18; ++i) {
+    Declare(main.MemoryManager->Variables, "v" + std::to_string(i));
+  }
+  Declare(main.MemoryManager->Variables, "s");
+  TTVCBFunctionFlowchart& rec = *editor->Project()->Flowcharts->AddNew();
+  rec.MemoryManager->Name = "rec";
+  Declare(rec.MemoryManager->Parameters, "n");
+  auto decision = std::make_unique<TTVCBProjectObjectIf>();
+  decision->Condition = "n > 0";
+  decision->TrueBody->Add(std::make_unique<TTVCBProjectObjectCall>("rec(n - 1)", ""));
+  auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+  loop->Condition = "true";
+  loop->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("s := s + 1"));
+  decision->ElseBody->Add(std::move(loop));
+  rec.Root->Body->Add(std::move(decision));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("rec(" + std::to_string(depth - 1) + ")", ""));
+
+  TTVCBAlgoScript& script = *editor->Script();
+  script.SetStepMode(false);
+  script.Run();
+  while (script.IsRunning() && static_cast<std::int64_t>(script.CallStack().size()) <= depth) {
+    script.Step();
+  }
+  for (int i = 0; i < 10; ++i) {
+    script.Step(); // into the loop
+  }
+  for (auto _ : state) {
+    script.Step();
+  }
+  if (!script.IsRunning() || !script.LastError().empty()
+      || static_cast<std::int64_t>(script.CallStack().size()) != depth + 1) {
+    state.SkipWithError("the recursion did not reach its loop");
+  }
+  state.counters["depth"] = static_cast<double>(depth);
+  script.Stop();
+}
+
 BENCHMARK(BM_StepWhileLoop);
 BENCHMARK(BM_StepWatchAndPaint200Blocks);
 BENCHMARK(BM_StepForLoop);
 BENCHMARK(BM_StepLoopWithCall);
+// A run of a million steps at each depth.
+BENCHMARK(BM_StepAtCallDepth)->Arg(1)->Arg(100)->Arg(1000)->Iterations(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "flowchart/interp/AlgoScript.h"
 
+#include "expr/AlgTables.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/interp/ScriptMessages.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -10,6 +11,7 @@
 
 #include <QTimer>
 
+#include <new>
 #include <unordered_set>
 
 TTVCBAlgoScript::TTVCBAlgoScript(ITVCBAlgorithmEditor* editor)
@@ -77,8 +79,8 @@ std::int64_t TTVCBAlgoScript::CurrentIndex() const
 {
   // The function being executed, not the one on screen: while a run is paused the user may look
   // at another function, and the run must not take that one's names when it resumes.
-  if (!FCallStack.empty() && Flowchart(FCallStack.back()) != nullptr) {
-    return FCallStack.back();
+  if (!FCallStack.Empty() && Flowchart(FCallStack.Top()) != nullptr) {
+    return FCallStack.Top();
   }
   return ShownIndex();
 }
@@ -129,6 +131,24 @@ void TTVCBAlgoScript::ReportError(TTVCBProjectObject* /*block*/, const std::stri
   Console->WriteLn(QString::fromUtf8(MsgErrorHeading + ": \r\n\r\n" + message), false);
 }
 
+std::int64_t TTVCBAlgoScript::ProjectArrayElements() const
+{
+  std::int64_t total = 0;
+  for (std::int64_t i = 0; i < FlowchartCount(); ++i) {
+    total += Flowchart(i)->MemoryManager->ArrayElementCount();
+  }
+  return total;
+}
+
+std::string TTVCBAlgoScript::FailureMessage(const std::exception& failure)
+{
+  // The library's text for lack of memory ("std::bad_alloc") means nothing to the user.
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+    return AlgOutOfMemoryMessage;
+  }
+  return failure.what();
+}
+
 // ---- run control ---------------------------------------------------------------------------------
 
 void TTVCBAlgoScript::Run()
@@ -144,6 +164,14 @@ void TTVCBAlgoScript::Run()
     return;
   }
   if (!FPaused) {
+    // Arrays made in the declarations grid are each within their own limit, but together they
+    // may still be more than a run can hold; the run does not start then.
+    if (ProjectArrayElements() > MemoryMaxProjectArrayElements) {
+      Stop();
+      ReportError(nullptr, MsgTooManyArrayElements);
+      FLastError = MsgTooManyArrayElements;
+      return;
+    }
     Reset();
   }
   FPaused = false;
@@ -179,12 +207,12 @@ void TTVCBAlgoScript::Reset()
   }
   FPaused = false;
   UnwindBlockStack();
-  FCallStack.clear();
+  FCallStack.Clear();
   if (TTVCBFunctionFlowchart* main = Flowchart(0); main != nullptr) {
     main->Root->RunState = -1;
     main->Root->Executing = false;
     PushBlock(main->Root.get());
-    FCallStack.push_back(0);
+    FCallStack.Push(0);
   }
   FReturnedIndex = 0;
   FReturnedValue = TVariant();
@@ -328,7 +356,7 @@ void TTVCBAlgoScript::ProcessInput()
     if (!FBlockStack.empty()) {
       FBlockStack.back().Block->Executing = false;
     }
-    const std::string message = failure.what();
+    const std::string message = FailureMessage(failure);
     ReportError(FBlockStack.empty() ? nullptr : FBlockStack.back().Block, message);
     Stop();
     Repaint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expr/Expression.h"
+#include "flowchart/interp/CallStack.h"
 #include "flowchart/model/ProjectObject.h"
 
 #include <cstdint>
@@ -54,6 +55,10 @@ public:
 // may be called directly; the timer then only records the running state.
 class TTVCBAlgoScript {
 public:
+  // Calls nested deeper than this end the run: endless recursion is reported instead of eating
+  // memory until the program dies.
+  static constexpr std::size_t MaxCallDepth = 10000;
+
   explicit TTVCBAlgoScript(ITVCBAlgorithmEditor* editor);
   ~TTVCBAlgoScript();
 
@@ -98,7 +103,7 @@ public:
   bool IsWaitingForInput() const { return FWaitingForInput; }
 
   const std::vector<TTVCBBlockFrame>& BlockStack() const { return FBlockStack; }
-  const std::vector<std::int64_t>& CallStack() const { return FCallStack; }
+  const std::vector<std::int64_t>& CallStack() const { return FCallStack.Items(); }
   std::int64_t ReturnedIndex() const { return FReturnedIndex; }
   TTVCBProjectObject* LastBlock() const { return FLastBlock; }
   const TTVCBAlgoScriptData& InputData() const { return FInputData; }
@@ -127,6 +132,7 @@ public:
   // The handlers of a call block's expression: the call pushes the callee and binds its
   // parameters; the value is the callee's index.
   void CallUserFunction(TVariant& result, const std::string& name, std::span<const TVariant> args);
+  // The callee's number of parameters; -1 when no function after the main program has the name.
   int UserFunctionArity(const std::string& name) const;
   // The handlers used when block texts are translated: they check calls without running them.
   void CheckUserFunction(TVariant& result, const std::string& name,
@@ -161,6 +167,10 @@ private:
   void ResetBlockMark(TTVCBProjectObject* block);
   bool IsLiveBlock(TTVCBProjectObject* block);
   void FailStep(const std::string& message);
+  // The text a failure shows the user: its own, or the localised one for lack of memory.
+  static std::string FailureMessage(const std::exception& failure);
+  // The elements of every array the project's functions hold now.
+  std::int64_t ProjectArrayElements() const;
 
   void StepCore();
   void StepRoot();
@@ -193,7 +203,7 @@ private:
   std::unique_ptr<QTimer> FTimer;
   bool FPaused = false;
   std::vector<TTVCBBlockFrame> FBlockStack;
-  std::vector<std::int64_t> FCallStack;
+  TTVCBCallStack FCallStack;
   std::int64_t FReturnedIndex = 0;
   // The result of the function that returned last, taken when it left its stop terminal.
   TVariant FReturnedValue;
@@ -207,4 +217,5 @@ private:
   int FUserCalls = 0;
   std::string FCalledName;
   bool FBindingFailed = false;
+  bool FDepthExceeded = false;
 };

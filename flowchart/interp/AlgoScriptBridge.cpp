@@ -57,13 +57,10 @@ void TTVCBAlgoScript::DeclareScope(TTVCBAlgExpression& expression, std::int64_t 
   }
   // A function on the stack several times has one set of values, so declaring it once gives
   // the same entries as declaring it at every level of a deep recursion.
-  std::vector<bool> declared(static_cast<std::size_t>(count), false);
-  for (const std::int64_t index : FCallStack) {
-    if (index < 0 || index >= count || declared[static_cast<std::size_t>(index)]) {
-      continue;
+  for (const std::int64_t index : FCallStack.Distinct()) {
+    if (index < count) {
+      DeclareVariables(*Flowchart(index), expression);
     }
-    declared[static_cast<std::size_t>(index)] = true;
-    DeclareVariables(*Flowchart(index), expression);
   }
 }
 
@@ -82,13 +79,10 @@ void TTVCBAlgoScript::DeclareAllVariables(TTVCBAlgExpression& expression,
 void TTVCBAlgoScript::UpdateCallStackVariables(TTVCBAlgExpression& expression) const
 {
   const std::int64_t count = FlowchartCount();
-  std::vector<bool> updated(static_cast<std::size_t>(count), false);
-  for (const std::int64_t index : FCallStack) {
-    if (index < 0 || index >= count || updated[static_cast<std::size_t>(index)]) {
-      continue;
+  for (const std::int64_t index : FCallStack.Distinct()) {
+    if (index < count) {
+      UpdateVariables(*Flowchart(index), expression);
     }
-    updated[static_cast<std::size_t>(index)] = true;
-    UpdateVariables(*Flowchart(index), expression);
   }
 }
 
@@ -143,9 +137,14 @@ void TTVCBAlgoScript::CallUserFunction(TVariant& result, const std::string& name
     FBindingFailed = true;
     throw ETVCBAlgCallError(MsgInvalidCall);
   }
+  // The main program is the bottom entry and no call of its own.
+  if (FCallStack.Size() > MaxCallDepth) {
+    FDepthExceeded = true;
+    throw ETVCBAlgCallError(MsgCallDepthExceeded);
+  }
   ++FUserCalls;
   FCalledName = LowerCaseText(name);
-  FCallStack.push_back(index);
+  FCallStack.Push(index);
   result = TVariant::Int64(index);
   std::size_t i = 0;
   for (TTVCBAlgMemoryVar* parameter : callee.Parameters) {
@@ -165,7 +164,9 @@ void TTVCBAlgoScript::CallUserFunction(TVariant& result, const std::string& name
 int TTVCBAlgoScript::UserFunctionArity(const std::string& name) const
 {
   const std::int64_t index = FindUserFunction(Project(), name);
-  return index < 0 ? 0 : static_cast<int>(Flowchart(index)->MemoryManager->Parameters.Count());
+  // Negative for a name that is no user function, so the call reports an unknown function and
+  // not a wrong number of arguments.
+  return index < 0 ? -1 : static_cast<int>(Flowchart(index)->MemoryManager->Parameters.Count());
 }
 
 void TTVCBAlgoScript::CheckUserFunction(TVariant& result, const std::string& name,

@@ -86,7 +86,7 @@ void TTVCBAlgoScript::Step()
   try {
     StepCore();
   } catch (const std::exception& failure) {
-    FailStep(failure.what());
+    FailStep(FailureMessage(failure));
   }
 }
 
@@ -190,7 +190,7 @@ void TTVCBAlgoScript::StepRoot()
 
 void TTVCBAlgoScript::ReturnFromFunction()
 {
-  const std::int64_t index = FCallStack.back();
+  const std::int64_t index = FCallStack.Top();
   TTVCBFunctionFlowchart* flowchart = Flowchart(index);
   const TTVCBAlgMemoryManager& manager = *flowchart->MemoryManager;
   TVariant value = TVariant::Null();
@@ -208,7 +208,7 @@ void TTVCBAlgoScript::ReturnFromFunction()
   // with random() or an assignment in it gives one result, not a second one.
   FReturnedValue = value;
   FReturnedIndex = index;
-  FCallStack.pop_back();
+  FCallStack.Pop();
   FBlockStack.pop_back();
   ShowFunction(CurrentIndex());
   DoFunctionChanged();
@@ -372,10 +372,11 @@ void TTVCBAlgoScript::StepCall(TTVCBProjectObject* block)
   TTVCBBlockFrame& frame = FBlockStack.back();
   if (frame.RunState == -1) {
     SetRunState(frame, 0);
-    const std::size_t depth = FCallStack.size();
+    const std::size_t depth = FCallStack.Size();
     FUserCalls = 0;
     FCalledName.clear();
     FBindingFailed = false;
+    FDepthExceeded = false;
     std::string error;
     TTVCBAlgExpression expression(
         [this](TVariant& result, const std::string& name, std::span<const TVariant> args) {
@@ -395,13 +396,16 @@ void TTVCBAlgoScript::StepCall(TTVCBProjectObject* block)
     };
     const bool single = FUserCalls == 1 && endsWithTheCall();
     if (FBindingFailed || !error.empty() || !single) {
-      FCallStack.resize(depth);
+      FCallStack.Truncate(depth);
+      if (FDepthExceeded) {
+        throw ETVCBAlgException(MsgCallDepthExceeded);
+      }
       if (FBindingFailed || error.empty()) {
         throw ETVCBAlgException(MsgInvalidCall);
       }
       throw ETVCBAlgException(MsgInvalidCall + kLineBreak + error);
     }
-    TTVCBFunctionFlowchart* callee = Flowchart(FCallStack.back());
+    TTVCBFunctionFlowchart* callee = Flowchart(FCallStack.Top());
     callee->Root->ResultValue = TVariant::Null();
     callee->Root->RunState = -1;
     for (TTVCBAlgMemoryVar* variable : callee->MemoryManager->Variables) {

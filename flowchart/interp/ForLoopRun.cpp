@@ -76,10 +76,18 @@ void TTVCBAlgoScript::ForInitialize(const TTVCBProjectObjectFor& loop, TTVCBBloc
 
 bool TTVCBAlgoScript::ForTest(const TTVCBProjectObjectFor& loop, TTVCBBlockFrame& frame, bool advance)
 {
-  const TVariant candidate =
-      ForEvaluateText(loop, advance ? loop.Iterator + loop.StepText() : loop.Iterator);
-  const int order = CompareValues(candidate, frame.EndValue);
-  const bool holds = loop.IsDownTo ? order >= 0 : order <= 0;
+  bool holds = false;
+  const TVariant current = ForEvaluateText(loop, loop.Iterator);
+  if (advance && current.IsInteger() && frame.EndValue.IsInteger()) {
+    // Between integers the next value exists exactly when the end is not reached yet; computing
+    // it at the end would wrap past the largest (or smallest) integer and never stop.
+    const int order = CompareValues(current, frame.EndValue);
+    holds = loop.IsDownTo ? order > 0 : order < 0;
+  } else {
+    const TVariant candidate = advance ? ForEvaluateText(loop, loop.Iterator + loop.StepText()) : current;
+    const int order = CompareValues(candidate, frame.EndValue);
+    holds = loop.IsDownTo ? order >= 0 : order <= 0;
+  }
   if (holds && advance) {
     ForEvaluateText(loop, loop.Iterator + ":=" + loop.Iterator + loop.StepText());
   }

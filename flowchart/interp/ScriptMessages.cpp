@@ -8,6 +8,8 @@ const char* const kForLoopInvalid = "Pętla licznikowa nie jest poprawnie ustawi
 const char* const kInvalidCall = "Nieprawidłowe wywołanie funkcji.";
 const char* const kReturnError = "Błąd przy zwracaniu wartości funkcji.";
 const char* const kInvalidInput = "Nieprawidłowe dane wejściowe.";
+const char* const kCallDepthExceeded = "Przekroczono największą dozwoloną głębokość wywołań funkcji (10000).";
+const char* const kTooManyArrayElements = "Projekt deklaruje zbyt wiele elementów tablic (dozwolone najwyżej 10000000).";
 
 } // namespace
 
@@ -17,6 +19,8 @@ std::string MsgForLoopInvalid = kForLoopInvalid;
 std::string MsgInvalidCall = kInvalidCall;
 std::string MsgReturnError = kReturnError;
 std::string MsgInvalidInput = kInvalidInput;
+std::string MsgCallDepthExceeded = kCallDepthExceeded;
+std::string MsgTooManyArrayElements = kTooManyArrayElements;
 
 void ResetScriptMessages()
 {
@@ -26,4 +30,6 @@ void ResetScriptMessages()
   MsgInvalidCall = kInvalidCall;
   MsgReturnError = kReturnError;
   MsgInvalidInput = kInvalidInput;
+  MsgCallDepthExceeded = kCallDepthExceeded;
+  MsgTooManyArrayElements = kTooManyArrayElements;
 }

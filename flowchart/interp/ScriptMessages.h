@@ -11,6 +11,9 @@ extern std::string MsgForLoopInvalid;
 extern std::string MsgInvalidCall;
 extern std::string MsgReturnError;
 extern std::string MsgInvalidInput;
+// Limits of a run: calls nested too deep, and more array elements than a run may hold.
+extern std::string MsgCallDepthExceeded;
+extern std::string MsgTooManyArrayElements;
 
 // Puts the stored Polish texts back.
 void ResetScriptMessages();

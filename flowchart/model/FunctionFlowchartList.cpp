@@ -80,6 +80,15 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
     active = 0;
   }
   ActiveIndex = active;
+  // A few lines of XML may declare gigabytes of arrays; the sizes are in the attributes, so the
+  // whole file is judged before the first array is made.
+  std::int64_t arrayElements = 0;
+  for (pugi::xml_node item : element.children("flowchart")) {
+    arrayElements += TTVCBAlgMemoryManager::DeclaredArrayElements(item.child("memory-manager"));
+  }
+  if (arrayElements > MemoryMaxProjectArrayElements) {
+    throw std::runtime_error("Too many array elements in the project.");
+  }
   std::int64_t i = 0;
   for (pugi::xml_node item : element.children()) {
     if (item.type() == pugi::node_pcdata && ModelText::IsBlank(item.value())) {

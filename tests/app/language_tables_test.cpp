@@ -30,9 +30,10 @@ std::vector<std::string> AllTables()
   for (const QString& s : TemplateNames)
     all.push_back(s.toStdString());
   all.push_back(NamingRulesText.toStdString());
+  all.push_back(AlgOutOfMemoryMessage);
 #ifdef NODREL_HAVE_INTERP
   for (const std::string* s : {&MsgErrorHeading, &MsgConditionNotBoolean, &MsgForLoopInvalid, &MsgInvalidCall,
-                               &MsgReturnError, &MsgInvalidInput})
+                               &MsgReturnError, &MsgInvalidInput, &MsgCallDepthExceeded, &MsgTooManyArrayElements})
     all.push_back(*s);
 #endif
   return all;

@@ -220,6 +220,9 @@ TEST_F(MainCommandsTest, ConsoleLinesAndCommands)
       {"nd_change_vars(1)", {"Illegal type conversion."}},
       {"nd_version(1)", {"Invalid number of parameters."}},
       {"nd_nothing()", {"Unknown function."}},
+      // An unknown name with arguments is still unknown, not a wrong number of parameters.
+      {"nd_nothing(1)", {"Unknown function."}},
+      {"renamed(n, 2)", {"Unknown function."}},
       {"nd_action('no such command at all')", {"Invalid value."}},
       {"nd_action('  ')", {"Invalid value."}},
   };
@@ -287,6 +290,7 @@ TEST_F(MainCommandsTest, ConsoleLinesAndCommands)
   EXPECT_EQ(ConsoleTexts(), QStringList{"nd_clear()"});
   EXPECT_EQ(TMainForm::ConsoleCommandArity("ND_ACTION"), 1);
   EXPECT_EQ(TMainForm::ConsoleCommandArity("nd_list"), 0);
+  EXPECT_LT(TMainForm::ConsoleCommandArity("nd_nothing"), 0);
 }
 
 TEST_F(MainCommandsTest, ConsoleActionRunsTheFirstMatchingCommand)

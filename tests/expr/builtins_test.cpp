@@ -7,8 +7,13 @@
 #include <set>
 #include <string>
 
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
 #include "expr/BuiltIns.h"
 #include "expr/Expression.h"
+#include "expr/TextFile.h"
 #include "expr/TextHelpers.h"
 
 namespace {
@@ -196,8 +201,9 @@ TEST(BuiltIns, RandomIsInTheUnitIntervalAndSeedable) {
 }
 
 TEST(BuiltIns, LoadTextEndsEveryLineWithCrLf) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nodrel_expr_loadtext";
-  std::filesystem::create_directories(dir);
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  const std::filesystem::path dir = temporary.path().toStdString();
   const struct {
     const char* Name;
     std::string Content;
@@ -220,7 +226,45 @@ TEST(BuiltIns, LoadTextEndsEveryLineWithCrLf) {
     e.SetExpression("fileexists(p)");
     EXPECT_EQ(e.Evaluate(), TVariant(true)) << c.Name;
   }
-  std::filesystem::remove_all(dir);
+}
+
+TEST(BuiltIns, LoadTextReadsOnlyRegularFilesWithinTheLimit) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  const std::string dir = temporary.path().toStdString();
+  // A named pipe nobody writes to: reading it would wait for ever.
+  const std::string pipe = dir + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // One byte over the limit, without a byte on the disk.
+  const std::string big = dir + "/big.txt";
+  std::ofstream(big, std::ios::binary).close();
+  std::filesystem::resize_file(big, static_cast<std::uintmax_t>(TextFileMaxBytes) + 1);
+  const struct {
+    std::string Path;
+    const char* Why;
+  } cases[] = {
+      {"/dev/zero", "is not a regular file."},
+      {pipe, "is not a regular file."},
+      {big, "is too large to be read."},
+  };
+  for (const auto& c : cases) {
+    TTVCBAlgExpression e;
+    e.SetVariable("p", TVariant(c.Path));
+    e.SetExpression("loadtext(p)");
+    EXPECT_EQ(e.Evaluate(), TVariant::Int8(0)) << c.Path;
+    EXPECT_EQ(e.ErrorReporter.Kind, ekCustom) << c.Path;
+    EXPECT_EQ(e.ErrorReporter.Message, "File \"" + c.Path + "\" " + c.Why);
+  }
+}
+
+TEST(BuiltIns, ReadRegularFileTakesAFileOfExactlyTheLimit) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  const std::string path = temporary.path().toStdString() + "/ten.txt";
+  std::ofstream(path, std::ios::binary) << "abcdefghij";
+  EXPECT_EQ(ReadRegularFile(path, 10), "abcdefghij");
+  EXPECT_THROW(ReadRegularFile(path, 9), std::runtime_error);
+  EXPECT_THROW(ReadRegularFile(temporary.path().toStdString(), 10), std::runtime_error);  // a folder
 }
 
 TEST(BuiltIns, TableListsNamesAndArities) {

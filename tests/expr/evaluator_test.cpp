@@ -240,6 +240,28 @@ TEST(Evaluator, ElementWriteDoesNotCopyASolelyOwnedArray) {
   EXPECT_EQ(*outside.ElementAt({3}), TVariant::Int64(1));
 }
 
+TEST(Evaluator, JoinsGrowOneTextAndLeaveTheirOperandsAlone) {
+  TTVCBAlgExpression e;
+  e.SetVariable("s", TVariant("ab"));
+  e.SetVariable("t", TVariant(""));
+  // A long chain, built here: each join appends to the text the previous one made.
+  std::string line = "t := s";
+  std::string want = "ab";
+  for (int k = 0; k < 2000; ++k) {
+    line += k % 2 ? " + s" : " + 'x'";
+    want += k % 2 ? "ab" : "x";
+  }
+  e.SetExpression(line);
+  EXPECT_EQ(e.Evaluate(), TVariant(want));
+  EXPECT_EQ(*e.GetVariableRef("t"), TVariant(want));
+  // The variable and the literals the chain started from keep their texts.
+  EXPECT_EQ(*e.GetVariableRef("s"), TVariant("ab"));
+  EXPECT_EQ(e.Evaluate(), TVariant(want)) << "the same notation again gives the same text";
+  e.SetExpression("s + s + '' + s");
+  EXPECT_EQ(e.Evaluate(), TVariant("ababab"));
+  EXPECT_EQ(*e.GetVariableRef("s"), TVariant("ab"));
+}
+
 TEST(Evaluator, MarksLogicalAndBitwiseTokens) {
   TTVCBAlgExpression e;
   Declare(e);

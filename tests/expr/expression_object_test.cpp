@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -138,6 +139,60 @@ TEST(ExpressionObject, UserFunctionsThroughTheHandlers) {
   e.SetExpression("two(1)");  // written count differs from the handler's arity
   e.Evaluate();
   EXPECT_EQ(e.ErrorReporter.Kind, ekInvalidParametersCount);
+}
+
+TEST(ExpressionObject, ANegativeArityMeansNoSuchFunction) {
+  // The handler knows "none" (no parameters) and "one"; every other name is unknown to it, with
+  // or without arguments, and is never called.
+  int called = 0;
+  TTVCBAlgExpression e(
+      [&](TVariant& result, const std::string&, std::span<const TVariant>) {
+        ++called;
+        result = TVariant::Int64(1);
+      },
+      [](const std::string& name) { return name == "none" ? 0 : name == "one" ? 1 : -1; });
+  const struct {
+    const char* Text;
+    TTVCBAlgErrorKind Kind;
+    std::int64_t Position;
+  } cases[] = {
+      {"none()", ekNone, -1},
+      {"one(5)", ekNone, -1},
+      {"one()", ekInvalidParametersCount, 1},
+      {"renamed()", ekUnknownFunction, 1},
+      {"renamed(1)", ekUnknownFunction, 1},
+      {"2 * renamed(1, 2)", ekUnknownFunction, 5},
+      // Not a function, so assigning to it is assigning to an unknown name.
+      {"renamed := 1", ekUnknownIdentifier, 1},
+      {"one := 1", ekInvalidAssignment, 1},
+  };
+  for (const auto& c : cases) {
+    called = 0;
+    e.SetExpression(c.Text);
+    e.Evaluate();
+    EXPECT_EQ(e.ErrorReporter.Kind, c.Kind) << c.Text;
+    EXPECT_EQ(e.ErrorReporter.Position, c.Position) << c.Text;
+    EXPECT_EQ(called, c.Kind == ekNone ? 1 : 0) << c.Text;
+  }
+  EXPECT_TRUE(e.FunctionExists("ONE"));
+  EXPECT_FALSE(e.FunctionExists("renamed"));
+  // A handler that refuses by throwing also means no such function.
+  e.OnFunctionArity = [](const std::string&) -> int { throw std::runtime_error("no"); };
+  EXPECT_FALSE(e.FunctionExists("one"));
+  EXPECT_TRUE(e.FunctionExists("sqr"));
+}
+
+TEST(ExpressionObject, LackOfMemoryIsReportedWithTheLocalisedText) {
+  TTVCBAlgExpression e([](TVariant&, const std::string&, std::span<const TVariant>) { throw std::bad_alloc(); },
+                       [](const std::string&) { return 0; });
+  const std::string stored = AlgOutOfMemoryMessage;
+  AlgOutOfMemoryMessage = "Out of memory.";
+  e.SetExpression("1 + grow()");
+  EXPECT_EQ(e.Evaluate(), TVariant::Int8(0));
+  AlgOutOfMemoryMessage = stored;
+  EXPECT_EQ(e.ErrorReporter.Kind, ekCustom);
+  EXPECT_EQ(e.ErrorReporter.Position, 5);
+  EXPECT_EQ(e.ErrorReporter.Message, "Out of memory.");
 }
 
 TEST(ExpressionObject, UnknownFunctionWithoutHandler) {

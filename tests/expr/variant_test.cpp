@@ -117,6 +117,24 @@ TEST(VariantArray, RejectsImpossibleShapes) {
   EXPECT_EQ(TVariant::NewArray(1, 0).ElementCount(), 0u);
 }
 
+TEST(Variant, AppendTextNeverChangesACopy) {
+  TVariant a("ab");
+  const TVariant copy = a;
+  a.AppendText("cd");  // shared with the copy: a gets a text of its own
+  EXPECT_EQ(a, TVariant("abcd"));
+  EXPECT_EQ(copy, TVariant("ab"));
+  a.AppendText("e");  // now the sole owner
+  a.AppendText("");
+  EXPECT_EQ(a, TVariant("abcde"));
+  EXPECT_EQ(copy, TVariant("ab"));
+  TVariant empty("");
+  empty.AppendText("x");
+  EXPECT_EQ(empty, TVariant("x"));
+  TVariant number = TVariant::Int64(1);
+  EXPECT_THROW(number.AppendText("x"), EVariantError);
+  EXPECT_EQ(number, TVariant::Int64(1));
+}
+
 TEST(VariantArray, CopiesShareUntilWritten) {
   TVariant a = TVariant::NewArray(1, 1000, TVariant::Int64(0));
   TVariant b = a;

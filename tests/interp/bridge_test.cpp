@@ -136,8 +136,9 @@ TEST_F(Bridge, ValuesComeBackConvertedToTheirKind)
 TEST_F(Bridge, UserFunctionHandlers)
 {
   EXPECT_EQ(Script.UserFunctionArity("SECOND"), 1);
-  EXPECT_EQ(Script.UserFunctionArity("main"), 0); // the main program is never callable
-  EXPECT_EQ(Script.UserFunctionArity("nobody"), 0);
+  // Negative for a name that is no callable function: the main program is never callable.
+  EXPECT_EQ(Script.UserFunctionArity("main"), -1);
+  EXPECT_EQ(Script.UserFunctionArity("nobody"), -1);
   EXPECT_EQ(Script.UserFunctionArityStrict("Third"), 0);
   EXPECT_THROW(Script.UserFunctionArityStrict("main"), ETVCBAlgCallError);
 

@@ -244,3 +244,60 @@ TEST_F(FlowchartTest, ActiveIndexOutOfRangeFallsBackToMain)
 }
 
 } // namespace
+
+namespace {
+
+// A "flowchart" element whose manager declares `arrays` one-dimensional arrays of `size`
+// elements in the given list, and nothing else.
+std::string FlowchartWithArrays(int id, const char* list, int arrays, int size)
+{
+  std::string data;
+  for (int k = 0; k < arrays; ++k) {
+    data += "<data name=\"a" + std::to_string(k) + "\" kind=\"mvkArrayOfInteger\" dim=\"1\" high=\"" +
+            std::to_string(size - 1) + "\">0</data>";
+  }
+  std::string lists;
+  for (const char* name : {"variable", "const", "parameter"}) {
+    lists += std::string("<") + name + "-list>" + (std::string(name) == list ? data : "") + "</" + name + "-list>";
+  }
+  return "<flowchart id=\"" + std::to_string(id) + "\"><memory-manager name=\"f\"><returns type=\"0\"/>" + lists +
+         "</memory-manager><main-block><any-block-list count=\"0\"/></main-block></flowchart>";
+}
+
+} // namespace
+
+TEST_F(FlowchartTest, AFileMayNotDeclareMoreArrayElementsThanTheProjectLimit)
+{
+  const int million = 1000000;
+  ASSERT_EQ(MemoryMaxProjectArrayElements, 10 * static_cast<std::int64_t>(million));
+  // Ten arrays of a million elements in two functions reach the limit; one element more, in a
+  // third function, is refused before a single array is made.
+  const std::string head = "<project><flowchart-list count=\"3\" active=\"0\">";
+  const std::string atLimit = FlowchartWithArrays(0, "variable", 6, million) + FlowchartWithArrays(1, "const", 4, million);
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string((head + atLimit + FlowchartWithArrays(2, "parameter", 1, 1) + "</flowchart-list></project>").c_str()));
+  std::int64_t declared = 0;
+  for (pugi::xml_node item : document.child("project").child("flowchart-list").children("flowchart")) {
+    declared += TTVCBAlgMemoryManager::DeclaredArrayElements(item.child("memory-manager"));
+  }
+  EXPECT_EQ(declared, MemoryMaxProjectArrayElements + 1);
+
+  TTVCBFunctionFlowchartList& list = *Editor.Project()->Flowcharts;
+  try {
+    list.LoadFromXML(document.child("project"));
+    FAIL() << "loaded";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(), "Too many array elements in the project.");
+  }
+  EXPECT_EQ(list.Count(), 0);
+  list.Reset();
+
+  // Declarations the reader refuses anyway count nothing, so they get their own message.
+  pugi::xml_document invalid;
+  ASSERT_TRUE(invalid.load_string(
+      "<memory-manager><variable-list><data name=\"a\" kind=\"mvkArrayOfReal\" dim=\"11\" high=\"9\"/>"
+      "<data name=\"b\" kind=\"mvkArrayOfReal\" dim=\"2\" high=\"999999\"/><data name=\"c\" kind=\"mvkInteger\"/>"
+      "</variable-list><const-list/><parameter-list><data name=\"d\" kind=\"mvkArrayOfChar\" dim=\"3\" high=\"4\"/>"
+      "</parameter-list></memory-manager>"));
+  EXPECT_EQ(TTVCBAlgMemoryManager::DeclaredArrayElements(invalid.child("memory-manager")), 125);
+}
