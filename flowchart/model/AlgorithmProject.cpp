@@ -129,7 +129,11 @@ TProjectFileFault ParseFault(const QString& path, const pugi::xml_parse_result& 
     return TProjectFileFault::pffEmpty;
   }
   // The parser ran into the end of the text: everything before it was well formed.
-  if (all.trimmed().startsWith('<') && parsed.offset >= last) {
+  QByteArray text = all.trimmed();
+  if (text.startsWith("\xEF\xBB\xBF")) {
+    text = text.mid(3).trimmed();
+  }
+  if (text.startsWith('<') && parsed.offset >= last) {
     return TProjectFileFault::pffCutOff;
   }
   return TProjectFileFault::pffNotXml;

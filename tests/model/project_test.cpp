@@ -246,6 +246,8 @@ TEST_F(ProjectTest, FilesThatAreNoProjectNameTheirFault)
      53},
     {"cut before the end", good.substr(0, good.find("</nodrel-project>")),
      TProjectFileFault::pffCutOff, 136},
+    {"cut, with a byte order mark", "\xEF\xBB\xBF" + good.substr(0, good.find("<author>") + 5),
+     TProjectFileFault::pffCutOff, 5},
     {"broken in the middle", Replaced(good, "<input-block>", "<input-block <"),
      TProjectFileFault::pffNotXml, 52},
   };
