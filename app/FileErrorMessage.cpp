@@ -41,14 +41,14 @@ constexpr TDetailText DetailTexts[] = {
     {"A declaration without a name cannot be saved.", 5048},
 };
 
-QString Detail(const TNDLanguagePack& pack, const QString& detail)
+QString Detail(const TNDLanguagePack& pack, const QString& detail, bool saving)
 {
   const QByteArray text = detail.toUtf8();
   const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
   for (const TDetailText& d : DetailTexts)
     if (d.Anywhere ? view.find(d.Key) != std::string_view::npos : view.starts_with(d.Key))
       return pack.GetText(d.Id);
-  return pack.GetText(5045);
+  return pack.GetText(saving ? 5049 : 5045);
 }
 
 QString FormatOne(QString pattern, const QString& value)
@@ -92,13 +92,13 @@ QString FileErrorReason(const TNDLanguagePack& pack, const TNDFileError& error)
   case TProjectFileFault::pffNotProject:
     return pack.GetText(5017);
   case TProjectFileFault::pffDamaged:
-    return FormatOne(pack.GetText(5018), Detail(pack, error.Detail));
+    return FormatOne(pack.GetText(5018), Detail(pack, error.Detail, false));
   case TProjectFileFault::pffNoFolder:
     return pack.GetText(5019);
   case TProjectFileFault::pffUnwritable:
     return pack.GetText(5021);
   case TProjectFileFault::pffUnstorable:
-    return FormatOne(pack.GetText(5022), Detail(pack, error.Detail));
+    return FormatOne(pack.GetText(5022), Detail(pack, error.Detail, true));
   }
   return pack.GetText(error.Saving ? 5021 : 5013);
 }

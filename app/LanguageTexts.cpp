@@ -1256,4 +1256,7 @@ const std::array<TNDTextRow, NDTextCount> NDTextTable = {{
     {5048, "a declaration has no name",
      "deklaracja nie ma nazwy",
      "eine Deklaration hat keinen Namen"},
+    {5049, "a part of it cannot be written",
+     "jego części nie można zapisać",
+     "ein Teil davon kann nicht geschrieben werden"},
 }};

@@ -67,6 +67,11 @@ TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
   noFolder.Saving = true;
   noFolder.Fault = TProjectFileFault::pffNoFolder;
   noFolder.FileName = QStringLiteral("/tmp/x/y.ndproj");
+  TNDFileError unstorable;
+  unstorable.Saving = true;
+  unstorable.Fault = TProjectFileFault::pffUnstorable;
+  unstorable.FileName = QStringLiteral("/tmp/y.ndproj");
+  unstorable.Detail = QStringLiteral("Data \"t\" holds no array to save.");
   const Case cases[] = {
       {"Polski", Damaged("Invalid block list size.", 32), "Nie można otworzyć pliku.",
        "Plik: /home/ala/loops.ndproj\r\nPlik projektu jest uszkodzony: lista bloków nie zawiera podanej w niej "
@@ -87,6 +92,8 @@ TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
        "Datei: /home/ala/loops.ndproj\r\nDie Projektdatei ist beschädigt: seine Arrays enthalten insgesamt mehr "
        "als 10.000.000 Elemente."},
       {"Polski", missing, "Nie można otworzyć pliku.", "Plik: /tmp/gone.ndproj\r\nPlik nie istnieje."},
+      {"Polski", unstorable, "Nie można zapisać pliku.",
+       "Plik: /tmp/y.ndproj\r\nProjektu nie można zapisać w pliku: jego części nie można zapisać."},
       {"Deutsch", noFolder, "Die Datei konnte nicht gespeichert werden.",
        "Datei: /tmp/x/y.ndproj\r\nDer Ordner, in dem gespeichert werden soll, existiert nicht."},
   };

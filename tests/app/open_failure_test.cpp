@@ -11,7 +11,6 @@
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "flowchart/model/StartStopBlock.h"
-#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
