@@ -17,6 +17,8 @@ QMessageBox::Icon BoxIcon(TNDTaskIcon icon)
     return QMessageBox::Critical;
   case TNDTaskIcon::tiInformation:
     return QMessageBox::Information;
+  case TNDTaskIcon::tiWarning:
+    return QMessageBox::Warning;
   case TNDTaskIcon::tiQuestion:
     break;
   }

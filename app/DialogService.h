@@ -30,6 +30,7 @@ enum class TNDTaskIcon
   tiQuestion,
   tiError,
   tiInformation,
+  tiWarning,
 };
 
 // A modal question with custom buttons, as the program asks it.

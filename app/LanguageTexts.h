@@ -13,7 +13,7 @@ struct TNDTextRow
   const char* German;
 };
 
-inline constexpr std::size_t NDTextCount = 380;
+inline constexpr std::size_t NDTextCount = 418;
 
 // Every text id with its three wordings, in the order the packs add them.
 extern const std::array<TNDTextRow, NDTextCount> NDTextTable;

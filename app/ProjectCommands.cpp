@@ -1,6 +1,7 @@
 #include "app/ProjectCommands.h"
 
 #include "app/DialogService.h"
+#include "app/FileErrorMessage.h"
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
@@ -174,12 +175,36 @@ void TNDProjectCommands::NewBlank()
   FEditor.Invalidate();
 }
 
-void TNDProjectCommands::LoadAndShow(const QString& path)
+bool TNDProjectCommands::LoadAndShow(const QString& path)
 {
   Run(Hooks.EndInsertMode);
-  Project().LoadFromFile(path.toStdString());
+  try {
+    Project().LoadFromFile(path.toStdString());
+  } catch (const ETVCBProjectFileError& e) {
+    // The open project was not touched; the user hears why the file was not taken.
+    ReportFileError(e);
+    return false;
+  }
   Run(Hooks.ShowFirstFunction);
   Run(Hooks.ResetProjectManager);
+  return true;
+}
+
+bool TNDProjectCommands::WriteProject(const QString& path)
+{
+  try {
+    Project().SaveToFile(path.toStdString());
+  } catch (const ETVCBProjectFileError& e) {
+    // The project and the old file stay as they were.
+    ReportFileError(e);
+    return false;
+  }
+  return true;
+}
+
+void TNDProjectCommands::ReportFileError(const ETVCBProjectFileError& error)
+{
+  ShowFileError(Ask(), FSettings.CurrentLanguagePack(), FileErrorOf(error), Owner);
 }
 
 void TNDProjectCommands::AddRecent(const QString& path)
@@ -193,9 +218,8 @@ bool TNDProjectCommands::Open()
   if (!MayDiscard(SaveChangesPrompt(true)))
     return false;
   const auto path = Ask().OpenFileName(Owner, Text(2040), ProjectFileFilter(Text(2039)));
-  if (!path)
+  if (!path || !LoadAndShow(*path))
     return false;
-  LoadAndShow(*path);
   AddRecent(*path);
   Run(Hooks.CloseFileMenu);
   return true;
@@ -207,7 +231,8 @@ bool TNDProjectCommands::Save()
   FLastSaveSucceeded = false;
   if (Project().FileName.empty())
     return SaveAsChosen();
-  Project().SaveToFile(Project().FileName);
+  if (!WriteProject(QString::fromStdString(Project().FileName)))
+    return false;
   Run(Hooks.CloseFileMenu);
   FLastSaveSucceeded = true;
   return true;
@@ -224,9 +249,8 @@ bool TNDProjectCommands::SaveAsChosen()
   FLastSaveSucceeded = false;
   const auto path = Ask().SaveFileName(Owner, Text(2038), ProjectFileFilter(Text(2039)),
                                        QString::fromStdString(Project().FileName), QStringLiteral("ndproj"));
-  if (!path)
+  if (!path || !WriteProject(*path))
     return false;
-  Project().SaveToFile(path->toStdString());
   Run(Hooks.CloseFileMenu);
   FLastSaveSucceeded = true;
   AddRecent(*path);
@@ -239,9 +263,8 @@ bool TNDProjectCommands::DropFiles(const QStringList& fileNames)
     return false;
   const QString path = fileNames.constFirst();
   Run(Hooks.StopInterpreter);
-  if (!MayDiscard(SaveChangesPrompt(true)))
+  if (!MayDiscard(SaveChangesPrompt(true)) || !LoadAndShow(path))
     return false;
-  LoadAndShow(path);
   AddRecent(path);
   Run(Hooks.CloseFileMenu);
   return true;
@@ -256,9 +279,8 @@ TNDProjectCommands::TRecentResult TNDProjectCommands::OpenRecent(const QString& 
     return rrMissing;
   }
   // A failed save keeps the project as well as Cancel does.
-  if (!MayDiscard(SaveChangesPrompt(true)))
+  if (!MayDiscard(SaveChangesPrompt(true)) || !LoadAndShow(path))
     return rrKept;
-  LoadAndShow(path);
   return rrOpened;
 }
 

@@ -14,6 +14,7 @@ class QWidget;
 class TNDDialogService;
 class TNDSettings;
 class TTVCBAlgorithmProject;
+class ETVCBProjectFileError;
 
 // Result of the save question, with the platform's modal-result values.
 enum TNDSaveAnswer : std::int32_t {
@@ -98,18 +99,21 @@ public:
   bool MayDiscard(int r) const;
 
   void NewBlank();
-  // False when cancelled; a file that cannot be read raises the project load error.
+  // A file that cannot be read or written is no fault of the program: these commands show
+  // the user a plain message naming the file and what is wrong, keep the open project as it
+  // was, and return false. Open is false as well when cancelled.
   bool Open();
-  // Each raises the project save error on a write failure; false when cancelled.
+  // False when cancelled or when the file could not be written (the old file then stays).
   bool Save();
   bool SaveAs();
   // A drop of exactly one ".ndproj" file (any letter case) replaces the project; false when
-  // the drop is ignored or the user keeps the project.
+  // the drop is ignored, the user keeps the project or the file cannot be read.
   bool DropFiles(const QStringList& fileNames);
 
   enum TRecentResult { rrOpened, rrMissing, rrKept };
   // A recent entry of the file menu: a missing file is reported and removed from the list;
-  // otherwise the project is replaced unless the user keeps it. The list's order stays.
+  // otherwise the project is replaced unless the user keeps it or the file cannot be read
+  // (rrKept both). The list's order stays.
   TRecentResult OpenRecent(const QString& path);
 
   // The main window's close query: true when it may close. Writes the settings file then,
@@ -127,7 +131,11 @@ public:
 private:
   void Prelude();
   bool SaveAsChosen();
-  void LoadAndShow(const QString& path);
+  // False when the file could not be read; the message has then been shown.
+  bool LoadAndShow(const QString& path);
+  // False when the file could not be written; the message has then been shown.
+  bool WriteProject(const QString& path);
+  void ReportFileError(const ETVCBProjectFileError& error);
   void AddRecent(const QString& path);
   TNDDialogService& Ask() const;
   QString Text(std::uint64_t id) const;

@@ -235,10 +235,15 @@ void TNDSettings::Load()
 
   RecentProjects.clear();
   const QJsonValue recent = config.GetValue(KeyRecent);
+  // The newest entries come first; a file that lists more keeps only as many as the list may
+  // hold, so an edited or foreign file cannot grow the list (and the file written back).
   if (recent.isArray())
-    for (const QJsonValue& v : recent.toArray())
+    for (const QJsonValue& v : recent.toArray()) {
+      if (RecentProjects.size() >= MaxRecentProjects)
+        break;
       if (v.isString() || v.isDouble() || v.isBool())
         RecentProjects.append(ScalarText(v));
+    }
 
   const QJsonValue language = config.GetValue(KeyLanguage);
   SetLanguage(language.isString() ? language.toString() : QStringLiteral("Polski"));

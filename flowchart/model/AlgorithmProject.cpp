@@ -101,6 +101,61 @@ private:
   bool FOk = true;
 };
 
+// The 1-based line of a byte offset into the file; 0 when the offset is unknown.
+std::int64_t LineAt(const QString& path, std::ptrdiff_t offset)
+{
+  if (offset < 0) {
+    return 0;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return 0;
+  }
+  const QByteArray head = file.read(offset);
+  return 1 + head.count('\n');
+}
+
+// Why a document did not parse: nothing in it, a document that stops before its elements
+// close, or no XML at all.
+TProjectFileFault ParseFault(const QString& path, const pugi::xml_parse_result& parsed)
+{
+  QFile file(path);
+  const QByteArray all = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  qsizetype last = all.size() - 1;
+  while (last >= 0 && static_cast<unsigned char>(all[last]) <= ' ') {
+    --last;
+  }
+  if (last < 0) {
+    return TProjectFileFault::pffEmpty;
+  }
+  // The parser ran into the end of the text: everything before it was well formed.
+  QByteArray text = all.trimmed();
+  if (text.startsWith("\xEF\xBB\xBF")) {
+    text = text.mid(3).trimmed();
+  }
+  if (text.startsWith('<') && parsed.offset >= last) {
+    return TProjectFileFault::pffCutOff;
+  }
+  return TProjectFileFault::pffNotXml;
+}
+
+// Why a file could not be written where the user asked.
+TProjectFileFault WriteFault(const QString& path)
+{
+  const QFileInfo target(path);
+  const QFileInfo folder(target.absolutePath());
+  if (target.isDir()) {
+    return TProjectFileFault::pffFolder;
+  }
+  if (!folder.isDir()) {
+    return TProjectFileFault::pffNoFolder;
+  }
+  if (!folder.isWritable() || (target.exists() && !target.isWritable())) {
+    return TProjectFileFault::pffNoPermission;
+  }
+  return TProjectFileFault::pffUnwritable;
+}
+
 QDateTime Now()
 {
   // The file keeps whole seconds; so does the project, so that a saved and a loaded project
@@ -190,7 +245,11 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
     }
     DateModified = Now();
     pugi::xml_document document;
-    BuildDocument(document);
+    try {
+      BuildDocument(document);
+    } catch (const std::exception& e) {
+      throw ETVCBProjectSaveError(e.what(), TProjectFileFault::pffUnstorable, fileName);
+    }
 
     // The new text goes to a temporary file beside the old one, which replaces it only when
     // everything was written.
@@ -202,14 +261,19 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
       written = writer.Finish() && file.commit();
     }
     if (!written) {
-      throw std::runtime_error("Cannot write the file \"" + fileName
-                               + "\": " + file.errorString().toStdString());
+      throw ETVCBProjectSaveError("Cannot write the file \"" + fileName
+                                      + "\": " + file.errorString().toStdString(),
+                                  WriteFault(QString::fromStdString(fileName)), fileName);
     }
-  } catch (const std::exception& e) {
+  } catch (const ETVCBProjectSaveError&) {
     // A failed save changes nothing: the old file, name, date, flag and path all stay.
     Name = oldName;
     DateModified = oldModified;
-    throw ETVCBProjectSaveError(e.what());
+    throw;
+  } catch (const std::exception& e) {
+    Name = oldName;
+    DateModified = oldModified;
+    throw ETVCBProjectSaveError(e.what(), TProjectFileFault::pffUnwritable, fileName);
   }
   Modified = false;
   FileName = fileName;
@@ -218,48 +282,94 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
 void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
 {
   const QString path = QString::fromStdString(fileName);
-  if (!QFileInfo(path).isFile()) {
-    throw ETVCBProjectLoadError("The file \"" + fileName + "\" does not exist.");
+  const QFileInfo info(path);
+  const auto fail = [&fileName](const std::string& message, TProjectFileFault fault,
+                                std::int64_t line = 0) {
+    return ETVCBProjectLoadError(message, fault, fileName, line);
+  };
+  if (!info.exists()) {
+    throw fail("The file \"" + fileName + "\" does not exist.", TProjectFileFault::pffMissing);
   }
-  Reset();
-  try {
+  if (!info.isFile()) {
+    throw fail("\"" + fileName + "\" is a folder, not a file.", TProjectFileFault::pffFolder);
+  }
+  if (!info.isReadable()) {
+    throw fail("Cannot read the file \"" + fileName + "\": permission denied.",
+               TProjectFileFault::pffNoPermission);
+  }
+
+  // The file is read into a project of its own: whatever fails, this project stays as it was.
+  TTVCBAlgorithmProject loaded(nullptr);
+  {
     pugi::xml_document document;
     const QByteArray localPath = QFile::encodeName(path);
     const pugi::xml_parse_result parsed =
         document.load_file(localPath.constData(), ModelXml::ParseFlags, pugi::encoding_utf8);
     if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error
         || parsed.status == pugi::status_out_of_memory) {
-      throw std::runtime_error("Cannot read the file \"" + fileName + "\": "
-                               + parsed.description() + ".");
+      throw fail("Cannot read the file \"" + fileName + "\": " + parsed.description() + ".",
+                 TProjectFileFault::pffUnreadable);
     }
     if (!parsed) {
-      throw std::runtime_error(std::string("The file is no valid XML document: ")
-                               + parsed.description() + " (at byte "
-                               + std::to_string(parsed.offset) + ").");
+      throw fail(std::string("The file is no valid XML document: ") + parsed.description()
+                     + " (at byte " + std::to_string(parsed.offset) + ").",
+                 ParseFault(path, parsed),
+                 // Without any element the parser's place is just the end of the text.
+                 parsed.status == pugi::status_no_document_element ? 0 : LineAt(path, parsed.offset));
     }
-    pugi::xml_node root = FindChildNode(document, "nodrel-project");
-    Name = ModelXml::TextContent(FindChildNode(root, "name"));
-    Description = ModelXml::TextContent(FindChildNode(root, "description"));
-    Author = ModelXml::TextContent(FindChildNode(root, "author"));
-    DateCreated = ReadNodeDateTime(FindChildNode(root, "date-created"));
-    DateModified = ReadNodeDateTime(FindChildNode(root, "date-modified"));
-    Flowcharts->LoadFromXML(root);
-    if (Editor != nullptr) {
-      Editor->SetScrollPos(QPoint(0, 0));
-      Editor->Relayout();
-      Editor->Invalidate();
+    if (!document.child("nodrel-project")) {
+      try {
+        FindChildNode(document, "nodrel-project");
+      } catch (const std::exception& e) {
+        throw fail(e.what(), TProjectFileFault::pffNotProject);
+      }
     }
-    FileName = fileName;
-    Modified = false;
-    if (Editor != nullptr) {
-      Editor->RefreshVariables();
+    try {
+      const pugi::xml_node root = document.child("nodrel-project");
+      ModelXml::ReadElement(root, [&] {
+        loaded.Name = ModelXml::TextContent(FindChildNode(root, "name"));
+        loaded.Description = ModelXml::TextContent(FindChildNode(root, "description"));
+        loaded.Author = ModelXml::TextContent(FindChildNode(root, "author"));
+        loaded.DateCreated = ReadNodeDateTime(FindChildNode(root, "date-created"));
+        loaded.DateModified = ReadNodeDateTime(FindChildNode(root, "date-modified"));
+        loaded.Flowcharts->LoadFromXML(root);
+      });
+    } catch (const ModelXml::EXmlElementError& e) {
+      throw fail(e.what(), TProjectFileFault::pffDamaged, LineAt(path, e.Offset));
+    } catch (const std::exception& e) {
+      throw fail(e.what(), TProjectFileFault::pffDamaged);
     }
-  } catch (const std::exception& e) {
-    Reset();
-    if (Editor != nullptr) {
-      Editor->RefreshVariables();
-    }
-    throw ETVCBProjectLoadError(e.what());
+  }
+  Adopt(loaded);
+  if (Editor != nullptr) {
+    Editor->RefreshSections();
+    Editor->SetScrollPos(QPoint(0, 0));
+    Editor->Relayout();
+    Editor->Invalidate();
+  }
+  FileName = fileName;
+  Modified = false;
+  if (Editor != nullptr) {
+    Editor->RefreshVariables();
+  }
+}
+
+void TTVCBAlgorithmProject::Adopt(TTVCBAlgorithmProject& loaded)
+{
+  Name = std::move(loaded.Name);
+  Description = std::move(loaded.Description);
+  Author = std::move(loaded.Author);
+  DateCreated = loaded.DateCreated;
+  DateModified = loaded.DateModified;
+  // The list object stays the same; only its functions are replaced.
+  TTVCBFunctionFlowchartList& list = *Flowcharts;
+  list.Clear();
+  list.ActiveIndex = loaded.Flowcharts->ActiveIndex;
+  while (TTVCBFunctionFlowchart* flowchart = loaded.Flowcharts->PopFirst()) {
+    std::unique_ptr<TTVCBFunctionFlowchart> owned(flowchart);
+    owned->Editor = Editor;
+    owned->Root->SetEditor(Editor);
+    list.Add(std::move(owned));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flowchart/model/FunctionFlowchartList.h"
+#include "flowchart/model/ProjectFileError.h"
 
 #include <QDateTime>
 
@@ -10,18 +11,6 @@
 #include <string>
 
 class ITVCBAlgorithmEditor;
-
-// A failure while writing a project file; carries the cause's message.
-class ETVCBProjectSaveError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
-// A failure while reading a project file; carries the cause's message.
-class ETVCBProjectLoadError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // Words no function, parameter, variable or constant may be called ("on" stands twice).
 extern const std::array<const char*, 75> IdentifierReservedWords;
@@ -55,8 +44,9 @@ public:
   // Writes the file through a temporary beside it, so a failure never destroys the old file.
   // Throws ETVCBProjectSaveError; the project is then left as it was.
   void SaveToFile(const std::string& fileName);
-  // Throws ETVCBProjectLoadError: for a missing file with the project untouched, for any other
-  // failure with a blank project.
+  // Reads the file into a project of its own, which replaces this one's header and functions
+  // only when it loaded completely. Throws ETVCBProjectLoadError otherwise; this project, its
+  // file name, its flag and the editor are then left exactly as they were.
   void LoadFromFile(const std::string& fileName);
   // The project document as text (no XML declaration); empty on failure.
   std::string SaveToString() const;
@@ -67,6 +57,8 @@ private:
   // The whole document; throws std::runtime_error when something in it could not be read back.
   void BuildDocument(pugi::xml_document& document) const;
   void StoreText(std::string& field, const std::string& text);
+  // Takes over the header and the functions of a project read without an editor.
+  void Adopt(TTVCBAlgorithmProject& loaded);
 };
 
 // The user's name from USERNAME, or USER where that is not set.

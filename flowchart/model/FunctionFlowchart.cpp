@@ -2,6 +2,7 @@
 
 #include "expr/MemoryXml.h"
 #include "flowchart/model/EditorLink.h"
+#include "flowchart/model/ModelXml.h"
 
 #include <QImage>
 #include <QPainter>
@@ -215,7 +216,8 @@ pugi::xml_node TTVCBFunctionFlowchart::SaveToXML(pugi::xml_node element) const
 
 void TTVCBFunctionFlowchart::LoadFromXML(pugi::xml_node element)
 {
-  MemoryManager->LoadFromXML(FindChildNode(element, "memory-manager"));
+  const pugi::xml_node manager = FindChildNode(element, "memory-manager");
+  ModelXml::ReadElement(manager, [&] { MemoryManager->LoadFromXML(manager); });
   const std::string rootName = BlockKindXmlNames[pokStartStop] + "-block";
   Root->LoadFromXML(FindChildNode(element, rootName));
 }

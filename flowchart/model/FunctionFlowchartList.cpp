@@ -71,7 +71,7 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
     count = 0;
   }
   if (count != ModelXml::ChildNodeCount(element) || count < 1) {
-    throw std::runtime_error("Invalid flowchart list size.");
+    throw ModelXml::EXmlElementError("Invalid flowchart list size.", element.offset_debug());
   }
   std::int64_t active = 0;
   if (!ModelXml::AttrInt64(element, "active", active) || active < 0) {
@@ -95,14 +95,14 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
       continue;
     }
     if (std::string_view(item.name()) != "flowchart") {
-      throw std::runtime_error("Invalid node.");
+      throw ModelXml::EXmlElementError("Invalid node.", item.offset_debug());
     }
     std::int64_t id = 0;
     if (!ModelXml::AttrInt64(item, "id", id)) {
       id = 0;
     }
     if (id != i) {
-      throw std::runtime_error("Invalid flowchart index.");
+      throw ModelXml::EXmlElementError("Invalid flowchart index.", item.offset_debug());
     }
     auto flowchart = std::make_unique<TTVCBFunctionFlowchart>(Editor);
     TTVCBFunctionFlowchart* raw = flowchart.get();
@@ -110,7 +110,7 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
     // The blocks read take the editor and the function index from the root as they are made.
     raw->Root->SetEditor(Editor);
     raw->Root->SetFlowchartIndex(i);
-    raw->LoadFromXML(item);
+    ModelXml::ReadElement(item, [&] { raw->LoadFromXML(item); });
     ++i;
   }
   if (Editor != nullptr) {

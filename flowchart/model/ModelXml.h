@@ -2,13 +2,40 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // XML conventions of the project file shared by every reader and writer of the model.
 namespace ModelXml {
+
+// A reading failure that knows the element it concerns, by its offset in the parsed text, so
+// that a message can name the line. The text is the cause's own, unchanged.
+class EXmlElementError : public std::runtime_error {
+public:
+  EXmlElementError(const std::string& message, std::ptrdiff_t offset)
+    : std::runtime_error(message), Offset(offset)
+  {
+  }
+  std::ptrdiff_t Offset;
+};
+
+// Runs a read of the element; a failure that does not know its element yet is raised again
+// as this element's. The innermost element that wraps its read names the place.
+template <class TRead>
+void ReadElement(pugi::xml_node element, TRead&& read)
+{
+  try {
+    read();
+  } catch (const EXmlElementError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw EXmlElementError(e.what(), element.offset_debug());
+  }
+}
 
 // Parse options: line ends are kept as written (texts carry CR LF), whitespace between elements
 // is dropped, and a text that is nothing but blanks survives when it is an element's only child.

@@ -261,9 +261,9 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
   // A wrong count is the list's first fault, whatever its blocks hold; the blocks are read in
   // the same walk that counts them (in document order, as the parser laid them out), and the
   // count decides afterwards, or when a block fails, which fault is reported.
-  const auto wrongSize = [this] {
+  const auto wrongSize = [this, element] {
     Clear();
-    return std::runtime_error("Invalid block list size.");
+    return ModelXml::EXmlElementError("Invalid block list size.", element.offset_debug());
   };
   // The count is not trusted yet: room is made for a modest number of blocks at most.
   FItems.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 1024)));
@@ -288,19 +288,22 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
         }
         stem = edited;
       }
-      TTVCBProjectObjectKind kind = pokAssign;
-      if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
-          || kind == pokStartStop) {
-        throw std::runtime_error("Invalid block type name.");
-      }
-      auto block = CreateBlockOfKind(kind, root);
-      // Given before the block reads its own lists, so that a whole function gets them without
-      // another walk over its blocks afterwards.
-      block->Editor = owner.Editor;
-      block->FlowchartIndex = owner.FlowchartIndex;
-      TTVCBProjectObject* raw = block.get();
-      Add(std::move(block));
-      raw->LoadFromXML(child);
+      // A fault inside the block is reported at the block's own line.
+      ModelXml::ReadElement(child, [&] {
+        TTVCBProjectObjectKind kind = pokAssign;
+        if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
+            || kind == pokStartStop) {
+          throw std::runtime_error("Invalid block type name.");
+        }
+        auto block = CreateBlockOfKind(kind, root);
+        // Given before the block reads its own lists, so that a whole function gets them
+        // without another walk over its blocks afterwards.
+        block->Editor = owner.Editor;
+        block->FlowchartIndex = owner.FlowchartIndex;
+        TTVCBProjectObject* raw = block.get();
+        Add(std::move(block));
+        raw->LoadFromXML(child);
+      });
     }
   } catch (...) {
     if (n != ModelXml::ChildNodeCount(element)) {

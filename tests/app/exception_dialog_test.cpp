@@ -49,19 +49,19 @@ protected:
 TEST_F(ExceptionDialogTest, ExceptionFromACommandReachesTheDialog)
 {
   QTemporaryDir temp;
-  const QString broken = temp.filePath(QStringLiteral("broken.ndproj"));
-  QFile f(broken);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("not a project");
-  f.close();
+  const QString good = temp.filePath(QStringLiteral("good.ndproj"));
+  ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QStringLiteral("/loops.ndproj"), good));
 
+  // A fault of the program itself while the command runs (a file that cannot be read is none:
+  // it gets a plain message instead).
   TTVCBHeadlessEditor editor;
   editor.Project()->Modified = false;
   TNDSettings settings;
   bool lastSave = false;
   TNDProjectCommands commands(editor, settings, lastSave);
   commands.Dialogs = &Dialogs;
-  Dialogs.FileAnswers = {broken};
+  commands.Hooks.ShowFirstFunction = [] { RaiseDeepInside(3); };
+  Dialogs.FileAnswers = {good};
   Dialogs.TaskAnswers = {TNDExceptionDialog::edCopy};
 
   const bool delivered = GuardedDelivery(
@@ -69,9 +69,9 @@ TEST_F(ExceptionDialogTest, ExceptionFromACommandReachesTheDialog)
   EXPECT_FALSE(delivered);
   ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
   const TNDTaskDialog& d = Dialogs.AskedTasks[0];
-  EXPECT_TRUE(d.Text.startsWith("Exception Class: ETVCBProjectLoadError\r\nMessage: ")) << d.Text.toStdString();
+  EXPECT_TRUE(d.Text.startsWith("Exception Class: std::out_of_range\r\nMessage: ")) << d.Text.toStdString();
   EXPECT_TRUE(d.ExpandedText.startsWith("Stacktrace: \r\n"));
-  // Recorded where the load error was raised: several frames, not the single fallback line.
+  // Recorded where the error was raised: several frames, not the single fallback line.
   EXPECT_GT(d.ExpandedText.count("\r\n"), 3) << d.ExpandedText.toStdString();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), d.Text + "\r\n" + d.ExpandedText);
   EXPECT_FALSE(d.ExpandedText.endsWith("\r\n"));

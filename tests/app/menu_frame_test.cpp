@@ -254,9 +254,9 @@ TEST_F(MenuFrameTest, RecentEntries)
   FinishClosing(frame);
 }
 
-// A recent project that cannot be read: the load error reaches the exception dialog through
-// the guarded event delivery, and the menu stays open.
-TEST_F(MenuFrameTest, ABrokenRecentProjectReachesTheExceptionDialog)
+// A recent project that cannot be read: a plain message names the file and the fault, the
+// project stays, and the menu stays open with the list as it was.
+TEST_F(MenuFrameTest, ABrokenRecentProjectIsToldAndTheMenuStays)
 {
   const QString broken = QDir::cleanPath(FTemp.filePath("broken.ndproj"));
   QFile f(broken);
@@ -264,19 +264,19 @@ TEST_F(MenuFrameTest, ABrokenRecentProjectReachesTheExceptionDialog)
   f.write("<nodrel-project");
   f.close();
   Settings.RecentProjects = {broken};
+  Editor.Project()->SetName("Mine");
   Editor.Project()->Modified = false;
   TMenuFrame* frame = Open();
   frame->SelectPage(TMenuFrame::pgHome);
 
-  TNDExceptionDialog dialog;
-  dialog.Dialogs = &Dialogs;
-  dialog.Terminate = [] {};
-  Dialogs.TaskAnswers = {TNDExceptionDialog::edContinue};
-  GuardedDelivery([&] { ClickRecent(frame, 0); return true; },
-                  [&](const std::exception_ptr& e) { dialog.Show(e); });
+  ClickRecent(frame, 0);
   ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
-  EXPECT_TRUE(Dialogs.AskedTasks[0].Text.contains("ETVCBProjectLoadError"));
+  EXPECT_EQ(Dialogs.AskedTasks[0].Title, "The file could not be opened.");
+  EXPECT_TRUE(Dialogs.AskedTasks[0].Text.startsWith("File: " + broken + "\r\n"));
+  EXPECT_FALSE(Dialogs.AskedTasks[0].Text.contains("ETVCBProjectLoadError"));
+  EXPECT_EQ(Editor.Project()->Name, "Mine");
   EXPECT_TRUE(frame->IsOpenAndVisible());
+  EXPECT_TRUE(frame->RecentList()->selectedItems().isEmpty());
   EXPECT_EQ(Settings.RecentProjects, QStringList({broken}));
 }
 

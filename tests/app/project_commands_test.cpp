@@ -187,31 +187,67 @@ TEST_F(ProjectCommandsTest, SaveWithoutFileNameActsAsSaveAs)
   EXPECT_EQ(Settings.RecentProjects, QStringList({Path("first.ndproj")}));
 }
 
+// A file that cannot be written is told in plain words; the project, its file name, its flag
+// and the old file stay as they were.
 TEST_F(ProjectCommandsTest, FailedSaveKeepsTheProjectAndTheOldFile)
 {
   const QString old = MakeProjectFile("old.ndproj", "Old");
   const QByteArray oldBytes = ReadAll(old);
-  Project().LoadFromFile(old.toStdString());
-  Project().SetName("Changed");
-  Project().Modified = true;
   ASSERT_TRUE(QDir().mkpath(Path("taken.ndproj")));  // a folder where the file should go
+  QFile plain(Path("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));  // a file where the folder should be
+  plain.close();
+  struct Case {
+    const char* what;
+    QString target;
+    const char* reason;
+  } cases[] = {
+      {"a folder of that name", Path("taken.ndproj"), "The name belongs to a folder, not to a file."},
+      {"the folder is a file", Path("plain/new.ndproj"), "The folder to save in does not exist."},
+      {"no such folder", Path("no/such/new.ndproj"), "The folder to save in does not exist."},
+  };
+  for (const Case& c : cases) {
+    Project().LoadFromFile(old.toStdString());
+    Project().SetName("Changed");
+    Dialogs.AskedTasks.clear();
+    Dialogs.FileAnswers = {c.target};
+    EXPECT_FALSE(Commands.SaveAs()) << c.what;
+    EXPECT_FALSE(LastSaveSucceeded) << c.what;
+    EXPECT_TRUE(Project().Modified) << c.what;
+    EXPECT_EQ(Project().Name, "Changed") << c.what;
+    EXPECT_EQ(Project().FileName, old.toStdString()) << c.what;
+    EXPECT_EQ(ReadAll(old), oldBytes) << c.what;
+    EXPECT_TRUE(Settings.RecentProjects.isEmpty()) << c.what;
+    EXPECT_FALSE(Ran("reported")) << "a file error is no fault of the program";
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u) << c.what;
+    const TNDTaskDialog& d = Dialogs.AskedTasks[0];
+    EXPECT_EQ(d.Title, "The file could not be saved.") << c.what;
+    EXPECT_EQ(d.Text, "File: " + c.target + "\r\n" + c.reason) << c.what;
+    EXPECT_EQ(d.Icon, TNDTaskIcon::tiWarning);
+    ASSERT_EQ(d.Buttons.size(), 1u);
+    EXPECT_EQ(d.Buttons[0].Caption, "OK");
+    EXPECT_TRUE(d.ExpandedText.isEmpty());
+  }
 
-  Dialogs.FileAnswers = {Path("taken.ndproj")};
-  EXPECT_THROW(Commands.SaveAs(), ETVCBProjectSaveError);
+  // Save in place to a path that has become unwritable: the same message, nothing changes.
+  Project().FileName = Path("plain/old.ndproj").toStdString();
+  Dialogs.AskedTasks.clear();
+  EXPECT_FALSE(Commands.Save());
   EXPECT_FALSE(LastSaveSucceeded);
-  EXPECT_TRUE(Project().Modified);
-  EXPECT_EQ(Project().FileName, old.toStdString());
-  EXPECT_EQ(ReadAll(old), oldBytes);
-  EXPECT_TRUE(Settings.RecentProjects.isEmpty());
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Title, "The file could not be saved.");
 
   // The same failure behind the save question: shown, and New keeps the project.
   Project().FileName.clear();
+  Dialogs.AskedTasks.clear();
   Dialogs.TaskAnswers = {saSave};
   Dialogs.FileAnswers = {Path("taken.ndproj")};
   Commands.NewBlank();
-  EXPECT_TRUE(Ran("reported"));
+  EXPECT_FALSE(Ran("reported"));
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 2u);
+  EXPECT_EQ(Dialogs.AskedTasks[1].Title, "The file could not be saved.");
   EXPECT_EQ(Project().Name, "Changed");
-  EXPECT_EQ(Project().Flowcharts->Count(), 2);
+  EXPECT_TRUE(Project().Modified);
 }
 
 TEST_F(ProjectCommandsTest, NewBlankFollowsTheSaveQuestion)
@@ -274,7 +310,7 @@ TEST_F(ProjectCommandsTest, OpenLoadsListsAndResets)
   EXPECT_TRUE(Dialogs.AskedFiles.empty());
 }
 
-TEST_F(ProjectCommandsTest, OpenOfABrokenFileRaisesAndListsNothing)
+TEST_F(ProjectCommandsTest, OpenOfABrokenFileShowsWhyAndListsNothing)
 {
   QFile broken(Path("broken.ndproj"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -282,9 +318,14 @@ TEST_F(ProjectCommandsTest, OpenOfABrokenFileRaisesAndListsNothing)
   broken.close();
   Project().Modified = false;
   Dialogs.FileAnswers = {Path("broken.ndproj")};
-  EXPECT_THROW(Commands.Open(), ETVCBProjectLoadError);
+  EXPECT_FALSE(Commands.Open());
   EXPECT_TRUE(Settings.RecentProjects.isEmpty());
   EXPECT_FALSE(Ran("menu"));
+  EXPECT_FALSE(Ran("functions"));
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Title, "The file could not be opened.");
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text, "File: " + Path("broken.ndproj")
+                                            + "\r\nThe file ends too early; it seems to have been cut off.\r\nLine: 1");
 }
 
 TEST_F(ProjectCommandsTest, DroppedFiles)

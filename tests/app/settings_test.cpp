@@ -172,6 +172,40 @@ TEST_F(SettingsTest, StoredValuesAreReadByTheirRules)
   }
 }
 
+// A file that lists more recent projects than the list may hold (edited by hand, or written by
+// another program) gives the newest twenty, and only those are written back.
+TEST_F(SettingsTest, AnOverlongRecentListIsCutToTwentyOnReading)
+{
+  struct Case
+  {
+    const char* Name;
+    int Entries;
+    bool SkippedFirst;  // a value that is no path stands first and does not count
+  };
+  const Case cases[] = {{"ten thousand", 10000, false}, {"twenty-one", 21, false}, {"twenty", 20, false},
+                        {"twenty after a skipped value", 20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QJsonArray recent;
+    if (c.SkippedFirst)
+      recent.append(QJsonValue());
+    QStringList expected;
+    for (int i = 0; i < c.Entries; ++i) {
+      const QString path = QStringLiteral("/p/%1.ndproj").arg(i);
+      recent.append(path);
+      if (i < 20)
+        expected << path;
+    }
+    WriteOptions(QJsonDocument(QJsonObject{{"nodrel", QJsonObject{{"project", QJsonObject{{"recent", recent}}}}}})
+                     .toJson());
+    TNDSettings s;
+    Load(s);
+    EXPECT_EQ(s.RecentProjects, expected);
+    s.Save();
+    EXPECT_EQ(ReadOptions()["nodrel"].toObject()["project"].toObject()["recent"].toArray().size(), expected.size());
+  }
+}
+
 TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsAreUsed)
 {
   const QByteArray contents[] = {"", "{\"nodrel\":{\"view\":", "[1,2,3]", "hello", "\"Polski\"",

@@ -143,7 +143,7 @@ TEST_F(StartupTest, ClosingAsksToSaveAModifiedProject)
       {"not modified: nothing asked", false, true, true, {}, {}, true, 0},
       {"Don't Save", true, true, true, {saDontSave}, {}, true, 1},
       {"Save to its file", true, true, true, {saSave}, {}, true, 1},
-      {"Save, the file cannot be written", true, true, false, {saSave}, {}, false, 1},
+      {"Save, the file cannot be written", true, true, false, {saSave}, {}, false, 2},
       {"Save without a file, save-as cancelled", true, false, true, {saSave}, {std::nullopt}, false, 1},
       {"Cancel", true, true, true, {saCancel}, {}, false, 1},
       {"no answer", true, true, true, {TNDDialogService::NoAnswer}, {}, false, 1},
@@ -181,8 +181,12 @@ TEST_F(StartupTest, ClosingAsksToSaveAModifiedProject)
         ReadOptions()["nodrel"].toObject()["project"].toObject()["recent"].toVariant().toStringList();
     EXPECT_EQ(recent.contains(QStringLiteral("/home/u/marker.ndproj")), c.Closes) << "settings written";
     EXPECT_EQ(project.Modified, c.Modify && !(c.Closes && c.Answers == std::deque<int>{saSave}));
-    // A failed write is told to the user.
-    EXPECT_EQ(!Warnings.isEmpty(), !c.WritableFile);
+    // A failed write is told to the user in a plain message, not as a fault of the program.
+    EXPECT_TRUE(Warnings.isEmpty());
+    if (!c.WritableFile) {
+      ASSERT_EQ(dialogs.AskedTasks.size(), 2u);
+      EXPECT_EQ(dialogs.AskedTasks[1].Title, QStringLiteral("The file could not be saved."));
+    }
     if (!c.Closes) {
       form->ProjectCommands->Dialogs = &dialogs;
       dialogs.TaskAnswers = {saDontSave};

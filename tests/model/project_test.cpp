@@ -142,50 +142,68 @@ struct TLoadErrorCase {
   const char* From;
   const char* To;
   const char* Message;
+  TProjectFileFault Fault;
+  // The line of the element the fault concerns in functions.ndproj; 0 when there is none.
+  std::int64_t Line;
 };
 
-TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndABlankProject)
+// What the user sees of a project, to compare before and after a failed load.
+std::string Snapshot(const TTVCBAlgorithmProject& p)
 {
+  return p.SaveToString() + "|" + p.FileName + "|" + (p.Modified ? "modified" : "saved") + "|"
+         + std::to_string(p.Flowcharts->ActiveIndex);
+}
+
+TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndLeaveTheOpenProject)
+{
+  constexpr auto damaged = TProjectFileFault::pffDamaged;
   const std::string good = ReadFile(DataPath("functions.ndproj"));
   const TLoadErrorCase cases[] = {
     {"list count 0", "<flowchart-list count=\"4\"", "<flowchart-list count=\"0\"",
-     "Invalid flowchart list size."},
+     "Invalid flowchart list size.", damaged, 8},
     {"list count missing", "<flowchart-list count=\"4\"", "<flowchart-list",
-     "Invalid flowchart list size."},
+     "Invalid flowchart list size.", damaged, 8},
     {"list count no number", "<flowchart-list count=\"4\"", "<flowchart-list count=\"four\"",
-     "Invalid flowchart list size."},
+     "Invalid flowchart list size.", damaged, 8},
     {"list count too large", "<flowchart-list count=\"4\"", "<flowchart-list count=\"5\"",
-     "Invalid flowchart list size."},
-    {"second id 0", "<flowchart id=\"1\">", "<flowchart id=\"0\">", "Invalid flowchart index."},
-    {"wrong element", "<flowchart id=\"3\">\n", "<function id=\"3\">\n", "Invalid node."},
-    {"one-digit day", "<date-created>02.12.2026", "<date-created>2.12.2026", nullptr},
+     "Invalid flowchart list size.", damaged, 8},
+    {"second id 0", "<flowchart id=\"1\">", "<flowchart id=\"0\">", "Invalid flowchart index.",
+     damaged, 69},
+    {"wrong element", "<flowchart id=\"3\">\n", "<function id=\"3\">\n", "Invalid node.", damaged,
+     116},
+    {"one-digit day", "<date-created>02.12.2026", "<date-created>2.12.2026", nullptr, damaged, 2},
     {"missing author", "<author>nodrel</author>", "",
-     "Cannot find child node \"author\" in parent \"nodrel-project\"."},
+     "Cannot find child node \"author\" in parent \"nodrel-project\".", damaged, 2},
     {"missing const list", "<const-list />", "<const-lost />",
-     "Cannot find child node \"const-list\" in parent \"memory-manager\"."},
-    {"blank data name", "<data name=\"z\"", "<data name=\" \"", "Invalid data name."},
-    {"array dimension", "dim=\"2\"", "dim=\"11\"", "Invalid array dimension."},
+     "Cannot find child node \"const-list\" in parent \"memory-manager\".", damaged, 70},
+    {"blank data name", "<data name=\"z\"", "<data name=\" \"", "Invalid data name.", damaged, 10},
+    {"array dimension", "dim=\"2\"", "dim=\"11\"", "Invalid array dimension.", damaged, 10},
     {"block list size", "<any-block-list count=\"6\">", "<any-block-list count=\"5\">",
-     "Invalid block list size."},
-    {"block type", "<input-block>", "<Input-block>", "Invalid block type name."},
+     "Invalid block list size.", damaged, 32},
+    {"block type", "<input-block>", "<Input-block>", "Invalid block type name.", damaged, 52},
     {"root element", "<nodrel-project version", "<other-project version",
-     "Cannot find child node \"nodrel-project\" in parent \"#document\"."},
+     "Cannot find child node \"nodrel-project\" in parent \"#document\".",
+     TProjectFileFault::pffNotProject, 0},
   };
   for (const TLoadErrorCase& c : cases) {
     SCOPED_TRACE(c.Name);
     std::string text = Replaced(good, c.From, c.To);
-    if (std::string(c.Name) == "wrong element") {
-      text = Replaced(text, "</flowchart>\n  </flowchart-list>", "</function>\n  </flowchart-list>");
-    }
     if (std::string(c.Name) == "block type") {
       text = Replaced(text, "</input-block>", "</Input-block>");
     }
     if (std::string(c.Name) == "root element") {
       text = Replaced(text, "</nodrel-project>", "</other-project>");
     }
+    if (std::string(c.Name) == "wrong element") {
+      text = Replaced(text, "</flowchart>\n  </flowchart-list>", "</function>\n  </flowchart-list>");
+    }
     const std::string path = TempPath("broken.ndproj");
     WriteFile(path, text);
     Project().LoadFromFile(DataPath("loops.ndproj"));
+    Project().Flowcharts->MainFlowchart()->Root->Body->Remove(Project().Flowcharts->MainFlowchart()->Root->Body->GetItem(0));
+    Project().Modified = true;
+    const std::string before = Snapshot(Project());
+    const int changes = Editor.ChangeCount;
     try {
       Project().LoadFromFile(path);
       ADD_FAILURE() << "no error";
@@ -195,8 +213,74 @@ TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndABlankProject)
       } else {
         EXPECT_NE(std::string(e.what()).find("date-created"), std::string::npos) << e.what();
       }
+      EXPECT_EQ(e.Fault, c.Fault);
+      EXPECT_EQ(e.FileName, path);
+      EXPECT_EQ(e.Line, c.Line);
     }
-    EXPECT_TRUE(IsBlank(Project()));
+    EXPECT_EQ(Snapshot(Project()), before);
+    EXPECT_EQ(Editor.ChangeCount, changes);
+  }
+}
+
+TEST_F(ProjectTest, FilesThatAreNoProjectNameTheirFault)
+{
+  const std::string good = ReadFile(DataPath("functions.ndproj"));
+  ASSERT_TRUE(QDir(QString::fromStdString(TempPath("folder.ndproj"))).mkpath("."));
+  const char pngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+  const std::string png(pngStart, sizeof pngStart - 1);
+  const struct {
+    const char* Name;
+    std::string Text;  // written to the file unless the name is a folder or missing
+    TProjectFileFault Fault;
+    std::int64_t Line;
+  } cases[] = {
+    {"empty", "", TProjectFileFault::pffEmpty, 0},
+    {"blanks only", "  \n\n ", TProjectFileFault::pffEmpty, 0},
+    {"picture", png, TProjectFileFault::pffNotXml, 0},
+    {"plain text", "name;value\n1;2\n", TProjectFileFault::pffNotXml, 0},
+    {"picture with a tag", png + "<b>", TProjectFileFault::pffNotXml, 0},
+    {"other program's XML", "<?xml version=\"1.0\"?>\n<svg><g/></svg>\n",
+     TProjectFileFault::pffNotProject, 0},
+    {"cut in the header", good.substr(0, good.find("<author>") + 5), TProjectFileFault::pffCutOff, 5},
+    {"cut in a block", good.substr(0, good.find("<input-block>") + 20), TProjectFileFault::pffCutOff,
+     53},
+    {"cut before the end", good.substr(0, good.find("</nodrel-project>")),
+     TProjectFileFault::pffCutOff, 136},
+    {"cut, with a byte order mark", "\xEF\xBB\xBF" + good.substr(0, good.find("<author>") + 5),
+     TProjectFileFault::pffCutOff, 5},
+    {"broken in the middle", Replaced(good, "<input-block>", "<input-block <"),
+     TProjectFileFault::pffNotXml, 52},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = TempPath("bad.ndproj");
+    WriteFile(path, c.Text);
+    Project().LoadFromFile(DataPath("loops.ndproj"));
+    const std::string before = Snapshot(Project());
+    try {
+      Project().LoadFromFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const ETVCBProjectLoadError& e) {
+      EXPECT_EQ(e.Fault, c.Fault) << e.what();
+      EXPECT_EQ(e.Line, c.Line) << e.what();
+      EXPECT_EQ(e.FileName, path);
+    }
+    EXPECT_EQ(Snapshot(Project()), before);
+  }
+  const std::pair<std::string, TProjectFileFault> places[] = {
+    {TempPath("folder.ndproj"), TProjectFileFault::pffFolder},
+    {TempPath("nothing-here.ndproj"), TProjectFileFault::pffMissing},
+  };
+  for (const auto& [path, fault] : places) {
+    const std::string before = Snapshot(Project());
+    try {
+      Project().LoadFromFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const ETVCBProjectLoadError& e) {
+      EXPECT_EQ(e.Fault, fault) << e.what();
+      EXPECT_EQ(e.FileName, path);
+    }
+    EXPECT_EQ(Snapshot(Project()), before);
   }
 }
 

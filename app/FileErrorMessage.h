@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/DialogService.h"
+#include "flowchart/model/ProjectFileError.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+class TNDLanguagePack;
+
+// A file that could not be opened or saved. It is an expected event, not a fault of the
+// program: the user is told in plain words which file and what is wrong, and nothing else.
+struct TNDFileError
+{
+  bool Saving = false;
+  TProjectFileFault Fault = TProjectFileFault::pffUnreadable;
+  QString FileName;
+  // Where the fault sits in a damaged file; 0 when unknown.
+  std::int64_t Line = 0;
+  // The reader's or writer's own English text, from which the description is chosen.
+  QString Detail;
+};
+
+TNDFileError FileErrorOf(const ETVCBProjectFileError& error);
+
+// What is wrong, in the pack's language: one sentence without the file name.
+QString FileErrorReason(const TNDLanguagePack& pack, const TNDFileError& error);
+
+// The message: a warning with one OK button, titled with what failed; its text names the
+// file, what is wrong and, where known, the line.
+TNDTaskDialog BuildFileErrorDialog(const TNDLanguagePack& pack, const TNDFileError& error, QWidget* owner);
+
+// Shows the message through the dialog service.
+void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const TNDFileError& error,
+                   QWidget* owner);
