@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include "expr/BuiltIns.h"
 #include "expr/Expression.h"
 #include "expr/TextHelpers.h"
@@ -196,7 +198,9 @@ TEST(BuiltIns, RandomIsInTheUnitIntervalAndSeedable) {
 }
 
 TEST(BuiltIns, LoadTextEndsEveryLineWithCrLf) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nodrel_expr_loadtext";
+  // A folder of this run's own, so parallel runs never share it.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("nodrel_expr_loadtext_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const struct {
     const char* Name;
