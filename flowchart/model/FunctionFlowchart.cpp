@@ -39,7 +39,7 @@ void TTVCBFunctionFlowchart::Deselect()
   SelectedList = nullptr;
   Refresh();
   if (Editor != nullptr) {
-    Editor->Changed();
+    Editor->ViewChanged();
   }
 }
 
@@ -151,7 +151,7 @@ bool TTVCBFunctionFlowchart::SelectAtMouse()
   SelectedList = list;
   if (changed && Editor != nullptr) {
     Editor->Invalidate();
-    Editor->Changed();
+    Editor->ViewChanged();
   }
   return hit;
 }
