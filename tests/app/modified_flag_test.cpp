@@ -4,9 +4,9 @@
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
 #include "app/WatchEditor.h"
-#include "ui/radial/RadialMenu.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/FunctionFlowchart.h"
+#include "ui/radial/RadialMenu.h"
 #include "ui/ribbon/Ribbon.h"
 
 #include <QAction>
