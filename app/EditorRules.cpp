@@ -140,7 +140,11 @@ void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context
   rule("acViewZoomLabel",
        [=](QAction& a) { a.setText(QString::number(std::lround(zoom() * 100.0)) + QLatin1Char('%')); });
   rule("acViewZoomReset", [=](QAction& a) {
-    a.setVisible(std::fabs(zoom() - 1.0) > 1e-9 && !running());
+    // Hiding an action disables it, and the list's own pass would keep it so once it shows
+    // again: its enabled state follows its visibility.
+    const bool shown = std::fabs(zoom() - 1.0) > 1e-9 && !running();
+    a.setEnabled(shown);
+    a.setVisible(shown);
     if (c.SetZoomResetButtonVisible)
       c.SetZoomResetButtonVisible(a.isVisible());
   });

@@ -470,6 +470,15 @@ void TMainForm::BindExecutes()
   bind("acViewList", [this] { pnlList->setVisible(ActionList1->Action("acViewList")->isChecked()); });
   bind("acViewConsole", [this] { pnlConsole->setVisible(ActionList1->Action("acViewConsole")->isChecked()); });
   bind("acViewVars", [this] { pnlVars->setVisible(ActionList1->Action("acViewVars")->isChecked()); });
+  // The ribbon shows the new zoom at once, not only at the next idle update.
+  const auto zoomTo = [this](double zoom) {
+    Editor->SetZoom(zoom);
+    for (const char* name : {"acViewZoomLabel", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"})
+      ActionList1->Update(ActionIndex(name));
+  };
+  bind("acViewZoomIn", [this, zoomTo] { zoomTo(Editor->Zoom() + 0.1); });
+  bind("acViewZoomOut", [this, zoomTo] { zoomTo(Editor->Zoom() - 0.1); });
+  bind("acViewZoomReset", [zoomTo] { zoomTo(1.0); });
   bind("acConsoleClear", [this] {
     Console->Clear();
     RefreshFunctionList();

@@ -98,12 +98,17 @@ TTVCBFunctionFlowchart* TTVCBAlgorithmEditor::GetActiveFlowchart() const
 
 void TTVCBAlgorithmEditor::Changed()
 {
-  if (OnChange) {
-    OnChange(this);
-  }
+  ViewChanged();
   if (FProject != nullptr) {
     FProject->Modified = true;
     FProject->DateModified = QDateTime::currentDateTime();
+  }
+}
+
+void TTVCBAlgorithmEditor::ViewChanged()
+{
+  if (OnChange) {
+    OnChange(this);
   }
 }
 
@@ -410,10 +415,11 @@ void TTVCBAlgorithmEditor::Click()
   if (TTVCBFunctionFlowchart* flowchart = GetActiveFlowchart()) {
     flowchart->SelectAtMouse();
   }
+  // A drop reports its own edit; the click itself only selects.
   if (FDragging) {
     FinishDrop();
   }
-  Changed();
+  ViewChanged();
 }
 
 void TTVCBAlgorithmEditor::DblClick()

@@ -33,6 +33,7 @@ public:
   TTVCBAlgorithmProject* Project() const override { return FProject.get(); }
   TTVCBAlgoScript* Script() const override { return FScript.get(); }
   void Changed() override;
+  void ViewChanged() override;
   void Relayout() override;
   void ClampScroll() override;
   void Invalidate() override;

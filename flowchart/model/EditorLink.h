@@ -16,8 +16,11 @@ public:
   // The interpreter, or nullptr while none exists.
   virtual TTVCBAlgoScript* Script() const = 0;
 
-  // Reports an edit, a selection change, a pause or a stop; marks the project modified.
+  // Reports an edit, a pause or a stop: the window refreshes and the project is marked modified.
   virtual void Changed() = 0;
+  // Reports what changes only the view (a selection, the shown function): the window refreshes,
+  // the project stays as it is, so looking at a chart never asks to save it.
+  virtual void ViewChanged() = 0;
   // Measures and places the shown chart again.
   virtual void Relayout() = 0;
   virtual void ClampScroll() = 0;

@@ -40,7 +40,7 @@ void TTVCBFunctionFlowchart::Deselect()
   SelectedList = nullptr;
   Refresh();
   if (Editor != nullptr) {
-    Editor->Changed();
+    Editor->ViewChanged();
   }
 }
 
@@ -152,7 +152,7 @@ bool TTVCBFunctionFlowchart::SelectAtMouse()
   SelectedList = list;
   if (changed && Editor != nullptr) {
     Editor->Invalidate();
-    Editor->Changed();
+    Editor->ViewChanged();
   }
   return hit;
 }

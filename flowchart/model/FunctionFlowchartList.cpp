@@ -43,7 +43,8 @@ void TTVCBFunctionFlowchartList::SetActiveIndex(std::int64_t index)
     Editor->Relayout();
     Editor->ClampScroll();
     Editor->Invalidate();
-    Editor->Changed();
+    // Showing another function is no edit, though the file keeps the active index.
+    Editor->ViewChanged();
   }
 }
 

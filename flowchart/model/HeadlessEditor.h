@@ -15,6 +15,7 @@ public:
   TTVCBAlgorithmProject* Project() const override { return FProject.get(); }
   TTVCBAlgoScript* Script() const override { return nullptr; }
   void Changed() override;
+  void ViewChanged() override { ++ViewChangeCount; }
   void Relayout() override {}
   void ClampScroll() override {}
   void Invalidate() override {}
@@ -34,6 +35,8 @@ public:
   bool ShowSections = false;
   // How many times Changed was called, for callers that watch the notifications.
   int ChangeCount = 0;
+  // How many times ViewChanged was called.
+  int ViewChangeCount = 0;
   QPoint FMousePoint{-1, -1};
   QPoint FScrollPos;
 

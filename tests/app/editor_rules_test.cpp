@@ -219,6 +219,8 @@ TEST_F(EditorRulesTest, ZoomCommandsAtTheirLimits)
     EXPECT_EQ(Enabled("acViewZoomIn"), c.In) << c.Zoom;
     List.Update(ActionIndex("acViewZoomReset"));
     EXPECT_EQ(List.Action("acViewZoomReset")->isVisible(), c.ResetVisible) << c.Zoom;
+    // Shown again after being hidden, it can be run again.
+    EXPECT_EQ(List.Action("acViewZoomReset")->isEnabled(), c.ResetVisible) << c.Zoom;
     List.Update(ActionIndex("acViewZoomLabel"));
     EXPECT_EQ(List.Action("acViewZoomLabel")->text(), QString::fromLatin1(c.Label));
   }

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -156,7 +157,7 @@ TEST_F(ExceptionDialogTest, EnterInTheRealDialogCopies)
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    box->grab().save(QStringLiteral("/tmp/filemenu_exception_dialog.png"));
+    NodrelTest::SaveScreenshot(box->grab(), "filemenu_exception_dialog.png");
     QTest::keyClick(box, Qt::Key_Return);
     pressed = true;
   });

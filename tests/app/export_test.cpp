@@ -5,6 +5,7 @@
 
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +182,22 @@ TEST(RenderExportBitmap, ChartAtScaleOneKeepsTheModifiedFlag)
     // The chart paints no background: the corners stay transparent.
     EXPECT_EQ(bitmap.pixelColor(0, bitmap.height() - 1).alpha(), 0);
 
-    // Written and read back at the same size; a look at the picture is kept for review.
-    const QString file = QDir::temp().filePath(QStringLiteral("nodrel_export_loops.png"));
+    // Written and read back at the same size; the files are kept for review when pictures are wanted.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("nodrel_export_loops.png"));
     ExportImageFile(bitmap, file, 0xFFFFFF);
     EXPECT_EQ(QImageReader(file).size(), bitmap.size());
-    ExportPdfFile(bitmap, QDir::temp().filePath(QStringLiteral("nodrel_export_loops.pdf")), 1,
+    ExportPdfFile(bitmap, dir.filePath(QStringLiteral("nodrel_export_loops.pdf")), 1,
                   {QStringLiteral("loops"), QString()});
-    ExportImageFile(bitmap, QDir::temp().filePath(QStringLiteral("nodrel_export_loops.jpg")), 0xE0F0FF);
+    ExportImageFile(bitmap, dir.filePath(QStringLiteral("nodrel_export_loops.jpg")), 0xE0F0FF);
+    if (NodrelTest::ScreenshotsWanted()) {
+      const QDir shots(NodrelTest::ScreenshotDir());
+      for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile::remove(shots.filePath(name));
+        EXPECT_TRUE(QFile::copy(dir.filePath(name), shots.filePath(name))) << name.toStdString();
+      }
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include "tests/app/MainFormFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,6 @@ TEST_F(FunctionListTest, CardsPaintWithTheSchemeInBothModes)
   QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, CardCentre(1));
   // The pointer rests on the last card: its border is the wider hover border.
   QTest::mouseMove(List().viewport(), CardCentre(2));
-  QDir().mkpath(QStringLiteral("/tmp/walk"));
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
     QTest::qWait(30);
@@ -235,8 +235,8 @@ TEST_F(FunctionListTest, CardsPaintWithTheSchemeInBothModes)
     EXPECT_EQ(pixel(item.topLeft() + QPoint(1, 1)), ColorToQColor(scheme.WindowColor).rgb());
     EXPECT_EQ(pixel(item.center() + QPoint(0, item.height() / 4)),
               ColorToQColor(Lighten(scheme.WindowColor, 0.2)).rgb()) << "the card's fill";
-    const QString file = QStringLiteral("/tmp/walk/function_list_%1.png").arg(light ? "light" : "dark");
-    EXPECT_TRUE(Form->findChild<QWidget*>(QStringLiteral("pnlList"))->grab().save(file));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->findChild<QWidget*>(QStringLiteral("pnlList"))->grab(),
+                                           QStringLiteral("function_list_%1.png").arg(light ? "light" : "dark")));
   }
 }
 

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include "tests/app/MainFormFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -503,8 +504,7 @@ TEST_F(MainCommandsTest, PausedRunScreenshotsInBothSchemes)
     Form->ApplyColorMode(light);
     QTest::qWait(50);
     const QImage shot = Form->grab().toImage();
-    const QString path = QStringLiteral("/tmp/nodrel_paused_%1.png").arg(light ? "light" : "dark");
-    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(shot, QStringLiteral("nodrel_paused_%1.png").arg(light ? "light" : "dark")));
   }
   Run("acAlgStop");
 }

@@ -13,6 +13,7 @@
 #include "ui/radial/RadialMenuItem.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Shading.h"
+#include "tests/support/Screenshots.h"
 #ifdef NODREL_HAVE_INTERP
 #include "flowchart/interp/ScriptMessages.h"
 #endif
@@ -432,9 +433,9 @@ TEST_F(MainWindowTest, Screenshots)
       clock.start();
       while (clock.elapsed() < 700)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-      const QString file = QDir::temp().filePath(
-          QStringLiteral("nodrel_main_%1_%2.png").arg(QString::fromUtf8(language), dark ? "dark" : "light"));
-      EXPECT_TRUE(form.grab().save(file)) << file.toStdString();
+      const QString file =
+          QStringLiteral("nodrel_main_%1_%2.png").arg(QString::fromUtf8(language), dark ? "dark" : "light");
+      EXPECT_TRUE(NodrelTest::SaveScreenshot(form.grab(), file)) << file.toStdString();
       form.hide();
     }
   }

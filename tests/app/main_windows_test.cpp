@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include "tests/app/MainFormFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST_F(MainWindowsTest, GenerateCodeShowsAllSixProgramsInTheLanguageOfTheWindow)
     QPainter painter(&shot);
     painter.drawPixmap(view.mapToGlobal(QPoint()) - Form->mapToGlobal(QPoint()), view.grab());
     painter.end();
-    shot.save(QStringLiteral("/tmp/nodrel_main_code_preview.png"));
+    NodrelTest::SaveScreenshot(shot, "nodrel_main_code_preview.png");
   });
   ASSERT_TRUE(Run("acAlgGenerateCode"));
   ASSERT_TRUE(answer.Seen());
@@ -173,6 +174,8 @@ TEST_F(MainWindowsTest, ExportPageOfTheFileMenuExportsTheShownChart)
   const QPoint scroll = Form->Editor->ScrollPos();
   TNDScriptedDialogService dialogs;
   Form->ProjectCommands->Dialogs = &dialogs;
+  QTemporaryDir exports;
+  ASSERT_TRUE(exports.isValid());
   for (const bool light : {true, false}) {
     const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
     Form->ApplyColorMode(light);
@@ -180,7 +183,7 @@ TEST_F(MainWindowsTest, ExportPageOfTheFileMenuExportsTheShownChart)
     ASSERT_FALSE(Form->MenuFrame.isNull());
     TMenuFrame* frame = Form->MenuFrame;
     QCoreApplication::processEvents();
-    Form->grab().save(QStringLiteral("/tmp/shell_mainwindow_info_%1.png").arg(scheme));
+    NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("shell_mainwindow_info_%1.png").arg(scheme));
     const QPoint scrollWhileOpen = Form->Editor->ScrollPos();
     frame->SelectPage(TMenuFrame::pgPrint);
     QCoreApplication::processEvents();
@@ -188,12 +191,10 @@ TEST_F(MainWindowsTest, ExportPageOfTheFileMenuExportsTheShownChart)
     EXPECT_FALSE(Form->Editor->Project()->Modified);
     EXPECT_DOUBLE_EQ(Form->Editor->Zoom(), 1.5);
     EXPECT_EQ(Form->Editor->ScrollPos(), scrollWhileOpen);
-    Form->grab().save(QStringLiteral("/tmp/shell_mainwindow_export_%1.png").arg(scheme));
+    NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("shell_mainwindow_export_%1.png").arg(scheme));
 
-    const QString png = QStringLiteral("/tmp/shell_export_%1.png").arg(scheme);
-    const QString pdf = QStringLiteral("/tmp/shell_export_%1.pdf").arg(scheme);
-    QFile::remove(png);
-    QFile::remove(pdf);
+    const QString png = exports.filePath(QStringLiteral("shell_export_%1.png").arg(scheme));
+    const QString pdf = exports.filePath(QStringLiteral("shell_export_%1.pdf").arg(scheme));
     dialogs.FileAnswers = {png};
     frame->ExportImageButton()->Click();
     dialogs.FileAnswers = {pdf};

@@ -432,7 +432,7 @@ TEST_F(MenuFrameTest, ScreenshotsOfThePages)
       QCoreApplication::processEvents();
       const QImage shot = frame->grab().toImage();
       EXPECT_FALSE(shot.isNull());
-      shot.save(QStringLiteral("/tmp/filemenu_%1_%2.png").arg(dark ? "dark" : "light", pages[page]));
+      NodrelTest::SaveScreenshot(shot, QStringLiteral("filemenu_%1_%2.png").arg(dark ? "dark" : "light", pages[page]));
     }
     CloseMenuFrame(Current);
     FinishClosing(frame);

@@ -2,10 +2,10 @@
 // writes a PDF file, and the preview's geometry.
 
 #include "app/PrintFlowchart.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -98,7 +98,7 @@ TEST(PrintGlyphs, DrawInsideTheirRectangle)
   QPainter surface(&image);
   PaintPrinterGlyph(surface, QRect(0, 0, 24, 24), 0x444444);
   surface.end();
-  image.save(QDir::temp().filePath(QStringLiteral("nodrel_print_glyph.png")));
+  NodrelTest::SaveScreenshot(image, "nodrel_print_glyph.png");
   // The lamp is green, the tray blue, the paper white.
   EXPECT_EQ(image.pixelColor(19, 12).green(), 0x88);
   EXPECT_EQ(image.pixelColor(12, 18).blue(), 0xB7);
@@ -109,7 +109,7 @@ TEST(PrintGlyphs, DrawInsideTheirRectangle)
   QPainter pen(&arrow);
   PaintExportArrowGlyph(pen, QRect(0, 0, 24, 24), 0xD77800, 96);
   pen.end();
-  arrow.save(QDir::temp().filePath(QStringLiteral("nodrel_export_glyph.png")));
+  NodrelTest::SaveScreenshot(arrow, "nodrel_export_glyph.png");
   // The shaft runs right of the centre; nothing left of its start.
   EXPECT_GT(arrow.pixelColor(15, 12).alpha(), 0);
   EXPECT_EQ(arrow.pixelColor(3, 12).alpha(), 0);

@@ -5,6 +5,7 @@
 #include "app/WatchEditor.h"
 #include "collab/Session.h"
 #include "flowchart/model/AlgorithmProject.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QDir>
@@ -249,8 +250,7 @@ TEST_F(StartupTest, MainWindowScreenshot)
     TMainForm form;
     form.resize(900, 560);
     form.show();
-    const QString file = QDir::temp().filePath(QStringLiteral("nodrel_main_%1.png").arg(language));
-    EXPECT_TRUE(form.grab().save(file));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(form.grab(), QStringLiteral("nodrel_main_%1.png").arg(language)));
     form.hide();
   }
 }

@@ -2,7 +2,8 @@
 // buttons, the canvas, the project manager's own controls, the console and the file dialogs.
 // From a blank project to a function with a parameter and a return type, declared variables,
 // input, a counting loop, an assignment and an output block, a step-by-step run with console
-// input, the generated code, saving and reopening. Pictures of every stage go to /tmp/walk.
+// input, the generated code, saving and reopening. Pictures of every stage go to the folder "walk"
+// of the screenshot folder, when pictures are wanted (tests/support/Screenshots.h).
 #include "app/ActionTable.h"
 #include "app/DialogService.h"
 #include "app/MainForm.h"
@@ -33,6 +34,7 @@
 #include "windows/StatementCompletion.h"
 #include "windows/FuncsMngForm.h"
 #include "app/MenuFrame.h"
+#include "tests/support/Screenshots.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -68,7 +70,7 @@
 
 namespace {
 
-const QString ShotDir = QStringLiteral("/tmp/walk");
+const QString ShotDir = QStringLiteral("walk");
 
 // Waits, with the event loop running, until the condition holds or the time is up.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
@@ -206,11 +208,13 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FTemp.isValid());
-    QDir().mkpath(ShotDir);
     // Pictures of an earlier walk would mix with this one's numbering.
-    for (const QString& old : QDir(ShotDir).entryList({QStringLiteral("*.png")}, QDir::Files))
-      if (old.size() > 3 && old[0].isDigit() && old[1].isDigit() && old[2] == QLatin1Char('_'))
-        QFile::remove(ShotDir + QLatin1Char('/') + old);
+    if (NodrelTest::ScreenshotsWanted()) {
+      const QDir shots(QDir(NodrelTest::ScreenshotDir()).filePath(ShotDir));
+      for (const QString& old : shots.entryList({QStringLiteral("*.png")}, QDir::Files))
+        if (old.size() > 3 && old[0].isDigit() && old[1].isDigit() && old[2] == QLatin1Char('_'))
+          QFile::remove(shots.filePath(old));
+    }
     FOldAppData = qgetenv("APPDATA");
     qputenv("APPDATA", FTemp.path().toUtf8());
     TMainForm::WarningSink = [](const QString& m) { ADD_FAILURE() << "warning: " << m.toStdString(); };
@@ -245,7 +249,8 @@ protected:
     QWidget* w = widget != nullptr ? widget : Form.get();
     const QString file = ShotDir + QLatin1Char('/') + QStringLiteral("%1_%2.png").arg(++FShot, 2, 10, QLatin1Char('0')).arg(name);
     // Opaque pixels only: a viewer must not show a pop-up's transparent corners as black.
-    EXPECT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file)) << file.toStdString();
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(w->grab().toImage().convertToFormat(QImage::Format_RGB32), file))
+        << file.toStdString();
   }
 
   // The ribbon button of a command and the tab that holds it.

@@ -3,6 +3,8 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/Shading.h"
 
+#include "tests/support/Screenshots.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -82,8 +84,6 @@ TEST_F(TEditorLook, FixturesRender)
 {
   const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
   ASSERT_FALSE(dataDir.isEmpty());
-  const QString outDir = QDir::tempPath() + "/editor_shots";
-  QDir().mkpath(outDir);
   const QStringList fixtures = QDir(dataDir).entryList({"*.ndproj"}, QDir::Files, QDir::Name);
   ASSERT_FALSE(fixtures.isEmpty());
   struct {
@@ -108,13 +108,13 @@ TEST_F(TEditorLook, FixturesRender)
       Editor->SetColor(scheme.Color);
       const QImage image = Grab(*Editor);
       ASSERT_FALSE(image.isNull());
-      const QString file = outDir + "/" + QFileInfo(fixture).baseName() + "_" + scheme.Name + ".png";
-      EXPECT_TRUE(image.save(file));
+      const QString file = "editor_shots/" + QFileInfo(fixture).baseName() + "_" + scheme.Name;
+      EXPECT_TRUE(NodrelTest::SaveScreenshot(image, file + ".png"));
       // The canvas colour shows at the top right, where no chart reaches at the origin.
       EXPECT_EQ(image.pixel(image.width() - 1, 0), ColorToQColor(scheme.Color).rgb());
       // And the end of the chart, with the top shadow once it is scrolled.
       QTest::keyClick(Editor.get(), Qt::Key_End);
-      EXPECT_TRUE(Grab(*Editor).save(outDir + "/" + QFileInfo(fixture).baseName() + "_" + scheme.Name + "_end.png"));
+      EXPECT_TRUE(NodrelTest::SaveScreenshot(Grab(*Editor), file + "_end.png"));
       QTest::keyClick(Editor.get(), Qt::Key_Home);
     }
   }
@@ -143,7 +143,7 @@ TEST_F(TEditorLook, DropMarkerOnAConnector)
   ASSERT_TRUE(found);
   const QPoint marker = Chart().DropTarget.Point;
   const QImage image = Grab(*Editor);
-  EXPECT_TRUE(image.save(QDir::tempPath() + "/editor_shots/drop_marker.png"));
+  EXPECT_TRUE(NodrelTest::SaveScreenshot(image, "editor_shots/drop_marker.png"));
   // White inside the ring, beside the plus sign.
   EXPECT_EQ(image.pixel(marker + QPoint(3, -3)) & 0xFFFFFF, 0xFFFFFFu);
 }

@@ -5,9 +5,9 @@
 
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/ForBlock.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 
 #include <cmath>
@@ -43,7 +43,6 @@ struct TEditorRunLook : TEditorFixture {
     Editor->Project()->Flowcharts->SetActiveIndex(0);
     Editor->Relayout();
     Editor->viewport()->installEventFilter(&Counter);
-    QDir().mkpath(QDir::tempPath() + "/editor_shots");
   }
 
   QImage Grab() { return Editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -99,7 +98,7 @@ TEST_F(TEditorRunLook, TheBlockARunIsAtStandsOutUntilStop)
   ASSERT_TRUE(loop->Executing);
   ASSERT_TRUE(script.IsPaused());
   const QImage paused = Grab();
-  EXPECT_TRUE(paused.save(QDir::tempPath() + "/editor_shots/paused_run.png"));
+  EXPECT_TRUE(NodrelTest::SaveScreenshot(paused, "editor_shots/paused_run.png"));
   const QColor during = ForHeadOutline(paused);
   EXPECT_GE(ColourDistance(during, Qt::white), 64.0) << during.name().toStdString();
   EXPECT_GE(ColourDistance(during, before), 64.0) << during.name().toStdString();
@@ -112,7 +111,7 @@ TEST_F(TEditorRunLook, TheBlockARunIsAtStandsOutUntilStop)
   EXPECT_GT(Counter.Paints, paintsBefore);
   EXPECT_FALSE(loop->Executing);
   const QImage stopped = Grab();
-  EXPECT_TRUE(stopped.save(QDir::tempPath() + "/editor_shots/stopped_run.png"));
+  EXPECT_TRUE(NodrelTest::SaveScreenshot(stopped, "editor_shots/stopped_run.png"));
   EXPECT_EQ(ForHeadOutline(stopped).name(), before.name());
 }
 
@@ -175,7 +174,7 @@ TEST_F(TEditorRunLook, EveryPauseOfARunShowsWhereItIs)
     }
     EXPECT_GE(visible, 50) << "pause " << pauses << ", block kind " << marked.back()->Kind;
     if (pauses < 12) {
-      withMark.save(QDir::tempPath() + QStringLiteral("/editor_shots/run_pause_%1.png").arg(pauses));
+      NodrelTest::SaveScreenshot(withMark, QStringLiteral("editor_shots/run_pause_%1.png").arg(pauses));
     }
   }
   EXPECT_FALSE(script.IsRunning()) << "the run did not end";

@@ -203,6 +203,38 @@ TEST_F(FlowchartTest, SelectAtMouseUsesTheHitTest)
   EXPECT_FALSE(a->Selected);
 }
 
+// Selecting and showing another function refresh the window but are no edits.
+TEST_F(FlowchartTest, SelectionAndFunctionSwitchReportAViewChangeOnly)
+{
+  TTVCBProjectObjectAssign* a = Append("a");
+  Main().Root->Location = {0, 0, 200, 300, {}, 1.0, {}, {}};
+  a->Location = {50, 40, 100, 30, {}, 1.0, {}, {}};
+  Editor.Project()->Flowcharts->AddNew();
+  const struct {
+    const char* Name;
+    void (*Step)(FlowchartTest&);
+  } cases[] = {
+      {"select a block",
+       [](FlowchartTest& t) {
+         t.Editor.FMousePoint = QPoint(60, 50);
+         t.Main().SelectAtMouse();
+       }},
+      {"deselect", [](FlowchartTest& t) { t.Main().Deselect(); }},
+      {"show another function", [](FlowchartTest& t) { t.Editor.Project()->Flowcharts->SetActiveIndex(1); }},
+      {"show the main program", [](FlowchartTest& t) { t.Editor.Project()->Flowcharts->SetActiveIndex(0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor.Project()->Modified = false;
+    const int views = Editor.ViewChangeCount;
+    const int changes = Editor.ChangeCount;
+    c.Step(*this);
+    EXPECT_EQ(Editor.ViewChangeCount, views + 1);
+    EXPECT_EQ(Editor.ChangeCount, changes);
+    EXPECT_FALSE(Editor.Project()->Modified);
+  }
+}
+
 TEST_F(FlowchartTest, WatchRows)
 {
   TTVCBFunctionFlowchartList& list = *Editor.Project()->Flowcharts;

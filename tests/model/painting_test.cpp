@@ -11,8 +11,8 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "flowchart/model/IfBlock.h"
 #include "flowchart/model/StartStopBlock.h"
+#include "tests/support/Screenshots.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -77,7 +77,6 @@ TEST_P(FixturePainting, EveryFixtureRendersInBothPalettes)
   editor.RefreshSections();
   TTVCBProjectObjectStartStop& root = *project.Flowcharts->MainFlowchart()->Root;
   TTVCBProjectObject* selected = root.Body->IsEmpty() ? nullptr : root.Body->GetItem(root.Body->Count() > 1 ? 1 : 0);
-  QDir().mkpath("/tmp/nodrel-geometry");
   for (const Palette& palette : kPalettes) {
     SCOPED_TRACE(palette.name);
     for (std::int64_t i = 0; i < project.Flowcharts->Count(); ++i) {
@@ -89,8 +88,8 @@ TEST_P(FixturePainting, EveryFixtureRendersInBothPalettes)
     const QImage image = Render(project, palette.background);
     ASSERT_FALSE(image.isNull());
     const std::string name = std::string(GetParam());
-    image.save(QString::fromStdString("/tmp/nodrel-geometry/" + name.substr(0, name.find('.')) +
-                                      "-" + palette.name + ".png"));
+    NodrelTest::SaveScreenshot(image, QString::fromStdString("geometry/" + name.substr(0, name.find('.')) + "-" +
+                                                             palette.name + ".png"));
     // The selection frame's grey appears around the selected block.
     if (selected != nullptr) {
       EXPECT_GT(CountColour(image, QColor(0x80, 0x80, 0x80).rgb()), 20);
@@ -255,7 +254,6 @@ TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
     {"start terminal, no style attributes", makeRoot, true, 0, startTop},
     {"start terminal, default style", makeRoot, false, 0, startTop},
   };
-  QDir().mkpath("/tmp/nodrel-geometry");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     std::unique_ptr<TTVCBProjectObject> block = c.Make();
@@ -275,9 +273,9 @@ TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
         MeasureAndPlace(*block, 20, 20, 1.0, surface);
         PaintBlock(*block, surface);
       }
-      canvas.save(QStringLiteral("/tmp/nodrel-geometry/executing-%1-%2.png")
-                      .arg(&c - cases)
-                      .arg(executing ? "on" : "off"));
+      NodrelTest::SaveScreenshot(canvas, QStringLiteral("geometry/executing-%1-%2.png")
+                                             .arg(&c - cases)
+                                             .arg(executing ? "on" : "off"));
       const auto [at, across] = c.Probe(*block);
       const QColor fill = ColorToQColor(block->Brush.Color);
       seen[executing] = MostVisible(canvas, at, across, fill, canvasColour);

@@ -158,7 +158,7 @@ TEST_F(CodePreview, BothSchemesLookRight)
     View.show();
     QCoreApplication::processEvents();
     const QImage shot = View.grab().toImage();
-    shot.save(QDir::temp().filePath(QString::fromLatin1(look.File)));
+    NodrelTest::SaveScreenshot(shot, QString::fromLatin1(look.File));
     EXPECT_EQ(shot.size(), QSize(700, 500));
     // Right of the short first line: the code view's background.
     EXPECT_EQ(shot.pixelColor(650, 40), ColorToQColor(look.Background)) << look.File;
@@ -170,7 +170,7 @@ TEST_F(CodePreview, BothSchemesLookRight)
     QWidget* popup = View.LanguageMenu()->PopupWindow();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(View.LanguageEntry(look.Language)->Down());
-    popup->grab().save(QDir::temp().filePath(QString::fromLatin1(look.File).replace(".png", "_menu.png")));
+    NodrelTest::SaveScreenshot(popup->grab(), QString::fromLatin1(look.File).replace(".png", "_menu.png"));
     popup->close();
     QCoreApplication::processEvents();
   }

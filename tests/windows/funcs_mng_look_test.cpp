@@ -14,13 +14,13 @@
 #include "windows/FuncsMngForm.h"
 #include "windows/StatementCompletion.h"
 #include "ui/buttons/Button.h"
+#include "tests/support/Screenshots.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
@@ -67,9 +67,7 @@ protected:
     Form->show();
     QApplication::processEvents();
     const QImage image = Form->grab().toImage();
-    const QString path = QDir::temp().filePath(
-        QStringLiteral("nodrel_funcsmng_%1_%2.png").arg(page, Dark ? "dark" : "light"));
-    image.save(path);
+    NodrelTest::SaveScreenshot(image, QStringLiteral("nodrel_funcsmng_%1_%2.png").arg(page, Dark ? "dark" : "light"));
     return image;
   }
 
@@ -106,7 +104,7 @@ TEST_P(FuncsMngLookTest, EveryPage)
   EXPECT_EQ(QColorToColor(editor.pixelColor(inEditor)), CodeEditorColors(Dark).Background);
   ASSERT_TRUE(Form->Completion().IsOpen());
   const QImage popup = Form->Completion().Popup().grab().toImage();
-  popup.save(QDir::temp().filePath(QStringLiteral("nodrel_funcsmng_completion_%1.png").arg(Dark ? "dark" : "light")));
+  NodrelTest::SaveScreenshot(popup, QStringLiteral("nodrel_funcsmng_completion_%1.png").arg(Dark ? "dark" : "light"));
   Form->Completion().Cancel();
 
   TTVCBProjectObjectFor loop;

@@ -6,10 +6,10 @@
 
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -296,7 +296,7 @@ TEST(PushButtonTest, SavesScreenshotsOfButtonBars)
     bar.resize(bar.sizeHint());
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    ASSERT_TRUE(bar.grab().save(QDir::tempPath() + (dark ? "/nodrel_buttons_dark.png" : "/nodrel_buttons_light.png")));
+    ASSERT_TRUE(NodrelTest::SaveScreenshot(bar.grab(), dark ? "nodrel_buttons_dark.png" : "nodrel_buttons_light.png"));
   }
 }
 

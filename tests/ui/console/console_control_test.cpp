@@ -5,9 +5,9 @@
 
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -295,7 +295,6 @@ TEST_F(ConsoleControlTest, PaintsOnlyWithASchemeAndFollowsIt)
 
 TEST_F(ConsoleControlTest, SavesScreenshotsOfAConversation)
 {
-  const QString dir = QDir::tempPath();
   for (bool dark : {false, true}) {
     Source->FPalette = dark ? DarkPalette() : LightPalette();
     Console->Clear();
@@ -311,8 +310,7 @@ TEST_F(ConsoleControlTest, SavesScreenshotsOfAConversation)
     Console->WriteLn("", false);
     Console->WriteLn("Wystąpił błąd: \r\n\r\nDzielenie przez zero.", false);
     const QImage img = Paint();
-    const QString path = dir + (dark ? "/nodrel_console_dark.png" : "/nodrel_console_light.png");
-    ASSERT_TRUE(img.save(path));
+    ASSERT_TRUE(NodrelTest::SaveScreenshot(img, dark ? "nodrel_console_dark.png" : "nodrel_console_light.png"));
   }
 }
 

@@ -2,9 +2,9 @@
 #include "ui/hints/HintManager.h"
 #include "ui/hints/HintWindow.h"
 #include "ui/markup/MarkupText.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QTest>
@@ -219,8 +219,7 @@ TEST_F(HintTest, ScreenshotsOfARichHintInBothSchemes)
     QPainter p(&shot);
     p.drawImage(20, 20, window.RenderFrame());
     p.end();
-    const QString path = QDir::temp().filePath(dark ? "nodrel_hint_dark.png" : "nodrel_hint_light.png");
-    EXPECT_TRUE(shot.save(path));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(shot, dark ? "nodrel_hint_dark.png" : "nodrel_hint_light.png"));
   }
 }
 

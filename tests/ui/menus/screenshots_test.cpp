@@ -1,15 +1,15 @@
 // Renders menus the way a person sees them (window over its shadow on a window-coloured
-// background) and saves PNGs under /tmp for a visual check.
+// background) and saves them as pictures for a visual check (see tests/support/Screenshots.h).
 #include "ui/menus/Gallery.h"
 #include "ui/menus/ImageList.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/PopupWnd.h"
 #include "ui/menus/Shadow.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -20,13 +20,6 @@
 #include <memory>
 
 namespace {
-
-QString OutDir()
-{
-  const QString dir = qEnvironmentVariable("NODREL_SCREENSHOT_DIR", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
-}
 
 QImage Swatch(QColor c, int size, bool circle)
 {
@@ -144,8 +137,7 @@ TEST_F(MenuScreenshots, MenuWithEveryItemKindInBothSchemes)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(hovered, &enter);
     const QImage shot = Compose(wnd, s.background);
-    const QString file = OutDir() + QStringLiteral("/nodrel_menu_every_kind_%1.png").arg(s.name);
-    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    ASSERT_TRUE(NodrelTest::SaveScreenshot(shot, QStringLiteral("nodrel_menu_every_kind_%1.png").arg(s.name)));
 
     const QImage own = wnd->grab().toImage();
     EXPECT_EQ(qAlpha(own.pixel(0, 0)), 0) << "rounded corner shows what lies behind";
@@ -182,8 +174,8 @@ TEST_F(MenuScreenshots, GalleryMenusInBothSchemes)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     menu.Popup(screen.x() + 40, screen.y() + 20);
     TtvPopupWnd* wnd = menu.PopupWindow();
-    const QString file = OutDir() + QStringLiteral("/nodrel_menu_gallery_%1.png").arg(s.name);
-    ASSERT_TRUE(Compose(wnd, s.background).save(file));
+    ASSERT_TRUE(NodrelTest::SaveScreenshot(Compose(wnd, s.background),
+                                           QStringLiteral("nodrel_menu_gallery_%1.png").arg(s.name)));
     wnd->CloseMenu();
   }
 }
@@ -222,7 +214,7 @@ TEST_F(MenuScreenshots, EveryThemeSideBySide)
     wnd->CloseMenu();
   }
   p.end();
-  ASSERT_TRUE(sheet.save(OutDir() + "/nodrel_menu_all_themes.png"));
+  ASSERT_TRUE(NodrelTest::SaveScreenshot(sheet, "nodrel_menu_all_themes.png"));
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "ui/radial/RadialForm.h"
 #include "ui/radial/RadialMenu.h"
 #include "ui/theme/Dpi.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -325,13 +325,13 @@ TEST_F(RadialWindowTest, ScreenshotsInBothSchemes)
     QPainter p(&shot);
     p.drawImage(20, 20, w->Frame());
     p.end();
-    EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("nodrel_radial_%1.png").arg(s.Name))));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(shot, QStringLiteral("nodrel_radial_%1.png").arg(s.Name)));
     // A frame half-way through opening.
     w->StartAnimation(TRadialAnimationMode::ramOpening);
     for (int i = 0; i < 5; ++i) {
       w->AnimationTick();
     }
-    EXPECT_TRUE(w->Frame().save(QDir::temp().filePath(QStringLiteral("nodrel_radial_%1_opening.png").arg(s.Name))));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(w->Frame(), QStringLiteral("nodrel_radial_%1_opening.png").arg(s.Name)));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

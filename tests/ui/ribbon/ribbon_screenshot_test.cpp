@@ -4,9 +4,9 @@
 #include "ui/console/ConsoleControl.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Dpi.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -134,8 +134,7 @@ TEST(RibbonScreenshotTest, RibbonWithEveryKindAboveAConsole)
     Hover(*ribbon, QPoint(split->ScrolledRect().Right - 5, split->ScrolledRect().Top + 10));
     console->grab();
     const QImage img = window.grab().toImage();
-    const QString path = QDir::tempPath() + (dark ? "/nodrel_ribbon_dark.png" : "/nodrel_ribbon_light.png");
-    ASSERT_TRUE(img.save(path));
+    ASSERT_TRUE(NodrelTest::SaveScreenshot(img, dark ? "nodrel_ribbon_dark.png" : "nodrel_ribbon_light.png"));
     // The console paints with the ribbon's scheme.
     EXPECT_EQ(img.pixelColor(5, TTVCBRibbon::RibbonHeight + 5), ColorToQColor(pal.WindowColor));
   }
@@ -164,14 +163,13 @@ TEST(RibbonScreenshotTest, NarrowRibbonOnAColouredTab)
     ribbon->Tabs().GetItem(3)->SetScrollPos(60);
     EXPECT_TRUE(ribbon->LeftArrowShown());
     EXPECT_TRUE(ribbon->RightArrowShown());
-    const QString path =
-        QDir::tempPath() + (dark ? "/nodrel_ribbon_scrolled_dark.png" : "/nodrel_ribbon_scrolled_light.png");
     const QImage shot = ribbon->grab().toImage();
     // The underline of the coloured tab is drawn in its colour.
     const TTVCBRect underline = ribbon->Underline();
     EXPECT_EQ(shot.pixelColor((underline.Left + underline.Right) / 2, underline.Top),
               ColorToQColor(ribbon->Tabs().GetItem(3)->CustomColor()));
-    ASSERT_TRUE(shot.save(path));
+    ASSERT_TRUE(
+        NodrelTest::SaveScreenshot(shot, dark ? "nodrel_ribbon_scrolled_dark.png" : "nodrel_ribbon_scrolled_light.png"));
   }
   SetPixelsPerInch(0);
 }

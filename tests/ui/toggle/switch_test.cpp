@@ -1,9 +1,9 @@
 #include "ui/animation/Animation.h"
 #include "ui/theme/Dpi.h"
 #include "ui/toggle/Switch.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -378,7 +378,7 @@ TEST_F(SwitchTest, ScreenshotsOfBothStatesInBothSchemes)
     panel.resize(220, 150);
     panel.show();
     const QImage shot = panel.grab().toImage();
-    EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("nodrel_toggle_%1.png").arg(s.Name))));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(shot, QStringLiteral("nodrel_toggle_%1.png").arg(s.Name)));
   }
 }
 

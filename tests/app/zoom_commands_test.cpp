@@ -1,0 +1,54 @@
+// The zoom commands of the View tab: steps of a tenth, and a ribbon that shows the new zoom at
+// once.
+#include "app/MainForm.h"
+#include "app/WatchEditor.h"
+#include "ui/ribbon/Ribbon.h"
+
+#include <QAction>
+
+#include "tests/app/MainFormFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZoomCommandsTest : public MainFormFixture
+{
+protected:
+  QAction& Action(const char* name) { return *Form->ActionList1->Action(name); }
+  // The ribbon's zoom-reset button, the one bound to the reset command.
+  const TTVCBRibbonButton* ResetButton()
+  {
+    for (const auto& b : Form->Ribbon->Tabs().GetItem(3)->Groups.GetItem(1)->Buttons)
+      if (b->GetAction() == &Action("acViewZoomReset"))
+        return b;
+    return nullptr;
+  }
+};
+
+TEST_F(ZoomCommandsTest, StepsShowAtOnceAndResetHidesAgain)
+{
+  const struct
+  {
+    const char* Command;
+    double Zoom;
+    const char* Label;
+    bool ResetShown;
+  } steps[] = {
+      {"acViewZoomIn", 1.1, "110%", true},  {"acViewZoomIn", 1.2, "120%", true},
+      {"acViewZoomOut", 1.1, "110%", true}, {"acViewZoomOut", 1.0, "100%", false},
+      {"acViewZoomOut", 0.9, "90%", true},  {"acViewZoomReset", 1.0, "100%", false},
+  };
+  ASSERT_NE(ResetButton(), nullptr);
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Command);
+    ASSERT_TRUE(Run(s.Command));
+    EXPECT_NEAR(Form->Editor->Zoom(), s.Zoom, 1e-9);
+    // Read straight after the command, before any idle update could have run.
+    EXPECT_EQ(Action("acViewZoomLabel").text(), QString::fromLatin1(s.Label));
+    EXPECT_EQ(Action("acViewZoomReset").isVisible(), s.ResetShown);
+    EXPECT_EQ(ResetButton()->Visible(), s.ResetShown);
+  }
+}
+
+}  // namespace
