@@ -101,6 +101,46 @@ TEST_F(TEditorEditing, EveryDropAttemptEndsInsertMode)
   }
 }
 
+TEST_F(TEditorEditing, ADropNeverNestsTheChartTooDeeply)
+{
+  struct {
+    const char* Name;
+    int Level;  // loops around the list the block is dropped into
+    bool Container;
+    bool Inserted;
+  } cases[] = {
+    {"plain block into the deepest list", 1000, false, true},
+    {"loop into the deepest list", 1000, true, false},
+    {"loop one level higher", 999, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor = std::make_unique<TTVCBAlgorithmEditor>();
+    TTVCBProjectObjects* list = &Body();
+    for (int i = 0; i < c.Level; ++i) {
+      auto* loop = new TTVCBProjectObjectFor();
+      list->Add(loop);
+      list = loop->Body.get();
+    }
+    Chart().Root->SetEditor(Editor.get());
+    Editor->Relayout();
+    int created = 0;
+    Editor->OnCreateObject = [&](std::unique_ptr<TTVCBProjectObject>& block) {
+      ++created;
+      block = c.Container ? std::unique_ptr<TTVCBProjectObject>(std::make_unique<TTVCBProjectObjectIf>())
+                          : std::make_unique<TTVCBProjectObjectAssign>("x := 1");
+    };
+    Editor->SetDragging(true);
+    Chart().DropTarget = TTVCBInsertionTarget{QPoint(5, 5), list, 0};
+
+    EXPECT_TRUE(Editor->FinishDrop());
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(list->Count(), c.Inserted ? 1 : 0);
+    EXPECT_EQ(Chart().Clipboard->CanUndo(), c.Inserted);
+    EXPECT_FALSE(Editor->IsDragging());
+  }
+}
+
 TEST_F(TEditorEditing, DeletingTheSelectionIsOneUndoStep)
 {
   AddAssigns(3);

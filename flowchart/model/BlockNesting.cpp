@@ -1,0 +1,141 @@
+#include "flowchart/model/BlockNesting.h"
+
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/IfBlock.h"
+#include "flowchart/model/OnBlock.h"
+#include "flowchart/model/RepeatBlock.h"
+#include "flowchart/model/StartStopBlock.h"
+#include "flowchart/model/TryExceptBlock.h"
+#include "flowchart/model/TryFinallyBlock.h"
+#include "flowchart/model/WhileBlock.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+std::vector<TTVCBProjectObjects*> OwnedLists(const TTVCBProjectObject& block)
+{
+  // By class rather than by kind: only these classes own lists, whatever kind a block claims.
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectIf*>(&block)) {
+    return {b->TrueBody.get(), b->ElseBody.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectWhile*>(&block)) {
+    return {b->Body.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectRepeat*>(&block)) {
+    return {b->Body.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectFor*>(&block)) {
+    return {b->Body.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectTryFinally*>(&block)) {
+    return {b->TryRegion.get(), b->FinallyRegion.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectTryExcept*>(&block)) {
+    return {b->TryRegion.get(), b->ExceptRegion.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectOn*>(&block)) {
+    return {b->Body.get()};
+  }
+  if (const auto* b = dynamic_cast<const TTVCBProjectObjectStartStop*>(&block)) {
+    return {b->Body.get()};
+  }
+  return {};
+}
+
+namespace {
+
+// Visits every list below the given lists with the number of containers around it, until the
+// visitor answers true; answers whether it did.
+template <typename TVisit>
+bool VisitLists(std::vector<std::pair<const TTVCBProjectObjects*, std::int64_t>> pending,
+                TVisit&& visit)
+{
+  while (!pending.empty()) {
+    const auto [list, level] = pending.back();
+    pending.pop_back();
+    if (visit(list, level)) {
+      return true;
+    }
+    for (std::int64_t i = 0; i < list->Count(); ++i) {
+      for (const TTVCBProjectObjects* inner : OwnedLists(*list->GetItem(i))) {
+        pending.emplace_back(inner, level + 1);
+      }
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+std::int64_t SubtreeNesting(const TTVCBProjectObject& block)
+{
+  std::vector<std::pair<const TTVCBProjectObjects*, std::int64_t>> start;
+  for (const TTVCBProjectObjects* list : OwnedLists(block)) {
+    start.emplace_back(list, 1);
+  }
+  std::int64_t deepest = 0;
+  VisitLists(std::move(start), [&deepest](const TTVCBProjectObjects*, std::int64_t level) {
+    deepest = std::max(deepest, level);
+    return false;
+  });
+  return deepest;
+}
+
+std::int64_t ListNesting(const TTVCBProjectObjectStartStop& root, const TTVCBProjectObjects* list)
+{
+  std::int64_t found = -1;
+  VisitLists({{root.Body.get(), 0}}, [&](const TTVCBProjectObjects* candidate, std::int64_t level) {
+    if (candidate != list) {
+      return false;
+    }
+    found = level;
+    return true;
+  });
+  return found;
+}
+
+bool FitsNesting(const TTVCBProjectObjectStartStop& root, const TTVCBProjectObjects* list,
+                 const TTVCBProjectObject& block)
+{
+  const std::int64_t level = ListNesting(root, list);
+  return level >= 0 && level + SubtreeNesting(block) <= MaxBlockNesting;
+}
+
+std::int64_t XmlBlockListNesting(pugi::xml_node element, std::int64_t limit)
+{
+  const auto isList = [](pugi::xml_node node) {
+    return node.type() == pugi::node_element
+           && std::string_view(node.name()).ends_with("-block-list");
+  };
+  std::int64_t depth = 0;
+  std::int64_t deepest = 0;
+  pugi::xml_node node = element;
+  while (node) {
+    if (isList(node) && ++depth > deepest) {
+      deepest = depth;
+      if (deepest > limit) {
+        return limit + 1;
+      }
+    }
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    // Up to the next node not yet visited, leaving the lists on the way.
+    while (true) {
+      if (isList(node)) {
+        --depth;
+      }
+      if (node == element) {
+        return deepest;
+      }
+      if (pugi::xml_node next = node.next_sibling()) {
+        node = next;
+        break;
+      }
+      node = node.parent();
+    }
+  }
+  return deepest;
+}
