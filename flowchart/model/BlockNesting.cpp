@@ -13,6 +13,21 @@
 #include <string_view>
 #include <utility>
 
+bool IsContainerKind(TTVCBProjectObjectKind kind)
+{
+  switch (kind) {
+  case pokRepeat:
+  case pokWhile:
+  case pokFor:
+  case pokIf:
+  case pokTryFinally:
+  case pokTryExcept:
+  case pokOn:
+  case pokStartStop: return true;
+  default: return false;
+  }
+}
+
 std::vector<TTVCBProjectObjects*> OwnedLists(const TTVCBProjectObject& block)
 {
   // By class rather than by kind: only these classes own lists, whatever kind a block claims.
@@ -104,37 +119,38 @@ bool FitsNesting(const TTVCBProjectObjectStartStop& root, const TTVCBProjectObje
 
 std::int64_t XmlBlockListNesting(pugi::xml_node element, std::int64_t limit)
 {
+  // Along the way the reader goes: from a list to its blocks, from a block to the lists among its
+  // children. Texts and whatever else a block holds are never entered.
   const auto isList = [](pugi::xml_node node) {
     return node.type() == pugi::node_element
            && std::string_view(node.name()).ends_with("-block-list");
   };
-  std::int64_t depth = 0;
+  if (!isList(element)) {
+    return 0;
+  }
   std::int64_t deepest = 0;
-  pugi::xml_node node = element;
-  while (node) {
-    if (isList(node) && ++depth > deepest) {
-      deepest = depth;
+  std::vector<std::pair<pugi::xml_node, std::int64_t>> pending{{element, 1}};
+  while (!pending.empty()) {
+    const auto [list, level] = pending.back();
+    pending.pop_back();
+    if (level > deepest) {
+      deepest = level;
       if (deepest > limit) {
         return limit + 1;
       }
     }
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      continue;
-    }
-    // Up to the next node not yet visited, leaving the lists on the way.
-    while (true) {
-      if (isList(node)) {
-        --depth;
+    for (pugi::xml_node block = list.first_child(); block; block = block.next_sibling()) {
+      // Only the kinds that own lists read lists: the others are not entered.
+      TTVCBProjectObjectKind kind = pokAssign;
+      if (block.type() != pugi::node_element || !BlockKindFromElementName(block.name(), kind)
+          || !IsContainerKind(kind)) {
+        continue;
       }
-      if (node == element) {
-        return deepest;
+      for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {
+        if (isList(child)) {
+          pending.emplace_back(child, level + 1);
+        }
       }
-      if (pugi::xml_node next = node.next_sibling()) {
-        node = next;
-        break;
-      }
-      node = node.parent();
     }
   }
   return deepest;

@@ -20,6 +20,9 @@ inline constexpr std::int64_t MaxBlockNesting = 1000;
 // The reader's refusal of a file nested deeper than that.
 inline constexpr const char* BlockNestingError = "Blocks are nested too deeply.";
 
+// Whether blocks of the kind own lists (the root among them).
+bool IsContainerKind(TTVCBProjectObjectKind kind);
+
 // The lists a block owns, in no particular order; none for a plain block.
 std::vector<TTVCBProjectObjects*> OwnedLists(const TTVCBProjectObject& block);
 
@@ -35,7 +38,7 @@ std::int64_t ListNesting(const TTVCBProjectObjectStartStop& root, const TTVCBPro
 bool FitsNesting(const TTVCBProjectObjectStartStop& root, const TTVCBProjectObjects* list,
                  const TTVCBProjectObject& block);
 
-// The deepest run of block-list elements one inside another in the element's subtree, the
-// element itself counted when it is one. The walk is iterative and gives up as soon as the run
-// exceeds `limit` (it then answers limit + 1), so a hostile file costs no more than a normal one.
+// How deep block-list elements nest, one inside a block of another, from the given list element
+// down (the element itself is 1; 0 when it is no list). The walk is iterative and gives up as
+// soon as the depth exceeds `limit` (it then answers limit + 1).
 std::int64_t XmlBlockListNesting(pugi::xml_node element, std::int64_t limit);

@@ -297,22 +297,8 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
         continue;
       }
       ++read;
-      // The kind is the name with every "-block" removed; usually there is just the one at
-      // the end, which needs no copy.
-      std::string_view stem = child.name();
-      std::string edited;
-      if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
-        stem.remove_suffix(6);
-      } else {
-        edited = stem;
-        for (std::size_t at = edited.find("-block"); at != std::string::npos;
-             at = edited.find("-block")) {
-          edited.erase(at, 6);
-        }
-        stem = edited;
-      }
       TTVCBProjectObjectKind kind = pokAssign;
-      if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
+      if (child.type() != pugi::node_element || !BlockKindFromElementName(child.name(), kind)
           || kind == pokStartStop) {
         throw std::runtime_error("Invalid block type name.");
       }

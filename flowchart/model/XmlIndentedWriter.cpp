@@ -1,5 +1,6 @@
 #include "flowchart/model/XmlIndentedWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -29,8 +30,12 @@ constexpr std::array<unsigned char, 256> EscapeTable = [] {
 class TIndentedOutput {
 public:
   TIndentedOutput(pugi::xml_writer& writer, const char* indent, unsigned maxDepth)
-    : FWriter(writer), FIndent(indent != nullptr ? indent : ""), FMaxDepth(maxDepth)
+    : FWriter(writer), FIndentUnit(indent != nullptr ? std::strlen(indent) : 0)
   {
+    // The deepest indentation once; a line takes its front part.
+    for (unsigned i = 0; i < maxDepth && FIndentUnit > 0; ++i) {
+      FIndent += indent;
+    }
     FBuffer.reserve(BufferSize + 1024);
   }
   ~TIndentedOutput() = default;
@@ -45,12 +50,7 @@ public:
 
   void Indent(unsigned depth)
   {
-    if (FIndent.empty()) {
-      return;
-    }
-    for (unsigned i = depth < FMaxDepth ? depth : FMaxDepth; i > 0; --i) {
-      FBuffer.append(FIndent);
-    }
+    FBuffer.append(FIndent, 0, std::min<std::size_t>(FIndent.size(), depth * FIndentUnit));
     FlushIfFull();
   }
 
@@ -102,8 +102,8 @@ private:
   }
 
   pugi::xml_writer& FWriter;
-  std::string_view FIndent;
-  unsigned FMaxDepth;
+  std::size_t FIndentUnit;
+  std::string FIndent;
   std::string FBuffer;
 };
 
