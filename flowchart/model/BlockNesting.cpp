@@ -81,6 +81,28 @@ bool VisitLists(std::vector<std::pair<const TTVCBProjectObjects*, std::int64_t>>
   return false;
 }
 
+// Whether the reader makes a block that owns lists of an element of this name: a quick look at
+// the stem's length and first letter settles most names before the kind is looked up.
+bool IsContainerElementName(std::string_view name)
+{
+  std::string_view stem = name;
+  if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
+    stem.remove_suffix(6);
+    switch (stem.size()) {
+    case 2: return stem == "if" || stem == "on";
+    case 3: return stem == "for";
+    case 4: return stem == "main";
+    case 5: return stem == "while";
+    case 6: return stem == "repeat";
+    case 10: return stem == "try-except";
+    case 11: return stem == "try-finally";
+    default: return false;
+    }
+  }
+  TTVCBProjectObjectKind kind = pokAssign;
+  return BlockKindFromElementName(name, kind) && IsContainerKind(kind);
+}
+
 } // namespace
 
 std::int64_t SubtreeNesting(const TTVCBProjectObject& block)
@@ -141,9 +163,7 @@ std::int64_t XmlBlockListNesting(pugi::xml_node element, std::int64_t limit)
     }
     for (pugi::xml_node block = list.first_child(); block; block = block.next_sibling()) {
       // Only the kinds that own lists read lists: the others are not entered.
-      TTVCBProjectObjectKind kind = pokAssign;
-      if (block.type() != pugi::node_element || !BlockKindFromElementName(block.name(), kind)
-          || !IsContainerKind(kind)) {
+      if (block.type() != pugi::node_element || !IsContainerElementName(block.name())) {
         continue;
       }
       for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {

@@ -262,21 +262,28 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
 {
   Clear();
   pugi::xml_node element = ModelXml::RequiredChild(parent, name, "-block-list");
-  // Lists inside are read by the blocks, one call (and a few stack frames) per level: the whole
-  // subtree's nesting is measured once, without recursion, before the first block is made.
-  thread_local int reading = 0;
-  if (reading == 0) {
-    const std::int64_t around = owner.Kind == pokStartStop ? 0 : 1;
-    const std::int64_t limit = MaxBlockNesting + 1 - around;
-    if (XmlBlockListNesting(element, limit) > limit) {
+  // Lists inside are read by the blocks, one call (and a few stack frames) per level. A chart
+  // that goes some levels deep has what lies below measured once, without recursion, before
+  // any of it is read: a file nested too deeply is refused while the stack is still shallow,
+  // and the charts people draw, which never get that deep, are not walked twice.
+  thread_local std::int64_t reading = -1;  // containers around the list being read; -1: none
+  const std::int64_t level = reading < 0 ? (owner.Kind == pokStartStop ? 0 : 1) : reading + 1;
+  constexpr std::int64_t MeasuredFrom = 32;
+  if (level == MeasuredFrom || level > MaxBlockNesting) {
+    const std::int64_t limit = MaxBlockNesting + 1 - level;
+    if (limit < 1 || XmlBlockListNesting(element, limit) > limit) {
       throw std::runtime_error(BlockNestingError);
     }
   }
   struct TReading {
-    explicit TReading(int& depth) : Depth(depth) { ++Depth; }
-    ~TReading() { --Depth; }
-    int& Depth;
-  } guard(reading);
+    TReading(std::int64_t& current, std::int64_t level) : Current(current), Outer(current)
+    {
+      Current = level;
+    }
+    ~TReading() { Current = Outer; }
+    std::int64_t& Current;
+    std::int64_t Outer;
+  } guard(reading, level);
   std::int64_t n = 0;
   if (!ModelXml::AttrInt64(element, "count", n)) {
     n = 0;
