@@ -1,5 +1,6 @@
 // Speed of whole-program generation: all six languages for a project of 10,000 blocks, as the
-// code preview generates them on every opening (target: under 200 ms for all six).
+// code preview generates them on every opening (target: under 200 ms for all six), and for
+// charts nested 250, 500 and 1,000 levels deep (target: well under 100 ms at 1,000 levels).
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,67 @@ void BM_GenerateSixLanguages(benchmark::State& state)
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_GenerateSixLanguages)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A chart nested `depth` containers deep, each level a statement and a loop or condition around
+// the next: the generated text grows with the square of the depth (each line is indented once per
+// level), and the time must grow with the text, not faster.
+void BM_GenerateDeepChart(benchmark::State& state)
+{
+  RegisterBlockCodeWriters();
+  TTVCBHeadlessScriptEditor editor;
+  TTVCBAlgorithmProject& project = *editor.Project();
+  project.Reset();
+  project.Name = "deep";
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, "x", mvkInteger, TVariant::Int64(0));
+  Declare(main.MemoryManager->Variables, "i", mvkInteger, TVariant::Int64(0));
+  const int depth = static_cast<int>(state.range(0));
+  TTVCBProjectObjects* list = main.Root->Body.get();
+  for (int level = 0; level < depth; ++level) {
+    list->Add(std::make_unique<TTVCBProjectObjectAssign>("x := x + 1"));
+    switch (level % 3) {
+      case 0: {
+        auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+        loop->Condition = "x < 10";
+        TTVCBProjectObjects* body = loop->Body.get();
+        list->Add(std::move(loop));
+        list = body;
+        break;
+      }
+      case 1: {
+        auto test = std::make_unique<TTVCBProjectObjectIf>();
+        test->Condition = "x mod 2 = 0";
+        test->ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("x := 0"));
+        TTVCBProjectObjects* body = test->TrueBody.get();
+        list->Add(std::move(test));
+        list = body;
+        break;
+      }
+      default: {
+        auto loop = std::make_unique<TTVCBProjectObjectFor>();
+        loop->Iterator = "i";
+        loop->RangeFrom = "1";
+        loop->RangeTo = "3";
+        TTVCBProjectObjects* body = loop->Body.get();
+        list->Add(std::move(loop));
+        list = body;
+        break;
+      }
+    }
+  }
+  list->Add(std::make_unique<TTVCBProjectObjectAssign>("x := 0"));
+
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
+    bytes = 0;
+    for (const std::string& text : sources) bytes += text.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["depth"] = depth;
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GenerateDeepChart)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

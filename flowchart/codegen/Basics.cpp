@@ -5,8 +5,12 @@
 std::string RepeatString(std::string_view text, std::int64_t count) {
   std::string out;
   if (count <= 0 || text.empty()) return out;
-  out.reserve(text.size() * static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) out += text;
+  const std::size_t size = text.size() * static_cast<std::size_t>(count);
+  out.reserve(size);
+  out += text;
+  // Doubling what is there: deep code repeats its indentation a thousand times per line.
+  while (out.size() * 2 <= size) out.append(out);
+  out.append(out, 0, size - out.size());
   return out;
 }
 

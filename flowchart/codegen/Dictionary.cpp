@@ -788,7 +788,15 @@ std::string LookupLangDefinition(std::string_view key, TTVCBProgrammingLanguage 
 
 std::string FillTemplate(std::string_view text, std::span<const std::string> args) {
   std::string out;
-  out.reserve(text.size());
+  AppendTemplate(out, text, args);
+  return out;
+}
+
+void AppendTemplate(std::string& out, std::string_view text, std::span<const std::string> args) {
+  // Room for every argument at once: a program's body may be megabytes long.
+  std::size_t size = out.size() + text.size();
+  for (const std::string& arg : args) size += arg.size();
+  out.reserve(size);
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 1 < text.size()) {
@@ -807,5 +815,4 @@ std::string FillTemplate(std::string_view text, std::span<const std::string> arg
     }
     out += text[i];
   }
-  return out;
 }

@@ -49,3 +49,5 @@ std::string LookupLangDefinition(std::string_view key, TTVCBProgrammingLanguage 
 // one "%". A template with more "%s" than arguments throws std::invalid_argument; surplus
 // arguments are ignored.
 std::string FillTemplate(std::string_view text, std::span<const std::string> args);
+// The same, written after the text already in `out`.
+void AppendTemplate(std::string& out, std::string_view text, std::span<const std::string> args);

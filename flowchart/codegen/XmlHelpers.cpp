@@ -7,14 +7,21 @@
 namespace {
 
 // Sibling to sibling: project files hold tens of thousands of nodes and every call into pugixml
-// counts when they are read.
-void AppendText(const pugi::xml_node& node, std::string& out) {
-  const pugi::xml_node_type type = node.type();
-  if (type == pugi::node_pcdata || type == pugi::node_cdata) {
-    out += node.value();
-    return;
+// counts when they are read. Without recursion: a hostile file may nest elements inside a text
+// element as deep as it likes.
+void AppendText(const pugi::xml_node& root, std::string& out) {
+  pugi::xml_node node = root;
+  while (node) {
+    const pugi::xml_node_type type = node.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) out += node.value();
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    while (node != root && !node.next_sibling()) node = node.parent();
+    if (node == root) return;
+    node = node.next_sibling();
   }
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) AppendText(child, out);
 }
 
 // Two-digit (or, for the year, four-digit) number at text[at..at+count); -1 when not digits.

@@ -2,6 +2,7 @@
 
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/BlockNesting.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/console/ConsoleControl.h"
@@ -383,8 +384,10 @@ bool TTVCBAlgorithmEditor::FinishDrop()
     OnCreateObject(block);
     result = block != nullptr;
     TTVCBFunctionFlowchart* flowchart = GetActiveFlowchart();
+    // A container dropped into the deepest body would nest the chart deeper than a file may.
     if (block != nullptr && flowchart != nullptr && !flowchart->DropTarget.IsEmpty()
-        && flowchart->DropTarget.List != nullptr) {
+        && flowchart->DropTarget.List != nullptr
+        && FitsNesting(*flowchart->Root, flowchart->DropTarget.List, *block)) {
       block->SetEditor(this);
       if (block->Kind == pokSection) {
         block->Visible = FShowSections;

@@ -6,6 +6,7 @@
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
+#include "flowchart/model/XmlIndentedWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,40 +28,46 @@ const std::array<const char*, 75> IdentifierReservedWords = {
 namespace {
 
 // Refuses, before anything is written, what the reader would refuse or what XML cannot hold:
-// a saved file must always load again.
-void CheckStorable(pugi::xml_node node)
+// a saved file must always load again. Node by node in document order, without recursion.
+void CheckStorable(pugi::xml_node root)
 {
-  for (pugi::xml_node child : node.children()) {
+  pugi::xml_node child = root.first_child();
+  while (child) {
+    const pugi::xml_node node = child.parent();
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       if (!IsXmlStorableText(child.value(), TXmlTextPlace::xtpAttribute)) {
         throw std::runtime_error(std::string("The text of \"") + node.name()
                                  + "\" holds a character that a project file cannot keep.");
       }
-      continue;
-    }
-    if (child.type() != pugi::node_element) {
-      continue;
-    }
-    // Numbers, colours and flags are written by the program itself; the only attribute of
-    // the user's own text is a block's font name (declarations check their names themselves).
-    for (pugi::xml_attribute a = child.attribute("font-name"); a; a = pugi::xml_attribute()) {
-      if (!IsXmlStorableText(a.value(), TXmlTextPlace::xtpAttribute)) {
-        throw std::runtime_error(std::string("The attribute \"") + a.name() + "\" of \""
-                                 + child.name()
-                                 + "\" holds a character that a project file cannot keep.");
+    } else if (child.type() == pugi::node_element) {
+      // Numbers, colours and flags are written by the program itself; the only attribute of
+      // the user's own text is a block's font name (declarations check their names themselves).
+      for (pugi::xml_attribute a = child.attribute("font-name"); a; a = pugi::xml_attribute()) {
+        if (!IsXmlStorableText(a.value(), TXmlTextPlace::xtpAttribute)) {
+          throw std::runtime_error(std::string("The attribute \"") + a.name() + "\" of \""
+                                   + child.name()
+                                   + "\" holds a character that a project file cannot keep.");
+        }
+      }
+      const std::string_view name = child.name();
+      if (name.ends_with("-string-array")
+          && child.attribute("length").as_llong() > MaxStringArrayLength) {
+        throw std::runtime_error(std::string("\"") + child.name() + "\" holds more than "
+                                 + std::to_string(MaxStringArrayLength)
+                                 + " texts, more than a project file may keep.");
+      }
+      if (name == "data" && ModelText::IsBlank(child.attribute("name").value())) {
+        throw std::runtime_error("A declaration without a name cannot be saved.");
+      }
+      if (pugi::xml_node first = child.first_child()) {
+        child = first;
+        continue;
       }
     }
-    const std::string_view name = child.name();
-    if (name.ends_with("-string-array")
-        && child.attribute("length").as_llong() > MaxStringArrayLength) {
-      throw std::runtime_error(std::string("\"") + child.name() + "\" holds more than "
-                               + std::to_string(MaxStringArrayLength)
-                               + " texts, more than a project file may keep.");
+    while (child != root && !child.next_sibling()) {
+      child = child.parent();
     }
-    if (name == "data" && ModelText::IsBlank(child.attribute("name").value())) {
-      throw std::runtime_error("A declaration without a name cannot be saved.");
-    }
-    CheckStorable(child);
+    child = child == root ? pugi::xml_node() : child.next_sibling();
   }
 }
 
@@ -155,6 +162,15 @@ TProjectFileFault WriteFault(const QString& path)
   }
   return TProjectFileFault::pffUnwritable;
 }
+
+class TStringWriter : public pugi::xml_writer {
+public:
+  std::string Text;
+  void write(const void* data, std::size_t size) override
+  {
+    Text.append(static_cast<const char*>(data), size);
+  }
+};
 
 QDateTime Now()
 {
@@ -257,7 +273,7 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
       TSaveFileWriter writer(file);
-      document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+      WriteIndentedXml(document, writer, "  ");
       written = writer.Finish() && file.commit();
     }
     if (!written) {
@@ -378,9 +394,9 @@ std::string TTVCBAlgorithmProject::SaveToString() const
   try {
     pugi::xml_document document;
     BuildDocument(document);
-    std::ostringstream text;
-    document.document_element().print(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    return text.str();
+    TStringWriter text;
+    WriteIndentedXml(document.document_element(), text, "  ");
+    return std::move(text.Text);
   } catch (const std::exception&) {
     return {};
   }

@@ -53,16 +53,18 @@ TIntSize TextSize(QPainter& surface, const TTVCBProjectObject& block, const std:
 // earlier layout left blocks whose sizes have changed since.
 TIntSize ListExtent(const TTVCBProjectObjects& list)
 {
-  TIntSize out;
+  // Summed in 64 bits: a long enough column exceeds 32 bits.
+  std::int32_t w = 0;
+  std::int64_t h = 0;
   for (std::int64_t i = 0; i < list.Count(); ++i) {
     const TTVCBProjectObjectLocation& l = list.GetItem(i)->Location;
-    out.W = std::max(out.W, l.Width);
-    out.H += l.Height;
+    w = std::max(w, l.Width);
+    h += l.Height;
   }
   if (list.Count() > 1) {
-    out.H += static_cast<std::int32_t>(list.Count() - 1) * LayoutLength(1, list.GetItem(0)->Location.Scale);
+    h += (list.Count() - 1) * std::int64_t{LayoutLength(1, list.GetItem(0)->Location.Scale)};
   }
-  return out;
+  return {ClampLayout(w), ClampLayout(h)};
 }
 
 std::int32_t Bottom(const TTVCBProjectObject& b) { return b.Location.Top + b.Location.Height; }

@@ -35,6 +35,20 @@ void ResetBlockTexts()
   BlockCaptions = DefaultCaptions;
 }
 
+bool BlockKindFromElementName(std::string_view name, TTVCBProjectObjectKind& kind)
+{
+  // Usually there is just the one "-block" at the end, which needs no copy.
+  if (name.ends_with("-block") && name.find("-block") == name.size() - 6) {
+    name.remove_suffix(6);
+    return BlockKindFromXmlName(name, kind);
+  }
+  std::string edited(name);
+  for (std::size_t at = edited.find("-block"); at != std::string::npos; at = edited.find("-block")) {
+    edited.erase(at, 6);
+  }
+  return BlockKindFromXmlName(edited, kind);
+}
+
 bool BlockKindFromXmlName(std::string_view stem, TTVCBProjectObjectKind& kind)
 {
   for (int i = 0; i < BlockKindCount; ++i) {

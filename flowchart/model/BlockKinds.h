@@ -52,3 +52,7 @@ void ResetBlockTexts();
 
 // The kind whose element stem is the given text (case-sensitive); false when none matches.
 bool BlockKindFromXmlName(std::string_view stem, TTVCBProjectObjectKind& kind);
+
+// The kind of a block element of the project file: its name with every "-block" removed is the
+// stem (so "while-block" is a while block); false when no kind has that stem.
+bool BlockKindFromElementName(std::string_view name, TTVCBProjectObjectKind& kind);

@@ -55,7 +55,10 @@ void TTVCBFunctionFlowchart::Cut()
 
 void TTVCBFunctionFlowchart::Paste()
 {
-  Clipboard->Paste();
+  if (!Clipboard->Paste() && Clipboard->CanPaste()) {
+    // Refused as too deep: the chart is as it was, so there is nothing to report.
+    return;
+  }
   Refresh();
   if (Editor != nullptr) {
     Editor->Changed();

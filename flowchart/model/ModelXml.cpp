@@ -65,17 +65,22 @@ bool AttrInt64(pugi::xml_node element, const char* name, std::int64_t& value)
 
 void DropListWhitespace(pugi::xml_node node)
 {
-  for (pugi::xml_node child = node.first_child(); child;) {
-    pugi::xml_node next = child.next_sibling();
-    if (child.type() == pugi::node_element) {
-      DropListWhitespace(child);
-    } else if (child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
-      const std::string_view name = node.name();
-      if (name.ends_with("-list") || name.ends_with("-string-array")) {
-        node.remove_child(child);
+  // Element by element with a stack of our own: documents may nest deeper than the call stack.
+  std::vector<pugi::xml_node> pending{node};
+  while (!pending.empty()) {
+    pugi::xml_node current = pending.back();
+    pending.pop_back();
+    const std::string_view name = current.name();
+    const bool list = name.ends_with("-list") || name.ends_with("-string-array");
+    for (pugi::xml_node child = current.first_child(); child;) {
+      pugi::xml_node next = child.next_sibling();
+      if (child.type() == pugi::node_element) {
+        pending.push_back(child);
+      } else if (list && child.type() == pugi::node_pcdata && ModelText::IsBlank(child.value())) {
+        current.remove_child(child);
       }
+      child = next;
     }
-    child = next;
   }
 }
 

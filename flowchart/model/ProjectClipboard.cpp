@@ -1,5 +1,6 @@
 #include "flowchart/model/ProjectClipboard.h"
 
+#include "flowchart/model/BlockNesting.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/SectionBlock.h"
@@ -76,16 +77,22 @@ void TTVCBProjectClipboard::Cut()
   Flowchart->SelectedList = nullptr;
 }
 
-void TTVCBProjectClipboard::Paste()
+bool TTVCBProjectClipboard::Paste()
 {
   if (!CanPaste()) {
-    return;
+    return false;
+  }
+  TTVCBProjectObjectStartStop* root = Flowchart->Root.get();
+  TTVCBProjectObjects* target =
+      Flowchart->SelectedList != nullptr ? Flowchart->SelectedList : root->Body.get();
+  // The clip brings its own depth along; a chart may not nest deeper than a file may.
+  if (!FitsNesting(*root, target, *ClipBlock)) {
+    return false;
   }
   SaveSnapshot();
   std::unique_ptr<TTVCBProjectObject> block = ClipBlock->Clone();
   // The clip may outlive the root it was copied under (an undo frees roots): whatever section
   // it carries belongs to the root it is pasted into.
-  TTVCBProjectObjectStartStop* root = Flowchart->Root.get();
   block->ForEach([root](TTVCBProjectObject* b) {
     if (auto* section = dynamic_cast<TTVCBProjectObjectSection*>(b)) {
       section->Parent = root;
@@ -102,6 +109,7 @@ void TTVCBProjectClipboard::Paste()
   if (Flowchart->Editor != nullptr) {
     Flowchart->Editor->Relayout();
   }
+  return true;
 }
 
 void TTVCBProjectClipboard::Undo()

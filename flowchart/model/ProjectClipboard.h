@@ -42,7 +42,8 @@ public:
   void SetClip(const TTVCBProjectObject* block);
   void Copy();
   void Cut();
-  void Paste();
+  // False when nothing was pasted: no clip, or the clip would nest the chart too deeply.
+  bool Paste();
   void Undo();
   void Redo();
 

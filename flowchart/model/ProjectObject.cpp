@@ -218,6 +218,12 @@ void TTVCBProjectObject::GenerateCode(std::string& code, int indent,
                                       TTVCBProgrammingLanguage language) const
 {
   code.clear();
+  AppendCode(code, indent, language);
+}
+
+void TTVCBProjectObject::AppendCode(std::string& code, int indent,
+                                    TTVCBProgrammingLanguage language) const
+{
   if (Kind >= 0 && Kind < BlockKindCount) {
     if (const TTVCBBlockCodeWriter& writer = BlockCodeWriters()[static_cast<std::size_t>(Kind)]) {
       writer(*this, code, indent, language);

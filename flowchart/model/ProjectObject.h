@@ -85,7 +85,11 @@ public:
   // Writes the block's element and appends it to the parent (an element or the document).
   virtual pugi::xml_node SaveToXML(pugi::xml_node parent) const;
   virtual void LoadFromXML(pugi::xml_node element);
+  // The block's code in place of the text in `code`.
   virtual void GenerateCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
+  // The block's code after the text already in `code`: containers write their bodies into the
+  // one growing text, so a deep chart is not copied once per level.
+  virtual void AppendCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
   virtual void SetEditor(ITVCBAlgorithmEditor* editor);
   virtual void SetFlowchartIndex(std::int64_t index);
   // The block, then (for containers) every block below it, each container before its contents.
@@ -104,7 +108,8 @@ protected:
 
 // Code writers per block kind. Block code needs the interpreter's preparation of expressions,
 // which the model cannot depend on, so the code generator registers one writer per kind and the
-// base GenerateCode calls the writer of the block's kind; without one a block writes nothing.
+// base AppendCode calls the writer of the block's kind; without one a block writes nothing. A
+// writer appends to the text it is given and leaves what is there untouched.
 using TTVCBBlockCodeWriter = std::function<void(const TTVCBProjectObject& block, std::string& code,
                                                 int indent, TTVCBProgrammingLanguage language)>;
 // Replaces the writer of the kind; an empty function removes it.

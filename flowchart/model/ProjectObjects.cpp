@@ -2,6 +2,7 @@
 
 #include "expr/MemoryXml.h"
 
+#include "flowchart/model/BlockNesting.h"
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
 
@@ -76,27 +77,29 @@ void TTVCBProjectObjects::Measure(QPainter& surface, double scale)
 
 QRect TTVCBProjectObjects::GetBounds() const
 {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  // In 64 bits: a long flat chart adds up more than 32 bits can hold.
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
   for (const TTVCBProjectObject* block : FItems) {
     const TTVCBProjectObjectLocation& l = block->Location;
     if (left == 0 && top == 0 && right == 0 && bottom == 0) {
       left = l.Left;
       top = l.Top;
-      right = l.Left + l.Width;
-      bottom = l.Top + l.Height;
+      right = std::int64_t{l.Left} + l.Width;
+      bottom = std::int64_t{l.Top} + l.Height;
     } else {
-      left = std::min(left, l.Left);
-      top = std::min(top, l.Top);
+      left = std::min<std::int64_t>(left, l.Left);
+      top = std::min<std::int64_t>(top, l.Top);
       // Heights add up wherever the blocks stand: the list is a column.
       bottom += l.Height;
-      right = std::max(right, l.Left + l.Width);
+      right = std::max<std::int64_t>(right, std::int64_t{l.Left} + l.Width);
     }
   }
   if (Count() > 1) {
-    bottom += static_cast<std::int32_t>(Count() - 1) * LayoutLength(1, FItems.front()->Location.Scale);
+    bottom += (Count() - 1) * std::int64_t{LayoutLength(1, FItems.front()->Location.Scale)};
   }
   // QRect's right/bottom are inclusive; build it from the exclusive edges.
-  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  return QRect(QPoint(ClampLayout(left), ClampLayout(top)),
+               QPoint(ClampLayout(right) - 1, ClampLayout(bottom) - 1));
 }
 
 QPoint TTVCBProjectObjects::GetSize() const
@@ -114,9 +117,10 @@ void TTVCBProjectObjects::SetPosition(std::int32_t x, std::int32_t y, std::int32
   std::int32_t cy = y;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     TTVCBProjectObject* block = FItems[i];
-    block->SetPosition(x + (width - block->Location.Width) / 2, cy);
+    block->SetPosition(ClampLayout(x + (std::int64_t{width} - block->Location.Width) / 2), cy);
     if (i + 1 < FItems.size()) {
-      cy = block->Location.Top + block->Location.Height + gap;
+      // A column longer than the layout's range piles its last blocks up at the end.
+      cy = ClampLayout(std::int64_t{block->Location.Top} + block->Location.Height + gap);
     }
   }
 }
@@ -204,10 +208,14 @@ void TTVCBProjectObjects::GenerateCode(std::string& code, int indent,
                                        TTVCBProgrammingLanguage language) const
 {
   code.clear();
+  AppendCode(code, indent, language);
+}
+
+void TTVCBProjectObjects::AppendCode(std::string& code, int indent,
+                                     TTVCBProgrammingLanguage language) const
+{
   for (std::size_t i = 0; i < FItems.size(); ++i) {
-    std::string part;
-    FItems[i]->GenerateCode(part, indent + 1, language);
-    code += part;
+    FItems[i]->AppendCode(code, indent + 1, language);
     if (i + 1 < FItems.size()) {
       code += "\r\n";
     }
@@ -254,6 +262,28 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
 {
   Clear();
   pugi::xml_node element = ModelXml::RequiredChild(parent, name, "-block-list");
+  // Lists inside are read by the blocks, one call (and a few stack frames) per level. A chart
+  // that goes some levels deep has what lies below measured once, without recursion, before
+  // any of it is read: a file nested too deeply is refused while the stack is still shallow,
+  // and the charts people draw, which never get that deep, are not walked twice.
+  thread_local std::int64_t reading = -1;  // containers around the list being read; -1: none
+  const std::int64_t level = reading < 0 ? (owner.Kind == pokStartStop ? 0 : 1) : reading + 1;
+  constexpr std::int64_t MeasuredFrom = 32;
+  if (level == MeasuredFrom || level > MaxBlockNesting) {
+    const std::int64_t limit = MaxBlockNesting + 1 - level;
+    if (limit < 1 || XmlBlockListNesting(element, limit) > limit) {
+      throw std::runtime_error(BlockNestingError);
+    }
+  }
+  struct TReading {
+    TReading(std::int64_t& current, std::int64_t level) : Current(current), Outer(current)
+    {
+      Current = level;
+    }
+    ~TReading() { Current = Outer; }
+    std::int64_t& Current;
+    std::int64_t Outer;
+  } guard(reading, level);
   std::int64_t n = 0;
   if (!ModelXml::AttrInt64(element, "count", n)) {
     n = 0;
@@ -274,24 +304,10 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
         continue;
       }
       ++read;
-      // The kind is the name with every "-block" removed; usually there is just the one at
-      // the end, which needs no copy.
-      std::string_view stem = child.name();
-      std::string edited;
-      if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
-        stem.remove_suffix(6);
-      } else {
-        edited = stem;
-        for (std::size_t at = edited.find("-block"); at != std::string::npos;
-             at = edited.find("-block")) {
-          edited.erase(at, 6);
-        }
-        stem = edited;
-      }
       // A fault inside the block is reported at the block's own line.
       ModelXml::ReadElement(child, [&] {
         TTVCBProjectObjectKind kind = pokAssign;
-        if (child.type() != pugi::node_element || !BlockKindFromXmlName(stem, kind)
+        if (child.type() != pugi::node_element || !BlockKindFromElementName(child.name(), kind)
             || kind == pokStartStop) {
           throw std::runtime_error("Invalid block type name.");
         }

@@ -5,6 +5,10 @@
 
 #include <QRect>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 class TTVCBProjectObjectStartStop;
 
 // An ordered run of blocks: a function body, a loop body or a branch. Lists made by containers
@@ -35,6 +39,8 @@ public:
   bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target);
 
   void GenerateCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
+  // The same code after the text already in `code`.
+  void AppendCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
   void SetEditor(ITVCBAlgorithmEditor* editor);
   void SetFlowchartIndex(std::int64_t index);
   void ForEach(const TTVCBProjectObjectCallback& callback);
@@ -47,6 +53,18 @@ public:
   void LoadFromXML(pugi::xml_node parent, std::string_view name,
                    const TTVCBProjectObject& owner, TTVCBProjectObjectStartStop* root);
 };
+
+// The farthest a layout length or coordinate goes from 0, in canvas pixels. Far beyond any
+// chart a screen can show, and small enough that a block's own lengths added to a coordinate or
+// an extent this large stay within 32 bits.
+inline constexpr std::int32_t MaxLayoutExtent = INT32_MAX / 4;
+
+// A length or coordinate computed in 64 bits, brought into the layout's range.
+inline std::int32_t ClampLayout(std::int64_t value)
+{
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(value, -std::int64_t{MaxLayoutExtent}, MaxLayoutExtent));
+}
 
 // Measure, then SetPosition.
 void MeasureAndPlace(TTVCBProjectObject& block, std::int32_t x, std::int32_t y, double scale,

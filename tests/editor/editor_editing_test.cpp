@@ -4,6 +4,8 @@
 
 #include "flowchart/model/ForBlock.h"
 #include "flowchart/model/IfBlock.h"
+#include "flowchart/model/RepeatBlock.h"
+#include "flowchart/model/WhileBlock.h"
 
 namespace {
 
@@ -99,6 +101,100 @@ TEST_F(TEditorEditing, EveryDropAttemptEndsInsertMode)
     EXPECT_EQ(Body().Count(), c.BlocksAfter);
     EXPECT_EQ(Chart().Clipboard->CanUndo(), c.BlocksAfter == 2);
   }
+}
+
+TEST_F(TEditorEditing, ADropNeverNestsTheChartTooDeeply)
+{
+  struct {
+    const char* Name;
+    int Level;  // loops around the list the block is dropped into
+    bool Container;
+    bool Inserted;
+  } cases[] = {
+    {"plain block into the deepest list", 1000, false, true},
+    {"loop into the deepest list", 1000, true, false},
+    {"loop one level higher", 999, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Editor = std::make_unique<TTVCBAlgorithmEditor>();
+    TTVCBProjectObjects* list = &Body();
+    for (int i = 0; i < c.Level; ++i) {
+      auto* loop = new TTVCBProjectObjectFor();
+      list->Add(loop);
+      list = loop->Body.get();
+    }
+    Chart().Root->SetEditor(Editor.get());
+    Editor->Relayout();
+    int created = 0;
+    Editor->OnCreateObject = [&](std::unique_ptr<TTVCBProjectObject>& block) {
+      ++created;
+      block = c.Container ? std::unique_ptr<TTVCBProjectObject>(std::make_unique<TTVCBProjectObjectIf>())
+                          : std::make_unique<TTVCBProjectObjectAssign>("x := 1");
+    };
+    Editor->SetDragging(true);
+    Chart().DropTarget = TTVCBInsertionTarget{QPoint(5, 5), list, 0};
+
+    EXPECT_TRUE(Editor->FinishDrop());
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(list->Count(), c.Inserted ? 1 : 0);
+    EXPECT_EQ(Chart().Clipboard->CanUndo(), c.Inserted);
+    EXPECT_FALSE(Editor->IsDragging());
+  }
+}
+
+TEST_F(TEditorEditing, TheDeepestChartIsDrawnHitAndCopiedWithinTheStack)
+{
+  // Every walk over the chart recurses once per level; at the deepest chart allowed they must
+  // all still fit the stack, sanitizer frames included.
+  TTVCBProjectObjects* list = &Body();
+  for (int i = 0; i < 1000; ++i) {
+    std::unique_ptr<TTVCBProjectObject> block;
+    TTVCBProjectObjects* inner = nullptr;
+    switch (i % 4) {
+    case 0: {
+      auto loop = std::make_unique<TTVCBProjectObjectFor>();
+      inner = loop->Body.get();
+      block = std::move(loop);
+      break;
+    }
+    case 1: {
+      auto branch = std::make_unique<TTVCBProjectObjectIf>();
+      inner = branch->ElseBody.get();
+      block = std::move(branch);
+      break;
+    }
+    case 2: {
+      auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+      inner = loop->Body.get();
+      block = std::move(loop);
+      break;
+    }
+    default: {
+      auto loop = std::make_unique<TTVCBProjectObjectRepeat>();
+      inner = loop->Body.get();
+      block = std::move(loop);
+      break;
+    }
+    }
+    list->Add(std::move(block));
+    list = inner;
+  }
+  list->Add(std::make_unique<TTVCBProjectObjectAssign>("x := 1"));
+  Chart().Root->SetEditor(Editor.get());
+  Editor->Relayout();
+  TTVCBProjectObject* innermost = list->First();
+  Editor->ScrollIntoView(0, innermost);
+  EXPECT_FALSE(Editor->grab().isNull());
+  Editor->SetDragging(true);
+  QTest::mouseMove(Editor->viewport(), QPoint(5, 5));
+  Editor->SetDragging(false);
+  const TTVCBProjectObjectLocation& l = innermost->Location;
+  QTest::mouseClick(Editor->viewport(), Qt::LeftButton, {}, QPoint(l.Left + l.Width / 2, l.Top + l.Height / 2));
+  EXPECT_EQ(Chart().Selected, innermost);
+  Chart().Clipboard->SaveSnapshot();
+  Chart().Undo();
+  EXPECT_EQ(Body().Count(), 1);
 }
 
 TEST_F(TEditorEditing, DeletingTheSelectionIsOneUndoStep)

@@ -303,3 +303,42 @@ TEST_F(GeometryTest, RelayoutAfterAnEditMatchesAFreshLayout)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeometryTest, AColumnLongerThanThirtyTwoBitsStaysInRange)
+{
+  // Zero-size blocks at a large zoom: the gaps alone add up to more than 32 bits can hold.
+  const int blocks = 60000;
+  const double scale = 1000.0;
+  std::vector<std::pair<std::unique_ptr<TTVCBProjectObject>, TTVCBProjectObjects*>> containers;
+  auto root = std::make_unique<TTVCBProjectObjectStartStop>();
+  containers.emplace_back(nullptr, root->Body.get());
+  containers.front().first = std::move(root);
+  auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+  containers.emplace_back(nullptr, loop->Body.get());
+  containers.back().first = std::move(loop);
+  auto repeat = std::make_unique<TTVCBProjectObjectRepeat>();
+  containers.emplace_back(nullptr, repeat->Body.get());
+  containers.back().first = std::move(repeat);
+  auto branch = std::make_unique<TTVCBProjectObjectIf>();
+  containers.emplace_back(nullptr, branch->TrueBody.get());
+  containers.back().first = std::move(branch);
+  for (auto& [container, list] : containers) {
+    SCOPED_TRACE(container->Kind);
+    for (int i = 0; i < blocks; ++i) {
+      list->Add(std::make_unique<TTVCBProjectObject>());
+    }
+    MeasureAndPlace(*container, 0, 0, scale, *Surface);
+    EXPECT_GE(container->Location.Height, MaxLayoutExtent);
+    EXPECT_EQ(list->GetBounds().bottom(), MaxLayoutExtent - 1);
+    std::int32_t top = list->First()->Location.Top;
+    for (const TTVCBProjectObject* block : *list) {
+      EXPECT_GE(block->Location.Top, top);
+      EXPECT_LE(block->Location.Top, MaxLayoutExtent);
+      top = block->Location.Top;
+    }
+  }
+}
+
+} // namespace

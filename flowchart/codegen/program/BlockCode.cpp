@@ -180,6 +180,15 @@ std::string Placeholder(TTVCBBlockCaptionConst caption, TTVCBProgrammingLanguage
 
 bool IsBlank(const std::string& text) { return TrimText(text).empty(); }
 
+// Whether code[start..] holds nothing but blanks. Stops at the first other character, which in
+// a body is at the start of its first line: no rescan of the deep text below.
+bool IsBlankFrom(const std::string& code, std::size_t start)
+{
+  for (std::size_t i = start; i < code.size(); ++i)
+    if (static_cast<unsigned char>(code[i]) > 32) return false;
+  return true;
+}
+
 // Lines as a string list takes a text: CR LF, CR or LF end a line; a final break adds no line.
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -199,14 +208,20 @@ std::vector<std::string> SplitLines(const std::string& text)
   return lines;
 }
 
-// The code of a list one level below the block; Python gets "pass" where a body would be
-// empty, since it has no empty compound statement.
-std::string BodyCode(const TTVCBProjectObjects& list, int indent, TTVCBProgrammingLanguage language)
+// Appends the code of a list one level below the block; Python gets "pass" where a body would
+// be empty, since it has no empty compound statement. Answers whether what it appended is blank.
+bool AppendBody(const TTVCBProjectObjects& list, std::string& code, int indent, TTVCBProgrammingLanguage language,
+                bool pythonPass)
 {
-  std::string code;
-  list.GenerateCode(code, indent, language);
-  if (language == tvPython && IsBlank(code)) code = Ind(indent + 1, language) + "pass";
-  return code;
+  const std::size_t start = code.size();
+  list.AppendCode(code, indent, language);
+  if (!IsBlankFrom(code, start)) return false;
+  if (pythonPass && language == tvPython) {
+    code.resize(start);
+    code += Ind(indent + 1, language) + "pass";
+    return false;
+  }
+  return true;
 }
 
 // The user function a call text names (the text before its "("), or nullptr.
@@ -370,27 +385,31 @@ void WriteIf(const TTVCBProjectObject& block, std::string& code, int indent, TTV
   const bool hasElse = ifBlock.ElseBody->Count() > 0;
   const std::string begin = " " + D("@b-begin", language) + CRLF;
   const auto head = [&](const std::string& c) {
-    return ind + FillTemplate(D("@b-if", language), std::vector<std::string>{c}) + begin;
+    code += ind + FillTemplate(D("@b-if", language), std::vector<std::string>{c}) + begin;
   };
+  // A blank body stays as it is, without the line break that ends a body.
   const auto body = [&](const TTVCBProjectObjects& list) {
-    const std::string text = BodyCode(list, indent, language);
-    return IsBlank(text) ? text : text + CRLF;
+    if (!AppendBody(list, code, indent, language, true)) code += CRLF;
   };
   if (!hasTrue && !hasElse) {
-    code = ind + Placeholder(ccNone, language);
+    code += ind + Placeholder(ccNone, language);
     return;
   }
   if (hasTrue) {
-    code = head(condition) + body(*ifBlock.TrueBody) + ind + D("@b-end", language);
+    head(condition);
+    body(*ifBlock.TrueBody);
+    code += ind + D("@b-end", language);
     if (hasElse) {
-      code += (language == tvPython ? "" : " ") + D("@b-else", language) + begin + body(*ifBlock.ElseBody) + ind +
-              D("@b-end", language);
+      code += (language == tvPython ? "" : " ") + D("@b-else", language) + begin;
+      body(*ifBlock.ElseBody);
+      code += ind + D("@b-end", language);
     }
     code += D("@b-endp", language);
     return;
   }
-  code = head(D("c:not", language) + "(" + condition + ")") + body(*ifBlock.ElseBody) + ind + D("@b-end", language) +
-         D("@b-endp", language);
+  head(D("c:not", language) + "(" + condition + ")");
+  body(*ifBlock.ElseBody);
+  code += ind + D("@b-end", language) + D("@b-endp", language);
 }
 
 void WriteWhile(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
@@ -399,10 +418,14 @@ void WriteWhile(const TTVCBProjectObject& block, std::string& code, int indent, 
   const std::string ind = Ind(indent, language);
   std::string condition = TranslateBlockExpression(block, loop.Condition, language);
   if (condition.empty()) condition = Placeholder(ccNone, language);
-  code = ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " " +
-         D("@b-begin", language) + CRLF;
-  const std::string body = BodyCode(*loop.Body, indent, language);
-  if (!IsBlank(body)) code += body + CRLF;
+  code += ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " " +
+          D("@b-begin", language) + CRLF;
+  // A blank body leaves nothing behind.
+  const std::size_t start = code.size();
+  if (AppendBody(*loop.Body, code, indent, language, true))
+    code.resize(start);
+  else
+    code += CRLF;
   code += ind + D("@b-end", language) + D("@b-endp", language);
 }
 
@@ -412,12 +435,14 @@ void WriteRepeat(const TTVCBProjectObject& block, std::string& code, int indent,
   const bool cFamily = language >= tvCpp && language <= tvJavaScript;
   std::string condition = TranslateBlockExpression(block, loop.UntilCondition, language);
   if (condition.empty()) condition = Placeholder(ccNone, language);
-  code = Ind(indent, language) + D("@b-repeat", language);
+  code += Ind(indent, language) + D("@b-repeat", language);
   if (cFamily) code += " " + D("@b-begin", language);
   code += CRLF;
-  std::string body;
-  loop.Body->GenerateCode(body, indent, language);
-  if (!IsBlank(body)) code += body + CRLF;
+  const std::size_t start = code.size();
+  if (AppendBody(*loop.Body, code, indent, language, false))
+    code.resize(start);
+  else
+    code += CRLF;
   code += Ind(language == tvPython ? indent + 1 : indent, language);
   if (cFamily) code += D("@b-end", language) + " ";
   code += FillTemplate(D("@b-until", language), std::vector<std::string>{condition}) + D("@line-ending", language);
@@ -448,12 +473,22 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
       args = {it, from, it, down ? ">=" : "<=", to, it, down ? "--" : "++"};
       break;
   }
-  code = ind + FillTemplate(D("@b-for", language), args) + " " + D("@b-begin", language) + CRLF;
+  code += ind + FillTemplate(D("@b-for", language), args) + " " + D("@b-begin", language) + CRLF;
   if (loop.Body->Count() == 0 && language != tvPython)
     code += ind + none;
   else
-    code += BodyCode(*loop.Body, indent, language);  // Python gets "pass" in an empty loop
+    AppendBody(*loop.Body, code, indent, language, true);  // Python gets "pass" in an empty loop
   code += CRLF + ind + D("@b-end", language) + D("@b-endp", language);
+}
+
+// The writers of blocks without bodies build their short text on their own; it is then added
+// to the growing code.
+template <void (*Write)(const TTVCBProjectObject&, std::string&, int, TTVCBProgrammingLanguage)>
+void Leaf(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  std::string text;
+  Write(block, text, indent, language);
+  code += text;
 }
 
 }  // namespace
@@ -501,14 +536,14 @@ TTVCBAlgMemoryVarKind TargetKind(const TTVCBAlgorithmProject* project, std::int6
 
 void RegisterBlockCodeWriters()
 {
-  RegisterBlockCodeWriter(pokAssign, WriteAssign);
-  RegisterBlockCodeWriter(pokBreakpoint, WriteBreakpoint);
-  RegisterBlockCodeWriter(pokCall, WriteCall);
-  RegisterBlockCodeWriter(pokComment, WriteComment);
+  RegisterBlockCodeWriter(pokAssign, Leaf<WriteAssign>);
+  RegisterBlockCodeWriter(pokBreakpoint, Leaf<WriteBreakpoint>);
+  RegisterBlockCodeWriter(pokCall, Leaf<WriteCall>);
+  RegisterBlockCodeWriter(pokComment, Leaf<WriteComment>);
   RegisterBlockCodeWriter(pokRepeat, WriteRepeat);
   RegisterBlockCodeWriter(pokWhile, WriteWhile);
   RegisterBlockCodeWriter(pokFor, WriteFor);
   RegisterBlockCodeWriter(pokIf, WriteIf);
-  RegisterBlockCodeWriter(pokInput, WriteInput);
-  RegisterBlockCodeWriter(pokOutput, WriteOutput);
+  RegisterBlockCodeWriter(pokInput, Leaf<WriteInput>);
+  RegisterBlockCodeWriter(pokOutput, Leaf<WriteOutput>);
 }

@@ -1,5 +1,7 @@
 #include "flowchart/codegen/program/ProgramCode.h"
 
+#include <cstring>
+
 #include <vector>
 
 #include "expr/TextHelpers.h"
@@ -63,8 +65,16 @@ std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgramm
   return text;
 }
 
-std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage language)
+// Working texts of the assembly, kept by the caller: the six languages' programs are about the
+// same size, so one set of buffers serves them all instead of new memory for every language.
+struct TAssemblyBuffers {
+  std::string Body;
+  std::string Program;
+};
+
+std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage language, TAssemblyBuffers& buffers)
 {
+  std::string& body = buffers.Body;
   TTVCBAlgorithmProject& project = *editor.Project();
   const auto& flowcharts = *project.Flowcharts;
   const bool classMembers = language == tvCSharp || language == tvJava;
@@ -90,53 +100,71 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
     declarations += CRLF + (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
-  std::string body;
-  flowcharts.MainFlowchart()->Root->Body->GenerateCode(body, bodyIndent, language);
-  body = BodyInitialisations(main.Variables, language) + body;
+  body = BodyInitialisations(main.Variables, language);
+  flowcharts.MainFlowchart()->Root->Body->AppendCode(body, bodyIndent, language);
 
   const std::string& modules = GetLangDefinition("@modules", language);
   std::vector<std::string> args;
-  if (classMembers)
-    args = {modules, name, declarations, functions, body};
-  else
-    args = {name, modules, declarations, functions, body};
-  return CollapseBlankLines(FillTemplate(GetLangDefinition("@program", language), args));
+  args.reserve(5);
+  if (classMembers) {
+    args.push_back(modules);
+    args.push_back(name);
+  } else {
+    args.push_back(name);
+    args.push_back(modules);
+  }
+  args.push_back(declarations);
+  args.push_back(functions);
+  // The body goes in and comes back out without a copy: a deep chart's body is megabytes long.
+  args.push_back(std::move(body));
+  buffers.Program.clear();
+  AppendTemplate(buffers.Program, GetLangDefinition("@program", language), args);
+  body = std::move(args.back());
+  return CollapseBlankLines(buffers.Program);
 }
 
 }  // namespace
 
 std::string CollapseBlankLines(const std::string& text)
 {
-  std::string joined;
-  joined.reserve(text.size() + text.size() / 16);
+  // In one pass: each line is written with CR LF after it, and a run of n line breaks (the one
+  // ending a line and those of the empty lines after it) is written as n div 3 + n mod 3 breaks,
+  // which is what replacing every three of them by one, left to right, leaves.
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  std::size_t pending = 0;
+  const auto flush = [&out, &pending] {
+    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n) out += CRLF;
+    pending = 0;
+  };
   std::size_t start = 0;
   while (start < text.size()) {
-    // A plain scan: find_first_of would search the two breaks anew for every character.
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    joined.append(text, start, end - start);
-    joined += CRLF;
+    // The line feed first, then a carriage return before it: two fast searches instead of a
+    // test of every character (deep code has lines thousands of characters long).
+    const char* from = text.data() + start;
+    const std::size_t rest = text.size() - start;
+    const void* lf = std::memchr(from, '\n', rest);
+    const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : rest;
+    const void* cr = std::memchr(from, '\r', lfAt);
+    std::size_t end =
+        start + (cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : lfAt);
+    if (end > start) {
+      flush();
+      out.append(text, start, end - start);
+    }
+    ++pending;
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     start = end + 1;
   }
-  // Each run of three line breaks, taken left to right without overlap, becomes one.
-  std::string out;
-  out.reserve(joined.size());
-  std::size_t from = 0;
-  for (std::size_t at = joined.find("\r\n\r\n\r\n"); at != std::string::npos;
-       at = joined.find("\r\n\r\n\r\n", from)) {
-    out.append(joined, from, at - from);
-    out += CRLF;
-    from = at + 6;
-  }
-  out.append(joined, from);
+  flush();
   return out;
 }
 
 std::string GenerateProgram(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage language)
 {
   PrepareBlocks(editor);
-  return Assemble(editor, language);
+  TAssemblyBuffers buffers;
+  return Assemble(editor, language, buffers);
 }
 
 TTVCBProgrammingLanguageArray GenerateSources(ITVCBAlgorithmEditor& editor)
@@ -144,7 +172,8 @@ TTVCBProgrammingLanguageArray GenerateSources(ITVCBAlgorithmEditor& editor)
   PrepareBlocks(editor);
   const TBlockTextCache cache;
   TTVCBProgrammingLanguageArray sources;
+  TAssemblyBuffers buffers;
   for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages)
-    sources[static_cast<std::size_t>(language)] = Assemble(editor, language);
+    sources[static_cast<std::size_t>(language)] = Assemble(editor, language, buffers);
   return sources;
 }

@@ -2,6 +2,8 @@
 
 #include "ProgramTestUtil.h"
 
+#include "flowchart/codegen/Basics.h"
+
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
 #include "flowchart/model/CallBlock.h"
@@ -257,4 +259,42 @@ TEST_F(BlockCode, KindsWithoutCode)
   std::string code;
   list.GenerateCode(code, 0, P);
   EXPECT_EQ(code, "  x := 1;\r\n\r\n  x := 2;");
+}
+
+TEST_F(BlockCode, ADeepChartIndentsEveryLevel)
+{
+  // A thousand loops, one inside the other, around one statement: each level one step deeper.
+  const int depth = 1000;
+  TTVCBProjectObjects list;
+  TTVCBProjectObjects* inner = &list;
+  for (int i = 0; i < depth; ++i) {
+    auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+    loop->Condition = "x > 0";
+    TTVCBProjectObjects* body = loop->Body.get();
+    inner->Add(std::move(loop));
+    inner = body;
+  }
+  inner->Add(std::make_unique<TTVCBProjectObjectAssign>("x := x - 1"));
+  list.SetEditor(FEditor.get());
+  struct {
+    TTVCBProgrammingLanguage Language;
+    std::string Step;
+    std::string Head;
+    std::string Statement;
+    std::string Tail;
+  } cases[] = {
+      {P, "  ", "while (x > 0) do begin", "x := (x - 1);", "end;"},
+      {CPP, "  ", "while ((x > 0)) {", "x = (x - 1);", "}"},
+      {PY, "\t", "while (x > 0) :", "x = (x - 1)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    std::string code;
+    list.GenerateCode(code, 0, c.Language);
+    std::string expected;
+    for (int i = 0; i < depth; ++i) expected += RepeatString(c.Step, i + 1) + c.Head + "\r\n";
+    expected += RepeatString(c.Step, depth + 1) + c.Statement;
+    for (int i = depth - 1; i >= 0; --i) expected += "\r\n" + RepeatString(c.Step, i + 1) + c.Tail;
+    EXPECT_EQ(code, expected);
+  }
 }
