@@ -6,6 +6,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,7 +22,20 @@ T Get(const std::function<T()>& f, T fallback)
   return f ? f() : fallback;
 }
 
+constexpr long MinZoomTenths = 1;
+constexpr long MaxZoomTenths = 30;
+
+long ZoomTenths(double zoom)
+{
+  return std::lround(zoom * 10.0);
+}
+
 }  // namespace
+
+double SteppedZoom(double zoom, int steps)
+{
+  return double(std::clamp(ZoomTenths(zoom) + steps, MinZoomTenths, MaxZoomTenths)) / 10.0;
+}
 
 QString SecondsCaption(double milliseconds, const QLocale& locale)
 {
@@ -134,9 +148,9 @@ void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context
   });
 
   // Zoom.
-  rule("acViewZoomOut", [=](QAction& a) { a.setEnabled(zoom() > 0.2 && !running()); });
-  // A hair above 3.0 still counts as 3.0: ten steps of 0.1 do not add up exactly.
-  rule("acViewZoomIn", [=](QAction& a) { a.setEnabled(zoom() <= 3.0 + 1e-9 && !running()); });
+  // Enabled while a step stays within 0.1 to 3.0.
+  rule("acViewZoomOut", [=](QAction& a) { a.setEnabled(ZoomTenths(zoom()) > MinZoomTenths && !running()); });
+  rule("acViewZoomIn", [=](QAction& a) { a.setEnabled(ZoomTenths(zoom()) < MaxZoomTenths && !running()); });
   rule("acViewZoomLabel",
        [=](QAction& a) { a.setText(QString::number(std::lround(zoom() * 100.0)) + QLatin1Char('%')); });
   rule("acViewZoomReset", [=](QAction& a) {

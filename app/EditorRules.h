@@ -42,6 +42,10 @@ struct TNDEditorRuleContext
 // then " s" ("0,5 s" in Polish, "0.5 s" in English).
 QString SecondsCaption(double milliseconds, const QLocale& locale);
 
+// The zoom steps by tenths from 0.1 to 3.0. The zoom one step away (steps +1 or -1): counted in
+// whole tenths, so repeated steps never drift off them, and held within that range.
+double SteppedZoom(double zoom, int steps);
+
 // Installs the rules of every command that depends on the editor, the interpreter, the run
 // tab, the zoom, the console or the other windows.
 void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context);

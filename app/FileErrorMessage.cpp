@@ -3,6 +3,7 @@
 #include "app/LanguagePack.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <string_view>
 
@@ -69,6 +70,24 @@ TNDFileError FileErrorOf(const ETVCBProjectFileError& error)
   e.FileName = QString::fromStdString(error.FileName);
   e.Line = error.Line;
   e.Detail = QString::fromUtf8(error.what());
+  return e;
+}
+
+TNDFileError FileWriteErrorOf(const QString& fileName)
+{
+  TNDFileError e;
+  e.Saving = true;
+  e.FileName = fileName;
+  const QFileInfo target(fileName);
+  const QFileInfo folder(target.absolutePath());
+  if (target.isDir())
+    e.Fault = TProjectFileFault::pffFolder;
+  else if (!folder.isDir())
+    e.Fault = TProjectFileFault::pffNoFolder;
+  else if (!folder.isWritable() || (target.exists() && !target.isWritable()))
+    e.Fault = TProjectFileFault::pffNoPermission;
+  else
+    e.Fault = TProjectFileFault::pffUnwritable;
   return e;
 }
 

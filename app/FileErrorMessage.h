@@ -24,6 +24,9 @@ struct TNDFileError
 };
 
 TNDFileError FileErrorOf(const ETVCBProjectFileError& error);
+// A file of the program's own (the settings) that could not be written: what stands in the
+// way, judged from what is on disk now.
+TNDFileError FileWriteErrorOf(const QString& fileName);
 
 // What is wrong, in the pack's language: one sentence without the file name.
 QString FileErrorReason(const TNDLanguagePack& pack, const TNDFileError& error);

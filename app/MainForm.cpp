@@ -476,8 +476,8 @@ void TMainForm::BindExecutes()
     for (const char* name : {"acViewZoomLabel", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"})
       ActionList1->Update(ActionIndex(name));
   };
-  bind("acViewZoomIn", [this, zoomTo] { zoomTo(Editor->Zoom() + 0.1); });
-  bind("acViewZoomOut", [this, zoomTo] { zoomTo(Editor->Zoom() - 0.1); });
+  bind("acViewZoomIn", [this, zoomTo] { zoomTo(SteppedZoom(Editor->Zoom(), +1)); });
+  bind("acViewZoomOut", [this, zoomTo] { zoomTo(SteppedZoom(Editor->Zoom(), -1)); });
   bind("acViewZoomReset", [zoomTo] { zoomTo(1.0); });
   bind("acConsoleClear", [this] {
     Console->Clear();

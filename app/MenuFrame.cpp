@@ -276,6 +276,7 @@ void TMenuFrame::BuildFrame()
   pnlInfoList = new TPaintPanel("pnlInfoList", info, [this](QWidget* w) { PaintInfoList(w); });
   pnlInfoList->setFixedHeight(90);
   pnlInfoList->setMouseTracking(true);
+  pnlInfoList->installEventFilter(this);
   infoLayout->addWidget(pnlInfoList);
   infoLayout->addSpacing(10);
   FEditPropertiesButton = new TTVCBButton(info);
@@ -545,6 +546,8 @@ bool TMenuFrame::eventFilter(QObject* watched, QEvent* event)
     setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
   else if (watched == pgPrintPage && event->type() == QEvent::Resize)
     pgPrintResize();
+  else if (watched == pnlInfoList && event->type() == QEvent::Resize)
+    FitInfoList();
   else if (watched == sbExportPrint && event->type() == QEvent::Resize)
     sbExportPrintResize();
   else if (sbExportPreview != nullptr && watched == sbExportPreview->viewport() && event->type() == QEvent::Resize)
@@ -679,6 +682,8 @@ void TMenuFrame::SelectPage(int page)
     TemplateFilter->clear();
   else if (page == pgPrint)
     pgPrintBeforeShow();
+  else if (page == pgInfo)
+    FitInfoList();
   for (int i = 0; i < 4; ++i)
     PageButton(i)->SetDimmed(i == page);
   if (page != pgPrint)
@@ -809,46 +814,107 @@ QString LongTimeWithoutZone(const QLocale& locale)
   return out.simplified();
 }
 
-void TMenuFrame::PaintInfoList(QWidget* panel)
+TMenuFrame::TInfoList TMenuFrame::InfoList() const
 {
-  if (FHost.Editor == nullptr)
-    return;
-  const TTVCBPalette s = Scheme();
+  TInfoList list;
+  list.Regular = FInfoButton->font();
+  list.Bold = list.Regular;
+  list.Bold.setBold(true);
   const TTVCBAlgorithmProject& project = *FHost.Editor->Project();
   const QLocale locale = FHost.Settings != nullptr ? FHost.Settings->CurrentLanguagePack().GetFormatSettings() : QLocale();
   auto date = [&locale](const QDateTime& d) {
     return locale.toString(d.date(), QLocale::LongFormat) + QStringLiteral(", ")
            + locale.toString(d.time(), LongTimeWithoutZone(locale));
   };
+  list.Values = {QString::fromStdString(project.Author), date(project.DateCreated), date(project.DateModified)};
+  list.Shown = list.Values;
+  const std::array<int, 3> labels{2025, 2026, 2027};
+  const int W = pnlInfoList->width();
+  const int H = pnlInfoList->height();
+  const std::array<int, 4> rows{0, RoundEven(H / 3.0), RoundEven(2.0 * H / 3.0), H};
+  // The values' column ends in the middle, or further right when a date needs more room, as
+  // long as the description keeps a third of the panel and its heading whole. A date longer
+  // than that goes on over more lines, broken between words. So a long date ("poniedziałek,
+  // 26 października 2026, 22:28:38") is never cut at the size the program opens with. The
+  // author is cut as before when it is too long.
+  const QFontMetrics metrics(list.Regular);
+  const auto wrap = [&metrics](const QString& text, int width) {
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+      if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) < width)
+        lines.back() += QLatin1Char(' ') + word;
+      else
+        lines.append(word);
+    }
+    return lines.join(QLatin1Char('\n'));
+  };
+  const auto widest = [&metrics](const QString& text) {
+    int width = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+      width = std::max(width, metrics.horizontalAdvance(line) + 1);
+    return width;
+  };
+  const int valueLeft = Scale(180);
+  const int half = RoundEven(W / 2.0);
+  list.DescriptionLabel = Text(2028) + ":";
+  const int description = std::max(RoundEven(W / 3.0), QFontMetrics(list.Bold).horizontalAdvance(list.DescriptionLabel) + 1);
+  const int room = std::max(half, W - description - Scale(5)) - valueLeft;
+  int needed = std::max(widest(list.Values[1]), widest(list.Values[2]));
+  list.Wrapped = needed > room;
+  if (list.Wrapped) {
+    for (size_t i = 1; i < list.Values.size(); ++i)
+      list.Shown[i] = wrap(list.Values[i], room);
+    needed = std::max(widest(list.Shown[1]), widest(list.Shown[2]));
+  }
+  const int valueRight = std::min(std::max(half, valueLeft + needed), W);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const int h = rows[i + 1] - rows[i];
+    list.Labels[i] = Text(labels[i]) + ":";
+    list.LabelBoxes[i] = QRect(Scale(20), rows[i], Scale(160), h);
+    list.ValueBoxes[i] = QRect(valueLeft, rows[i], valueRight - valueLeft, h);
+  }
+  const int x = valueRight + Scale(5);
+  list.DescriptionLabelBox = QRect(x, 0, W - x, rows[1]);
+  list.DescriptionBox = QRect(x, rows[1], W - x, H - rows[1]);
+  return list;
+}
+
+void TMenuFrame::FitInfoList()
+{
+  if (FHost.Editor == nullptr || pnlInfoList == nullptr)
+    return;
+  const TInfoList list = InfoList();
+  qsizetype lines = 1;
+  for (const QString& value : list.Shown)
+    lines = std::max(lines, value.count(QLatin1Char('\n')) + 1);
+  pnlInfoList->setFixedHeight(
+      std::max(90, 3 * (int(lines) * QFontMetrics(list.Regular).lineSpacing() + Scale(6))));
+}
+
+void TMenuFrame::PaintInfoList(QWidget* panel)
+{
+  if (FHost.Editor == nullptr)
+    return;
+  const TTVCBPalette s = Scheme();
+  const TInfoList list = InfoList();
   QPainter p(panel);
   p.setPen(ColorToQColor(s.TextColor));
-  QFont regular = FInfoButton->font();
-  QFont bold = regular;
-  bold.setBold(true);
-  const int W = panel->width();
-  const int H = panel->height();
-  const std::array<int, 4> rows{0, RoundEven(H / 3.0), RoundEven(2.0 * H / 3.0), H};
-  const std::array<std::pair<int, QString>, 3> values{{{2025, QString::fromStdString(project.Author)},
-                                                       {2026, date(project.DateCreated)},
-                                                       {2027, date(project.DateModified)}}};
-  for (size_t i = 0; i < values.size(); ++i) {
-    const int top = rows[i];
-    const int h = rows[i + 1] - rows[i];
-    p.setFont(bold);
-    p.drawText(QRect(Scale(20), top, Scale(160), h), Qt::AlignLeft | Qt::AlignVCenter, Text(values[i].first) + ":");
-    p.setFont(regular);
-    const QRect value(Scale(180), top, RoundEven(W / 2.0) - Scale(180), h);
-    p.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(regular).elidedText(values[i].second, Qt::ElideRight, value.width()));
+  for (size_t i = 0; i < list.Values.size(); ++i) {
+    p.setFont(list.Bold);
+    p.drawText(list.LabelBoxes[i], Qt::AlignLeft | Qt::AlignVCenter, list.Labels[i]);
+    p.setFont(list.Regular);
+    QStringList lines = list.Shown[i].split(QLatin1Char('\n'));
+    for (QString& line : lines)
+      line = QFontMetrics(list.Regular).elidedText(line, Qt::ElideRight, list.ValueBoxes[i].width());
+    p.drawText(list.ValueBoxes[i], Qt::AlignLeft | Qt::AlignVCenter, lines.join(QLatin1Char('\n')));
   }
-  const int x = RoundEven(W / 2.0) + Scale(5);
-  p.setFont(bold);
-  p.drawText(QRect(x, 0, W - x, rows[1]), Qt::AlignLeft | Qt::AlignVCenter, Text(2028) + ":");
-  QString description = QString::fromStdString(project.Description).trimmed();
+  p.setFont(list.Bold);
+  p.drawText(list.DescriptionLabelBox, Qt::AlignLeft | Qt::AlignVCenter, list.DescriptionLabel);
+  QString description = QString::fromStdString(FHost.Editor->Project()->Description).trimmed();
   if (description.isEmpty())
     description = Text(1201);
-  p.setFont(regular);
-  p.drawText(QRect(x, rows[1], W - x, H - rows[1]), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, description);
+  p.setFont(list.Regular);
+  p.drawText(list.DescriptionBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, description);
 }
 
 void TMenuFrame::ApplyMenuTexts()
@@ -895,6 +961,8 @@ void TMenuFrame::ApplyMenuTexts()
   sbExportPrint->setMinimumWidth(column + sbExportPrint->verticalScrollBar()->sizeHint().width());
   // The print button keeps the width its caption needs.
   sbExportPrintResize();
+  // Dates of another language may need another number of lines.
+  FitInfoList();
   if (isVisible())
     update();
   pnlTop->update();

@@ -3,11 +3,14 @@
 #include "ui/theme/Colors.h"
 #include "ui/theme/Palette.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLocale>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -95,6 +98,24 @@ public:
   TTVCBButton* BackButton() const { return FBackButton; }
   const QImage& Snapshot() const { return FSnapshot; }
 
+  // Where the Info page's property list writes: the author and the two dates in the left
+  // column, the description in the right one, for the panel's present size.
+  struct TInfoList {
+    QFont Regular;
+    QFont Bold;
+    std::array<QString, 3> Labels;
+    std::array<QRect, 3> LabelBoxes;
+    std::array<QString, 3> Values;
+    // The values as written: a date too long for its column goes on over more lines.
+    std::array<QString, 3> Shown;
+    bool Wrapped = false;
+    std::array<QRect, 3> ValueBoxes;
+    QString DescriptionLabel;
+    QRect DescriptionLabelBox;
+    QRect DescriptionBox;
+  };
+  TInfoList InfoList() const;
+
   // ---- the Print Or Export page -----------------------------------------------------------
   // The active chart at scale 1, rendered when the page is entered; null on any other page.
   const QImage& ExportBitmap() const { return FExportBitmap; }
@@ -148,6 +169,8 @@ private:
   void PaintBanner(QWidget* panel);
   void PaintInfoHeader(QWidget* panel);
   void PaintInfoList(QWidget* panel);
+  // Gives the property list the height its rows need once a date takes more than one line.
+  void FitInfoList();
 
   TNDMenuFrameHost FHost;
 

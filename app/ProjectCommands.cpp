@@ -294,8 +294,11 @@ bool TNDProjectCommands::CloseQuery()
     return false;
   try {
     FSettings.Save();
+  } catch (const ENDSettingsError&) {
+    // A settings file that cannot be written is no fault of the program: the user hears which
+    // file and why in plain words, and the program still ends.
+    ShowFileError(Ask(), FSettings.CurrentLanguagePack(), FileWriteErrorOf(TNDSettings::FileName()), Owner);
   } catch (...) {
-    // The program still ends; the user hears why the settings were not kept.
     if (!Hooks.ReportException)
       throw;
     Hooks.ReportException(std::current_exception());

@@ -4,6 +4,7 @@
 #include "expr/TextHelpers.h"
 #include "flowchart/model/AlgorithmProject.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -128,36 +129,124 @@ std::vector<TDeclarationRow> DeclarationsToRows(const TTVCBAlgMemoryVarList& lis
   return rows;
 }
 
+namespace {
+
+// The shape a row asks for: its dimension count (0 for a single value) and its size per
+// dimension, already held to the largest size of that shape.
+struct TRowShape {
+  int Dimensions = 0;
+  std::int64_t Size = 0;
+  std::int64_t Elements() const
+  {
+    std::int64_t total = Dimensions > 0 ? 1 : 0;
+    for (int d = 0; d < Dimensions; ++d) total *= Size;
+    return total;
+  }
+};
+
+TRowShape RowShape(const TDeclarationRow& row, const TDeclarationPickLists& lists)
+{
+  TRowShape shape;
+  const int dimensions = PickIndex(lists.Arrays, row[dcArray]);
+  if (dimensions < 1 || dimensions > 3) return shape;
+  std::int64_t size = 0;
+  const bool isInt32 = TryTextToInt(Utf8(row[dcArraySize]), size) &&
+                       size >= std::numeric_limits<std::int32_t>::min() &&
+                       size <= std::numeric_limits<std::int32_t>::max();
+  if (!isInt32) size = 1;
+  shape.Dimensions = dimensions;
+  shape.Size = std::clamp<std::int64_t>(size, 1, MaxArraySizes[std::size_t(dimensions - 1)]);
+  return shape;
+}
+
+// The largest size per dimension whose array holds at most elementsLeft elements; 0 when not
+// even one element is left.
+std::int64_t SizeWithin(int dimensions, std::int64_t size, std::int64_t elementsLeft)
+{
+  const auto fits = [&](std::int64_t n) {
+    std::int64_t total = 1;
+    for (int d = 0; d < dimensions; ++d) {
+      if (total > elementsLeft / n) return false;
+      total *= n;
+    }
+    return total <= elementsLeft;
+  };
+  // The root of what is left, from a double, is at most one off; the loop puts it right.
+  const auto root = std::int64_t(std::pow(double(elementsLeft), 1.0 / dimensions)) + 1;
+  size = std::min(size, root);
+  while (size > 0 && !fits(size)) --size;
+  return size;
+}
+
+}  // namespace
+
 std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row,
                                                     TDeclarationTab tab,
-                                                    const TDeclarationPickLists& lists)
+                                                    const TDeclarationPickLists& lists,
+                                                    std::int64_t elementsLeft)
 {
   // A cell that matches no entry (a list of another language) counts as the first entry.
   const std::int32_t type = std::max(0, PickIndex(lists.Types, row[dcType]));
   const TVariant fallback = ZeroValue(type);
   const TVariant initial =
       tab == dtParameters ? fallback : ParseDefaultValue(type, row[dcDefault]);
-  const int dimensions = PickIndex(lists.Arrays, row[dcArray]);
+  const TRowShape shape = RowShape(row, lists);
   TVariant value = initial;
   auto kind = static_cast<TTVCBAlgMemoryVarKind>(type);
-  if (dimensions >= 1 && dimensions <= 3) {
-    std::int64_t size = 0;
-    const bool isInt32 = TryTextToInt(Utf8(row[dcArraySize]), size) &&
-                         size >= std::numeric_limits<std::int32_t>::min() &&
-                         size <= std::numeric_limits<std::int32_t>::max();
-    if (!isInt32) size = 1;
-    size = std::clamp<std::int64_t>(size, 1, MaxArraySizes[std::size_t(dimensions - 1)]);
-    value = TTVCBAlgMemoryVar::NewArray(dimensions, std::int32_t(size), initial);
-    kind = static_cast<TTVCBAlgMemoryVarKind>(type + mvkArrayOfInteger);
+  if (shape.Dimensions > 0) {
+    const std::int64_t size = SizeWithin(shape.Dimensions, shape.Size, std::max<std::int64_t>(elementsLeft, 0));
+    if (size > 0) {
+      value = TTVCBAlgMemoryVar::NewArray(shape.Dimensions, std::int32_t(size), initial);
+      kind = static_cast<TTVCBAlgMemoryVarKind>(type + mvkArrayOfInteger);
+    }
   }
   return std::make_unique<TTVCBAlgMemoryVar>(Utf8(row[dcName]), kind, value, initial);
 }
 
 void RowsToDeclarations(const std::vector<TDeclarationRow>& rows, TDeclarationTab tab,
-                        const TDeclarationPickLists& lists, TTVCBAlgMemoryVarList& target)
+                        const TDeclarationPickLists& lists, TTVCBAlgMemoryVarList& target,
+                        std::int64_t elementsLeft)
 {
+  // What each name held when the list was last stored; names are unique within a function.
+  std::vector<std::pair<std::string, std::int64_t>> stored;
+  for (const TTVCBAlgMemoryVar* declaration : target)
+    if (IsMemoryArrayKind(declaration->GetKind()))
+      stored.emplace_back(declaration->GetName(), std::int64_t(declaration->GetValue().ElementCount()));
+  const auto storedElements = [&](const QString& name) {
+    const std::string key = Utf8(name);
+    for (const auto& [storedName, elements] : stored)
+      if (storedName == key) return elements;
+    return std::int64_t{0};
+  };
+
+  std::vector<bool> kept(rows.size(), false);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::int64_t elements = RowShape(rows[i], lists).Elements();
+    if (elements > 0 && elements <= storedElements(rows[i][dcName])) {
+      kept[i] = true;
+      elementsLeft -= elements;
+    }
+  }
   target.Clear();
-  for (const TDeclarationRow& row : rows) target.Add(RowToDeclaration(row, tab, lists));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (kept[i]) {
+      target.Add(RowToDeclaration(rows[i], tab, lists));
+      continue;
+    }
+    auto declaration = RowToDeclaration(rows[i], tab, lists, elementsLeft);
+    if (IsMemoryArrayKind(declaration->GetKind()))
+      elementsLeft -= std::int64_t(declaration->GetValue().ElementCount());
+    target.Add(std::move(declaration));
+  }
+}
+
+std::int64_t ArrayElementsOf(const TTVCBAlgMemoryVarList& list)
+{
+  std::int64_t total = 0;
+  for (const TTVCBAlgMemoryVar* declaration : list)
+    if (IsMemoryArrayKind(declaration->GetKind()))
+      total += std::int64_t(declaration->GetValue().ElementCount());
+  return total;
 }
 
 QString ValidateDeclarationCell(int column, const QString& oldText, const QString& newText,

@@ -53,13 +53,22 @@ TDeclarationRow DeclarationToRow(const TTVCBAlgMemoryVar& declaration,
 std::vector<TDeclarationRow> DeclarationsToRows(const TTVCBAlgMemoryVarList& list,
                                                 const TDeclarationPickLists& lists);
 // A new declaration from a row. Parameters always get the zero default (their Default Value
-// cell is hidden).
+// cell is hidden). An array gets at most elementsLeft elements: its size is cut to the largest
+// that fits, and with no room for even one element the row is stored as a single value of its
+// type.
 std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row,
                                                     TDeclarationTab tab,
-                                                    const TDeclarationPickLists& lists);
-// Replaces the list's contents by the rows' declarations, in row order.
+                                                    const TDeclarationPickLists& lists,
+                                                    std::int64_t elementsLeft = MemoryMaxArrayElements);
+// Replaces the list's contents by the rows' declarations, in row order. Their arrays hold at
+// most elementsLeft elements together, what the rest of the project leaves of its total: arrays
+// that did not grow since the list was last stored keep their size, and the others share what
+// is left in row order, so an edit never shrinks a row the user did not touch.
 void RowsToDeclarations(const std::vector<TDeclarationRow>& rows, TDeclarationTab tab,
-                        const TDeclarationPickLists& lists, TTVCBAlgMemoryVarList& target);
+                        const TDeclarationPickLists& lists, TTVCBAlgMemoryVarList& target,
+                        std::int64_t elementsLeft = MemoryMaxProjectArrayElements);
+// The elements of all arrays in a list.
+std::int64_t ArrayElementsOf(const TTVCBAlgMemoryVarList& list);
 
 // What an edited cell becomes when the editor closes. The Name cell falls back to the old text
 // unless the project accepts the name for the function; the Array Size cell becomes the

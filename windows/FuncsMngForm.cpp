@@ -1158,7 +1158,12 @@ void TFuncsMngForm::StoreDataGrid()
     TTVCBAlgMemoryManager& manager = *functions.GetItem(FGridFuncIndex)->MemoryManager;
     TTVCBAlgMemoryVarList& target =
         FTab == dtParameters ? manager.Parameters : FTab == dtVariables ? manager.Variables : manager.Constants;
-    RowsToDeclarations(GridRows(), static_cast<TDeclarationTab>(FTab), PickLists(), target);
+    // The project may hold only so many array elements in all; this list gets what the
+    // others leave, so a project the grid made can always be saved and opened again.
+    std::int64_t elsewhere = -ArrayElementsOf(target);
+    for (const TTVCBFunctionFlowchart* function : functions) elsewhere += function->MemoryManager->ArrayElementCount();
+    RowsToDeclarations(GridRows(), static_cast<TDeclarationTab>(FTab), PickLists(), target,
+                       MemoryMaxProjectArrayElements - elsewhere);
   }
   // The main program never has parameters, whatever a file said.
   if (TTVCBFunctionFlowchart* main = functions.MainFlowchart()) main->MemoryManager->Parameters.Clear();

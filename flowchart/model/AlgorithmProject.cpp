@@ -247,7 +247,7 @@ void TTVCBAlgorithmProject::BuildDocument(pugi::xml_document& document) const
   ModelXml::AppendTextElement(root, "author", Author);
   ModelXml::AppendTextElement(root, "date-created", FormatProjectDate(DateCreated));
   ModelXml::AppendTextElement(root, "date-modified", FormatProjectDate(DateModified));
-  Flowcharts->SaveToXML(root);
+  TTVCBFunctionFlowchartList::CheckArrayTotal(Flowcharts->SaveToXML(root));
   CheckStorable(document);
 }
 

@@ -62,6 +62,17 @@ pugi::xml_node TTVCBFunctionFlowchartList::SaveToXML(pugi::xml_node parent) cons
   return element;
 }
 
+void TTVCBFunctionFlowchartList::CheckArrayTotal(pugi::xml_node listElement)
+{
+  std::int64_t arrayElements = 0;
+  for (pugi::xml_node item : listElement.children("flowchart")) {
+    arrayElements += TTVCBAlgMemoryManager::DeclaredArrayElements(item.child("memory-manager"));
+  }
+  if (arrayElements > MemoryMaxProjectArrayElements) {
+    throw std::runtime_error("Too many array elements in the project.");
+  }
+}
+
 void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
 {
   ActiveIndex = 0;
@@ -83,13 +94,7 @@ void TTVCBFunctionFlowchartList::LoadFromXML(pugi::xml_node projectElement)
   ActiveIndex = active;
   // A few lines of XML may declare gigabytes of arrays; the sizes are in the attributes, so the
   // whole file is judged before the first array is made.
-  std::int64_t arrayElements = 0;
-  for (pugi::xml_node item : element.children("flowchart")) {
-    arrayElements += TTVCBAlgMemoryManager::DeclaredArrayElements(item.child("memory-manager"));
-  }
-  if (arrayElements > MemoryMaxProjectArrayElements) {
-    throw std::runtime_error("Too many array elements in the project.");
-  }
+  CheckArrayTotal(element);
   std::int64_t i = 0;
   for (pugi::xml_node item : element.children()) {
     if (item.type() == pugi::node_pcdata && ModelText::IsBlank(item.value())) {

@@ -39,6 +39,9 @@ public:
   pugi::xml_node SaveToXML(pugi::xml_node parent) const;
   // Reads the "flowchart-list" child of the project element.
   void LoadFromXML(pugi::xml_node projectElement);
+  // Throws when the arrays a "flowchart-list" element declares hold more elements in all than
+  // a project may: the reader refuses such a file, so the writer never makes one.
+  static void CheckArrayTotal(pugi::xml_node listElement);
 
   // The watch contents: every function with its variables.
   void FillWatchTree(std::vector<TTVCBWatchNode>& tree) const;

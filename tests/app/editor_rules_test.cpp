@@ -209,9 +209,12 @@ TEST_F(EditorRulesTest, ZoomCommandsAtTheirLimits)
     bool Out, In, ResetVisible;
     const char* Label;
   };
+  // Each command is enabled while its step stays within 0.1 to 3.0; a zoom a hair off its tenth
+  // (as sums of 0.1 or the editor's refresh leave it) counts as that tenth.
   const Case cases[] = {
-      {1.0, true, true, false, "100%"}, {0.2, false, true, true, "20%"}, {0.1, false, true, true, "10%"},
-      {3.0, true, true, true, "300%"},  {3.1, true, false, true, "310%"},
+      {1.0, true, true, false, "100%"}, {0.2, true, true, true, "20%"},  {0.1, false, true, true, "10%"},
+      {2.9, true, true, true, "290%"},  {3.0, true, false, true, "300%"}, {3.0000000000000013, true, false, true, "300%"},
+      {0.20000000000000018, true, true, true, "20%"}, {0.09999999999999987, false, true, true, "10%"},
   };
   for (const Case& c : cases) {
     Zoom = c.Zoom;
@@ -224,12 +227,26 @@ TEST_F(EditorRulesTest, ZoomCommandsAtTheirLimits)
     List.Update(ActionIndex("acViewZoomLabel"));
     EXPECT_EQ(List.Action("acViewZoomLabel")->text(), QString::fromLatin1(c.Label));
   }
-  // Ten steps of 0.1 up from 2.0 land a hair above 3.0, which still counts as 3.0.
-  double z = 2.0;
-  for (int i = 0; i < 10; ++i)
-    z += 0.1;
-  Zoom = z;
-  EXPECT_TRUE(Enabled("acViewZoomIn"));
+}
+
+TEST(ZoomSteps, RepeatedStepsReachBothEndsExactlyAndStopThere)
+{
+  // From 100 % up: 1.1, 1.2, ... 3.0 exactly, never 3.1, however many steps are asked for.
+  double zoom = 1.0;
+  for (int tenths = 11; tenths <= 30; ++tenths) {
+    zoom = SteppedZoom(zoom, +1);
+    EXPECT_EQ(zoom, tenths / 10.0);
+  }
+  EXPECT_EQ(SteppedZoom(zoom, +1), 3.0);
+  // And down to 0.1 exactly, never 0.0.
+  for (int tenths = 29; tenths >= 1; --tenths) {
+    zoom = SteppedZoom(zoom, -1);
+    EXPECT_EQ(zoom, tenths / 10.0);
+  }
+  EXPECT_EQ(SteppedZoom(zoom, -1), 0.1);
+  // A zoom off its tenth steps from the nearest one.
+  EXPECT_EQ(SteppedZoom(1.0 + 1e-12, +1), 1.1);
+  EXPECT_EQ(SteppedZoom(0.9999999999999999, -1), 0.9);
 }
 
 TEST_F(EditorRulesTest, InsertToolChecksTheKindItPlacesAndCallsOnlyInTheMainProgram)

@@ -72,6 +72,8 @@ TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
   unstorable.Fault = TProjectFileFault::pffUnstorable;
   unstorable.FileName = QStringLiteral("/tmp/y.ndproj");
   unstorable.Detail = QStringLiteral("Data \"t\" holds no array to save.");
+  TNDFileError overTotal = unstorable;
+  overTotal.Detail = QStringLiteral("Too many array elements in the project.");
   const Case cases[] = {
       {"Polski", Damaged("Invalid block list size.", 32), "Nie można otworzyć pliku.",
        "Plik: /home/ala/loops.ndproj\r\nPlik projektu jest uszkodzony: lista bloków nie zawiera podanej w niej "
@@ -94,6 +96,9 @@ TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
       {"Polski", missing, "Nie można otworzyć pliku.", "Plik: /tmp/gone.ndproj\r\nPlik nie istnieje."},
       {"Polski", unstorable, "Nie można zapisać pliku.",
        "Plik: /tmp/y.ndproj\r\nProjektu nie można zapisać w pliku: jego części nie można zapisać."},
+      {"English", overTotal, "The file could not be saved.",
+       "File: /tmp/y.ndproj\r\nThe project cannot be kept in a file: its arrays hold more than 10 000 000 "
+       "elements in all."},
       {"Deutsch", noFolder, "Die Datei konnte nicht gespeichert werden.",
        "Datei: /tmp/x/y.ndproj\r\nDer Ordner, in dem gespeichert werden soll, existiert nicht."},
   };

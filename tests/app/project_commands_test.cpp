@@ -423,6 +423,47 @@ TEST_F(ProjectCommandsTest, CloseWithEachAnswer)
   }
 }
 
+TEST_F(ProjectCommandsTest, SettingsThatCannotBeWrittenAreAPlainFileErrorAndTheWindowStillCloses)
+{
+  // Permissions do not stop root, so the way is blocked by what stands at the path.
+  const struct {
+    const char* what;
+    const char* language;
+    bool folderIsAFile;  // else the settings file's name is a folder's
+    const char* text;
+  } cases[] = {
+      {"data folder is a file", "English", true, "File: %1\r\nThe folder to save in does not exist."},
+      {"settings file is a folder", "Deutsch", false,
+       "Datei: %1\r\nDer Name gehört zu einem Ordner, nicht zu einer Datei."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings.SetLanguage(QString::fromUtf8(c.language));
+    QDir(TNDSettings::DataFolder()).removeRecursively();
+    QFile::remove(TNDSettings::DataFolder());
+    if (c.folderIsAFile) {
+      QDir().mkpath(QFileInfo(TNDSettings::DataFolder()).absolutePath());
+      QFile blocker(TNDSettings::DataFolder());
+      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+      blocker.write("not a folder");
+    } else {
+      ASSERT_TRUE(QDir().mkpath(TNDSettings::FileName()));
+    }
+    Steps.clear();
+    Dialogs.AskedTasks.clear();
+    Project().Modified = false;
+    EXPECT_TRUE(Commands.CloseQuery());
+    EXPECT_FALSE(Ran("reported"));
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+    const TNDTaskDialog& shown = Dialogs.AskedTasks.front();
+    EXPECT_EQ(shown.Title, Settings.CurrentLanguagePack().GetText(5001));
+    EXPECT_EQ(shown.Text, QString::fromUtf8(c.text).arg(QDir::toNativeSeparators(TNDSettings::FileName())));
+    EXPECT_EQ(shown.Icon, TNDTaskIcon::tiWarning);
+  }
+  // Whatever stood in the way is left as it was.
+  EXPECT_TRUE(QFileInfo(TNDSettings::FileName()).isDir());
+}
+
 TEST_F(ProjectCommandsTest, StudentClosesWithoutQuestionAndKeepsTheSettingsFile)
 {
   Mode = 2;

@@ -51,4 +51,23 @@ TEST_F(ZoomCommandsTest, StepsShowAtOnceAndResetHidesAgain)
   }
 }
 
+TEST_F(ZoomCommandsTest, StepsReachBothEndsExactlyAndGoNoFurther)
+{
+  const struct
+  {
+    const char* Command;
+    double End;
+    const char* Label;
+  } ends[] = {{"acViewZoomIn", 3.0, "300%"}, {"acViewZoomOut", 0.1, "10%"}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.Command);
+    // More presses than there are steps: the last ones find the command disabled.
+    for (int i = 0; i < 35; ++i)
+      Run(e.Command);
+    EXPECT_EQ(Form->Editor->Zoom(), e.End);
+    EXPECT_FALSE(Action(e.Command).isEnabled());
+    EXPECT_EQ(Action("acViewZoomLabel").text(), QString::fromLatin1(e.Label));
+  }
+}
+
 }  // namespace

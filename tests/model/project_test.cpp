@@ -49,6 +49,21 @@ bool IsBlank(const TTVCBAlgorithmProject& p)
          && p.Flowcharts->MainFlowchart()->MemoryManager->Name == "main";
 }
 
+// Arrays of a million elements (one shared array, so they cost no memory) spread over the main
+// program and a second function, then one array of `extra` elements.
+void AddArrays(TTVCBAlgorithmProject& p, int millions, std::int32_t extra)
+{
+  TTVCBFunctionFlowchart* second = p.Flowcharts->Count() > 1 ? p.Flowcharts->GetItem(1) : p.Flowcharts->AddNew();
+  const TVariant million = TTVCBAlgMemoryVar::NewArray(1, 1000000, TVariant::Int64(0));
+  for (int k = 0; k < millions; ++k) {
+    TTVCBAlgMemoryVarList& list = k % 2 == 0 ? p.Flowcharts->MainFlowchart()->MemoryManager->Variables
+                                             : second->MemoryManager->Constants;
+    list.Add(new TTVCBAlgMemoryVar("m" + std::to_string(k), mvkArrayOfInteger, million, TVariant::Int64(0)));
+  }
+  second->MemoryManager->Parameters.Add(new TTVCBAlgMemoryVar(
+      "extra", mvkArrayOfReal, TTVCBAlgMemoryVar::NewArray(1, extra, TVariant(0.0)), TVariant(0.0)));
+}
+
 struct ProjectTest : ::testing::Test {
   TTVCBHeadlessEditor Editor;
   QTemporaryDir Temp;
@@ -367,6 +382,7 @@ TEST_F(ProjectTest, FailedSaveChangesNothing)
            new TTVCBAlgMemoryVar("  ", mvkInteger, TVariant(0L), TVariant(0L)));
      },
      path},
+    {"arrays over the project's total", [](TTVCBAlgorithmProject& p) { AddArrays(p, 10, 1); }, path},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -386,6 +402,26 @@ TEST_F(ProjectTest, FailedSaveChangesNothing)
       EXPECT_EQ(Project().SaveToString(), "");
     }
   }
+}
+
+TEST_F(ProjectTest, AProjectOverTheArrayTotalIsNeverWrittenWithTheReadersReason)
+{
+  // Exactly the total saves; one element more would make a file that could not be opened.
+  const std::string path = TempPath("arrays.ndproj");
+  AddArrays(Project(), 9, 1000000);
+  Project().SaveToFile(path);
+  const std::string before = ReadFile(path);
+  Project().Flowcharts->GetItem(1)->MemoryManager->Parameters.Add(
+      new TTVCBAlgMemoryVar("one", mvkArrayOfChar, TTVCBAlgMemoryVar::NewArray(1, 1, TVariant("")), TVariant("")));
+  try {
+    Project().SaveToFile(path);
+    FAIL() << "saved";
+  } catch (const ETVCBProjectSaveError& failure) {
+    EXPECT_EQ(failure.Fault, TProjectFileFault::pffUnstorable);
+    EXPECT_STREQ(failure.what(), "Too many array elements in the project.");
+    EXPECT_EQ(failure.FileName, path);
+  }
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(ProjectTest, SettersTrimAndReportChanges)

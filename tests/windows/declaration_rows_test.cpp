@@ -110,6 +110,71 @@ TEST(DeclarationRows, ListIsReplacedInRowOrder)
   EXPECT_EQ(list.GetItem(1)->GetName(), "a");
 }
 
+TEST(DeclarationRows, ArrayIsCutToTheElementsLeft)
+{
+  const struct {
+    TDeclarationRow Row;
+    std::int64_t Left;
+    int Dimensions;       // 0: stored as a single value
+    std::int64_t Size;
+  } cases[] = {
+      {{"a", "integer", "one-dimensional", "1000000", "4"}, 300, 1, 300},
+      {{"b", "real", "two-dimensional", "1000", ""}, 999999, 2, 999},
+      {{"c", "Boolean", "three-dimensional", "100", ""}, 999999, 3, 99},
+      {{"d", "integer", "three-dimensional", "50", ""}, 7, 3, 1},
+      {{"e", "integer", "two-dimensional", "20", ""}, 400, 2, 20},
+      {{"f", "text", "one-dimensional", "5", "'z'"}, 5, 1, 5},
+      // With no room for one element the row keeps its name, type and default as one value.
+      {{"g", "integer", "one-dimensional", "5", "4"}, 0, 0, 0},
+      {{"h", "character", "two-dimensional", "5", "'q'"}, -3, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Row[dcName].toStdString());
+    const auto declaration = RowToDeclaration(c.Row, dtVariables, Lists(), c.Left);
+    const TVariant initial = ParseDefaultValue(std::int32_t(Lists().Types.indexOf(c.Row[dcType])), c.Row[dcDefault]);
+    EXPECT_EQ(declaration->InitialValue, initial);
+    const TVariant value = declaration->GetValue();
+    if (c.Dimensions == 0) {
+      EXPECT_FALSE(IsMemoryArrayKind(declaration->GetKind()));
+      EXPECT_EQ(value, initial);
+      continue;
+    }
+    EXPECT_TRUE(IsMemoryArrayKind(declaration->GetKind()));
+    ASSERT_EQ(value.DimCount(), c.Dimensions);
+    for (int d = 0; d < c.Dimensions; ++d) EXPECT_EQ(value.Bounds(d), (TVariantBound{0, c.Size - 1}));
+    EXPECT_LE(std::int64_t(value.ElementCount()), c.Left);
+  }
+}
+
+TEST(DeclarationRows, ArraysThatDidNotGrowKeepTheirSizeWhenTheTotalIsShort)
+{
+  TTVCBAlgMemoryVarList list;
+  RowsToDeclarations({{"a", "integer", "one-dimensional", "600000", ""},
+                      {"b", "integer", "one-dimensional", "300000", ""}},
+                     dtVariables, Lists(), list, 1000000);
+  ASSERT_EQ(ArrayElementsOf(list), 900000);
+
+  // "a" grows and "c" is new; "b", untouched, keeps its size though it comes after "a".
+  const std::vector<TDeclarationRow> edited = {{"a", "integer", "one-dimensional", "900000", ""},
+                                               {"b", "integer", "one-dimensional", "300000", ""},
+                                               {"c", "real", "two-dimensional", "10", "1.5"},
+                                               {"d", "integer", "no", "0", "2"}};
+  RowsToDeclarations(edited, dtVariables, Lists(), list, 1000000);
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.GetItem(0)->GetValue().ElementCount(), 700000u);
+  EXPECT_EQ(list.GetItem(1)->GetValue().ElementCount(), 300000u);
+  EXPECT_EQ(list.GetItem(2)->GetKind(), mvkReal);
+  EXPECT_EQ(list.GetItem(2)->GetValue(), TVariant(1.5));
+  EXPECT_EQ(list.GetItem(3)->GetValue(), TVariant(std::int64_t{2}));
+  EXPECT_EQ(ArrayElementsOf(list), 1000000);
+
+  // A second store of the same rows, as OK followed by closing does, changes nothing.
+  RowsToDeclarations(edited, dtVariables, Lists(), list, 1000000);
+  EXPECT_EQ(list.GetItem(0)->GetValue().ElementCount(), 700000u);
+  EXPECT_EQ(list.GetItem(1)->GetValue().ElementCount(), 300000u);
+  EXPECT_EQ(list.GetItem(2)->GetKind(), mvkReal);
+}
+
 TEST(DeclarationRows, ArrayPartIsShownAsAnIntegerScalar)
 {
   const TTVCBAlgMemoryVar part("p", mvkArrayPart, TVariant(std::int64_t{3}), TVariant(std::int64_t{3}));

@@ -268,6 +268,58 @@ TEST_F(FuncsMngFormTest, GridRowsAreWrittenBackIntoTheirOwnFunction)
   EXPECT_EQ(Function(0).Variables.Count(), 0);
 }
 
+TEST_F(FuncsMngFormTest, GridNeverTakesTheProjectOverItsArrayTotal)
+{
+  // The main program already holds 9.5 million elements (shared, so they cost no memory here).
+  const TVariant million = TTVCBAlgMemoryVar::NewArray(1, 1000000, TVariant::Int64(0));
+  for (int k = 0; k < 9; ++k)
+    Function(0).Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("m" + std::to_string(k), mvkArrayOfInteger,
+                                                                  million, TVariant::Int64(0)));
+  Function(0).Constants.Add(std::make_unique<TTVCBAlgMemoryVar>(
+      "half", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 500000, TVariant::Int64(0)), TVariant::Int64(0)));
+  const auto total = [this] {
+    std::int64_t elements = 0;
+    for (const TTVCBFunctionFlowchart* function : *Project().Flowcharts)
+      elements += function->MemoryManager->ArrayElementCount();
+    return elements;
+  };
+  ASSERT_EQ(total(), 9500000);
+
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  AddFunction("f");
+  Form->SelectTab(dtVariables);
+  Answers = {QString("big")};
+  Form->acNewVar->trigger();
+  Answers = {QString("more")};
+  Form->acNewVar->trigger();
+  SetCell(0, dcArray, "one-dimensional");
+  SetCell(0, dcArraySize, "1000000");
+  SetCell(1, dcArray, "two-dimensional");
+  SetCell(1, dcArraySize, "10");
+  Form->SelectTab(dtConstants);
+
+  EXPECT_EQ(Function(1).Variables.GetItem(0)->GetValue().ElementCount(), 500000u);
+  EXPECT_FALSE(IsMemoryArrayKind(Function(1).Variables.GetItem(1)->GetKind()));
+  EXPECT_EQ(total(), MemoryMaxProjectArrayElements);
+  // The grid shows what was stored.
+  Form->SelectTab(dtVariables);
+  EXPECT_EQ(Form->GridRows()[0][dcArraySize], "500000");
+  EXPECT_EQ(Form->GridRows()[1][dcArray], "no");
+
+  // Freeing room in another function lets the array grow on its next store.
+  Form->lbFuncs->setCurrentRow(0);
+  Form->SelectTab(dtConstants);
+  Form->DataStringGrid->setCurrentCell(0, 0);
+  Choices = {6};
+  Form->acRemoveVar->trigger();
+  Form->lbFuncs->setCurrentRow(1);
+  Form->SelectTab(dtVariables);
+  SetCell(0, dcArraySize, "1000000");
+  Form->SelectTab(dtConstants);
+  EXPECT_EQ(Function(1).Variables.GetItem(0)->GetValue().ElementCount(), 1000000u);
+  EXPECT_EQ(total(), MemoryMaxProjectArrayElements);
+}
+
 TEST_F(FuncsMngFormTest, ReplacedProjectNeverReceivesOldRows)
 {
   Form->ShowPage(TFuncsMngForm::pgFuncs);

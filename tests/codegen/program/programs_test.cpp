@@ -15,6 +15,8 @@
 #include "flowchart/interp/HeadlessRun.h"
 #include "flowchart/interp/StreamConsole.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -128,7 +130,10 @@ TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
   editor->Project()->LoadFromFile(project);
   const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
 
-  const fs::path root = fs::temp_directory_path() / ("nodrel-programs-" + std::to_string(::getpid())) / name;
+  // Declared before the runs, so it outlives them; it takes the toolchains' files with it.
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const fs::path root = fs::path(scratch.path().toStdString()) / name;
   std::vector<std::future<std::string>> runs;
   for (const TToolchain& chain : Toolchains)
     runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain),
@@ -138,8 +143,6 @@ TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
     EXPECT_EQ(output, expected) << Toolchains[i].Name << " program of " << name << "\n"
                                 << sources[Toolchains[i].Language];
   }
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, GeneratedPrograms, testing::ValuesIn(Samples),
