@@ -55,6 +55,19 @@ void AddGroup(TTVCBProjectObjects& list)
   list.Add(std::make_unique<TTVCBProjectObjectAssign>("flag := not flag"));
 }
 
+// Generates the six programs once per iteration; the size of the last set of texts.
+std::size_t MeasureGeneration(benchmark::State& state, TTVCBHeadlessScriptEditor& editor)
+{
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
+    bytes = 0;
+    for (const std::string& text : sources) bytes += text.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  return bytes;
+}
+
 void BM_GenerateSixLanguages(benchmark::State& state)
 {
   RegisterBlockCodeWriters();
@@ -79,13 +92,7 @@ void BM_GenerateSixLanguages(benchmark::State& state)
   const int groups = static_cast<int>(state.range(0)) / 10;
   for (int g = 0; g < groups; ++g) AddGroup(*main.Root->Body);
 
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
-    bytes = 0;
-    for (const std::string& text : sources) bytes += text.size();
-    benchmark::DoNotOptimize(bytes);
-  }
+  const std::size_t bytes = MeasureGeneration(state, editor);
   state.counters["blocks"] = groups * 10;
   state.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -140,13 +147,7 @@ void BM_GenerateDeepChart(benchmark::State& state)
   }
   list->Add(std::make_unique<TTVCBProjectObjectAssign>("x := 0"));
 
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
-    bytes = 0;
-    for (const std::string& text : sources) bytes += text.size();
-    benchmark::DoNotOptimize(bytes);
-  }
+  const std::size_t bytes = MeasureGeneration(state, editor);
   state.counters["depth"] = depth;
   state.counters["bytes"] = static_cast<double>(bytes);
 }
