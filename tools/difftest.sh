@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# tools/difftest.sh BUILD_DIR FIRST_SEED LAST_SEED
+#
+# Differential test of the code generators: for each seed, ndrandom writes a project, ndrun
+# runs it, and the program ndgen writes in each language is built and run with the commands of
+# the generated-programs test; its output must equal the interpreter's byte for byte. Seeds on
+# which the interpreter itself stops on an error are skipped and counted. Prints, for each
+# failing seed, the language and the first differing line, then the pass rate per language.
+#
+# Exit status: 0 every program matched, 1 some did not, 2 wrong arguments or tools missing.
+
+set -u
+
+if [ $# -ne 3 ]; then
+  echo "usage: tools/difftest.sh BUILD_DIR FIRST_SEED LAST_SEED" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+first=$2
+last=$3
+ndrandom=$build/tools/ndrandom/ndrandom
+ndrun=$build/tools/ndrun/ndrun
+ndgen=$build/tools/ndgen/ndgen
+for tool in "$ndrandom" "$ndrun" "$ndgen"; do
+  if [ ! -x "$tool" ]; then
+    echo "difftest: $tool is not built" >&2
+    exit 2
+  fi
+done
+export QT_QPA_PLATFORM=offscreen
+
+languages=(pascal cpp csharp java javascript python)
+declare -A source=([pascal]=program.pas [cpp]=program.cpp [csharp]=program.cs [java]=%c.java
+                   [javascript]=program.js [python]=program.py)
+declare -A build_command=([pascal]="fpc -v0 -oprogram program.pas"
+                          [cpp]="g++ -std=c++11 -w -o program program.cpp"
+                          [csharp]="mcs -nowarn:162,168,219,414 -out:program.exe program.cs"
+                          [java]="javac -nowarn %c.java" [javascript]="" [python]="")
+declare -A run_command=([pascal]="./program" [cpp]="./program" [csharp]="mono program.exe"
+                        [java]="java -cp . %c" [javascript]="node program.js" [python]="python3 program.py")
+declare -A passed failed
+for language in "${languages[@]}"; do
+  passed[$language]=0
+  failed[$language]=0
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Builds and runs one language in a folder of its own; writes "ok" or what went wrong to
+# $folder/verdict. The folder is removed by the caller.
+check_language() {
+  local language=$1 project=$2 expected=$3 folder=$4
+  mkdir -p "$folder"
+  if ! "$ndgen" --lang "$language" "$project" > "$folder/generated" 2> "$folder/ndgen.txt"; then
+    echo "ndgen failed: $(head -n 1 "$folder/ndgen.txt")" > "$folder/verdict"
+    return
+  fi
+  local class
+  class=$(grep -m 1 -oP '^class \K\w+' "$folder/generated")
+  class=${class:-Program}
+  local file=${source[$language]//%c/$class}
+  local make=${build_command[$language]//%c/$class}
+  local run=${run_command[$language]//%c/$class}
+  mv "$folder/generated" "$folder/$file"
+  if [ -n "$make" ] && ! (cd "$folder" && $make > build.txt 2>&1); then
+    echo "build failed: $(grep -m 1 -iE 'error|fatal' "$folder/build.txt" || head -n 1 "$folder/build.txt")" \
+      > "$folder/verdict"
+    return
+  fi
+  (cd "$folder" && timeout 10 $run < /dev/null > output.txt 2> errors.txt)
+  local status=$?
+  if [ $status -ne 0 ]; then
+    echo "run failed (status $status): $(head -n 1 "$folder/errors.txt")" > "$folder/verdict"
+    return
+  fi
+  if cmp -s "$expected" "$folder/output.txt"; then
+    echo ok > "$folder/verdict"
+    return
+  fi
+  # The first line where the two differ, with both versions.
+  local line
+  line=$(diff <(cat "$expected"; echo) <(cat "$folder/output.txt"; echo) | grep -m 1 -oP '^\d+' )
+  line=${line:-1}
+  echo "line $line: expected [$(sed -n "${line}p" "$expected")] got [$(sed -n "${line}p" "$folder/output.txt")]" \
+    > "$folder/verdict"
+}
+
+skipped=0
+for seed in $(seq "$first" "$last"); do
+  dir=$scratch/$seed
+  mkdir -p "$dir"
+  "$ndrandom" --seed "$seed" > "$dir/project.ndproj" || { echo "seed $seed: ndrandom failed"; exit 2; }
+  if ! timeout 60 "$ndrun" "$dir/project.ndproj" < /dev/null > "$dir/expected.txt" 2> /dev/null; then
+    skipped=$((skipped + 1))
+    echo "seed $seed: skipped, the interpreter stopped on an error"
+    rm -rf "$dir"
+    continue
+  fi
+  for language in "${languages[@]}"; do
+    check_language "$language" "$dir/project.ndproj" "$dir/expected.txt" "$dir/$language" &
+  done
+  wait
+  for language in "${languages[@]}"; do
+    verdict=$(cat "$dir/$language/verdict" 2> /dev/null || echo "no verdict")
+    if [ "$verdict" = ok ]; then
+      passed[$language]=$((passed[$language] + 1))
+    else
+      failed[$language]=$((failed[$language] + 1))
+      echo "seed $seed $language: $verdict"
+    fi
+  done
+  rm -rf "$dir"
+done
+
+echo
+echo "skipped seeds (interpreter error): $skipped"
+status=0
+for language in "${languages[@]}"; do
+  total=$((passed[$language] + failed[$language]))
+  echo "$language: ${passed[$language]}/$total passed"
+  [ "${failed[$language]}" -eq 0 ] || status=1
+done
+exit $status
