@@ -71,7 +71,7 @@ check_language() {
   (cd "$folder" && timeout 10 $run < /dev/null > output.txt 2> errors.txt)
   local status=$?
   if [ $status -ne 0 ]; then
-    echo "run failed (status $status): $(head -n 1 "$folder/errors.txt")" > "$folder/verdict"
+    echo "run failed (status $status): $(tail -n 1 "$folder/errors.txt")" > "$folder/verdict"
     return
   fi
   if cmp -s "$expected" "$folder/output.txt"; then
