@@ -80,8 +80,9 @@ check_language() {
   fi
   # The first line where the two differ, with both versions.
   local line
-  line=$(diff <(cat "$expected"; echo) <(cat "$folder/output.txt"; echo) | grep -m 1 -oP '^\d+' )
-  line=${line:-1}
+  line=$(awk 'NR == FNR { want[NR] = $0; count = NR; next }
+              { seen = FNR; if (FNR > count || want[FNR] != $0) { print FNR; found = 1; exit } }
+              END { if (!found) print seen + 1 }' "$expected" "$folder/output.txt")
   echo "line $line: expected [$(sed -n "${line}p" "$expected")] got [$(sed -n "${line}p" "$folder/output.txt")]" \
     > "$folder/verdict"
 }
