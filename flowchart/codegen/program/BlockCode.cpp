@@ -189,6 +189,22 @@ bool IsBlankFrom(const std::string& code, std::size_t start)
   return true;
 }
 
+// Whether a line from start on holds more than blanks and Python comments.
+bool HasPythonStatementFrom(const std::string& code, std::size_t start)
+{
+  bool lineStart = true;
+  for (std::size_t i = start; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '\r' || c == '\n') {
+      lineStart = true;
+    } else if (lineStart && static_cast<unsigned char>(c) > 32) {
+      if (c != '#') return true;
+      lineStart = false;  // the rest of the line is comment
+    }
+  }
+  return false;
+}
+
 // Lines as a string list takes a text: CR LF, CR or LF end a line; a final break adds no line.
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -215,7 +231,12 @@ bool AppendBody(const TTVCBProjectObjects& list, std::string& code, int indent, 
 {
   const std::size_t start = code.size();
   list.AppendCode(code, indent, language);
-  if (!IsBlankFrom(code, start)) return false;
+  if (!IsBlankFrom(code, start)) {
+    // Comments and breakpoints alone are no statement: Python would find the body empty.
+    if (pythonPass && language == tvPython && !HasPythonStatementFrom(code, start))
+      code += CRLF + Ind(indent + 1, language) + "pass";
+    return false;
+  }
   if (pythonPass && language == tvPython) {
     code.resize(start);
     code += Ind(indent + 1, language) + "pass";

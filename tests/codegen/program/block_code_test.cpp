@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr auto P = tvFreePascal;
@@ -138,6 +140,33 @@ TEST_F(BlockCode, BreakpointAndComment)
       {comment("x */ y"), 0, JAVA, "/*\r\nx * / y\r\n*/"},
       {comment("a } b"), 0, P, "{\r\na ) b\r\n}"},
       {comment("say \"\"\"hi"), 1, PY, "\t\"\"\"\r\n\tsay \\\"\\\"\\\"hi\r\n\t\"\"\""},
+  });
+}
+
+// A breakpoint is only a comment in Python, so a body of breakpoints alone needs a statement;
+// a comment is a string there and counts as one.
+TEST_F(BlockCode, PythonBodyOfBreakpointsOnlyGetsPass)
+{
+  auto whileWith = [](std::function<std::unique_ptr<TTVCBProjectObject>()> make) {
+    return Block<TTVCBProjectObjectWhile>([make](TTVCBProjectObjectWhile& b) {
+      b.Condition = "x > 0";
+      b.Body->Add(make());
+      b.Body->Add(make());
+    });
+  };
+  auto breakpoint = [] { return std::make_unique<TTVCBProjectObjectBreakpoint>(); };
+  auto comment = [] { return std::make_unique<TTVCBProjectObjectComment>("c"); };
+  auto ifWithBreakpoint = Block<TTVCBProjectObjectIf>([](TTVCBProjectObjectIf& b) {
+    b.Condition = "x > 1";
+    b.ElseBody->Add(std::make_unique<TTVCBProjectObjectBreakpoint>());
+  });
+  CheckAll(*this, {
+      {whileWith(breakpoint), 0, PY,
+       "while (x > 0) :\r\n\t# (punkt przerwania)\r\n\t# (punkt przerwania)\r\n\tpass\r\n"},
+      {whileWith(comment), 0, PY, "while (x > 0) :\r\n\t\"\"\"\r\n\tc\r\n\t\"\"\"\r\n\t\"\"\"\r\n\tc\r\n\t\"\"\"\r\n"},
+      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\r\n\t# (punkt przerwania)\r\n\tpass\r\n"},
+      // Other languages take an empty body as it is.
+      {whileWith(breakpoint), 0, P, "while (x > 0) do begin\r\n  // (punkt przerwania)\r\n  // (punkt przerwania)\r\nend;"},
   });
 }
 
