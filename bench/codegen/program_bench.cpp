@@ -55,6 +55,16 @@ void AddGroup(TTVCBProjectObjects& list)
   list.Add(std::make_unique<TTVCBProjectObjectAssign>("flag := not flag"));
 }
 
+// The editor's project, emptied and named, with the block code writers ready.
+TTVCBAlgorithmProject& NewBenchProject(TTVCBHeadlessScriptEditor& editor, const char* name)
+{
+  RegisterBlockCodeWriters();
+  TTVCBAlgorithmProject& project = *editor.Project();
+  project.Reset();
+  project.Name = name;
+  return project;
+}
+
 // Generates the six programs once per iteration; the size of the last set of texts.
 std::size_t MeasureGeneration(benchmark::State& state, TTVCBHeadlessScriptEditor& editor)
 {
@@ -70,11 +80,8 @@ std::size_t MeasureGeneration(benchmark::State& state, TTVCBHeadlessScriptEditor
 
 void BM_GenerateSixLanguages(benchmark::State& state)
 {
-  RegisterBlockCodeWriters();
   TTVCBHeadlessScriptEditor editor;
-  TTVCBAlgorithmProject& project = *editor.Project();
-  project.Reset();
-  project.Name = "benchmark";
+  TTVCBAlgorithmProject& project = NewBenchProject(editor, "benchmark");
   TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
   TTVCBAlgMemoryManager& vars = *main.MemoryManager;
   Declare(vars.Variables, "x", mvkInteger, TVariant::Int64(0));
@@ -103,11 +110,8 @@ BENCHMARK(BM_GenerateSixLanguages)->Arg(10000)->Unit(benchmark::kMillisecond);
 // level), and the time must grow with the text, not faster.
 void BM_GenerateDeepChart(benchmark::State& state)
 {
-  RegisterBlockCodeWriters();
   TTVCBHeadlessScriptEditor editor;
-  TTVCBAlgorithmProject& project = *editor.Project();
-  project.Reset();
-  project.Name = "deep";
+  TTVCBAlgorithmProject& project = NewBenchProject(editor, "deep");
   TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
   Declare(main.MemoryManager->Variables, "x", mvkInteger, TVariant::Int64(0));
   Declare(main.MemoryManager->Variables, "i", mvkInteger, TVariant::Int64(0));

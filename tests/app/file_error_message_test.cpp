@@ -62,15 +62,15 @@ TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
   };
   TNDFileError missing;
   missing.Fault = TProjectFileFault::pffMissing;
-  missing.FileName = QStringLiteral("/tmp/gone.ndproj");
+  missing.FileName = QStringLiteral("/home/ala/gone.ndproj");
   TNDFileError noFolder;
   noFolder.Saving = true;
   noFolder.Fault = TProjectFileFault::pffNoFolder;
-  noFolder.FileName = QStringLiteral("/tmp/x/y.ndproj");
+  noFolder.FileName = QStringLiteral("/home/ala/x/y.ndproj");
   TNDFileError unstorable;
   unstorable.Saving = true;
   unstorable.Fault = TProjectFileFault::pffUnstorable;
-  unstorable.FileName = QStringLiteral("/tmp/y.ndproj");
+  unstorable.FileName = QStringLiteral("/home/ala/y.ndproj");
   unstorable.Detail = QStringLiteral("Data \"t\" holds no array to save.");
   TNDFileError overTotal = unstorable;
   overTotal.Detail = QStringLiteral("Too many array elements in the project.");
@@ -93,14 +93,14 @@ TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
       {"Deutsch", Damaged("Too many array elements in the project."), "Die Datei konnte nicht geöffnet werden.",
        "Datei: /home/ala/loops.ndproj\r\nDie Projektdatei ist beschädigt: seine Arrays enthalten insgesamt mehr "
        "als 10.000.000 Elemente."},
-      {"Polski", missing, "Nie można otworzyć pliku.", "Plik: /tmp/gone.ndproj\r\nPlik nie istnieje."},
+      {"Polski", missing, "Nie można otworzyć pliku.", "Plik: /home/ala/gone.ndproj\r\nPlik nie istnieje."},
       {"Polski", unstorable, "Nie można zapisać pliku.",
-       "Plik: /tmp/y.ndproj\r\nProjektu nie można zapisać w pliku: jego części nie można zapisać."},
+       "Plik: /home/ala/y.ndproj\r\nProjektu nie można zapisać w pliku: jego części nie można zapisać."},
       {"English", overTotal, "The file could not be saved.",
-       "File: /tmp/y.ndproj\r\nThe project cannot be kept in a file: its arrays hold more than 10 000 000 "
+       "File: /home/ala/y.ndproj\r\nThe project cannot be kept in a file: its arrays hold more than 10 000 000 "
        "elements in all."},
       {"Deutsch", noFolder, "Die Datei konnte nicht gespeichert werden.",
-       "Datei: /tmp/x/y.ndproj\r\nDer Ordner, in dem gespeichert werden soll, existiert nicht."},
+       "Datei: /home/ala/x/y.ndproj\r\nDer Ordner, in dem gespeichert werden soll, existiert nicht."},
   };
   TNDLanguagePacks packs;
   for (const Case& c : cases) {
