@@ -65,11 +65,12 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:ascharcode", {"ord", "(int)", "(int)", "(int)", "&%s.charCodeAt(0)", "ord"}},
     {"f:asinteger", {"StrToInt64", "stol", "Convert.ToInt64", "Long.parseLong", "Number", "int"}},
     {"f:asdouble", {"StrToFloat", "stod", "Convert.ToDouble", "Double.parseDouble", "parseFloat", "float"}},
-    {"f:asstring", {"FloatToStr", "to_string", "Double.ToString", "Double.toString", "String", "str"}},
-    {"f:slength", {"Length", "&string(%s).length()", "&%s.Length", "&%s.length()", "&%s.length", "len"}},
+    {"f:asstring",
+     {"RealToStr", "real_to_string", "RealToString", "NodrelRuntime.realToString", "realToString", "real_to_string"}},
+    {"f:slength", {"Length", "&(int)string(%s).length()", "&%s.Length", "&%s.length()", "&%s.length", "len"}},
     {"f:alength",
-     {"Length", "&extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
-    {"f:charat", {"&%s[%s]", "&%s[%s - 1]", "&%s[%s - 1]", "&%s.charAt(%s - 1)", "&%s[%s - 1]", "&%s[%s - 1]"}},
+     {"Length", "&(int)extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
+    {"f:charat", {"CharAt", "char_at", "CharAt", "NodrelRuntime.charAt", "&%s.charAt(%s - 1)", "char_at"}},
     {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
     {"f:power", {"power", "pow", "Math.Pow", "Math.pow", "Math.pow", "math.pow"}},
     {"f:sin", {"sin", "sin", "Math.Sin", "Math.sin", "Math.sin", "math.sin"}},
@@ -82,13 +83,13 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:cosh", {"cosh", "cosh", "Math.Cosh", "Math.cosh", "Math.cosh", "math.cosh"}},
     {"f:tanh", {"tanh", "tanh", "Math.Tanh", "Math.tanh", "Math.tanh", "math.tanh"}},
     {"f:degtorad",
-     {"degtorad", "&(%s * M_PI / 180.0)", "&(%s * Math.PI / 180.0)", "Math.toRadians", "&(%s * Math.PI / 180.0)",
+     {"degtorad", "&(%s * (M_PI / 180))", "&(%s * (Math.PI / 180))", "Math.toRadians", "&(%s * (Math.PI / 180))",
       "math.radians"}},
     {"f:radtodeg",
-     {"radtodeg", "&(%s * 180.0 / M_PI)", "&(%s * 180.0 / Math.PI)", "Math.toDegrees", "&(%s * 180.0 / Math.PI)",
+     {"radtodeg", "&(%s * (180 / M_PI))", "&(%s * (180 / Math.PI))", "Math.toDegrees", "&(%s * (180 / Math.PI))",
       "math.degrees"}},
     {"f:cot", {"cot", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
-    {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&math.pow(%s, 2)"}},
+    {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&(%s ** 2)"}},
     {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
     {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},
     {"f:log2", {"log2", "log2", "&Math.Log(%s, 2)", "&(Math.log(%s) / Math.log(2))", "Math.log2", "math.log2"}},
@@ -100,11 +101,12 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "min"}},
     {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "max"}},
     {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
-    {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "!Number.isFinite", "math.isinf"}},
-    {"f:round", {"round", "&(long long)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "tointeger", "round"}},
-    {"f:ceil", {"ceil64", "ceil", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
-    {"f:floor", {"floor64", "floor", "&(int)Math.Floor(%s)", "&(int)Math.floor(%s)", "Math.floor", "math.floor"}},
-    {"f:trunc", {"trunc", "trunc", "&(int)Math.Truncate(%s)", "&(int)(%s)", "Math.trunc", "math.trunc"}},
+    {"f:isinfinite",
+     {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "&(Math.abs(%s) === Infinity)", "math.isinf"}},
+    {"f:round", {"Round", "&(int)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "roundHalfEven", "round"}},
+    {"f:ceil", {"ceil64", "&(int)ceil(%s)", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
+    {"f:floor", {"floor64", "&(int)floor(%s)", "&(int)Math.Floor(%s)", "&(int)Math.floor(%s)", "Math.floor", "math.floor"}},
+    {"f:trunc", {"trunc", "&(int)trunc(%s)", "&(int)Math.Truncate(%s)", "&(int)(%s)", "Math.trunc", "math.trunc"}},
     {"f:random",
      {"random", "random", "(new Random()).NextDouble", "(new Random()).nextDouble", "Math.random", "random.random"}},
     {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "sign"}},
@@ -299,7 +301,11 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "function toboolean(V: Int64): Boolean; overload; begin Result := V <> 0; end;\r\n"
       "function toboolean(const V: string): Boolean; overload; begin Result := LowerCase(Trim(V)) = 'true'; end;\r\n"
       "function tochar(const V: string): Char; overload; begin if V = '' then Result := #0 else Result := V[1]; end;\r\n"
-      "function tochar(V: Int64): Char; overload; begin Result := tochar(IntToStr(V)); end;",
+      "function tochar(V: Int64): Char; overload; begin Result := tochar(IntToStr(V)); end;\r\n"
+      "function RealToStr(V: Double): string; begin Result := tostring(V); end;\r\n"
+      "function CharAt(const S: string; I: Integer): string; begin if (I >= 1) and (I <= Length(S)) then Result := S[I] else Result := ''; end;\r\n"
+      "function FirstChar(const S: string): Char; begin if S = '' then Result := #0 else Result := S[1]; end;\r\n"
+      "function TextToBoolean(const S: string): Boolean; begin Result := LowerCase(Trim(S)) = 'true'; end;",
       // C++
       "#include <iostream>\r\n"
       "#include <cmath>\r\n"
@@ -413,6 +419,10 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "inline char tochar(char v) { return v; }\r\n"
       "inline char tochar(long long v) { return tochar(std::to_string(v)); }\r\n"
       "inline char tochar(int v) { return tochar(std::to_string(v)); }\r\n"
+      "inline std::string real_to_string(double v) { char _b[64]; std::snprintf(_b, sizeof _b, \"%.15G\", v); return _b; }\r\n"
+      "inline std::string char_at(const std::string& s, int i) { return i >= 1 && i <= (int)s.size() ? s.substr(i - 1, 1) : std::string(); }\r\n"
+      "inline char first_char(const std::string& s) { return s.empty() ? '\\0' : s[0]; }\r\n"
+      "inline bool text_to_boolean(const std::string& s) { return s == \"true\"; }\r\n"
       "\r\n"
       "std::mt19937 __randomizer(std::time(NULL));\r\n"
       "#define random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer)\r\n"
@@ -476,6 +486,10 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "\t\treturn Convert.ToBoolean(v, CultureInfo.InvariantCulture);\r\n"
       "\t}\r\n"
       "\tpublic static char tochar(object v) { string t = tostring(v); return t.Length > 0 ? t[0] : '\\0'; }\r\n"
+      "\tpublic static string RealToString(double v) { return v.ToString(\"G15\", CultureInfo.InvariantCulture); }\r\n"
+      "\tpublic static string CharAt(string s, int i) { return i >= 1 && i <= s.Length ? s.Substring(i - 1, 1) : \"\"; }\r\n"
+      "\tpublic static char FirstChar(string s) { return s.Length > 0 ? s[0] : '\\0'; }\r\n"
+      "\tpublic static bool TextToBoolean(string s) { return s.Trim().ToLowerInvariant() == \"true\"; }\r\n"
       "\tpublic static string PrintF(string f, params object[] args)\r\n"
       "\t{\r\n"
       "\t\tvar culture = CultureInfo.InvariantCulture;\r\n"
@@ -558,6 +572,10 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "\t\treturn v.toString().trim().equalsIgnoreCase(\"true\");\r\n"
       "\t}\r\n"
       "\tstatic char tochar(Object v) { String t = tostring(v); return t.isEmpty() ? '\\0' : t.charAt(0); }\r\n"
+      "\tstatic String realToString(double v) { return tostring(v); }\r\n"
+      "\tstatic String charAt(String s, int i) { return i >= 1 && i <= s.length() ? s.substring(i - 1, i) : \"\"; }\r\n"
+      "\tstatic char firstChar(String s) { return s.isEmpty() ? '\\0' : s.charAt(0); }\r\n"
+      "\tstatic boolean textToBoolean(String s) { return s.trim().equalsIgnoreCase(\"true\"); }\r\n"
       "\tstatic String printf(String f, Object... args)\r\n"
       "\t{\r\n"
       "\t\tStringBuilder output = new StringBuilder();\r\n"
@@ -633,7 +651,10 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "function todouble(v) { return typeof v === \"string\" ? parseFloat(v) : Number(v); }\r\n"
       "function tostring(v) { return typeof v === \"number\" ? String(Number(v.toPrecision(15))) : String(v); }\r\n"
       "function toboolean(v) { return typeof v === \"string\" ? v.trim().toLowerCase() === \"true\" : Boolean(v); }\r\n"
-      "function tochar(v) { return tostring(v).charAt(0); }",
+      "function tochar(v) { return tostring(v).charAt(0); }\r\n"
+      "function realToString(v) { return String(Number(v.toPrecision(15))); }\r\n"
+      "function roundHalfEven(v) { var r = Math.round(v); return Math.abs(v % 1) === 0.5 ? 2 * Math.round(v / 2) : r; }\r\n"
+      "function textToBoolean(s) { return s.trim().toLowerCase() === \"true\"; }",
       // Python
       "import math\r\n"
       "import random\r\n"
@@ -735,7 +756,16 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "    return v.strip().lower() == \"true\" if isinstance(v, str) else bool(v)\r\n"
       "\r\n"
       "def tochar(v):\r\n"
-      "    return tostring(v)[:1]"}},
+      "    return tostring(v)[:1]\r\n"
+      "\r\n"
+      "def real_to_string(v):\r\n"
+      "    return \"%.15g\" % v\r\n"
+      "\r\n"
+      "def char_at(s, i):\r\n"
+      "    return s[i - 1] if 1 <= i <= len(s) else \"\"\r\n"
+      "\r\n"
+      "def text_to_boolean(s):\r\n"
+      "    return s.strip().lower() == \"true\""}},
 };
 
 // Hashed, and looked up by string_view without building a key string: block code asks for its

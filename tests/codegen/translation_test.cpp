@@ -59,7 +59,7 @@ void CheckAll(std::initializer_list<TCase> cases, bool withCallbacks = false) {
     auto e = Evaluated(c.Text, withCallbacks);
     EXPECT_EQ(TranslateExpression(*e, c.Language), c.Expected) << c.Text << " in language " << c.Language;
     // All six at once give the same text as one language at a time.
-    EXPECT_EQ(TranslateExpressionAllLanguages(*e)[c.Language], c.Expected) << c.Text << " in language " << c.Language;
+    EXPECT_EQ(TranslateExpressionAllLanguages(*e).Texts[c.Language], c.Expected) << c.Text << " in language " << c.Language;
   }
 }
 
@@ -69,7 +69,8 @@ TEST(Translation, ArithmeticAndAssignment) {
       {"x := a + b * 2", P, "x := (a + (b * 2))"},
       {"x := a + b * 2", PY, "x = (a + (b * 2))"},
       // "/" divides as reals; the C family casts its right operand so integers are not cut.
-      {"(a - b) / r", JAVA, "((a - b) / (double) r)"},
+      {"(a - b) / r", JAVA, "((a - b) / r)"},
+      {"(a - b) / b", JAVA, "((a - b) / (double) b)"},
       {"7 / 2", CPP, "(7 / (double) 2)"},
       {"7 / 2", JS, "(7 / 2)"},
       {"7 div 2", CPP, "(7 / 2)"},
@@ -81,8 +82,12 @@ TEST(Translation, ArithmeticAndAssignment) {
       {"7 div 2", P, "(7 div 2)"},
       {"7 mod 2", CPP, "(7 % 2)"},
       {"7 mod 2", P, "(7 mod 2)"},
-      {"2 ** 10", CPP, "pow(2, 10)"},
-      {"2 ** 10", CS, "Math.Pow(2, 10)"},
+      {"2 ** 10", CPP, "(int)pow(2, 10)"},  // an integer power stays an integer
+      {"2 ** -1", JS, "Math.trunc(Math.pow(2, -1))"},
+      {"2 ** -1", PY, "int(2 ** -1)"},
+      {"2 ** r", PY, "math.pow(2, r)"},
+      {"r ** 2", CPP, "pow(r, 2)"},
+      {"2 ** 10", CS, "(int)Math.Pow(2, 10)"},
       {"2 ** 10", JS, "Math.pow(2, 10)"},
       {"2 ** 10", P, "(2 ** 10)"},
       {"2 ** 10", PY, "(2 ** 10)"},
@@ -97,7 +102,7 @@ TEST(Translation, ArithmeticAndAssignment) {
       {"-2 ** 2", PY, "-(2 ** 2)"},
       {"(-2) ** 2", PY, "((-2) ** 2)"},  // not -2 ** 2, which Python reads as -(2 ** 2)
       {"(-2) ** 2", P, "((-2) ** 2)"},
-      {"(-2) ** 2", CPP, "pow(-2, 2)"},
+      {"(-2) ** 2", CPP, "(int)pow(-2, 2)"},
   });
 }
 
@@ -164,7 +169,7 @@ TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands) {
       {"(a div z > 0) and flag", "(((a / z) > 0) && flag)"},
       {"not (a div z > 0)", "! ((a / z) > 0)"},
       {"(a div z) or b", "((a / z) | b)"},
-      {"(a div z) and isnan(r)", "((a / z) && isnan(r))"},
+      {"(a div z) and isnan(r)", "((a / z) & (isnan(r) ? -1 : 0))"},  // a Boolean among integers is -1 or 0
   };
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, false, false);
@@ -197,7 +202,7 @@ TEST(Translation, Literals) {
       {"2.5", CPP, "2.5"},
       {"r := 2.0", CPP, "r = 2.0"},  // keeps its point, so C-family divisions stay real
       {"r := 2.0", PY, "r = 2.0"},
-      {"1e20 / r", JAVA, "(1E20 / (double) r)"},
+      {"1e20 / r", JAVA, "(1E20 / r)"},
       {"1e3", CPP, "1000"},          // read as the integer 1000
       {"true", P, "True"},
       {"false", CPP, "false"},
@@ -235,12 +240,15 @@ TEST(Translation, NamesConstantsAndArrays) {
 
 TEST(Translation, FunctionCalls) {
   CheckAll({
-      {"sqr(x)", CPP, "pow(x, 2)"},
+      {"sqr(x)", CPP, "(int)pow(x, 2)"},
+      {"sqr(r)", CPP, "pow(r, 2)"},
       {"sqr(x)", P, "sqr(x)"},
-      {"sqr(x)", PY, "math.pow(x, 2)"},
-      {"charat(s, 1)", CPP, "s[1 - 1]"},
-      {"charat(s, 1)", P, "s[1]"},
-      {"charat(s, i + 1)", JS, "s[(i + 1) - 1]"},
+      {"sqr(x)", PY, "(x ** 2)"},
+      {"charat(s, 1)", CPP, "char_at(s, 1)"},  // the empty text outside the text
+      {"charat(s, 1)", P, "CharAt(s, 1)"},
+      {"charat(s, 1)", PY, "s[:1]"},
+      {"charat(s, i)", PY, "char_at(s, i)"},
+      {"charat(s, i + 1)", JS, "s.charAt((i + 1) - 1)"},
       {"random()", JS, "Math.random()"},
       {"random()", CS, "(new Random()).NextDouble()"},
       {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
@@ -248,16 +256,92 @@ TEST(Translation, FunctionCalls) {
       {"aschar(65)", CPP, "(char)(65)"},
       {"logn(2, r)", CS, "(1 / Math.Log(2, r))"},
       {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
-      {"slength(s) + alength(arr)", CPP, "(string(s).length() + extent<decltype(arr)>::value)"},
-      {"isinfinite(r)", JS, "!Number.isFinite(r)"},
+      {"slength(s) + alength(arr)", CPP, "((int)s.length() + (int)extent<decltype(arr)>::value)"},
+      {"isinfinite(r)", JS, "(Math.abs(r) === Infinity)"},  // not true for NaN
       {"fileexists(s)", JAVA, "(new File(s)).exists()"},
   });
+  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)", "std::stoi(t)", "int.Parse(t)", "Integer.parseInt(t)",
+                                                   "parseInt(t, 10)", "int(t)"};
   for (auto lang : AllProgrammingLanguages) {
     auto e = Evaluated("tointeger(t)");
-    EXPECT_EQ(TranslateExpression(*e, lang), std::string(lang == JAVA ? "NodrelRuntime." : "") + "tointeger(t)") << lang;
+    EXPECT_EQ(TranslateExpression(*e, lang), toInteger[lang]) << lang;
     auto user = Evaluated("x := f(a, b)", true);
     EXPECT_EQ(TranslateExpression(*user, lang), std::string("x ") + (lang == P ? ":=" : "=") + " f(a, b)") << lang;
   }
+}
+
+// Kinds come from the declarations, not from the values the names start with: a text variable
+// holding one letter is still a text, and a division by a zero start value changes nothing.
+TEST(Translation, KindsFromTheDeclarations) {
+  TTVCBTranslationScope scope;
+  const std::pair<const char*, TTVCBAlgMemoryVarKind> declared[] = {
+      {"i", mvkInteger}, {"n", mvkInteger}, {"r", mvkReal}, {"s", mvkString},
+      {"c", mvkChar},    {"b", mvkBoolean}, {"a", mvkArrayOfInteger}};
+  for (const auto& [name, kind] : declared) scope.Kinds[name] = kind;
+  scope.Functions["f"] = {mrkInteger, {mvkInteger, mvkReal}};
+  const auto translate = [&](const char* text, TTVCBProgrammingLanguage language) {
+    TTVCBAlgExpression e([](TVariant&, const std::string&, std::span<const TVariant>) {},
+                         [](const std::string& name) { return name == "f" ? 2 : -1; });
+    e.SetVariable("i", TVariant(std::int64_t{0}));
+    e.SetVariable("n", TVariant(std::int64_t{0}));
+    e.SetVariable("r", TVariant(0.0));
+    e.SetVariable("s", TVariant("x"));  // one letter, yet a text
+    e.SetVariable("c", TVariant("y"));
+    e.SetVariable("b", TVariant(true));
+    e.SetVariable("a", TVariant::NewArray(1, 3, TVariant(std::int64_t{0})));
+    e.SetExpression(text);
+    EXPECT_FALSE(e.HasError()) << text;
+    return TranslateExpression(e, language, &scope);
+  };
+  const TCase cases[] = {
+      // integer and real built-ins keep their kinds
+      {"i := min(i, r)", CPP, "i = (int)nearbyint(fmin(i, r))"},
+      {"r := min(i, n)", CPP, "r = min(i, n)"},
+      {"r := max(i, r)", PY, "r = float(max(i, r))"},
+      {"r := max(i, r)", P, "r := max(Double(i), r)"},
+      {"i := round(i) + trunc(r)", CS, "i = ((i) + (int)Math.Truncate(r))"},
+      {"i := round(r) mod 3", CPP, "i = ((int)nearbyint(r) % 3)"},
+      {"i := ceil(r)", JAVA, "i = (int)Math.ceil(r)"},
+      {"i := sqr(i) + i ** 2", JAVA, "i = ((int)Math.pow(i, 2) + (int)Math.pow(i, 2))"},
+      {"a[sqr(i)] := 1", PY, "a[(i ** 2)] = 1"},
+      {"r := abs(r)", CPP, "r = fabs(r)"},
+      {"i := abs(i)", CPP, "i = abs(i)"},
+      {"s := tostring(slength(s))", CPP, "s = to_string((int)s.length())"},
+      {"s := tostring(r)", JAVA, "s = NodrelRuntime.realToString(r)"},
+      {"s := asstring(i)", PY, "s = real_to_string(i)"},
+      // a real stored into an integer is rounded half to even, also as an argument
+      {"i := r / n", CPP, "i = (int)nearbyint((r / n))"},
+      {"i := r", JS, "i = roundHalfEven(r)"},
+      {"i := f(r, i)", CPP, "i = f((int)nearbyint(r), i)"},
+      {"i := f(r, i)", PY, "i = f(round(r), i)"},
+      // True counts as -1
+      {"i := tointeger(b)", CPP, "i = (b ? -1 : 0)"},
+      {"i := tointeger(b)", P, "i := -Ord(b)"},
+      {"i := tointeger(b)", PY, "i = (-1 if b else 0)"},
+      {"i := i + b", JAVA, "i = (i + (b ? -1 : 0))"},
+      // characters join, compare and are stored as texts of one letter
+      {"s := c + 'x'", CPP, "s = (string(1, c) + \"x\")"},
+      {"s := c + 'x'", CS, "s = (c.ToString() + \"x\")"},
+      {"s := c + 'x'", JAVA, "s = (String.valueOf(c) + \"x\")"},
+      {"s := 'a' + 'b'", CPP, "s = (string(\"a\") + \"b\")"},
+      {"s := 'a'", JAVA, "s = \"a\""},
+      {"c := 'a'", JAVA, "c = 'a'"},
+      {"c := s", CS, "c = FirstChar(s)"},
+      {"s := aschar(65)", CS, "s = ((char)(65)).ToString()"},
+      {"c = 'x'", JAVA, "(c == 'x')"},
+      {"s = c", JAVA, "s.equals(String.valueOf(c))"},
+      {"s <> 'ab'", JAVA, "!s.equals(\"ab\")"},
+      {"s < 'ab'", JAVA, "(s.compareTo(\"ab\") < 0)"},
+      {"s >= 'ab'", CS, "(string.CompareOrdinal(s, \"ab\") >= 0)"},
+      {"s < 'ab'", CPP, "(s < \"ab\")"},
+      {"'ab' < 'b'", CPP, "(string(\"ab\") < \"b\")"},
+      {"charat(s, i) = 'x'", CPP, "(char_at(s, i) == \"x\")"},
+      {"i := ascharcode(charat(s, 1))", JAVA, "i = (int)NodrelRuntime.charAt(s, 1).charAt(0)"},
+      // Booleans order as numbers: True (-1) comes before False
+      {"b < (i > n)", CPP, "((b ? -1 : 0) < ((i > n) ? -1 : 0))"},
+      {"b = (i > n)", CPP, "(b == (i > n))"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(translate(c.Text, c.Language), c.Expected) << c.Text << " in language " << c.Language;
 }
 
 TEST(Translation, EmptyExpressions) {
@@ -286,8 +370,8 @@ TEST(Translation, ACallWithoutArityFails) {
     EXPECT_STREQ(error.what(), "Invalid call.");
   }
   // All six at once: every language fails alike and gets the empty text.
-  for (const std::string& text : TranslateExpressionAllLanguages(*e)) EXPECT_EQ(text, "");
-  for (const std::string& text : TranslateExpressionAllLanguages(*unknown)) EXPECT_EQ(text, "");
+  for (const std::string& text : TranslateExpressionAllLanguages(*e).Texts) EXPECT_EQ(text, "");
+  for (const std::string& text : TranslateExpressionAllLanguages(*unknown).Texts) EXPECT_EQ(text, "");
 }
 
 TEST(Translation, TooFewOperandsAreReported) {

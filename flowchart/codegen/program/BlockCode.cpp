@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <cctype>
 #include <map>
+#include <set>
+#include <tuple>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +18,7 @@
 #include "flowchart/codegen/Literals.h"
 #include "flowchart/codegen/Translation.h"
 #include "flowchart/codegen/program/ProgramText.h"
+#include "flowchart/codegen/program/TranslationScope.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -35,20 +39,18 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-// One translated text with the value its evaluation gave (used to pick output conversions).
+// One translated text and the kind of its value.
 struct TTranslated {
   std::string Text;
-  TVariant Value;
+  TTVCBCodeKind Kind = ckUnknown;
 };
 
 // The declarations of one function's scope, made as the interpreter makes them, in an expression
-// that then evaluates the function's texts one after another. Each text starts again from the
-// declared values, as in a fresh expression: what one text assigns must not change how the next
-// one reads.
+// that then reads the function's texts one after another; and the declared kinds of the whole
+// project, by which the translation types each text.
 struct TScope {
   std::unique_ptr<TTVCBAlgExpression> Expression;  // nullptr when the declarations failed
-  TTVCBAlgVariableMap Variables;                   // as declared (copy-on-write, so cheap to restore)
-  TTVCBAlgVariableMap Constants;
+  TTVCBTranslationScope Types;
 };
 
 TScope DeclareScope(const TTVCBProjectObject& block)
@@ -59,6 +61,7 @@ TScope DeclareScope(const TTVCBProjectObject& block)
   try {
     TTVCBAlgorithmProject* project = BlockProject(block);
     TTVCBAlgoScript* script = block.Editor != nullptr ? block.Editor->Script() : nullptr;
+    if (project != nullptr) scope.Types = MakeTranslationScope(*project);
     if (script != nullptr) {
       expression.OnFunction = [script](TVariant& value, const std::string& name,
                                        std::span<const TVariant> args) {
@@ -69,8 +72,8 @@ TScope DeclareScope(const TTVCBProjectObject& block)
       };
       script->DeclareAllVariables(expression, block.FlowchartIndex);
     } else if (project != nullptr && project->Flowcharts != nullptr) {
-      // Without an interpreter the declarations still go in, so names resolve and the operator
-      // forms are settled by the values' types; calls of user functions cannot be checked.
+      // Without an interpreter the declarations still go in, so that names resolve; calls of
+      // user functions cannot be checked.
       const auto& list = *project->Flowcharts;
       const std::int64_t count = list.Count();
       const std::int64_t local = block.FlowchartIndex >= 1 && block.FlowchartIndex < count ? block.FlowchartIndex : 0;
@@ -81,87 +84,83 @@ TScope DeclareScope(const TTVCBProjectObject& block)
     }
   } catch (const std::exception&) {
     scope.Expression.reset();
-    return scope;
   }
-  scope.Variables = expression.Variables;
-  scope.Constants = expression.Constants;
   return scope;
 }
 
-// Evaluates the text in the scope, which settles the operator forms for its translation. The
-// expression, ready to translate, or nullptr when the text fails on the way; value is set only
-// on success.
-TTVCBAlgExpression* Evaluate(TScope& scope, const std::string& text, TVariant& value)
+// Tokenizes and parses the text in the scope. The expression, ready to translate, or nullptr
+// when the text fails on the way. Nothing is evaluated: the translation types the text from the
+// declarations, not from the values the names start with.
+TTVCBAlgExpression* Prepare(TScope& scope, const std::string& text)
 {
   if (scope.Expression == nullptr) return nullptr;
   TTVCBAlgExpression& expression = *scope.Expression;
-  expression.Variables = scope.Variables;
-  expression.Constants = scope.Constants;
   try {
     expression.SetExpression(text);
-    value = expression.Evaluate();
   } catch (const std::exception&) {
     return nullptr;
   }
   return &expression;
 }
 
-std::string Translate(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language)
-{
-  try {
-    return TranslateExpression(expression, language);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-// A text of a block as a pass over the project prepared it: its value and its code in every
-// language.
+// A text of a block as a pass over the project prepared it: its code in every language, its
+// value converted to the kind asked for (ckUnknown: as it is).
 struct TCachedText {
   std::string Source;
-  TVariant Value;
-  TTVCBProgrammingLanguageArray Texts;
+  TTVCBCodeKind ConvertTo = ckUnknown;
+  TTVCBTranslation Translation;
 };
 
 // While a TBlockTextCache lives, each function's declarations are made once, and each text is
-// evaluated once and translated into every language at that moment: the preparation is most of
+// prepared once and translated into every language at that moment: the preparation is most of
 // the work, and nothing it depends on changes between the languages.
 struct TTextCache {
   std::map<std::pair<const ITVCBAlgorithmEditor*, std::int64_t>, TScope> Scopes;
   std::unordered_map<const TTVCBProjectObject*, std::vector<TCachedText>> Blocks;  // a block's few texts
+  std::map<std::tuple<int, std::int64_t, std::string>, int> LoopEnds;  // loops whose end is held, by counter
 };
 std::unique_ptr<TTextCache> ActiveCache;
 
-const TCachedText& CachedText(const TTVCBProjectObject& block, const std::string& text)
+TTVCBTranslation TranslateInScope(TScope& scope, const std::string& text, TTVCBCodeKind convertTo)
+{
+  if (TTVCBAlgExpression* expression = Prepare(scope, text))
+    return TranslateExpressionAllLanguages(*expression, &scope.Types, convertTo);
+  return {};
+}
+
+const TCachedText& CachedText(const TTVCBProjectObject& block, const std::string& text, TTVCBCodeKind convertTo)
 {
   std::vector<TCachedText>& texts = ActiveCache->Blocks[&block];
-  const auto found = std::find_if(texts.begin(), texts.end(), [&](const TCachedText& t) { return t.Source == text; });
+  const auto found = std::find_if(texts.begin(), texts.end(), [&](const TCachedText& t) {
+    return t.Source == text && t.ConvertTo == convertTo;
+  });
   if (found != texts.end()) return *found;
 
   auto [scope, added] = ActiveCache->Scopes.try_emplace({block.Editor, block.FlowchartIndex});
   if (added) scope->second = DeclareScope(block);
   TCachedText& entry = texts.emplace_back();
   entry.Source = text;
-  if (TTVCBAlgExpression* expression = Evaluate(scope->second, text, entry.Value))
-    entry.Texts = TranslateExpressionAllLanguages(*expression);
+  entry.ConvertTo = convertTo;
+  entry.Translation = TranslateInScope(scope->second, text, convertTo);
   return entry;
 }
 
-// Prepares, evaluates and translates one text of a block (see TranslateBlockExpression).
-TTranslated TranslateWithValue(const TTVCBProjectObject& block, const std::string& text,
-                               TTVCBProgrammingLanguage language)
+// Prepares and translates one text of a block (see TranslateBlockExpression).
+TTranslated TranslateTyped(const TTVCBProjectObject& block, const std::string& text, TTVCBProgrammingLanguage language,
+                           TTVCBCodeKind convertTo = ckUnknown)
 {
   TTranslated result;
   if (TrimText(text).empty()) return result;
+  const auto pick = [&](const TTVCBTranslation& translation) {
+    result.Text = translation.Texts[static_cast<std::size_t>(language)];
+    result.Kind = translation.Kind;
+  };
   if (ActiveCache != nullptr) {
-    const TCachedText& cached = CachedText(block, text);
-    result.Text = cached.Texts[static_cast<std::size_t>(language)];
-    result.Value = cached.Value;
+    pick(CachedText(block, text, convertTo).Translation);
     return result;
   }
   TScope scope = DeclareScope(block);
-  if (TTVCBAlgExpression* expression = Evaluate(scope, text, result.Value))
-    result.Text = Translate(*expression, language);
+  pick(TranslateInScope(scope, text, convertTo));
   return result;
 }
 
@@ -258,54 +257,14 @@ const TTVCBAlgMemoryManager* Callee(const TTVCBProjectObject& block, const std::
   return nullptr;
 }
 
-// The result kind a variable of the kind holds (array kinds: their element's).
-TTVCBAlgMemoryReturnKind ReturnKindOf(TTVCBAlgMemoryVarKind kind)
-{
-  switch (kind) {
-    case mvkInteger: case mvkArrayOfInteger: return mrkInteger;
-    case mvkReal: case mvkArrayOfReal: return mrkReal;
-    case mvkBoolean: case mvkArrayOfBoolean: return mrkBoolean;
-    case mvkChar: case mvkArrayOfChar: return mrkChar;
-    default: return mrkString;
-  }
-}
-
-TTVCBAlgMemoryVarKind ReturnVarKind(TTVCBAlgMemoryReturnKind kind)
-{
-  switch (kind) {
-    case mrkInteger: return mvkInteger;
-    case mrkReal: return mvkReal;
-    case mrkBoolean: return mvkBoolean;
-    case mrkChar: return mvkChar;
-    default: return mvkString;
-  }
-}
-
-// A statement of an assign block. The interpreter stores a real assigned to an integer variable
-// rounded (half to even), as tointeger does; the typed languages would refuse or cut it, so the
-// value goes through the conversion function.
-std::string ConvertedAssignment(const TTVCBProjectObject& block, const std::string& line,
-                                TTVCBProgrammingLanguage language)
-{
-  const TTranslated t = TranslateWithValue(block, line, language);
-  const std::size_t assign = line.find(":=");
-  if (t.Text.empty() || assign == std::string::npos || !t.Value.IsFloating()) return t.Text;
-  const TTVCBAlgMemoryVarKind kind = TargetKind(BlockProject(block), block.FlowchartIndex, line.substr(0, assign));
-  if (kind != mvkInteger && kind != mvkArrayOfInteger) return t.Text;
-  const std::string op = " " + D(":=", language) + " ";
-  const std::size_t at = t.Text.find(op);
-  if (at == std::string::npos) return t.Text;
-  return t.Text.substr(0, at + op.size()) + LookupLangDefinition("f:tointeger", language) + "(" +
-         t.Text.substr(at + op.size()) + ")";
-}
-
 void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& assign = static_cast<const TTVCBProjectObjectAssign&>(block);
   const std::string ind = Ind(indent, language);
   const std::vector<std::string> lines = SplitLines(assign.Expression);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string t = ConvertedAssignment(block, lines[i], language);
+    // The translation converts the value to the target's kind, as the interpreter stores it.
+    std::string t = TranslateTyped(block, lines[i], language).Text;
     t = IsBlank(t) ? Placeholder(ccNoneOrError, language) : t + D("@line-ending", language);
     code += ind + t;
     if (i + 1 < lines.size()) code += CRLF;
@@ -322,20 +281,17 @@ void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, T
   // target's kind, and a procedure's target receives nothing; the code does the same.
   const TTVCBAlgMemoryManager* callee = Callee(block, call.NameAndParams);
   const bool keepsResult = !IsBlank(call.AssignTo) && (callee == nullptr || callee->ReturnKind != mrkNone);
-  std::string conversion;
+  TTVCBCodeKind targetKind = ckUnknown;
   if (keepsResult) {
     // The target is written as every identifier of the generated code: in lower case.
     code += LowerCaseText(TrimText(call.AssignTo)) + " " + D(":=", language) + " ";
-    const TTVCBAlgMemoryReturnKind targetKind =
-        ReturnKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
-    if (callee != nullptr && callee->ReturnKind != targetKind)
-      conversion = LookupLangDefinition(std::string("f:to") + ConversionWord(ReturnVarKind(targetKind)), language);
+    targetKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
   }
   if (IsBlank(call.NameAndParams)) {
     code += Placeholder(ccNone, language);
   } else {
-    const std::string t = TranslateBlockExpression(block, call.NameAndParams, language);
-    code += t.empty() ? Placeholder(ccNoneOrError, language) : conversion.empty() ? t : conversion + "(" + t + ")";
+    const std::string t = TranslateTyped(block, call.NameAndParams, language, targetKind).Text;
+    code += t.empty() ? Placeholder(ccNoneOrError, language) : t;
   }
   if (IsBlank(code)) code = ind + Placeholder(ccNone, language);
   code += D("@line-ending", language);
@@ -390,8 +346,8 @@ void WriteOutput(const TTVCBProjectObject& block, std::string& code, int indent,
   const auto& output = static_cast<const TTVCBProjectObjectOutput&>(block);
   std::vector<std::string> items;
   for (const std::string& expression : output.Expressions) {
-    const TTranslated t = TranslateWithValue(block, expression, language);
-    items.push_back(t.Text.empty() ? Placeholder(ccNone, language) : OutputItem(t.Text, t.Value, language));
+    const TTranslated t = TranslateTyped(block, expression, language);
+    items.push_back(t.Text.empty() ? Placeholder(ccNone, language) : OutputItem(t.Text, t.Kind == ckBoolean, language));
   }
   code = Ind(indent, language) + OutputStatement(output.Format, items, language);
 }
@@ -400,7 +356,7 @@ void WriteIf(const TTVCBProjectObject& block, std::string& code, int indent, TTV
 {
   const auto& ifBlock = static_cast<const TTVCBProjectObjectIf&>(block);
   const std::string ind = Ind(indent, language);
-  std::string condition = TranslateBlockExpression(block, ifBlock.Condition, language);
+  std::string condition = TranslateTyped(block, ifBlock.Condition, language, ckBoolean).Text;
   if (condition.empty()) condition = Placeholder(ccNone, language);
   const bool hasTrue = ifBlock.TrueBody->Count() > 0;
   const bool hasElse = ifBlock.ElseBody->Count() > 0;
@@ -437,7 +393,7 @@ void WriteWhile(const TTVCBProjectObject& block, std::string& code, int indent, 
 {
   const auto& loop = static_cast<const TTVCBProjectObjectWhile&>(block);
   const std::string ind = Ind(indent, language);
-  std::string condition = TranslateBlockExpression(block, loop.Condition, language);
+  std::string condition = TranslateTyped(block, loop.Condition, language, ckBoolean).Text;
   if (condition.empty()) condition = Placeholder(ccNone, language);
   code += ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " " +
           D("@b-begin", language) + CRLF;
@@ -454,7 +410,7 @@ void WriteRepeat(const TTVCBProjectObject& block, std::string& code, int indent,
 {
   const auto& loop = static_cast<const TTVCBProjectObjectRepeat&>(block);
   const bool cFamily = language >= tvCpp && language <= tvJavaScript;
-  std::string condition = TranslateBlockExpression(block, loop.UntilCondition, language);
+  std::string condition = TranslateTyped(block, loop.UntilCondition, language, ckBoolean).Text;
   if (condition.empty()) condition = Placeholder(ccNone, language);
   code += Ind(indent, language) + D("@b-repeat", language);
   if (cFamily) code += " " + D("@b-begin", language);
@@ -469,18 +425,74 @@ void WriteRepeat(const TTVCBProjectObject& block, std::string& code, int indent,
   code += FillTemplate(D("@b-until", language), std::vector<std::string>{condition}) + D("@line-ending", language);
 }
 
+// The lower-case names an expression text reads (words not followed by "(").
+std::set<std::string> NamesRead(const std::string& text)
+{
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\'') {  // a text literal
+      const std::size_t end = text.find('\'', i + 1);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (std::isalpha(c) || c == '_') {
+      std::size_t end = i;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      std::size_t next = end;
+      while (next < text.size() && text[next] == ' ') ++next;
+      if (next >= text.size() || text[next] != '(') names.insert(LowerCaseText(text.substr(i, end - i)));
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
+
+// Whether the loop's body may change what its end reads. The interpreter takes the end once, as
+// Pascal and Python do; the C family tests it again on every pass.
+bool EndMayChange(const TTVCBProjectObjectFor& loop)
+{
+  const std::set<std::string> read = NamesRead(loop.RangeTo);
+  if (read.empty()) return false;
+  const TTVCBAlgorithmProject* project = BlockProject(loop);
+  const TTVCBTranslationScope scope = project != nullptr ? MakeTranslationScope(*project) : TTVCBTranslationScope();
+  std::set<std::string> changed;
+  bool callsFunctions = false;
+  CollectChangedNames(*loop.Body, scope, changed, callsFunctions);
+  if (callsFunctions) return true;
+  for (const std::string& name : read)
+    if (changed.count(name) != 0) return true;
+  return false;
+}
+
+// The name of a variable holding a loop's end: the counter's name and "_end", numbered from the
+// second such loop over the same counter in a function, so that no two collide.
+std::string LoopEndName(const TTVCBProjectObject& block, const std::string& iterator, TTVCBProgrammingLanguage language)
+{
+  std::string name = iterator + "_end";
+  if (ActiveCache == nullptr) return name;
+  const int n = ++ActiveCache->LoopEnds[{static_cast<int>(language), block.FlowchartIndex, iterator}];
+  return n > 1 ? name + std::to_string(n) : name;
+}
+
 void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& loop = static_cast<const TTVCBProjectObjectFor&>(block);
   const std::string ind = Ind(indent, language);
   const std::string none = Placeholder(ccNone, language);
-  const auto translate = [&](const std::string& text) {
-    std::string t = TranslateBlockExpression(block, text, language);
+  // The interpreter counts with integers: real ends are rounded as into an integer variable.
+  const auto translate = [&](const std::string& text, TTVCBCodeKind kind) {
+    std::string t = TranslateTyped(block, text, language, kind).Text;
     return t.empty() ? none : t;
   };
-  const std::string it = translate(loop.Iterator);
-  const std::string from = translate(loop.RangeFrom);
-  const std::string to = translate(loop.RangeTo);
+  const std::string it = translate(loop.Iterator, ckUnknown);
+  const std::string from = translate(loop.RangeFrom, ckInteger);
+  std::string to = translate(loop.RangeTo, ckInteger);
+  if (language != tvFreePascal && language != tvPython && to != none && EndMayChange(loop)) {
+    const std::string name = LoopEndName(block, it, language);
+    code += ind + (language == tvJavaScript ? "var " : "int ") + name + " = " + to + D("@line-ending", language) + CRLF;
+    to = name;
+  }
   std::vector<std::string> args;
   const bool down = loop.IsDownTo;
   switch (language) {
@@ -537,7 +549,7 @@ TTVCBAlgorithmProject* BlockProject(const TTVCBProjectObject& block)
 std::string TranslateBlockExpression(const TTVCBProjectObject& block, const std::string& text,
                                      TTVCBProgrammingLanguage language)
 {
-  return TranslateWithValue(block, text, language).Text;
+  return TranslateTyped(block, text, language).Text;
 }
 
 TTVCBAlgMemoryVarKind TargetKind(const TTVCBAlgorithmProject* project, std::int64_t functionIndex,

@@ -1,5 +1,7 @@
 #include "flowchart/codegen/program/FunctionCode.h"
 
+#include "flowchart/codegen/program/TranslationScope.h"
+
 #include <exception>
 #include <set>
 
@@ -67,8 +69,10 @@ std::string TranslateReturn(const TTVCBFunctionFlowchart& flowchart, TTVCBProgra
                                    : manager.GetHashCode();
     DeclareVariables(flowchart, expression);
     if (!TrimText(manager.ReturnExpression).empty()) expression.SetExpression(manager.ReturnExpression);
-    expression.Evaluate();
-    return TranslateExpression(expression, language);
+    // The result is handed over as a variable of the return kind would hold it.
+    const TTVCBTranslationScope scope = project != nullptr ? MakeTranslationScope(*project) : TTVCBTranslationScope();
+    return TranslateExpressionAllLanguages(expression, &scope, CodeKindOf(manager.ReturnKind))
+        .Texts[static_cast<std::size_t>(language)];
   } catch (const std::exception&) {
     return {};
   }

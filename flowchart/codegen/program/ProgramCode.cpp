@@ -163,6 +163,7 @@ std::string CollapseBlankLines(const std::string& text)
 std::string GenerateProgram(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage language)
 {
   PrepareBlocks(editor);
+  const TBlockTextCache cache;
   TAssemblyBuffers buffers;
   return Assemble(editor, language, buffers);
 }

@@ -41,9 +41,9 @@ std::string InputReader(TTVCBAlgMemoryVarKind kind, TTVCBProgrammingLanguage lan
   return Readers[language][column];
 }
 
-std::string OutputItem(const std::string& text, const TVariant& value, TTVCBProgrammingLanguage language)
+std::string OutputItem(const std::string& text, bool isBoolean, TTVCBProgrammingLanguage language)
 {
-  if (language == tvFreePascal && value.IsBoolean()) return "BoolToStr(" + text + ", 'true', 'false')";
+  if (language == tvFreePascal && isBoolean) return "BoolToStr(" + text + ", 'true', 'false')";
   return text;
 }
 

@@ -18,8 +18,8 @@
 std::string InputReader(TTVCBAlgMemoryVarKind kind, TTVCBProgrammingLanguage language);
 
 // One output value, converted where the language's helper needs it (Booleans in Pascal, whose
-// Format does not take them). value is what the expression gave with the initial values.
-std::string OutputItem(const std::string& text, const TVariant& value, TTVCBProgrammingLanguage language);
+// Format does not take them).
+std::string OutputItem(const std::string& text, bool isBoolean, TTVCBProgrammingLanguage language);
 
 // The statement that writes the format filled with the items, without indentation.
 std::string OutputStatement(const std::string& format, const std::vector<std::string>& items,

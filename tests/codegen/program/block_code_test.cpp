@@ -105,8 +105,8 @@ TEST_F(BlockCode, AssignAndCall)
        "  x = 1;\r\n  /*pusta lub błędna instrukcja*/\r\n  flag = true;"},
       {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\r\nr = (x / 2)"},
       // A real stored into an integer is rounded as the interpreter stores it.
-      {Assign("x := r * 2"), 0, CS, "x = tointeger((r * 2));"},
-      {Assign("x := 7 / 2"), 0, JAVA, "x = NodrelRuntime.tointeger((7 / (double) 2));"},
+      {Assign("x := r * 2"), 0, CS, "x = (int)Math.Round((r * 2), MidpointRounding.ToEven);"},
+      {Assign("x := 7 / 2"), 0, JAVA, "x = (int)Math.rint((7 / (double) 2));"},
       {Assign("x := unknown + 1"), 0, P, "x := (unknown + 1);"},
       {Call("", ""), 1, P, "  {brak};"},
       {Call("  ", " "), 0, PY, "\"\"\"brak\"\"\""},
@@ -114,8 +114,8 @@ TEST_F(BlockCode, AssignAndCall)
       {Call("f(2)", "X"), 1, CPP, "  x = f(2);"},
       {Call("f(2)", "x"), 0, PY, "x = f(2)"},
       // The interpreter hands a result over through the target's conversion function.
-      {Call("half(3)", "x"), 0, JS, "x = tointeger(half(3));"},
-      {Call("f(3)", "s"), 0, JAVA, "s = NodrelRuntime.tostring(f(3));"},
+      {Call("half(3)", "x"), 0, JS, "x = roundHalfEven(half(3));"},
+      {Call("f(3)", "s"), 0, JAVA, "s = String.valueOf(f(3));"},
       // A procedure's target receives nothing.
       {Call("p(1)", "x"), 0, CPP, "p(1);"},
       // A call the project cannot satisfy is left as a comment.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "flowchart/codegen/Translation.h"
+
+class TTVCBAlgorithmProject;
+class TTVCBProjectObjects;
+
+// The declared kinds of every name of the project, under the scope keys the interpreter gives
+// them, and the signature of every user function: what the translation types expressions by.
+TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project);
+
+// The lower-case names a list of blocks may change when it runs: targets of assignments, inputs
+// and call results (an element's array), and loop counters. `callsFunctions` is set when the
+// list calls a user function, which may change the main program's variables as well.
+void CollectChangedNames(const TTVCBProjectObjects& list, const TTVCBTranslationScope& scope,
+                         std::set<std::string>& names, bool& callsFunctions);
