@@ -480,17 +480,20 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
   const auto& loop = static_cast<const TTVCBProjectObjectFor&>(block);
   const std::string ind = Ind(indent, language);
   const std::string none = Placeholder(ccNone, language);
-  // The interpreter counts with integers: real ends are rounded as into an integer variable.
   const auto translate = [&](const std::string& text, TTVCBCodeKind kind) {
     std::string t = TranslateTyped(block, text, language, kind).Text;
     return t.empty() ? none : t;
   };
+  // The start is stored into the counter as into any variable of its kind.
+  const TTVCBCodeKind counterKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, loop.Iterator));
   const std::string it = translate(loop.Iterator, ckUnknown);
-  const std::string from = translate(loop.RangeFrom, ckInteger);
-  std::string to = translate(loop.RangeTo, ckInteger);
+  const std::string from = translate(loop.RangeFrom, counterKind);
+  std::string to = translate(loop.RangeTo, ckUnknown);
   if (language != tvFreePascal && language != tvPython && to != none && EndMayChange(loop)) {
     const std::string name = LoopEndName(block, it, language);
-    code += ind + (language == tvJavaScript ? "var " : "int ") + name + " = " + to + D("@line-ending", language) + CRLF;
+    const bool real = TranslateTyped(block, loop.RangeTo, language).Kind == ckReal;
+    code += ind + (language == tvJavaScript ? "var " : real ? "double " : "int ") + name + " = " + to +
+            D("@line-ending", language) + CRLF;
     to = name;
   }
   std::vector<std::string> args;

@@ -266,6 +266,13 @@ TEST_F(BlockCode, CountingLoop)
       {forBlock("", "", "", false, false), 0, JS,
        "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\r\n/*brak*/\r\n}"},
       {forBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\r\n{brak}\r\nend;"},
+      // The interpreter takes the end once; where the body changes it, the C family holds it.
+      {forBlock("x", "1", "r", false, true), 1, CPP,
+       "  double x_end = r;\r\n  for (x = 1; x <= x_end; x++) {\r\n    r = (r + x);\r\n  }"},
+      {forBlock("x", "1", "r - 1", false, true), 0, JS, "var x_end = (r - 1);\r\nfor (x = 1; x <= x_end; x++) {\r\n  r = (r + x);\r\n}"},
+      {forBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\r\n\tr = (r + x)\r\n"},
+      // The start is stored as into the counter: rounded into an integer.
+      {forBlock("x", "r", "10", false, false), 0, JAVA, "for (x = (int)Math.rint(r); x <= 10; x++) {\r\n/*brak*/\r\n}"},
   });
 }
 
