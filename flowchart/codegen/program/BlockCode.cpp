@@ -118,6 +118,7 @@ struct TTextCache {
   std::map<std::pair<const ITVCBAlgorithmEditor*, std::int64_t>, TScope> Scopes;
   std::unordered_map<const TTVCBProjectObject*, std::vector<TCachedText>> Blocks;  // a block's few texts
   std::map<std::tuple<int, std::int64_t, std::string>, int> LoopEnds;  // loops whose end is held, by counter
+  std::unordered_map<const TTVCBProjectObject*, bool> EndMayChange;
 };
 std::unique_ptr<TTextCache> ActiveCache;
 
@@ -450,12 +451,10 @@ std::set<std::string> NamesRead(const std::string& text)
 
 // Whether the loop's body may change what its end reads. The interpreter takes the end once, as
 // Pascal and Python do; the C family tests it again on every pass.
-bool EndMayChange(const TTVCBProjectObjectFor& loop)
+bool FindEndMayChange(const TTVCBProjectObjectFor& loop, const TTVCBTranslationScope& scope)
 {
   const std::set<std::string> read = NamesRead(loop.RangeTo);
   if (read.empty()) return false;
-  const TTVCBAlgorithmProject* project = BlockProject(loop);
-  const TTVCBTranslationScope scope = project != nullptr ? MakeTranslationScope(*project) : TTVCBTranslationScope();
   std::set<std::string> changed;
   bool callsFunctions = false;
   CollectChangedNames(*loop.Body, scope, changed, callsFunctions);
@@ -463,6 +462,19 @@ bool EndMayChange(const TTVCBProjectObjectFor& loop)
   for (const std::string& name : read)
     if (changed.count(name) != 0) return true;
   return false;
+}
+
+// The same, worked out once per pass over the project (the six languages ask alike).
+bool EndMayChange(const TTVCBProjectObjectFor& loop)
+{
+  if (ActiveCache == nullptr) return FindEndMayChange(loop, DeclareScope(loop).Types);
+  const auto known = ActiveCache->EndMayChange.find(&loop);
+  if (known != ActiveCache->EndMayChange.end()) return known->second;
+  auto [scope, added] = ActiveCache->Scopes.try_emplace({loop.Editor, loop.FlowchartIndex});
+  if (added) scope->second = DeclareScope(loop);
+  const bool result = FindEndMayChange(loop, scope->second.Types);
+  ActiveCache->EndMayChange.emplace(&loop, result);
+  return result;
 }
 
 // The name of a variable holding a loop's end: the counter's name and "_end", numbered from the
