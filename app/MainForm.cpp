@@ -5,7 +5,6 @@
 #include "app/FunctionListCards.h"
 #include "app/WindowAppearance.h"
 #include "collab/Session.h"
-#include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "app/ProjectCommands.h"
@@ -80,13 +79,6 @@ const std::vector<int>& TMainForm::StepTimes()
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
   MainForm = this;
-  // The blocks translate themselves through writers the code generator registers; one
-  // registration serves every window and project of the program's life.
-  static const bool writersRegistered = [] {
-    RegisterBlockCodeWriters();
-    return true;
-  }();
-  (void)writersRegistered;
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Nodrel"));
   setMinimumSize(700, 500);

@@ -1,6 +1,6 @@
 #include "windows/FunctionNames.h"
 
-#include "flowchart/codegen/Basics.h"
+#include "expr/Identifier.h"
 #include "windows/BlockContent.h"
 
 QString StudentPrefix(const QString& login)

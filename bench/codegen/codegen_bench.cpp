@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "expr/FormatText.h"
 #include "flowchart/codegen/Declarations.h"
 #include "flowchart/codegen/Dictionary.h"
-#include "flowchart/codegen/FormatText.h"
 #include "flowchart/codegen/Translation.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 
 #include "expr/MemoryManager.h"
-#include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/interp/HeadlessScriptEditor.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -55,10 +54,9 @@ void AddGroup(TTVCBProjectObjects& list)
   list.Add(std::make_unique<TTVCBProjectObjectAssign>("flag := not flag"));
 }
 
-// The editor's project, emptied and named, with the block code writers ready.
+// The editor's project, emptied and named.
 TTVCBAlgorithmProject& NewBenchProject(TTVCBHeadlessScriptEditor& editor, const char* name)
 {
-  RegisterBlockCodeWriters();
   TTVCBAlgorithmProject& project = *editor.Project();
   project.Reset();
   project.Name = name;

@@ -25,17 +25,6 @@ TTVCBProgrammingLanguageArray MakeLanguageArray(std::initializer_list<std::strin
   return out;
 }
 
-std::string MakeIdentifier(std::string_view text) {
-  std::string out(text);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(out[i]);
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !(digit && i > 0)) out[i] = '_';
-  }
-  return out;
-}
-
 namespace {
 
 std::uint64_t VersionNumber(std::string_view text) {

@@ -2,20 +2,15 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "expr/ConvertError.h"
+#include "expr/Identifier.h"
 #include "flowchart/codegen/Languages.h"
 
-// Small text helpers the flowchart core shares: indentation, identifiers, version checks.
-
-// A text that could not be read as the value asked for (a version that is no number, a format
-// specifier that does not fit its argument).
-class ETVCBConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Small text helpers of the code generator: indentation, language tables, version checks. The
+// identifier rule and the conversion error live in expr/, since the model uses them too.
 
 // The program's own version, compared with the version stored in the settings file.
 inline constexpr std::string_view ProgramVersion = "1.2.0";
@@ -25,11 +20,6 @@ std::string RepeatString(std::string_view text, std::int64_t count);
 
 // Entry i is texts[i] for the texts given; the entries beyond them are "<!>".
 TTVCBProgrammingLanguageArray MakeLanguageArray(std::initializer_list<std::string_view> texts);
-
-// The text with every byte that cannot stand in an identifier replaced by "_": ASCII letters
-// and "_" stay, digits stay except in the first position, every other byte (each byte of a
-// multi-byte UTF-8 character included) becomes "_". The result has as many bytes as the text.
-std::string MakeIdentifier(std::string_view text);
 
 // -1 when the version text is older than ProgramVersion, 0 when equal, 1 when newer. Both are
 // compared as unsigned integers after removing every "."; so "1.2.0" equals "120" and "2.0"

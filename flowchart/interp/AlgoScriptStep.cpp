@@ -1,6 +1,6 @@
 #include "flowchart/interp/AlgoScript.h"
 
-#include "flowchart/codegen/FormatText.h"
+#include "expr/FormatText.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/interp/ScriptMessages.h"
 #include "flowchart/model/AlgorithmProject.h"

@@ -1,11 +1,11 @@
 #include "flowchart/model/AlgorithmProject.h"
 
+#include "expr/Identifier.h"
 #include "expr/MemoryXml.h"
-#include "flowchart/codegen/Basics.h"
-#include "flowchart/codegen/XmlHelpers.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
+#include "flowchart/model/XmlHelpers.h"
 #include "flowchart/model/XmlIndentedWriter.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "flowchart/model/InputBlock.h"
 
 #include "expr/MemoryXml.h"
-#include "flowchart/codegen/XmlHelpers.h"
 
 #include "flowchart/model/ModelXml.h"
+#include "flowchart/model/XmlHelpers.h"
 
 TTVCBProjectObjectInput::TTVCBProjectObjectInput() : TTVCBProjectObject(pokInput) {}
 

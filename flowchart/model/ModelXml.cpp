@@ -4,7 +4,7 @@
 
 #include "expr/MemoryXml.h"
 #include "expr/TextHelpers.h"
-#include "flowchart/codegen/XmlHelpers.h"
+#include "flowchart/model/XmlHelpers.h"
 
 #include <stdexcept>
 

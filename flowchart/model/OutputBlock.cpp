@@ -1,11 +1,11 @@
 #include "flowchart/model/OutputBlock.h"
 
 #include "expr/MemoryXml.h"
-#include "flowchart/codegen/XmlHelpers.h"
 
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
+#include "flowchart/model/XmlHelpers.h"
 
 TTVCBProjectObjectOutput::TTVCBProjectObjectOutput() : TTVCBProjectObject(pokOutput) {}
 

@@ -197,40 +197,6 @@ void TTVCBProjectObject::LoadFromXML(pugi::xml_node element)
   }
 }
 
-namespace {
-
-std::array<TTVCBBlockCodeWriter, BlockKindCount>& BlockCodeWriters()
-{
-  static std::array<TTVCBBlockCodeWriter, BlockKindCount> writers;
-  return writers;
-}
-
-} // namespace
-
-void RegisterBlockCodeWriter(TTVCBProjectObjectKind kind, TTVCBBlockCodeWriter writer)
-{
-  if (kind >= 0 && kind < BlockKindCount) {
-    BlockCodeWriters()[static_cast<std::size_t>(kind)] = std::move(writer);
-  }
-}
-
-void TTVCBProjectObject::GenerateCode(std::string& code, int indent,
-                                      TTVCBProgrammingLanguage language) const
-{
-  code.clear();
-  AppendCode(code, indent, language);
-}
-
-void TTVCBProjectObject::AppendCode(std::string& code, int indent,
-                                    TTVCBProgrammingLanguage language) const
-{
-  if (Kind >= 0 && Kind < BlockKindCount) {
-    if (const TTVCBBlockCodeWriter& writer = BlockCodeWriters()[static_cast<std::size_t>(Kind)]) {
-      writer(*this, code, indent, language);
-    }
-  }
-}
-
 void TTVCBProjectObject::SetEditor(ITVCBAlgorithmEditor* editor) { Editor = editor; }
 void TTVCBProjectObject::SetFlowchartIndex(std::int64_t index) { FlowchartIndex = index; }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "flowchart/codegen/Languages.h"
 #include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/BlockStyles.h"
 
@@ -85,11 +84,6 @@ public:
   // Writes the block's element and appends it to the parent (an element or the document).
   virtual pugi::xml_node SaveToXML(pugi::xml_node parent) const;
   virtual void LoadFromXML(pugi::xml_node element);
-  // The block's code in place of the text in `code`.
-  virtual void GenerateCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
-  // The block's code after the text already in `code`: containers write their bodies into the
-  // one growing text, so a deep chart is not copied once per level.
-  virtual void AppendCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
   virtual void SetEditor(ITVCBAlgorithmEditor* editor);
   virtual void SetFlowchartIndex(std::int64_t index);
   // The block, then (for containers) every block below it, each container before its contents.
@@ -105,15 +99,6 @@ protected:
   // The base part of a clone: kind, run fields and style; never locks, layout, editor or index.
   void CopyBaseTo(TTVCBProjectObject& target) const;
 };
-
-// Code writers per block kind. Block code needs the interpreter's preparation of expressions,
-// which the model cannot depend on, so the code generator registers one writer per kind and the
-// base AppendCode calls the writer of the block's kind; without one a block writes nothing. A
-// writer appends to the text it is given and leaves what is there untouched.
-using TTVCBBlockCodeWriter = std::function<void(const TTVCBProjectObject& block, std::string& code,
-                                                int indent, TTVCBProgrammingLanguage language)>;
-// Replaces the writer of the kind; an empty function removes it.
-void RegisterBlockCodeWriter(TTVCBProjectObjectKind kind, TTVCBBlockCodeWriter writer);
 
 // A lock attribute's text: False when missing, empty, "0" or "false" in any case, else True.
 bool ReadLockText(const char* value);

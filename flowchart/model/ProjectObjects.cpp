@@ -204,24 +204,6 @@ bool TTVCBProjectObjects::FindInsertionPoint(QPoint point, TTVCBInsertionTarget&
   return false;
 }
 
-void TTVCBProjectObjects::GenerateCode(std::string& code, int indent,
-                                       TTVCBProgrammingLanguage language) const
-{
-  code.clear();
-  AppendCode(code, indent, language);
-}
-
-void TTVCBProjectObjects::AppendCode(std::string& code, int indent,
-                                     TTVCBProgrammingLanguage language) const
-{
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    FItems[i]->AppendCode(code, indent + 1, language);
-    if (i + 1 < FItems.size()) {
-      code += "\r\n";
-    }
-  }
-}
-
 void TTVCBProjectObjects::SetEditor(ITVCBAlgorithmEditor* editor)
 {
   for (TTVCBProjectObject* block : FItems) {

@@ -38,9 +38,6 @@ public:
   bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list);
   bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target);
 
-  void GenerateCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
-  // The same code after the text already in `code`.
-  void AppendCode(std::string& code, int indent, TTVCBProgrammingLanguage language) const;
   void SetEditor(ITVCBAlgorithmEditor* editor);
   void SetFlowchartIndex(std::int64_t index);
   void ForEach(const TTVCBProjectObjectCallback& callback);

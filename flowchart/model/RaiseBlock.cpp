@@ -1,9 +1,9 @@
 #include "flowchart/model/RaiseBlock.h"
 
 #include "expr/MemoryXml.h"
-#include "flowchart/codegen/XmlHelpers.h"
 
 #include "flowchart/model/ModelXml.h"
+#include "flowchart/model/XmlHelpers.h"
 
 TTVCBProjectObjectRaise::TTVCBProjectObjectRaise() : TTVCBProjectObject(pokRaise) {}
 

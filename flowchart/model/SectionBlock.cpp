@@ -1,10 +1,10 @@
 #include "flowchart/model/SectionBlock.h"
 
 #include "expr/MemoryXml.h"
-#include "flowchart/codegen/XmlHelpers.h"
 
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
+#include "flowchart/model/XmlHelpers.h"
 
 #include <stdexcept>
 

@@ -316,9 +316,6 @@ TEST(BlockList, BaseGeometry)
   TTVCBInsertionTarget target;
   EXPECT_FALSE(empty.FindInsertionPoint(QPoint(0, 0), target));
   EXPECT_TRUE(target.IsEmpty());
-  std::string code = "x";
-  empty.GenerateCode(code, 0, tvFreePascal);
-  EXPECT_EQ(code, "");
 }
 
 } // namespace

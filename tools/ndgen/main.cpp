@@ -5,7 +5,6 @@
 //
 // Exit status: 0 written, 2 the file could not be read or the arguments were wrong.
 
-#include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/interp/HeadlessScriptEditor.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -62,7 +61,6 @@ int main(int argc, char** argv)
     std::cerr << "ndgen: cannot read " << file << ": " << failure.what() << "\n";
     return 2;
   }
-  RegisterBlockCodeWriters();
   const std::string text = GenerateProgram(editor, static_cast<TTVCBProgrammingLanguage>(language));
   std::string out;
   out.reserve(text.size());

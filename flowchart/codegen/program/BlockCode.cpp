@@ -230,7 +230,7 @@ bool AppendBody(const TTVCBProjectObjects& list, std::string& code, int indent, 
                 bool pythonPass)
 {
   const std::size_t start = code.size();
-  list.AppendCode(code, indent, language);
+  AppendListCode(list, code, indent, language);
   if (!IsBlankFrom(code, start)) {
     // Comments and breakpoints alone are no statement: Python would find the body empty.
     if (pythonPass && language == tvPython && !HasPythonStatementFrom(code, start))
@@ -582,16 +582,38 @@ TTVCBAlgMemoryVarKind TargetKind(const TTVCBAlgorithmProject* project, std::int6
   return mvkString;
 }
 
-void RegisterBlockCodeWriters()
+void AppendBlockCode(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
-  RegisterBlockCodeWriter(pokAssign, Leaf<WriteAssign>);
-  RegisterBlockCodeWriter(pokBreakpoint, Leaf<WriteBreakpoint>);
-  RegisterBlockCodeWriter(pokCall, Leaf<WriteCall>);
-  RegisterBlockCodeWriter(pokComment, Leaf<WriteComment>);
-  RegisterBlockCodeWriter(pokRepeat, WriteRepeat);
-  RegisterBlockCodeWriter(pokWhile, WriteWhile);
-  RegisterBlockCodeWriter(pokFor, WriteFor);
-  RegisterBlockCodeWriter(pokIf, WriteIf);
-  RegisterBlockCodeWriter(pokInput, Leaf<WriteInput>);
-  RegisterBlockCodeWriter(pokOutput, Leaf<WriteOutput>);
+  // Every kind is named and there is no default, so a new kind is a compiler warning here.
+  switch (block.Kind) {
+    case pokAssign: Leaf<WriteAssign>(block, code, indent, language); return;
+    case pokBreakpoint: Leaf<WriteBreakpoint>(block, code, indent, language); return;
+    case pokCall: Leaf<WriteCall>(block, code, indent, language); return;
+    case pokComment: Leaf<WriteComment>(block, code, indent, language); return;
+    case pokRepeat: WriteRepeat(block, code, indent, language); return;
+    case pokWhile: WriteWhile(block, code, indent, language); return;
+    case pokFor: WriteFor(block, code, indent, language); return;
+    case pokIf: WriteIf(block, code, indent, language); return;
+    case pokInput: Leaf<WriteInput>(block, code, indent, language); return;
+    case pokOutput: Leaf<WriteOutput>(block, code, indent, language); return;
+    case pokRaise:
+    case pokTryFinally:
+    case pokTryExcept:
+    case pokOn:
+    case pokContinue:
+    case pokBreak:
+    case pokStartStop:
+    case pokSection:
+      return;
+  }
+}
+
+void AppendListCode(const TTVCBProjectObjects& list, std::string& code, int indent, TTVCBProgrammingLanguage language)
+{
+  // A block without code still keeps its line.
+  const std::int64_t count = list.Count();
+  for (std::int64_t i = 0; i < count; ++i) {
+    AppendBlockCode(*list.GetItem(i), code, indent + 1, language);
+    if (i + 1 < count) code += "\r\n";
+  }
 }

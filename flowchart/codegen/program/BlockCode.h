@@ -6,13 +6,19 @@
 #include "expr/MemoryVar.h"
 
 class TTVCBProjectObject;
+class TTVCBProjectObjects;
 class TTVCBAlgorithmProject;
 class TTVCBFunctionFlowchart;
 
-// The code of the block kinds. The model's blocks call the writer registered for their kind;
-// this registers one for every kind that writes code (the others keep writing nothing). The
-// program, its tools and tests call it once before generating code; calling it again does no harm.
-void RegisterBlockCodeWriters();
+// The block's code after the text already in `code`, from the writer of its kind; the kinds
+// without code (raise, try, on, continue, break, start and stop, section) add nothing.
+// Containers write their bodies into the one growing text, so a deep chart is not copied once
+// per level.
+void AppendBlockCode(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language);
+
+// The code of the list's blocks, each at indent + 1, joined by CR LF (a block without code
+// leaves an empty line), after the text already in `code`.
+void AppendListCode(const TTVCBProjectObjects& list, std::string& code, int indent, TTVCBProgrammingLanguage language);
 
 // While one lives, every block text is prepared and evaluated once and translated into each
 // language from that evaluation. Only for a pass over an unchanging project (all six languages of

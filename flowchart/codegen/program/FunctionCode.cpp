@@ -11,6 +11,7 @@
 #include "flowchart/codegen/Declarations.h"
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/Translation.h"
+#include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -125,7 +126,7 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   // 1-2. The body, translated against the project's declarations.
   flowchart.Root->Body->SetEditor(flowchart.Editor);
   std::string body;
-  flowchart.Root->Body->GenerateCode(body, indent, language);
+  AppendListCode(*flowchart.Root->Body, body, indent, language);
   const bool bodyBlank = IsBlankCode(body);
 
   // 3. Local constants and variables one level deeper.

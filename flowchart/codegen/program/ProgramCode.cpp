@@ -101,7 +101,7 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
   body = BodyInitialisations(main.Variables, language);
-  flowcharts.MainFlowchart()->Root->Body->AppendCode(body, bodyIndent, language);
+  AppendListCode(*flowcharts.MainFlowchart()->Root->Body, body, bodyIndent, language);
 
   const std::string& modules = GetLangDefinition("@modules", language);
   std::vector<std::string> args;

@@ -17,7 +17,7 @@ class TTVCBAlgorithmProject;
 // (three become one), so one empty line separates the parts. The result's lines each end in CR LF.
 //
 // The editor must own the project; its blocks are given the editor and their function's index
-// first. RegisterBlockCodeWriters() must have been called.
+// first.
 std::string GenerateProgram(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage language);
 
 // All six languages, in language order.

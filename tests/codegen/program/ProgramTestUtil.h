@@ -17,10 +17,9 @@ inline std::string ProgramDataPath(const std::string& name)
   return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / name).string();
 }
 
-// An editor with an interpreter and a fresh project, the block writers registered.
+// An editor with an interpreter and a fresh project.
 inline std::unique_ptr<TTVCBHeadlessScriptEditor> NewCodeEditor()
 {
-  RegisterBlockCodeWriters();
   auto editor = std::make_unique<TTVCBHeadlessScriptEditor>();
   editor->Project()->Reset();
   return editor;

@@ -53,7 +53,7 @@ public:
     block.SetFlowchartIndex(0);
     block.SetEditor(FEditor.get());
     std::string code;
-    block.GenerateCode(code, indent, language);
+    AppendBlockCode(block, code, indent, language);
     return code;
   }
 
@@ -293,7 +293,11 @@ TEST_F(BlockCode, KindsWithoutCode)
   list.Add(std::make_unique<TTVCBProjectObjectAssign>("x := 2"));
   list.SetEditor(FEditor.get());
   std::string code;
-  list.GenerateCode(code, 0, P);
+  AppendListCode(list, code, 0, P);
+  EXPECT_EQ(code, "  x := 1;\r\n\r\n  x := 2;");
+  // An empty list adds nothing to what is there.
+  const TTVCBProjectObjects empty;
+  AppendListCode(empty, code, 0, P);
   EXPECT_EQ(code, "  x := 1;\r\n\r\n  x := 2;");
 }
 
@@ -326,7 +330,7 @@ TEST_F(BlockCode, ADeepChartIndentsEveryLevel)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Language);
     std::string code;
-    list.GenerateCode(code, 0, c.Language);
+    AppendListCode(list, code, 0, c.Language);
     std::string expected;
     for (int i = 0; i < depth; ++i) expected += RepeatString(c.Step, i + 1) + c.Head + "\r\n";
     expected += RepeatString(c.Step, depth + 1) + c.Statement;

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "flowchart/codegen/XmlHelpers.h"
+#include "flowchart/model/XmlHelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "flowchart/codegen/FormatText.h"
+#include "expr/FormatText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "flowchart/codegen/FormatText.h"
+#include "expr/FormatText.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "expr/ConvertError.h"
 #include "expr/Variant.h"
-#include "flowchart/codegen/Basics.h"
 
 // Filling a user's format text with run-time values, in the syntax of Pascal's Format:
 //

@@ -1,4 +1,4 @@
-#include "flowchart/codegen/XmlHelpers.h"
+#include "flowchart/model/XmlHelpers.h"
 
 #include <stdexcept>
 
