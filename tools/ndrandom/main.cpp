@@ -465,6 +465,12 @@ std::string MakeProject(std::uint64_t seed, int blocks)
   TChartBuilder builder(random, all);
   builder.Declare(*main->MemoryManager, nullptr);
   builder.Fill(*main->Root->Body, blocks, 0);
+  // The end state, so that every program prints something. It takes no random numbers: a seed
+  // keeps the project it had before this line was added, one block longer.
+  auto last = std::make_unique<TTVCBProjectObjectOutput>();
+  last->Format = "koniec: %d %d %.3f%\\n";
+  last->Expressions = {"i0", "i1", "r0"};
+  main->Root->Body->Add(std::move(last));
   return project.SaveToString();
 }
 
