@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# tools/difftest.sh BUILD_DIR FIRST_SEED LAST_SEED
+# tools/difftest.sh [-j JOBS] [--blocks M] BUILD_DIR FIRST_SEED LAST_SEED
+# tools/difftest.sh [-j JOBS] [--blocks M] --seeds "S1 S2 ..." BUILD_DIR
 #
 # Differential test of the code generators: for each seed, ndrandom writes a project, ndrun
 # runs it, and the program ndgen writes in each language is built and run with the commands of
@@ -7,17 +8,44 @@
 # which the interpreter itself stops on an error are skipped and counted. Prints, for each
 # failing seed, the language and the first differing line, then the pass rate per language.
 #
+#   -j JOBS     check JOBS seeds at a time (default 1); each seed builds its six languages at
+#               once, so JOBS 2 already keeps twelve processes busy. The report is the same,
+#               in the order of the seeds, whatever JOBS is.
+#   --blocks M  passed to ndrandom (the size of the main program)
+#   --seeds     a list of seeds instead of a range
+#
 # Exit status: 0 every program matched, 1 some did not, 2 wrong arguments or tools missing.
 
 set -u
 
-if [ $# -ne 3 ]; then
-  echo "usage: tools/difftest.sh BUILD_DIR FIRST_SEED LAST_SEED" >&2
+usage() {
+  echo "usage: tools/difftest.sh [-j JOBS] [--blocks M] BUILD_DIR FIRST_SEED LAST_SEED" >&2
+  echo "       tools/difftest.sh [-j JOBS] [--blocks M] --seeds \"S1 S2 ...\" BUILD_DIR" >&2
   exit 2
+}
+jobs=1
+blocks=()
+seeds=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
+    --blocks) [ $# -ge 2 ] || usage; blocks=(--blocks "$2"); shift 2 ;;
+    --seeds) [ $# -ge 2 ] || usage; seeds=$2; shift 2 ;;
+    -*) usage ;;
+    *) break ;;
+  esac
+done
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
+if [ -n "$seeds" ]; then
+  [ $# -eq 1 ] || usage
+else
+  [ $# -eq 3 ] || usage
+  seeds=$(seq "$2" "$3") || usage
 fi
+for seed in $seeds; do
+  [[ $seed =~ ^[0-9]+$ ]] || usage
+done
 build=$(cd "$1" && pwd) || exit 2
-first=$2
-last=$3
 ndrandom=$build/tools/ndrandom/ndrandom
 ndrun=$build/tools/ndrun/ndrun
 ndgen=$build/tools/ndgen/ndgen
@@ -68,7 +96,7 @@ check_language() {
       > "$folder/verdict"
     return
   fi
-  (cd "$folder" && timeout 10 $run < /dev/null > output.txt 2> errors.txt)
+  (cd "$folder" && timeout 60 $run < /dev/null > output.txt 2> errors.txt)
   local status=$?
   if [ $status -ne 0 ]; then
     echo "run failed (status $status): $(tail -n 1 "$folder/errors.txt")" > "$folder/verdict"
@@ -87,31 +115,65 @@ check_language() {
     > "$folder/verdict"
 }
 
-skipped=0
-for seed in $(seq "$first" "$last"); do
-  dir=$scratch/$seed
+# Checks one seed; writes its report lines to $scratch/$seed.report: "skipped", or one
+# "LANGUAGE VERDICT" line per language.
+check_seed() {
+  local seed=$1
+  local dir=$scratch/$seed
   mkdir -p "$dir"
-  "$ndrandom" --seed "$seed" > "$dir/project.ndproj" || { echo "seed $seed: ndrandom failed"; exit 2; }
-  if ! timeout 60 "$ndrun" "$dir/project.ndproj" < /dev/null > "$dir/expected.txt" 2> /dev/null; then
-    skipped=$((skipped + 1))
-    echo "seed $seed: skipped, the interpreter stopped on an error"
+  if ! "$ndrandom" --seed "$seed" "${blocks[@]}" > "$dir/project.ndproj"; then
+    echo "ndrandom-failed" > "$scratch/$seed.report"
     rm -rf "$dir"
-    continue
+    return
   fi
+  if ! timeout 60 "$ndrun" "$dir/project.ndproj" < /dev/null > "$dir/expected.txt" 2> /dev/null; then
+    echo skipped > "$scratch/$seed.report"
+    rm -rf "$dir"
+    return
+  fi
+  local language
   for language in "${languages[@]}"; do
     check_language "$language" "$dir/project.ndproj" "$dir/expected.txt" "$dir/$language" &
   done
   wait
   for language in "${languages[@]}"; do
-    verdict=$(cat "$dir/$language/verdict" 2> /dev/null || echo "no verdict")
+    echo "$language $(cat "$dir/$language/verdict" 2> /dev/null || echo "no verdict")"
+  done > "$scratch/$seed.report.part"
+  mv "$scratch/$seed.report.part" "$scratch/$seed.report"
+  rm -rf "$dir"
+}
+
+# Seeds run JOBS at a time; the reports are read in seed order as they complete.
+pending=()
+for seed in $seeds; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n
+  done
+  check_seed "$seed" &
+  pending+=("$seed")
+done
+wait
+
+skipped=0
+for seed in "${pending[@]}"; do
+  report=$scratch/$seed.report
+  if grep -qx ndrandom-failed "$report"; then
+    echo "seed $seed: ndrandom failed"
+    exit 2
+  fi
+  if grep -qx skipped "$report"; then
+    skipped=$((skipped + 1))
+    echo "seed $seed: skipped, the interpreter stopped on an error"
+    continue
+  fi
+  while read -r language verdict; do
     if [ "$verdict" = ok ]; then
       passed[$language]=$((passed[$language] + 1))
     else
       failed[$language]=$((failed[$language] + 1))
       echo "seed $seed $language: $verdict"
     fi
-  done
-  rm -rf "$dir"
+  done < "$report"
 done
 
 echo

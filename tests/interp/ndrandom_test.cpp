@@ -1,11 +1,17 @@
-// Drives the ndrandom tool: a seed always gives the same project, the project loads, and the
-// interpreter runs it to its end without input.
+// Drives the ndrandom tool: a seed always gives the same project, the project loads, the
+// interpreter runs it to its end without input, and a few dozen seeds together use every part
+// of the language that the differential test is meant to exercise.
 
 #include "InterpTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -74,6 +80,61 @@ TEST(Ndrandom, SeedsDifferAndBadArgumentsAreRefused)
   EXPECT_EQ(RunCommand(Quoted(NDRANDOM_PATH) + quiet), 2);
   EXPECT_EQ(RunCommand(Quoted(NDRANDOM_PATH) + " --seed x" + quiet), 2);
   EXPECT_EQ(RunCommand(Quoted(NDRANDOM_PATH) + " --seed 1 --blocks 0" + quiet), 2);
+}
+
+// What forty seeds together must hold: each block kind but input, each operator, each built-in
+// but random, fileexists and loadtext, each kind of variable, parameter and result, a call of a
+// function further down the list, and each output conversion with its flags.
+TEST(Ndrandom, SeedsTogetherCoverTheLanguage)
+{
+  if (std::string(NDRANDOM_PATH).empty()) {
+    GTEST_SKIP() << "ndrandom is not built";
+  }
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  std::vector<std::string> lines;
+  bool forwardCall = false;
+  for (int seed = 1; seed <= 40; ++seed) {
+    const std::string file = scratch.path().toStdString() + "/" + std::to_string(seed) + ".ndproj";
+    ASSERT_EQ(RunCommand(Quoted(NDRANDOM_PATH) + " --seed " + std::to_string(seed) + " > " + Quoted(file)), 0);
+    const std::string text = ReadFileText(file);
+    // f1 calls f2 or f3, which come after it in the list.
+    const std::size_t f1 = text.find("<memory-manager name=\"f1\">");
+    if (f1 != std::string::npos) {
+      const std::string chart = text.substr(f1, text.find("<flowchart ", f1) - f1);
+      forwardCall = forwardCall || chart.find("<name-and-params>f2(") != std::string::npos
+                    || chart.find("<name-and-params>f3(") != std::string::npos;
+    }
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  const char* const wanted[] = {
+      R"(<assign-block)", R"(<call-block)", R"(<output-block)", R"(<if-block)", R"(<while-block)",
+      R"(<repeat-block)", R"(<comment-block)", R"(<breakpoint-block)", R"(<is-down-to value="0")",
+      R"(<is-down-to value="1")", R"( \+ )", R"( - )", R"( \* )", R"( / )", R"( div )", R"( mod )", R"( \*\* )",
+      R"( shl )", R"( shr )", R"( and )", R"( or )", R"( xor )", R"(not \()", R"(\(-[a-z(])", R"(\(\+)",
+      R"( = )", R"( &lt;&gt; )", R"( &lt; )", R"( &lt;= )", R"( &gt; )", R"( &gt;= )", R"(\$[0-9A-F]{2})",
+      R"(tointeger\()", R"(todouble\()", R"(toboolean\()", R"(tostring\()", R"(tochar\()", R"(aschar\()",
+      R"(ascharcode\()", R"(asinteger\()", R"(asdouble\()", R"(asstring\()", R"(slength\()", R"(alength\()",
+      R"(charat\()", R"(abs\()", R"(power\()", R"([^a-z]sin\()", R"([^a-z]cos\()", R"([^a-z]tan\()", R"(cot\()",
+      R"(arcsin\()", R"(arccos\()", R"(arctan\()", R"(sinh\()", R"(cosh\()", R"(tanh\()", R"(degtorad\()",
+      R"(radtodeg\()", R"(sqr\()", R"(sqrt\()", R"([^a-z]ln\()", R"(log2\()", R"(log10\()", R"(logn\()",
+      R"(exp\()", R"(min\()", R"(max\()", R"(isnan\()", R"(isinfinite\()", R"(round\()", R"(ceil\()",
+      R"(floor\()", R"(trunc\()", R"(sign\()", R"(:= '[^']')", R"(ą|ę|ł|ż|ź|ó|ś|ć|ń)", R"(ä|ö|ü|ß)",
+      R"(kind="mvkChar")", R"(kind="mvkArrayOfInteger")", R"(kind="mvkArrayOfReal")",
+      R"(<returns type="0")", R"(<returns type="1")", R"(<returns type="2")", R"(<returns type="3")",
+      R"(<returns type="4")", R"(<returns type="5")", R"(<data name="p0" kind="mvkBoolean")",
+      R"(<data name="p1" kind="mvkChar")", R"(%-[0-9]*d)", R"(%[0-9]+d)", R"(%\.[0-9]d)", R"(%-?[0-9]*x)",
+      R"(%[0-9]*\.[0-9]f)", R"(%-?[0-9]*(\.[0-9])?e)", R"(%-?[0-9]*(\.[0-9])?g)", R"(%-?[0-9]+\.[0-9]s)", R"(%%)"};
+  for (const char* pattern : wanted) {
+    const std::regex expression(pattern);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return std::regex_search(line, expression); }))
+        << pattern;
+  }
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find("<input-block") != std::string::npos; }));
+  EXPECT_TRUE(forwardCall) << "no function calls one further down the list";
 }
 
 } // namespace

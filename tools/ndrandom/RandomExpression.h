@@ -1,14 +1,30 @@
 #pragma once
-// Random typed expressions of the flowchart language over a fixed set of variables. Integers
-// stay well inside 32 bits: every integer assignment is reduced modulo 1000, and products take
-// a single leaf as one factor, so no expression of depth two can leave the range.
+// Random typed expressions of the flowchart language over a set of names in scope.
+//
+// Every integer and real expression carries a bound on its absolute value, worked out while it
+// is built, so that no expression leaves the 32-bit range of the generated programs (the
+// interpreter computes in 64 bits): an operation whose bound would pass MaxBound is not
+// written, a simpler operand takes its place. The guards the generated charts rely on:
+//   - div and mod only by a literal other than 0 or by (abs(e) + 1);
+//   - array indices and charat positions always in range (literal, or abs(e) mod size);
+//   - shl and shr only of abs(e) by 0..31, and only where the result stays in range;
+//   - sqrt, ln, log2, log10 and logn only of abs(e) + 1, exp only of small values, tan and
+//     cot only of arguments far from their poles, arcsin and arccos only of sin and cos;
+//   - ** with a negative exponent only of a base of 1 or more;
+//   - slength, charat and tochar only of ASCII texts (the interpreter counts bytes), aschar
+//     only of codes 32..126; texts with Polish and German letters are only joined, compared
+//     and printed;
+//   - reals are never compared for equality, and no NaN, infinity or -0.0 is made on purpose.
+// User functions are called by call blocks only: the interpreter does not call them inside
+// expressions.
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
-enum class TRandomType { rtInteger, rtReal, rtBoolean, rtText };
+// rtAscii: a text of at least one character, all of them ASCII.
+enum class TRandomType { rtInteger, rtReal, rtBoolean, rtText, rtAscii, rtChar };
 
 // The same numbers on every platform: std::mt19937_64 is fully specified, and the reductions
 // to a range are our own rather than the library's distributions.
@@ -28,34 +44,76 @@ private:
   std::mt19937_64 FEngine;
 };
 
-// The names an expression may read, by type; ArrayName is a one-dimensional integer array of
-// ArraySize elements.
+// An expression's text and, for numbers, a bound on its absolute value.
+struct TRandomValue {
+  std::string Text;
+  double Bound = 0;
+};
+
+// The largest bound of an expression: well inside 32 bits, so that one more addition of a
+// bounded variable cannot overflow either.
+inline constexpr double MaxBound = 1e9;
+// The bound of every integer and real variable and parameter: assignments keep to it.
+inline constexpr double VariableBound = 1000;
+
+// A user function as its callers see it; Result is meaningless when HasResult is false.
+struct TRandomCallee {
+  std::string Name;
+  std::vector<TRandomType> Parameters;
+  bool HasResult = false;
+  TRandomType Result = TRandomType::rtInteger;
+};
+
+// A name an expression may read, with the bound of its value.
+struct TRandomName {
+  std::string Name;
+  double Bound = VariableBound;
+};
+
+// The names an expression may read, by type. Texts may hold any letters; AsciiTexts hold at
+// least one ASCII character. The arrays are one-dimensional, of integers and of reals.
 struct TRandomScope {
-  std::vector<std::string> Integers;
-  std::vector<std::string> Reals;
+  std::vector<TRandomName> Integers;
+  std::vector<TRandomName> Reals;
   std::vector<std::string> Booleans;
   std::vector<std::string> Texts;
-  std::string ArrayName;
+  std::vector<std::string> AsciiTexts;
+  std::vector<std::string> Chars;
+  std::string IntegerArray;
+  std::string RealArray;
   std::int64_t ArraySize = 0;
 };
 
 class TRandomExpression {
 public:
   TRandomExpression(TRandomSource& random, const TRandomScope& scope) : FRandom(random), FScope(scope) {}
-  std::string Make(TRandomType type, int depth);
+  TRandomValue Make(TRandomType type, int depth);
+  std::string Text(TRandomType type, int depth) { return Make(type, depth).Text; }
+  // An integer or real expression whose bound is at most the given one; a leaf when several
+  // tries found none.
+  TRandomValue Bounded(TRandomType type, int depth, double bound);
   // Literals of each type.
-  std::string IntegerLiteral();
-  std::string RealLiteral();
-  std::string TextLiteral();
-  // An array element with a literal index in range.
-  std::string ArrayElement();
+  TRandomValue IntegerLiteral();
+  TRandomValue RealLiteral();
+  std::string TextLiteral(bool ascii);
+  std::string CharLiteral();
+  // An index of an array of the scope's size: a literal, or abs(e) mod size.
+  std::string Index(int depth);
+  // The call of a user function with arguments of its parameters' types, for a call block.
+  std::string Call(const TRandomCallee& callee, int depth);
 
 private:
-  std::string Leaf(TRandomType type);
-  std::string Integer(int depth);
-  std::string Real(int depth);
+  TRandomValue Leaf(TRandomType type);
+  TRandomValue Integer(int depth);
+  TRandomValue Real(int depth);
   std::string Boolean(int depth);
   std::string Text(int depth);
+  std::string Ascii(int depth);
+  std::string Char(int depth);
+  // A number of either type, for the operations that take both.
+  TRandomValue Number(int depth);
+  // A divisor that is never 0: a literal or abs(e) + 1; its smallest absolute value is 1.
+  std::string Divisor(int depth, bool real);
 
   TRandomSource& FRandom;
   const TRandomScope& FScope;

@@ -1,11 +1,35 @@
 // ndrandom --seed N [--blocks M]
 //
 // Writes a random project to standard output that the interpreter runs to its end without
-// input: assignments, outputs with formats, conditions, loops that always end (each counted by
-// a variable of its own nesting level), calls of functions with parameters and results,
-// comments and breakpoints, over integers, reals, Booleans, texts and an integer array. The
-// same seed gives the same bytes on every platform; M (default 20) is roughly how many blocks
-// the main program gets.
+// input, for the differential test of the code generators (tools/difftest.sh). The same seed
+// gives the same bytes on every platform; M (default 20) is roughly how many blocks the main
+// program gets.
+//
+// What the projects hold:
+//   - blocks: assignments of one to three lines, calls (with and without a result target),
+//     outputs, if with and without else, while, repeat, for counting up and down, comments
+//     and breakpoints; no input blocks;
+//   - types: integer, real, Boolean, text and character variables, parameters and results;
+//     one-dimensional integer and real arrays; literals of each type, one-character literals,
+//     hexadecimal ($..) integer literals, texts with Polish and German letters;
+//   - operators: + - * / div mod ** shl shr and or xor not, the six comparisons (reals only
+//     ordered), unary - and +, on integers, reals, mixed integers and reals, Booleans, texts and
+//     characters (text and character joined with +);
+//   - built-ins: tointeger todouble toboolean tostring tochar aschar ascharcode asinteger
+//     asdouble asstring slength alength charat abs power sin cos tan cot arcsin arccos arctan
+//     sinh cosh tanh degtorad radtodeg sqr sqrt ln log2 log10 logn exp min max isnan isinfinite
+//     round ceil floor trunc sign (not random, fileexists, loadtext);
+//   - functions: up to three, with up to four parameters of any scalar type and a result of any
+//     type or none; a function calls only functions further down the list (so a call may come
+//     before the callee's definition, and nothing is recursive); user functions are called by
+//     call blocks only, as the interpreter wants;
+//   - output formats: %d %x %f %e %g %s with "-", width and precision, "%%", and line breaks.
+// What they keep out, because the interpreter and the generated programs differ there on
+// purpose or the program would stop on an error: input; reading a for loop's counter after its
+// loop; recursion; any value beyond 32 bits (see RandomExpression.h for the guards); division
+// by zero with div and mod; indices out of range; negative or too wide shifts; slength, charat
+// and ascharcode of texts that may hold letters beyond ASCII; aschar beyond 32..126; NaN,
+// infinities and -0.0 made on purpose.
 //
 // Exit status: 0 written, 2 the arguments were wrong.
 
@@ -24,6 +48,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,7 +57,6 @@ namespace {
 
 constexpr int MaxNesting = 2;
 constexpr std::int64_t ArraySize = 5;
-constexpr const char* TextVariable = "s0";
 
 int Usage(const std::string& message)
 {
@@ -43,47 +67,103 @@ int Usage(const std::string& message)
 
 std::string Counter(int nesting) { return "k" + std::to_string(nesting); }
 
-// A called function as the main program sees it.
+std::string Reduced(const TRandomValue& value)
+{
+  return value.Bound <= VariableBound ? value.Text : "(" + value.Text + ") mod 1000";
+}
+
+// A function of the project with its parameters' names.
 struct TRandomFunction {
-  std::string Name;
-  TTVCBAlgMemoryReturnKind ReturnKind;
+  TRandomCallee Callee;
+  std::vector<std::string> ParameterNames;
 };
 
+TTVCBAlgMemoryVarKind KindOf(TRandomType type)
+{
+  switch (type) {
+  case TRandomType::rtInteger: return mvkInteger;
+  case TRandomType::rtReal: return mvkReal;
+  case TRandomType::rtBoolean: return mvkBoolean;
+  case TRandomType::rtChar: return mvkChar;
+  default: return mvkString;
+  }
+}
+
+TTVCBAlgMemoryReturnKind ReturnKindOf(const TRandomCallee& callee)
+{
+  if (!callee.HasResult) return mrkNone;
+  switch (callee.Result) {
+  case TRandomType::rtInteger: return mrkInteger;
+  case TRandomType::rtReal: return mrkReal;
+  case TRandomType::rtBoolean: return mrkBoolean;
+  case TRandomType::rtChar: return mrkChar;
+  default: return mrkString;
+  }
+}
+
+TVariant InitialValue(TRandomType type)
+{
+  switch (type) {
+  case TRandomType::rtInteger: return TVariant(std::int64_t{0});
+  case TRandomType::rtReal: return TVariant(0.0);
+  case TRandomType::rtBoolean: return TVariant(false);
+  case TRandomType::rtChar: return TVariant(std::string("a"));
+  default: return TVariant(std::string());
+  }
+}
+
 // Fills one function's chart. Loop counters are read only inside their own loop, because what
-// a for loop leaves in its iterator differs between the target languages.
+// a for loop leaves in its iterator differs between the target languages; parameters are
+// never assigned.
 class TChartBuilder {
 public:
-  TChartBuilder(TRandomSource& random, std::vector<TRandomFunction> callees)
+  TChartBuilder(TRandomSource& random, std::vector<TRandomCallee> callees)
     : FRandom(random), FCallees(std::move(callees))
   {
-    FScope.Integers = {"i0", "i1"};
-    FScope.Reals = {"r0"};
+    FScope.Integers = {{"i0"}, {"i1"}};
+    FScope.Reals = {{"r0"}};
     FScope.Booleans = {"b0"};
-    FScope.Texts = {TextVariable};
-    FScope.ArrayName = "a";
+    FScope.Texts = {"s0"};
+    FScope.AsciiTexts = {"t0"};
+    FScope.Chars = {"c0"};
+    FScope.IntegerArray = "a";
+    FScope.RealArray = "x";
     FScope.ArraySize = ArraySize;
   }
 
-  // Adds the function's variables; parameters join the scope but are never assigned.
-  void Declare(TTVCBAlgMemoryManager& manager, bool withParameters)
+  void Declare(TTVCBAlgMemoryManager& manager, const TRandomFunction* function)
   {
     const auto add = [](TTVCBAlgMemoryVarList& list, const std::string& name, TTVCBAlgMemoryVarKind kind,
                         const TVariant& initial) {
       const TVariant value = IsMemoryArrayKind(kind) ? TTVCBAlgMemoryVar::NewArray(1, ArraySize, initial) : initial;
       list.Add(std::make_unique<TTVCBAlgMemoryVar>(name, kind, value, initial));
     };
-    if (withParameters) {
-      add(manager.Parameters, "p0", mvkInteger, TVariant(std::int64_t{0}));
-      add(manager.Parameters, "p1", mvkReal, TVariant(0.0));
-      FScope.Integers.push_back("p0");
-      FScope.Reals.push_back("p1");
+    if (function != nullptr) {
+      for (std::size_t i = 0; i < function->ParameterNames.size(); ++i) {
+        const TRandomType type = function->Callee.Parameters[i];
+        const std::string& name = function->ParameterNames[i];
+        add(manager.Parameters, name, KindOf(type), InitialValue(type));
+        switch (type) {
+        case TRandomType::rtInteger: FScope.Integers.push_back({name}); break;
+        case TRandomType::rtReal: FScope.Reals.push_back({name}); break;
+        case TRandomType::rtBoolean: FScope.Booleans.push_back(name); break;
+        case TRandomType::rtChar: FScope.Chars.push_back(name); break;
+        default: FScope.Texts.push_back(name); break;
+        }
+      }
     }
+    static const std::vector<std::string> asciiStarts = {"abc", "Nodrel", "x y"};
+    static const std::vector<std::string> wideStarts = {"Żółw", "Größe", ""};
+    static const std::vector<std::string> charStarts = {"x", "A", "7"};
     add(manager.Variables, "i0", mvkInteger, TVariant(FRandom.Between(-9, 9)));
     add(manager.Variables, "i1", mvkInteger, TVariant(std::int64_t{0}));
     add(manager.Variables, "r0", mvkReal, TVariant(1.5));
     add(manager.Variables, "b0", mvkBoolean, TVariant(FRandom.Chance(50)));
-    add(manager.Variables, TextVariable, mvkString, TVariant(std::string("Żółw")));
+    add(manager.Variables, "s0", mvkString, TVariant(FRandom.Pick(wideStarts)));
+    add(manager.Variables, "t0", mvkString, TVariant(FRandom.Pick(asciiStarts)));
+    add(manager.Variables, "c0", mvkChar, TVariant(FRandom.Pick(charStarts)));
     add(manager.Variables, "a", mvkArrayOfInteger, TVariant(std::int64_t{0}));
+    add(manager.Variables, "x", mvkArrayOfReal, TVariant(0.25));
     for (int nesting = 0; nesting < MaxNesting; ++nesting)
       add(manager.Variables, Counter(nesting), mvkInteger, TVariant(std::int64_t{0}));
   }
@@ -93,11 +173,14 @@ public:
     while (budget > 0) budget -= AddBlock(list, nesting, budget);
   }
 
-  std::string ReturnExpression(TTVCBAlgMemoryReturnKind kind)
+  std::string ReturnExpression(TRandomType type)
   {
     TRandomExpression expression(FRandom, FScope);
-    return kind == mrkInteger ? "(" + expression.Make(TRandomType::rtInteger, 2) + ") mod 1000"
-                              : expression.Make(TRandomType::rtReal, 2);
+    switch (type) {
+    case TRandomType::rtInteger: return Reduced(expression.Make(type, 2));
+    case TRandomType::rtReal: return expression.Bounded(type, 2, VariableBound).Text;
+    default: return expression.Text(type, 2);
+    }
   }
 
 private:
@@ -105,30 +188,35 @@ private:
   int AddBlock(TTVCBProjectObjects& list, int nesting, int budget)
   {
     const bool canNest = nesting < MaxNesting && budget > 2;
-    switch (FRandom.Between(0, 13)) {
+    switch (FRandom.Between(0, 15)) {
     case 0: case 1: case 2: list.Add(MakeAssign()); return 1;
-    case 3: case 4: case 5: list.Add(MakeOutput()); return 1;
+    case 3: case 4: case 5:
+      list.Add(MakeOutput());
+      return 1;
     case 6: case 7:
       if (!canNest) return 0;
       return AddIf(list, nesting, budget);
     case 8: if (!canNest) return 0; return AddFor(list, nesting, budget);
     case 9: if (!canNest) return 0; return AddWhile(list, nesting, budget, false);
     case 10: if (!canNest) return 0; return AddWhile(list, nesting, budget, true);
-    case 11:
+    case 11: case 12:
       if (FCallees.empty()) return 0;
       list.Add(MakeCall());
       return 1;
-    case 12: {
+    case 13: {
       static const std::vector<std::string> notes = {"licznik pętli", "Prüfung der Größe", "zwykły komentarz",
                                                      "note"};
       list.Add(std::make_unique<TTVCBProjectObjectComment>(FRandom.Pick(notes)));
       return 1;
     }
-    default: list.Add(std::make_unique<TTVCBProjectObjectBreakpoint>(FRandom.Chance(70))); return 1;
+    case 14: list.Add(std::make_unique<TTVCBProjectObjectBreakpoint>(FRandom.Chance(70))); return 1;
+    default: list.Add(MakeAssign()); return 1;
     }
   }
 
   int InnerBudget(int budget) { return static_cast<int>(FRandom.Between(1, std::min(budget - 1, 5))); }
+
+  int Depth() { return FRandom.Chance(70) ? 2 : 3; }
 
   std::unique_ptr<TTVCBProjectObjectAssign> MakeAssign()
   {
@@ -141,67 +229,129 @@ private:
     return std::make_unique<TTVCBProjectObjectAssign>(text);
   }
 
+  // The scope for a text that is assigned to a text variable: it reads no text that could
+  // hold itself, so no text doubles on every pass through a loop.
+  TRandomScope WithoutTexts(bool ascii) const
+  {
+    TRandomScope scope = FScope;
+    scope.Texts.clear();
+    if (ascii) scope.AsciiTexts.clear();
+    return scope;
+  }
+
   std::string AssignLine()
   {
     TRandomExpression expression(FRandom, FScope);
-    switch (FRandom.Between(0, 5)) {
-    case 0: return FRandom.Pick(std::vector<std::string>{"i0", "i1"}) + " := (" + expression.Make(TRandomType::rtInteger, 2) + ") mod 1000";
-    case 1: return expression.ArrayElement() + " := (" + expression.Make(TRandomType::rtInteger, 2) + ") mod 1000";
-    case 2: return "r0 := " + expression.Make(TRandomType::rtReal, 2);
-    case 3: return "b0 := " + expression.Make(TRandomType::rtBoolean, 2);
+    const int depth = Depth();
+    switch (FRandom.Between(0, 9)) {
+    case 0: case 1:
+      return FRandom.Pick(std::vector<std::string>{"i0", "i1"}) + " := " + Reduced(expression.Make(TRandomType::rtInteger, depth));
+    case 2: {
+      const std::string index = expression.Index(1);
+      return "a[" + index + "] := " + Reduced(expression.Make(TRandomType::rtInteger, depth));
+    }
+    case 3: {
+      // Now and then an integer for the real.
+      const TRandomType type = FRandom.Chance(15) ? TRandomType::rtInteger : TRandomType::rtReal;
+      return "r0 := " + expression.Bounded(type, depth, VariableBound).Text;
+    }
     case 4: {
-      // The text never reads itself, so it cannot double on every pass through a loop.
-      TRandomScope without = FScope;
-      without.Texts.clear();
-      TRandomExpression fresh(FRandom, without);
-      return std::string(TextVariable) + " := " + fresh.Make(TRandomType::rtText, 2);
+      const std::string index = expression.Index(1);
+      return "x[" + index + "] := " + expression.Bounded(TRandomType::rtReal, depth, VariableBound).Text;
     }
-    default: return "i1 := (i1 + " + expression.IntegerLiteral() + ") mod 1000";
+    case 5: return "b0 := " + expression.Text(TRandomType::rtBoolean, depth);
+    case 6: {
+      const TRandomScope scope = WithoutTexts(false);
+      return "s0 := " + TRandomExpression(FRandom, scope).Text(TRandomType::rtText, depth);
     }
+    case 7: {
+      const TRandomScope scope = WithoutTexts(true);
+      return "t0 := " + TRandomExpression(FRandom, scope).Text(TRandomType::rtAscii, 2);
+    }
+    case 8: return "c0 := " + expression.Text(TRandomType::rtChar, depth);
+    default: return "i1 := (i1 + " + expression.IntegerLiteral().Text + ") mod 1000";
+    }
+  }
+
+  // "-", width and precision, each now and then.
+  std::string Flags(bool precision, int maxPrecision)
+  {
+    std::string text = "%";
+    if (FRandom.Chance(25)) text += "-";
+    if (FRandom.Chance(40)) text += std::to_string(FRandom.Between(1, 12));
+    if (precision && FRandom.Chance(60)) text += "." + std::to_string(FRandom.Between(0, maxPrecision));
+    return text;
   }
 
   std::unique_ptr<TTVCBProjectObjectOutput> MakeOutput()
   {
-    static const std::vector<std::string> labels = {"", "x=", "wynik ", "Größe: ", "ł ", "; "};
+    static const std::vector<std::string> labels = {"", "x=", "wynik ", "Größe: ", "ł ", "; ", "100%% ", "żółć="};
     auto output = std::make_unique<TTVCBProjectObjectOutput>();
     TRandomExpression expression(FRandom, FScope);
     const int items = static_cast<int>(FRandom.Between(0, 3));
     for (int item = 0; item < items; ++item) {
       output->Format += FRandom.Pick(labels);
-      switch (FRandom.Between(0, 5)) {
-      case 0: output->Format += "%d"; output->Expressions.push_back(FRandom.Pick(FScope.Integers)); break;
-      case 1: output->Format += "%d"; output->Expressions.push_back(expression.ArrayElement()); break;
-      case 2:
-        output->Format += FRandom.Chance(50) ? "%.2f" : "%.3f";
-        output->Expressions.push_back(FRandom.Pick(FScope.Reals));
+      const int depth = static_cast<int>(FRandom.Between(0, 2));
+      switch (FRandom.Between(0, 9)) {
+      case 0: case 1:
+        output->Format += Flags(FRandom.Chance(20), 4) + "d";
+        output->Expressions.push_back(expression.Text(TRandomType::rtInteger, depth));
         break;
-      case 3: output->Format += "%s"; output->Expressions.push_back("b0"); break;
-      case 4: output->Format += "%s"; output->Expressions.push_back(TextVariable); break;
-      default: output->Format += "%4d"; output->Expressions.push_back(FRandom.Pick(FScope.Integers)); break;
+      case 2:
+        output->Format += Flags(false, 0) + "x";
+        output->Expressions.push_back("abs(" + expression.Text(TRandomType::rtInteger, depth) + ")");
+        break;
+      case 3: case 4:
+        output->Format += Flags(true, 4) + FRandom.Pick(std::vector<std::string>{"f", "f", "e", "g"});
+        output->Expressions.push_back(expression.Text(TRandomType::rtReal, depth));
+        break;
+      case 5: case 6:
+        output->Format += Flags(true, 6) + "s";
+        output->Expressions.push_back(expression.Text(TRandomType::rtText, depth));
+        break;
+      case 7:
+        output->Format += Flags(false, 0) + "s";
+        output->Expressions.push_back(expression.Text(TRandomType::rtChar, depth));
+        break;
+      case 8:
+        output->Format += "%s";
+        output->Expressions.push_back(expression.Text(TRandomType::rtBoolean, depth));
+        break;
+      default:
+        output->Format += "%d";
+        output->Expressions.push_back(FRandom.Pick(FScope.Integers).Name);
+        break;
       }
       output->Format += " ";
     }
     if (items == 0) output->Format += FRandom.Pick(labels);
-    output->Format += "%\\n";
+    if (FRandom.Chance(85)) output->Format += "%\\n";
     return output;
   }
 
   std::unique_ptr<TTVCBProjectObjectCall> MakeCall()
   {
-    TRandomExpression expression(FRandom, FScope);
-    const TRandomFunction& callee = FRandom.Pick(FCallees);
-    const std::string call = callee.Name + "(" + expression.Make(TRandomType::rtInteger, 1) + ", "
-                             + expression.Make(TRandomType::rtReal, 1) + ")";
-    const std::string target = callee.ReturnKind == mrkInteger ? FRandom.Pick(std::vector<std::string>{"i0", "i1"})
-                               : callee.ReturnKind == mrkReal  ? "r0"
-                                                               : "";
+    const TRandomCallee& callee = FRandom.Pick(FCallees);
+    std::string target;
+    if (callee.HasResult && FRandom.Chance(80)) {
+      switch (callee.Result) {
+      case TRandomType::rtInteger: target = FRandom.Pick(std::vector<std::string>{"i0", "i1"}); break;
+      case TRandomType::rtReal: target = "r0"; break;
+      case TRandomType::rtBoolean: target = "b0"; break;
+      case TRandomType::rtChar: target = "c0"; break;
+      default: target = "s0"; break;
+      }
+    }
+    // A text result read from the target's own value could double on every pass of a loop.
+    const TRandomScope scope = target == "s0" ? WithoutTexts(false) : FScope;
+    const std::string call = TRandomExpression(FRandom, scope).Call(callee, 2);
     return std::make_unique<TTVCBProjectObjectCall>(call, target);
   }
 
   int AddIf(TTVCBProjectObjects& list, int nesting, int budget)
   {
     auto block = std::make_unique<TTVCBProjectObjectIf>();
-    block->Condition = TRandomExpression(FRandom, FScope).Make(TRandomType::rtBoolean, 2);
+    block->Condition = TRandomExpression(FRandom, FScope).Text(TRandomType::rtBoolean, Depth());
     const int inner = InnerBudget(budget);
     const int elseBudget = FRandom.Chance(50) ? 0 : static_cast<int>(FRandom.Between(0, std::max(0, budget - 1 - inner)));
     Fill(*block->TrueBody, inner, nesting + 1);
@@ -214,12 +364,13 @@ private:
   {
     auto block = std::make_unique<TTVCBProjectObjectFor>();
     block->Iterator = Counter(nesting);
-    block->IsDownTo = FRandom.Chance(30);
-    const std::int64_t low = FRandom.Between(0, 2);
+    block->IsDownTo = FRandom.Chance(35);
+    const std::int64_t low = FRandom.Between(-1, 2);
     const std::string high = FRandom.Chance(70) ? std::to_string(FRandom.Between(0, 4))
-                                                : "abs(" + FRandom.Pick(FScope.Integers) + ") mod 4";
-    block->RangeFrom = block->IsDownTo ? high : std::to_string(low);
-    block->RangeTo = block->IsDownTo ? std::to_string(low) : high;
+                                                : "abs(" + FRandom.Pick(FScope.Integers).Name + ") mod 4";
+    const std::string lowText = low < 0 ? "(" + std::to_string(low) + ")" : std::to_string(low);
+    block->RangeFrom = block->IsDownTo ? high : lowText;
+    block->RangeTo = block->IsDownTo ? lowText : high;
     const int inner = InnerBudget(budget);
     FillLoopBody(*block->Body, nesting, inner);
     list.Add(std::move(block));
@@ -254,15 +405,22 @@ private:
   // The counter may be read inside its loop only.
   void FillLoopBody(TTVCBProjectObjects& body, int nesting, int budget)
   {
-    FScope.Integers.push_back(Counter(nesting));
+    FScope.Integers.push_back({Counter(nesting), 5});
     Fill(body, budget, nesting + 1);
     FScope.Integers.pop_back();
   }
 
   TRandomSource& FRandom;
-  std::vector<TRandomFunction> FCallees;
+  std::vector<TRandomCallee> FCallees;
   TRandomScope FScope;
 };
+
+TRandomType AnyType(TRandomSource& random)
+{
+  static const std::vector<TRandomType> types = {TRandomType::rtInteger, TRandomType::rtReal, TRandomType::rtBoolean,
+                                                 TRandomType::rtText, TRandomType::rtChar};
+  return random.Pick(types);
+}
 
 std::string MakeProject(std::uint64_t seed, int blocks)
 {
@@ -276,24 +434,43 @@ std::string MakeProject(std::uint64_t seed, int blocks)
   project.DateCreated = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
   project.DateModified = project.DateCreated;
 
-  // Functions first, so that the main program knows what it can call; they call nothing.
-  std::vector<TRandomFunction> callees;
-  const int functions = static_cast<int>(random.Between(0, 2));
-  for (int f = 1; f <= functions; ++f) {
+  // The signatures first: a function calls those after it in the list.
+  std::vector<TRandomFunction> functions(static_cast<std::size_t>(random.Between(0, 3)));
+  for (std::size_t f = 0; f < functions.size(); ++f) {
+    TRandomCallee& callee = functions[f].Callee;
+    callee.Name = "f" + std::to_string(f + 1);
+    const std::int64_t count = random.Between(0, 4);
+    for (std::int64_t p = 0; p < count; ++p) {
+      callee.Parameters.push_back(AnyType(random));
+      functions[f].ParameterNames.push_back("p" + std::to_string(p));
+    }
+    callee.HasResult = random.Chance(75);
+    if (callee.HasResult) callee.Result = AnyType(random);
+  }
+  for (std::size_t f = 0; f < functions.size(); ++f) {
+    std::vector<TRandomCallee> later;
+    for (std::size_t g = f + 1; g < functions.size(); ++g) later.push_back(functions[g].Callee);
     TTVCBFunctionFlowchart* flowchart = project.Flowcharts->AddNew();
     TTVCBAlgMemoryManager& manager = *flowchart->MemoryManager;
-    manager.Name = "f" + std::to_string(f);
-    manager.ReturnKind = random.Between(0, 2) == 0 ? mrkNone : random.Chance(50) ? mrkInteger : mrkReal;
-    TChartBuilder builder(random, {});
-    builder.Declare(manager, true);
+    manager.Name = functions[f].Callee.Name;
+    manager.ReturnKind = ReturnKindOf(functions[f].Callee);
+    TChartBuilder builder(random, later);
+    builder.Declare(manager, &functions[f]);
     builder.Fill(*flowchart->Root->Body, static_cast<int>(random.Between(1, std::max(1, blocks / 3))), 0);
-    if (manager.ReturnKind != mrkNone) manager.ReturnExpression = builder.ReturnExpression(manager.ReturnKind);
-    callees.push_back({manager.Name, manager.ReturnKind});
+    if (functions[f].Callee.HasResult) manager.ReturnExpression = builder.ReturnExpression(functions[f].Callee.Result);
   }
+  std::vector<TRandomCallee> all;
+  for (const TRandomFunction& function : functions) all.push_back(function.Callee);
   TTVCBFunctionFlowchart* main = project.Flowcharts->MainFlowchart();
-  TChartBuilder builder(random, callees);
-  builder.Declare(*main->MemoryManager, false);
+  TChartBuilder builder(random, all);
+  builder.Declare(*main->MemoryManager, nullptr);
   builder.Fill(*main->Root->Body, blocks, 0);
+  // The end state, so that every program prints something. It takes no random numbers: a seed
+  // keeps the project it had before this line was added, one block longer.
+  auto last = std::make_unique<TTVCBProjectObjectOutput>();
+  last->Format = "koniec: %d %d %.3f%\\n";
+  last->Expressions = {"i0", "i1", "r0"};
+  main->Root->Body->Add(std::move(last));
   return project.SaveToString();
 }
 
