@@ -50,8 +50,28 @@ const TToolchain Toolchains[] = {
     {tvPython, "python", {"python3", nullptr}, "program.py", "", "python3 program.py"},
 };
 
-const char* const Samples[] = {"io_types", "arithmetic", "texts",     "conditions",
-                               "loops",    "arrays",     "functions", "statistics"};
+// The first eight are a learner's programs; the others are faults the differential test found,
+// each cut down to the expression that showed it (see the folder's README).
+const char* const Samples[] = {"io_types",
+                               "arithmetic",
+                               "texts",
+                               "conditions",
+                               "loops",
+                               "arrays",
+                               "functions",
+                               "statistics",
+                               "call_of_function_further_down",
+                               "char_equals_text",
+                               "char_plus_char",
+                               "charat_of_one_letter_literal",
+                               "e_format_exponent",
+                               "integer_power_is_real",
+                               "min_of_integer_and_real",
+                               "text_ordering",
+                               "tochar_of_real",
+                               "trunc_of_integer",
+                               "loop_end_changed_in_body",
+                               "conversions_as_the_interpreter_does"};
 
 std::string ReadAll(const fs::path& path)
 {
@@ -125,6 +145,9 @@ TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
   const std::string expected = InterpreterOutput(project, ReadAll(input), problem);
   ASSERT_TRUE(problem.empty()) << problem;
   ASSERT_FALSE(expected.empty());
+  // Where the sample keeps what the interpreter printed when it was cut, the interpreter still does.
+  const fs::path recorded = ProgramDataPath("programs/" + name + ".out");
+  if (fs::exists(recorded)) EXPECT_EQ(expected, ReadAll(recorded));
 
   auto editor = NewCodeEditor();
   editor->Project()->LoadFromFile(project);
