@@ -8,6 +8,7 @@
 #include "flowchart/codegen/Basics.h"
 #include "flowchart/codegen/Declarations.h"
 #include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/RuntimeHelpers.h"
 #include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/codegen/program/FunctionCode.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -103,7 +104,8 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   body = BodyInitialisations(main.Variables, language);
   flowcharts.MainFlowchart()->Root->Body->AppendCode(body, bodyIndent, language);
 
-  const std::string& modules = GetLangDefinition("@modules", language);
+  // The helpers follow from what the declarations, functions and body call.
+  const std::string modules = RuntimeModules({declarations, functions, body}, language);
   std::vector<std::string> args;
   args.reserve(5);
   if (classMembers) {
@@ -120,7 +122,11 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   buffers.Program.clear();
   AppendTemplate(buffers.Program, GetLangDefinition("@program", language), args);
   body = std::move(args.back());
-  return CollapseBlankLines(buffers.Program);
+  // A program whose modules part is empty (Java without imports) starts at its first line.
+  std::string program = CollapseBlankLines(buffers.Program);
+  const std::size_t first = program.find_first_not_of(CRLF);
+  if (first != 0) program.erase(0, first == std::string::npos ? program.size() : first);
+  return program;
 }
 
 }  // namespace

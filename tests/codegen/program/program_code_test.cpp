@@ -6,6 +6,8 @@
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/OutputBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ TEST_F(ProgramCode, AnEmptyProjectIsTheFrameAroundTheModules)
   EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\r\n\r\nint main() {\r\n  srand(time(NULL));\r\n\r\n  return 0;\r\n}\r\n"),
             std::string::npos);
   EXPECT_NE(Program(tvCSharp).find("\r\nnamespace App \r\n{\r\n"), std::string::npos);
-  EXPECT_NE(Program(tvJava).find("\r\nclass App\r\n{\r\n"), std::string::npos);
+  EXPECT_EQ(Program(tvJava).rfind("class App\r\n{\r\n", 0), 0u);  // no imports, no helper class
   EXPECT_EQ(Program(tvPython), "# App\r\n\r\n" + GetLangDefinition("@modules", tvPython) + "\r\n\r\n");
 }
 
@@ -90,6 +92,39 @@ TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
   EXPECT_NE(python.find("\r\nk: Final = 5\r\nx = 3\r\ndef f():\r\n"), std::string::npos);
   EXPECT_NE(python.find("\r\nx = (x + k)\r\n"), std::string::npos);
   for (auto language : AllProgrammingLanguages) EXPECT_EQ(Program(language).find("unused"), std::string::npos);
+}
+
+// A program carries the helpers its code calls and nothing else.
+TEST_F(ProgramCode, CarriesOnlyTheHelpersItUses)
+{
+  Declare(Main().Variables, "x", mvkInteger, TVariant::Int64(0));
+  auto input = std::make_unique<TTVCBProjectObjectInput>();
+  input->Variables = {"x"};
+  auto output = std::make_unique<TTVCBProjectObjectOutput>();
+  output->Format = "%d";
+  output->Expressions = {"x"};
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(input));
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(output));
+  const struct {
+    TTVCBProgrammingLanguage Language;
+    std::vector<std::string> Present, Absent;
+  } cases[] = {
+      {tvFreePascal, {"uses\r\n  SysUtils;", "function ReadText:", "function ReadInteger:"},
+       {"ReadReal", "tointeger", "LoadText"}},
+      {tvCpp, {"#include <cstdio>", "inline std::string read_text()", "read_integer()", "format_text("},
+       {"#include <cmath>", "read_real", "tostring", "load_text"}},
+      {tvCSharp, {"using static NodrelRuntime;", "static class NodrelRuntime", "ReadInteger()", "PrintF("},
+       {"ReadReal", "tostring", "System.IO"}},
+      {tvJava, {"final class NodrelRuntime", "static int readInteger()", "static String printf("},
+       {"readReal", "tostring", "java.nio.file"}},
+      {tvJavaScript, {"function readText()", "function readInteger()", "function printf(f)"}, {"readReal", "tostring"}},
+      {tvPython, {"import sys", "def read_integer():", "def format_text("}, {"import math", "read_real", "tostring"}},
+  };
+  for (const auto& c : cases) {
+    const std::string program = Program(c.Language);
+    for (const std::string& text : c.Present) EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
+    for (const std::string& text : c.Absent) EXPECT_EQ(program.find(text), std::string::npos) << text << "\n" << program;
+  }
 }
 
 TEST_F(ProgramCode, SourcesOfAllLanguagesMatchTheSingleOnes)
