@@ -107,6 +107,71 @@ function toboolean(const V: string): Boolean; overload; begin Result := LowerCas
 function tochar(const V: string): Char; overload; begin if V = '' then Result := #0 else Result := V[1]; end;
 function tochar(V: Int64): Char; overload; begin Result := tochar(IntToStr(V)); end;)~")},
 
+    {tvFreePascal, "RealToStr", "", rsHelper, "Math", CODE(R"~(
+{ A real as the flowchart writes it: Precision (at most 15) significant digits, plain unless very
+  small or large, and Nan, +Inf, -Inf. }
+function RealToStr(X: Double; Precision: Integer = 15): string;
+var
+  Settings: TFormatSettings;
+  S, Digits: string;
+  P, Exponent: Integer;
+begin
+  if IsNan(X) then Exit('Nan');
+  if IsInfinite(X) then begin
+    if X > 0 then Exit('+Inf') else Exit('-Inf');
+  end;
+  if X = 0 then Exit('0');
+  Precision := Max(1, Min(15, Precision));
+  Settings := DefaultFormatSettings;
+  Settings.DecimalSeparator := '.';
+  S := FloatToStrF(Abs(X), ffExponent, Precision, 0, Settings);
+  P := Pos('E', S);
+  Exponent := 0;
+  if P > 0 then begin
+    Exponent := StrToInt(Copy(S, P + 1, MaxInt));
+    S := Copy(S, 1, P - 1);
+  end;
+  Digits := StringReplace(S, '.', '', []);
+  while (Length(Digits) > 1) and (Digits[Length(Digits)] = '0') do Delete(Digits, Length(Digits), 1);
+  if (Abs(X) < 0.00001) or (Exponent >= Precision) then begin
+    Result := Digits[1];
+    if Length(Digits) > 1 then Result := Result + '.' + Copy(Digits, 2, MaxInt);
+    Result := Result + 'E' + IntToStr(Exponent);
+  end else if Exponent < 0 then
+    Result := '0.' + StringOfChar('0', -Exponent - 1) + Digits
+  else if Length(Digits) <= Exponent + 1 then
+    Result := Digits + StringOfChar('0', Exponent + 1 - Length(Digits))
+  else
+    Result := Copy(Digits, 1, Exponent + 1) + '.' + Copy(Digits, Exponent + 2, MaxInt);
+  if X < 0 then Result := '-' + Result;
+end;)~")},
+    {tvFreePascal, "CharAt", "", rsHelper, "", CODE(R"~(
+{ The character at position I (from 1) as a text; empty outside the text. }
+function CharAt(const S: string; I: Int64): string;
+begin
+  if (I < 1) or (I > Length(S)) then Result := '' else Result := S[I];
+end;)~")},
+    {tvFreePascal, "FirstChar", "", rsHelper, "", CODE(R"~(
+function FirstChar(const S: string): Char;
+begin
+  if S = '' then Result := #0 else Result := S[1];
+end;)~")},
+    {tvFreePascal, "TextToBoolean", "", rsHelper, "", CODE(R"~(
+{ A text as a truth value: true or false in any case, else a number that is not 0. }
+function TextToBoolean(const S: string): Boolean;
+var
+  T: string;
+  Settings: TFormatSettings;
+begin
+  T := LowerCase(Trim(S));
+  if T = 'true' then Exit(True);
+  if T = 'false' then Exit(False);
+  if (T = 'nan') or (T = 'inf') or (T = '+inf') or (T = '-inf') then Exit(True);
+  Settings := DefaultFormatSettings;
+  Settings.DecimalSeparator := '.';
+  Result := StrToFloat(T, Settings) <> 0;
+end;)~")},
+
     // ---------------------------------------------------------------- C++
     {tvCpp, "<cmath>",
      "sin cos tan asin acos atan atan2 sinh cosh tanh pow sqrt log log10 log2 exp ceil floor trunc round nearbyint "
@@ -121,6 +186,7 @@ function tochar(V: Int64): Char; overload; begin Result := tochar(IntToStr(V)); 
     {tvCpp, "<iterator>", "istreambuf_iterator", rsImport, "", "#include <iterator>"},
     {tvCpp, "<cctype>", "tolower toupper isdigit isspace", rsImport, "", "#include <cctype>"},
     {tvCpp, "<initializer_list>", "initializer_list", rsImport, "", "#include <initializer_list>"},
+    {tvCpp, "<stdexcept>", "invalid_argument runtime_error", rsImport, "", "#include <stdexcept>"},
     // Only the names the generated code uses, so that a variable such as count does not collide
     // with a function of the standard library.
     {tvCpp, "string", "", rsImport, "", "using std::string;"},
@@ -237,6 +303,57 @@ inline char tochar(const std::string& v) { return v.empty() ? '\0' : v[0]; }
 inline char tochar(char v) { return v; }
 inline char tochar(long long v) { return tochar(std::to_string(v)); }
 inline char tochar(int v) { return tochar(std::to_string(v)); })~")},
+    {tvCpp, "real_to_string", "", rsHelper, "<cmath> <cstdio>", CODE(R"~(
+// A real as the flowchart writes it: precision (at most 15) significant digits, plain unless very
+// small or large, and Nan, +Inf, -Inf.
+inline std::string real_to_string(double x, int precision = 15) {
+  if (std::isnan(x)) return "Nan";
+  if (std::isinf(x)) return x > 0 ? "+Inf" : "-Inf";
+  if (x == 0) return "0";
+  precision = precision < 1 ? 1 : precision > 15 ? 15 : precision;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, std::fabs(x));
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text;
+  if (std::fabs(x) < 0.00001 || exponent >= precision) {
+    text = digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(exponent);
+  } else if (exponent < 0) {
+    text = "0." + std::string(-exponent - 1, '0') + digits;
+  } else if ((int)digits.size() <= exponent + 1) {
+    text = digits + std::string(exponent + 1 - digits.size(), '0');
+  } else {
+    text = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+  }
+  return x < 0 ? "-" + text : text;
+})~")},
+    {tvCpp, "char_at", "", rsHelper, "", CODE(R"~(
+// The character at position i (from 1) as a text; empty outside the text.
+inline std::string char_at(const std::string& s, long long i) {
+  return i < 1 || i > (long long)s.size() ? std::string() : s.substr(i - 1, 1);
+})~")},
+    {tvCpp, "first_char", "", rsHelper, "", "inline char first_char(const std::string& s) { return s.empty() ? '\\0' : s[0]; }"},
+    {tvCpp, "text_to_boolean", "", rsHelper, "<cctype> <stdexcept>", CODE(R"~(
+// A text as a truth value: true or false in any case, else a number that is not 0.
+inline bool text_to_boolean(const std::string& s) {
+  std::string t;
+  for (char c : s) t += (char)std::tolower((unsigned char)c);
+  const std::size_t a = t.find_first_not_of(" \t\r\n"), b = t.find_last_not_of(" \t\r\n");
+  t = a == std::string::npos ? "" : t.substr(a, b - a + 1);
+  if (t == "true") return true;
+  if (t == "false") return false;
+  if (t == "nan" || t == "inf" || t == "+inf" || t == "-inf") return true;
+  std::size_t used = 0;
+  const double d = std::stod(t, &used);
+  if (used != t.size()) throw std::invalid_argument("\"" + s + "\" is no Boolean");
+  return d != 0;
+})~")},
     {tvCpp, "random", "", rsHelper, "<random>", CODE(R"~(
 std::mt19937 __randomizer(std::time(NULL));
 #define random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer))~")},
@@ -291,6 +408,44 @@ std::mt19937 __randomizer(std::time(NULL));
   })~")},
     {tvCSharp, "tochar", "", rsMember, "tostring",
      "  public static char tochar(object v) { string t = tostring(v); return t.Length > 0 ? t[0] : '\\0'; }"},
+    {tvCSharp, "RealToString", "", rsMember, "System.Globalization", CODE(R"~(
+  // A real as the flowchart writes it: precision (at most 15) significant digits, plain unless
+  // very small or large, and Nan, +Inf, -Inf.
+  public static string RealToString(double x, int precision = 15)
+  {
+    if (double.IsNaN(x)) return "Nan";
+    if (double.IsInfinity(x)) return x > 0 ? "+Inf" : "-Inf";
+    if (x == 0) return "0";
+    precision = Math.Max(1, Math.Min(15, precision));
+    string s = Math.Abs(x).ToString("E" + (precision - 1), CultureInfo.InvariantCulture);
+    int e = s.IndexOf('E');
+    int exponent = int.Parse(s.Substring(e + 1), CultureInfo.InvariantCulture);
+    string digits = s.Substring(0, e).Replace(".", "").TrimEnd('0');
+    string text;
+    if (Math.Abs(x) < 0.00001 || exponent >= precision)
+      text = digits.Substring(0, 1) + (digits.Length > 1 ? "." + digits.Substring(1) : "") + "E" + exponent;
+    else if (exponent < 0)
+      text = "0." + new string('0', -exponent - 1) + digits;
+    else if (digits.Length <= exponent + 1)
+      text = digits + new string('0', exponent + 1 - digits.Length);
+    else
+      text = digits.Substring(0, exponent + 1) + "." + digits.Substring(exponent + 1);
+    return x < 0 ? "-" + text : text;
+  })~")},
+    {tvCSharp, "CharAt", "", rsMember, "", CODE(R"~(
+  // The character at position i (from 1) as a text; empty outside the text.
+  public static string CharAt(string s, long i) { return i < 1 || i > s.Length ? "" : s[(int)i - 1].ToString(); })~")},
+    {tvCSharp, "FirstChar", "", rsMember, "", "  public static char FirstChar(string s) { return s.Length > 0 ? s[0] : '\\0'; }"},
+    {tvCSharp, "TextToBoolean", "", rsMember, "System.Globalization", CODE(R"~(
+  // A text as a truth value: true or false in any case, else a number that is not 0.
+  public static bool TextToBoolean(string s)
+  {
+    string t = s.Trim().ToLowerInvariant();
+    if (t == "true") return true;
+    if (t == "false") return false;
+    if (t == "nan" || t == "inf" || t == "+inf" || t == "-inf") return true;
+    return double.Parse(t, NumberStyles.Float, CultureInfo.InvariantCulture) != 0;
+  })~")},
     {tvCSharp, "PrintF", "", rsMember, "System.Text System.Globalization", CODE(R"~(
   // The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
   public static string PrintF(string f, params object[] args)
@@ -379,6 +534,45 @@ std::mt19937 __randomizer(std::time(NULL));
   })~")},
     {tvJava, "NodrelRuntime.tochar", "", rsMember, "NodrelRuntime.tostring",
      "  static char tochar(Object v) { String t = tostring(v); return t.isEmpty() ? '\\0' : t.charAt(0); }"},
+    {tvJava, "NodrelRuntime.realToString", "", rsMember, "", CODE(R"~(
+  // A real as the flowchart writes it: precision (at most 15) significant digits, plain unless
+  // very small or large, and Nan, +Inf, -Inf.
+  static String realToString(double x) { return realToString(x, 15); }
+  static String realToString(double x, int precision)
+  {
+    if (Double.isNaN(x)) return "Nan";
+    if (Double.isInfinite(x)) return x > 0 ? "+Inf" : "-Inf";
+    if (x == 0) return "0";
+    precision = Math.max(1, Math.min(15, precision));
+    java.math.BigDecimal d = new java.math.BigDecimal(Math.abs(x)).round(new java.math.MathContext(precision, java.math.RoundingMode.HALF_EVEN));
+    String digits = d.unscaledValue().toString();
+    int exponent = digits.length() - d.scale() - 1;
+    digits = digits.replaceAll("(?<=.)0+$", "");
+    String text;
+    if (Math.abs(x) < 0.00001 || exponent >= precision)
+      text = digits.substring(0, 1) + (digits.length() > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
+    else if (exponent < 0)
+      text = "0." + "0".repeat(-exponent - 1) + digits;
+    else if (digits.length() <= exponent + 1)
+      text = digits + "0".repeat(exponent + 1 - digits.length());
+    else
+      text = digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
+    return x < 0 ? "-" + text : text;
+  })~")},
+    {tvJava, "NodrelRuntime.charAt", "", rsMember, "", CODE(R"~(
+  // The character at position i (from 1) as a text; empty outside the text.
+  static String charAt(String s, long i) { return i < 1 || i > s.length() ? "" : String.valueOf(s.charAt((int) i - 1)); })~")},
+    {tvJava, "NodrelRuntime.firstChar", "", rsMember, "", "  static char firstChar(String s) { return s.isEmpty() ? '\\0' : s.charAt(0); }"},
+    {tvJava, "NodrelRuntime.textToBoolean", "", rsMember, "", CODE(R"~(
+  // A text as a truth value: true or false in any case, else a number that is not 0.
+  static boolean textToBoolean(String s)
+  {
+    String t = s.trim().toLowerCase();
+    if (t.equals("true")) return true;
+    if (t.equals("false")) return false;
+    if (t.equals("nan") || t.equals("inf") || t.equals("+inf") || t.equals("-inf")) return true;
+    return Double.parseDouble(t) != 0;
+  })~")},
     {tvJava, "NodrelRuntime.printf", "", rsMember, "java.util", CODE(R"~(
   // The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
   static String printf(String f, Object... args)
@@ -447,6 +641,43 @@ function printf(f) {
     output += text;
   }
   return output;
+})~")},
+    {tvJavaScript, "realToString", "", rsHelper, "", CODE(R"~(
+// A real as the flowchart writes it: precision (at most 15) significant digits, plain unless very
+// small or large, and Nan, +Inf, -Inf.
+function realToString(x, precision) {
+  if (isNaN(x)) return "Nan";
+  if (!isFinite(x)) return x > 0 ? "+Inf" : "-Inf";
+  if (x === 0) return "0";
+  precision = Math.max(1, Math.min(15, precision === undefined ? 15 : precision));
+  var s = Math.abs(x).toExponential(precision - 1), e = s.indexOf("e");
+  var exponent = parseInt(s.substring(e + 1), 10), digits = s.substring(0, e).replace(".", "").replace(/(.)0+$/, "$1");
+  var text;
+  if (Math.abs(x) < 0.00001 || exponent >= precision)
+    text = digits[0] + (digits.length > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
+  else if (exponent < 0)
+    text = "0." + new Array(-exponent).join("0") + digits;
+  else if (digits.length <= exponent + 1)
+    text = digits + new Array(exponent + 2 - digits.length).join("0");
+  else
+    text = digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
+  return x < 0 ? "-" + text : text;
+})~")},
+    {tvJavaScript, "textToBoolean", "", rsHelper, "", CODE(R"~(
+// A text as a truth value: true or false in any case, else a number that is not 0.
+function textToBoolean(s) {
+  var t = s.trim().toLowerCase();
+  if (t === "true") return true;
+  if (t === "false") return false;
+  if (t === "nan" || t === "inf" || t === "+inf" || t === "-inf") return true;
+  var d = Number(t);
+  if (t === "" || isNaN(d)) throw new Error("\"" + s + "\" is no Boolean");
+  return d !== 0;
+})~")},
+    {tvJavaScript, "roundHalfEven", "", rsHelper, "", CODE(R"~(
+// Rounds to the nearest whole number, a half to the even one.
+function roundHalfEven(x) {
+  return Math.abs(x % 1) === 0.5 ? 2 * Math.round(x / 2) : Math.round(x);
 })~")},
     {tvJavaScript, "tointeger", "", rsHelper, "", CODE(R"~(
 function tointeger(v) {
@@ -543,6 +774,40 @@ def int_div(a, b):
     {tvPython, "int_mod", "", rsHelper, "int_div", CODE(R"~(
 def int_mod(a, b):
   return a - b * int_div(a, b))~")},
+    {tvPython, "real_to_string", "", rsHelper, "math", CODE(R"~(
+# A real as the flowchart writes it: precision (at most 15) significant digits, plain unless very
+# small or large, and Nan, +Inf, -Inf.
+def real_to_string(x, precision=15):
+  if math.isnan(x):
+    return "Nan"
+  if math.isinf(x):
+    return "+Inf" if x > 0 else "-Inf"
+  if x == 0:
+    return "0"
+  precision = max(1, min(15, precision))
+  mantissa, _, exponent = ("%.*e" % (precision - 1, abs(x))).partition("e")
+  exponent = int(exponent)
+  digits = mantissa.replace(".", "").rstrip("0")
+  if abs(x) < 0.00001 or exponent >= precision:
+    text = digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + "E" + str(exponent)
+  elif exponent < 0:
+    text = "0." + "0" * (-exponent - 1) + digits
+  elif len(digits) <= exponent + 1:
+    text = digits + "0" * (exponent + 1 - len(digits))
+  else:
+    text = digits[:exponent + 1] + "." + digits[exponent + 1:]
+  return "-" + text if x < 0 else text)~")},
+    {tvPython, "char_at", "", rsHelper, "", CODE(R"~(
+# The character at position i (from 1) as a text; empty outside the text.
+def char_at(s, i):
+  return s[i - 1] if 1 <= i <= len(s) else "")~")},
+    {tvPython, "text_to_boolean", "", rsHelper, "", CODE(R"~(
+# A text as a truth value: true or false in any case, else a number that is not 0.
+def text_to_boolean(s):
+  t = s.strip().lower()
+  if t in ("true", "false"):
+    return t == "true"
+  return float(t) != 0)~")},
     {tvPython, "tointeger", "", rsHelper, "", CODE(R"~(
 def tointeger(v):
   if isinstance(v, str):
@@ -610,6 +875,23 @@ const TTriggerMap& Triggers(TTVCBProgrammingLanguage language)
   return maps[language];
 }
 
+// The position after the quoted text starting at `start`, or after its quote alone when the line
+// has no closing one.
+std::size_t SkipQuoted(std::string_view code, std::size_t start, bool escapes)
+{
+  const char quote = code[start];
+  for (std::size_t i = start + 1; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '\n' || c == '\r') break;
+    if (escapes && c == '\\') {
+      ++i;
+      continue;
+    }
+    if (c == quote) return i + 1;
+  }
+  return start + 1;
+}
+
 void Need(std::size_t index, std::vector<bool>& needed)
 {
   if (needed[index]) return;
@@ -654,6 +936,12 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
     std::size_t i = 0;
     while (i < code.size()) {
       const char c = code[i];
+      if (c == '"' || c == '\'') {
+        // A quoted text names nothing: skipped to its closing quote on the same line (an
+        // apostrophe in a comment has none and is passed over).
+        i = SkipQuoted(code, i, language != tvFreePascal);
+        continue;
+      }
       if (!IsNameChar(c)) {
         ++i;
         continue;

@@ -62,6 +62,7 @@ TEST(RuntimeHelpers, ChoosesByWholeNamesWithRequirementsInTableOrder)
       {tvPython, "read_integerx = mymath.pi + a.math", {}},  // parts of names and members are not calls
       {tvPython, "x = read_integer()", {"sys", "read_text", "read_integer"}},
       {tvPython, "k: Final = 5", {"Final"}},
+      {tvPython, "s = \"math.pi\\\" sign\" + 'random' # it's math", {"math"}},  // texts name nothing
       {tvFreePascal, "x := Power(2, 3); s := LOADTEXT('a')", {"Classes", "Math", "LoadText"}},
       {tvCpp, "string s = to_string(sqrt(x));", {"<cmath>", "string", "to_string"}},
       {tvCpp, "cout << format_text(\"%d\", std::max(1, 2));",
