@@ -9,7 +9,7 @@ namespace {
 // Columns: FreePascal, C++, C#, Java, JavaScript, Python.
 constexpr TTVCBLangDefinitionRow Rows[] = {
     // Layout and statement templates.
-    {"@indent", {"  ", "  ", "\t", "\t", "  ", "\t"}},
+    {"@indent", {"  ", "  ", "\t", "\t", "  ", "    "}},
     {"@//", {"//", "//", "//", "//", "//", "#"}},
     {"@{", {"{", "/*", "/*", "/*", "/*", "\"\"\""}},
     {"@}", {"}", "*/", "*/", "*/", "*/", "\"\"\""}},

@@ -16,7 +16,7 @@ struct TExpectedRow {
 
 // Every single-line key with its text in FreePascal, C++, C#, Java, JavaScript and Python.
 const TExpectedRow ExpectedRows[] = {
-    {"@indent", {"  ", "  ", "\t", "\t", "  ", "\t"}},
+    {"@indent", {"  ", "  ", "\t", "\t", "  ", "    "}},
     {"@//", {"//", "//", "//", "//", "//", "#"}},
     {"@{", {"{", "/*", "/*", "/*", "/*", "\"\"\""}},
     {"@}", {"}", "*/", "*/", "*/", "*/", "\"\"\""}},

@@ -14,6 +14,10 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/InputBlock.h"
 
 namespace {
 
@@ -74,8 +78,48 @@ std::string TranslateReturn(const TTVCBFunctionFlowchart& flowchart, TTVCBProgra
   }
 }
 
-// "global a, b" for the main program's variables the function can assign; empty when none.
-std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
+// The variables a line of an assign block writes: the names before ":=" (an element writes its
+// array).
+void AddTarget(std::set<std::string>& names, std::string_view target)
+{
+  names.insert(LowerCaseText(TrimText(target.substr(0, target.find('[')))));
+}
+
+// The names of the variables the function's blocks assign: assignment targets, input targets,
+// call results and loop counters.
+std::set<std::string> AssignedNames(TTVCBFunctionFlowchart& flowchart)
+{
+  std::set<std::string> names;
+  flowchart.Root->Body->ForEach([&names](TTVCBProjectObject* block) {
+    switch (block->Kind) {
+      case pokAssign: {
+        const std::string& text = static_cast<const TTVCBProjectObjectAssign*>(block)->Expression;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+          std::size_t end = text.find_first_of("\r\n", start);
+          if (end == std::string::npos) end = text.size();
+          const std::string_view line(text.data() + start, end - start);
+          const std::size_t assign = line.find(":=");
+          if (assign != std::string_view::npos) AddTarget(names, line.substr(0, assign));
+          start = end + 1;
+        }
+        break;
+      }
+      case pokInput:
+        for (const std::string& target : static_cast<const TTVCBProjectObjectInput*>(block)->Variables)
+          AddTarget(names, target);
+        break;
+      case pokCall: AddTarget(names, static_cast<const TTVCBProjectObjectCall*>(block)->AssignTo); break;
+      case pokFor: AddTarget(names, static_cast<const TTVCBProjectObjectFor*>(block)->Iterator); break;
+      default: break;
+    }
+  });
+  return names;
+}
+
+// "global a, b" for the main program's variables the function assigns and does not hide (Python
+// would otherwise make them local); empty when none. Names only read need no statement.
+std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart)
 {
   const ITVCBAlgorithmEditor* editor = flowchart.Editor;
   const TTVCBAlgorithmProject* project = editor != nullptr ? editor->Project() : nullptr;
@@ -86,10 +130,11 @@ std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
   const TTVCBAlgMemoryManager& manager = *flowchart.MemoryManager;
   for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants})
     for (const TTVCBAlgMemoryVar* variable : *list) own.insert(LowerCaseText(variable->GetName()));
+  const std::set<std::string> assigned = AssignedNames(flowchart);
   std::string names;
   for (const TTVCBAlgMemoryVar* variable : main->MemoryManager->Variables) {
     const std::string name = LowerCaseText(variable->GetName());
-    if (own.count(name) == 0) names += (names.empty() ? "" : ", ") + name;
+    if (own.count(name) == 0 && assigned.count(name) != 0) names += (names.empty() ? "" : ", ") + name;
   }
   return names.empty() ? std::string() : "global " + names;
 }

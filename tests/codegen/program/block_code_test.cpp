@@ -139,7 +139,7 @@ TEST_F(BlockCode, BreakpointAndComment)
       // The language's comment closer inside the text would end the comment early.
       {comment("x */ y"), 0, JAVA, "/*\r\nx * / y\r\n*/"},
       {comment("a } b"), 0, P, "{\r\na ) b\r\n}"},
-      {comment("say \"\"\"hi"), 1, PY, "\t\"\"\"\r\n\tsay \\\"\\\"\\\"hi\r\n\t\"\"\""},
+      {comment("say \"\"\"hi"), 1, PY, "    \"\"\"\r\n    say \\\"\\\"\\\"hi\r\n    \"\"\""},
   });
 }
 
@@ -162,9 +162,9 @@ TEST_F(BlockCode, PythonBodyOfBreakpointsOnlyGetsPass)
   });
   CheckAll(*this, {
       {whileWith(breakpoint), 0, PY,
-       "while (x > 0) :\r\n\t# (punkt przerwania)\r\n\t# (punkt przerwania)\r\n\tpass\r\n"},
-      {whileWith(comment), 0, PY, "while (x > 0) :\r\n\t\"\"\"\r\n\tc\r\n\t\"\"\"\r\n\t\"\"\"\r\n\tc\r\n\t\"\"\"\r\n"},
-      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\r\n\t# (punkt przerwania)\r\n\tpass\r\n"},
+       "while (x > 0) :\r\n    # (punkt przerwania)\r\n    # (punkt przerwania)\r\n    pass\r\n"},
+      {whileWith(comment), 0, PY, "while (x > 0) :\r\n    \"\"\"\r\n    c\r\n    \"\"\"\r\n    \"\"\"\r\n    c\r\n    \"\"\"\r\n"},
+      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\r\n    # (punkt przerwania)\r\n    pass\r\n"},
       // Other languages take an empty body as it is.
       {whileWith(breakpoint), 0, P, "while (x > 0) do begin\r\n  // (punkt przerwania)\r\n  // (punkt przerwania)\r\nend;"},
   });
@@ -231,17 +231,17 @@ TEST_F(BlockCode, IfWhileRepeat)
       {ifBlock("x > 1", false, false), 1, P, "  {brak}"},
       {ifBlock("x > 1", true, true), 1, P, "  if (x > 1) then begin\r\n    x := 1;\r\n  end else begin\r\n    x := 2;\r\n  end;"},
       // Python's empty end keyword leaves a line of indentation behind each part.
-      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\r\n\tx = 1\r\nelse :\r\n\tx = 2\r\n"},
+      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\r\n    x = 1\r\nelse :\r\n    x = 2\r\n"},
       {ifBlock("x > 1", true, false), 0, CPP, "if ((x > 1)) {\r\n  x = 1;\r\n}"},
       {ifBlock("x > 1", false, true), 0, CPP, "if (!((x > 1))) {\r\n  x = 2;\r\n}"},
       {ifBlock("", true, false), 0, JS, "if (/*brak*/) {\r\n  x = 1;\r\n}"},
       {whileBlock("x > 0", true), 0, P, "while (x > 0) do begin\r\n  x := (x - 1);\r\nend;"},
       {whileBlock("x > 0", false), 0, CS, "while ((x > 0)) {\r\n}"},
       // Python has no empty block.
-      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\r\n\tpass\r\n"},
+      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\r\n    pass\r\n"},
       {repeatBlock("x >= 3", true), 0, P, "repeat\r\n  x := (x + 1);\r\nuntil (x >= 3);"},
       {repeatBlock("x >= 3", true), 0, JAVA, "do {\r\n\tx = (x + 1);\r\n} while (!(x >= 3));"},
-      {repeatBlock("x >= 3", true), 0, PY, "while True :\r\n\tx = (x + 1)\r\n\tif (x >= 3): break"},
+      {repeatBlock("x >= 3", true), 0, PY, "while True :\r\n    x = (x + 1)\r\n    if (x >= 3): break"},
       {repeatBlock("x >= 3", false), 1, P, "  repeat\r\n  until (x >= 3);"},
       {repeatBlock("", false), 0, CPP, "do {\r\n} while (!/*brak*/);"},
   });
@@ -261,8 +261,8 @@ TEST_F(BlockCode, CountingLoop)
   CheckAll(*this, {
       {forBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\r\n    r := (r + x);\r\n  end;"},
       {forBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\r\n  r = (r + x);\r\n}"},
-      {forBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\r\n\tr = (r + x)\r\n"},
-      {forBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\r\n\tpass\r\n"},
+      {forBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\r\n    r = (r + x)\r\n"},
+      {forBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\r\n    pass\r\n"},
       {forBlock("", "", "", false, false), 0, JS,
        "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\r\n/*brak*/\r\n}"},
       {forBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\r\n{brak}\r\nend;"},
@@ -314,7 +314,7 @@ TEST_F(BlockCode, ADeepChartIndentsEveryLevel)
   } cases[] = {
       {P, "  ", "while (x > 0) do begin", "x := (x - 1);", "end;"},
       {CPP, "  ", "while ((x > 0)) {", "x = (x - 1);", "}"},
-      {PY, "\t", "while (x > 0) :", "x = (x - 1)", ""},
+      {PY, "    ", "while (x > 0) :", "x = (x - 1)", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Language);

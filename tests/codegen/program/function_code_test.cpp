@@ -4,6 +4,9 @@
 
 #include "flowchart/codegen/program/FunctionCode.h"
 #include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/InputBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,7 @@ TEST_F(FunctionCode, FunctionWithoutBlocks)
       {tvCSharp, 1, "\tpublic static int add(int a, int b) {\r\n\t\t// brak\r\n\t\treturn (a + b);\r\n\t}"},
       {tvJava, 1, "\tpublic static int add(int a, int b) {\r\n\t\t// brak\r\n\t\treturn (a + b);\r\n\t}"},
       {tvJavaScript, 0, "function add(a, b) {\r\n  // brak\r\n  return (a + b);\r\n}"},
-      {tvPython, 0, "def add(a, b):\r\n\t# brak\r\n\treturn (a + b)\r\n"},
+      {tvPython, 0, "def add(a, b):\r\n    # brak\r\n    return (a + b)\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(GenerateFunctionCode(add, c.Indent, c.Language), c.Expected) << c.Language;
 }
@@ -52,7 +55,7 @@ TEST_F(FunctionCode, FunctionWithoutBlocks)
 TEST_F(FunctionCode, ProceduresAndPlaceholders)
 {
   TTVCBFunctionFlowchart& p = AddFunction(Project(), "P", mrkNone);
-  EXPECT_EQ(GenerateFunctionCode(p, 0, tvPython), "def p():\r\n\t# brak\r\n\tpass\r\n");
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvPython), "def p():\r\n    # brak\r\n    pass\r\n");
   EXPECT_EQ(GenerateFunctionCode(p, 0, tvFreePascal), "procedure p;\r\nbegin\r\n  // brak\r\nend;");
   EXPECT_EQ(GenerateFunctionCode(p, 0, tvCpp), "void p() {\r\n  // brak\r\n}");
 
@@ -92,8 +95,29 @@ TEST_F(FunctionCode, PythonFunctionsNameTheMainVariablesGlobal)
   TTVCBFunctionFlowchart& bump = AddFunction(Project(), "bump", mrkNone);
   Declare(bump.MemoryManager->Parameters, "by", mvkInteger, TVariant::Int64(0));
   bump.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("total := total + by"));
-  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvPython), "def bump(by):\r\n\tglobal total\r\n\r\n\ttotal = (total + by)\r\n");
+  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvPython), "def bump(by):\r\n    global total\r\n\r\n    total = (total + by)\r\n");
   EXPECT_EQ(GenerateFunctionCode(bump, 0, tvJavaScript), "function bump(by) {\r\n  total = (total + by);\r\n}");
+
+  // Only what the function writes: input, call results, loop counters and array elements count;
+  // names only read need no global statement.
+  Declare(main.Variables, "a", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "b", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "i", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "t", mvkArrayOfInteger, TVariant::Int64(0));
+  Declare(main.Variables, "read", mvkInteger, TVariant::Int64(0));
+  TTVCBFunctionFlowchart& use = AddFunction(Project(), "use", mrkNone);
+  auto input = std::make_unique<TTVCBProjectObjectInput>();
+  input->Variables = {"A"};
+  use.Root->Body->Add(std::move(input));
+  auto loop = std::make_unique<TTVCBProjectObjectFor>();
+  loop->Iterator = "i";
+  loop->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("x := read\r\nt[i] := by"));
+  use.Root->Body->Add(std::move(loop));
+  auto call = std::make_unique<TTVCBProjectObjectCall>();
+  call->AssignTo = "b";
+  use.Root->Body->Add(std::move(call));
+  const std::string code = GenerateFunctionCode(use, 0, tvPython);
+  EXPECT_EQ(code.rfind("def use():\r\n    global a, b, i, t\r\n", 0), 0u) << code;
 }
 
 }  // namespace
