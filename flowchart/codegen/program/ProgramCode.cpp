@@ -1,5 +1,6 @@
 #include "flowchart/codegen/program/ProgramCode.h"
 
+#include <cctype>
 #include <cstring>
 
 #include <vector>
@@ -66,6 +67,48 @@ std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgramm
   return text;
 }
 
+// Whether the text calls the name: the name as a whole identifier followed by "(" or, in
+// FreePascal, which calls a function without parameters by its name alone, anywhere.
+bool Calls(const std::string& text, const std::string& name)
+{
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    if ((at == 0 || (!isName(text[at - 1]) && text[at - 1] != '.')) && (end == text.size() || !isName(text[end])))
+      return true;
+  }
+  return false;
+}
+
+// FreePascal and C++ know a function only below its definition: a function calling one defined
+// further down needs that one declared first ("forward;" headers, prototypes). Empty when no
+// function calls ahead, so ordinary programs stay as they are.
+std::string ForwardDeclarations(const TTVCBFunctionFlowchartList& flowcharts, const std::vector<std::string>& codes,
+                                TTVCBProgrammingLanguage language)
+{
+  if (language != tvFreePascal && language != tvCpp) return {};
+  std::string text;
+  for (std::size_t k = 1; k < codes.size(); ++k) {
+    const std::string name = LowerCaseText(flowcharts.GetItem(static_cast<std::int64_t>(k) + 1)->MemoryManager->Name);
+    bool ahead = false;
+    for (std::size_t j = 0; j < k && !ahead; ++j) {
+      // The caller's body only: its own header names it, not the callee.
+      const std::size_t body = codes[j].find(CRLF);
+      ahead = body != std::string::npos && Calls(codes[j].substr(body), name);
+    }
+    if (!ahead) continue;
+    const std::string header = codes[k].substr(0, codes[k].find(CRLF));
+    if (language == tvFreePascal) {
+      text += header + " forward;" + CRLF;
+    } else {
+      // "long f(long a) {" becomes "long f(long a);".
+      const std::size_t brace = header.rfind('{');
+      text += std::string(TrimText(header.substr(0, brace))) + ";" + CRLF;
+    }
+  }
+  return text.empty() ? text : text + CRLF;
+}
+
 // Working texts of the assembly, kept by the caller: the six languages' programs are about the
 // same size, so one set of buffers serves them all instead of new memory for every language.
 struct TAssemblyBuffers {
@@ -83,10 +126,13 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   std::string name = MakeIdentifier(project.Name);
   if (name.empty()) name = "App";
 
-  std::string functions;
-  for (std::int64_t j = 1; j < flowcharts.Count(); ++j) {
-    if (j > 1) functions += std::string(CRLF) + CRLF;
-    functions += GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language);
+  std::vector<std::string> codes;
+  for (std::int64_t j = 1; j < flowcharts.Count(); ++j)
+    codes.push_back(GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language));
+  std::string functions = ForwardDeclarations(flowcharts, codes, language);
+  for (std::size_t j = 0; j < codes.size(); ++j) {
+    if (j > 0) functions += std::string(CRLF) + CRLF;
+    functions += codes[j];
   }
   functions = IsBlankCode(functions) ? std::string() : CRLF + functions;
 

@@ -2,12 +2,15 @@
 // and the collapse of blank lines.
 
 #include "ProgramTestUtil.h"
+#include "Toolchains.h"
 
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/OutputBlock.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,39 @@ TEST_F(ProgramCode, CarriesOnlyTheHelpersItUses)
     for (const std::string& text : c.Present) EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
     for (const std::string& text : c.Absent) EXPECT_EQ(program.find(text), std::string::npos) << text << "\n" << program;
   }
+}
+
+// FreePascal and C++ declare a function ahead when one above calls it; the programs compile.
+TEST_F(ProgramCode, AFunctionCalledBeforeItsDefinitionIsDeclaredAhead)
+{
+  TTVCBFunctionFlowchart& f = AddFunction(Project(), "f", mrkInteger, "g(3) * 2");
+  (void)f;
+  TTVCBFunctionFlowchart& g = AddFunction(Project(), "g", mrkInteger, "n + 1");
+  Declare(g.MemoryManager->Parameters, "n", mvkInteger, TVariant::Int64(0));
+  Declare(Main().Variables, "r", mvkInteger, TVariant::Int64(0));
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("r := f()"));
+  auto output = std::make_unique<TTVCBProjectObjectOutput>();
+  output->Format = "%d";
+  output->Expressions = {"r"};
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(output));
+
+  const std::string pascal = Program(tvFreePascal);
+  EXPECT_NE(pascal.find("\r\nfunction g(n: integer): integer; forward;\r\n\r\nfunction f: integer;"), std::string::npos)
+      << pascal;
+  const std::string cpp = Program(tvCpp);
+  EXPECT_NE(cpp.find("\r\nint g(int n);\r\n\r\nint f() {"), std::string::npos) << cpp;
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::filesystem::path root(scratch.path().toStdString());
+  std::ofstream(root / "input.txt") << "";
+  for (const TToolchain& chain : Toolchains)
+    if (chain.Language == tvFreePascal || chain.Language == tvCpp)
+      EXPECT_EQ(CompileAndRun(chain, Program(chain.Language), root / chain.Name, root / "input.txt"), "8") << chain.Name;
+  // Nothing is declared ahead where no call goes ahead, nor in the other languages.
+  EXPECT_EQ(Program(tvJava).find("int g(int n);"), std::string::npos);
+  Project().Flowcharts->GetItem(1)->MemoryManager->ReturnExpression = "3";
+  EXPECT_EQ(Program(tvFreePascal).find("forward;"), std::string::npos);
+  EXPECT_EQ(Program(tvCpp).find("int g(int n);"), std::string::npos);
 }
 
 TEST_F(ProgramCode, SourcesOfAllLanguagesMatchTheSingleOnes)
