@@ -10,6 +10,9 @@
 
 // Small text helpers the flowchart core shares: indentation, identifiers, version checks.
 
+// The line end of all generated code.
+inline constexpr const char* LineBreak = "\n";
+
 // A text that could not be read as the value asked for (a version that is no number, a format
 // specifier that does not fit its argument).
 class ETVCBConvertError : public std::runtime_error {

@@ -4,11 +4,10 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "flowchart/codegen/Basics.h"
 #include "flowchart/codegen/Dictionary.h"
 
 namespace {
-
-constexpr const char* LineBreak = "\r\n";
 
 // Raw texts start on the line after their opening, so the first line break is dropped.
 #define CODE(text) std::string_view(text).substr(1)

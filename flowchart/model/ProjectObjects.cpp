@@ -2,6 +2,7 @@
 
 #include "expr/MemoryXml.h"
 
+#include "flowchart/codegen/Basics.h"
 #include "flowchart/model/BlockNesting.h"
 #include "flowchart/model/ModelText.h"
 #include "flowchart/model/ModelXml.h"
@@ -217,7 +218,7 @@ void TTVCBProjectObjects::AppendCode(std::string& code, int indent,
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     FItems[i]->AppendCode(code, indent + 1, language);
     if (i + 1 < FItems.size()) {
-      code += "\r\n";
+      code += LineBreak;
     }
   }
 }

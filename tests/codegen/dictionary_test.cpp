@@ -110,7 +110,7 @@ const TExpectedRow ExpectedRows[] = {
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
   return out;
 }
 
@@ -154,8 +154,8 @@ TEST(Dictionary, ProgramFrames) {
 // the runtime pieces a program uses.
 TEST(Dictionary, ModuleTexts) {
   const char* const expected[] = {
-      "uses\r\n  SysUtils;",
-      "#include <iostream>\r\n#include <string>\r\n#include <cstdlib>\r\n#include <ctime>",
+      "uses\n  SysUtils;",
+      "#include <iostream>\n#include <string>\n#include <cstdlib>\n#include <ctime>",
       "using System;", "", "", ""};
   for (auto lang : AllProgrammingLanguages) EXPECT_EQ(GetLangDefinition("@modules", lang), expected[lang]) << lang;
 }

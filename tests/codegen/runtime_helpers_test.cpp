@@ -57,7 +57,7 @@ TEST(RuntimeHelpers, ChoosesByWholeNamesWithRequirementsInTableOrder)
     const char* Code;
     TNames Expected;
   } cases[] = {
-      {tvPython, "x = math.sqrt(2)\r\nprint(format_text(\"%d\", x), end = \"\")", {"math", "format_text"}},
+      {tvPython, "x = math.sqrt(2)\nprint(format_text(\"%d\", x), end = \"\")", {"math", "format_text"}},
       {tvPython, "y = int_mod(a, b)", {"int_div", "int_mod"}},
       {tvPython, "read_integerx = mymath.pi + a.math", {}},  // parts of names and members are not calls
       {tvPython, "x = read_integer()", {"sys", "read_text", "read_integer"}},
@@ -82,23 +82,23 @@ TEST(RuntimeHelpers, ModulesOfAProgram)
   // Nothing used: the modules text alone.
   for (auto lang : AllProgrammingLanguages) EXPECT_EQ(RuntimeModules({"x = 1"}, lang), GetLangDefinition("@modules", lang));
   // FreePascal's units join the one uses clause.
-  EXPECT_EQ(RuntimeModules({"x := power(2, 3)"}, tvFreePascal), "uses\r\n  SysUtils, Math;");
+  EXPECT_EQ(RuntimeModules({"x := power(2, 3)"}, tvFreePascal), "uses\n  SysUtils, Math;");
   // C# and Java helpers are members of a class written around them; C# names it in a using.
   const std::string cs = RuntimeModules({"x = ReadBoolean();"}, tvCSharp);
-  EXPECT_EQ(cs.rfind("using System;\r\nusing static NodrelRuntime;\r\n\r\nstatic class NodrelRuntime\r\n{\r\n"
+  EXPECT_EQ(cs.rfind("using System;\nusing static NodrelRuntime;\n\nstatic class NodrelRuntime\n{\n"
                      "\t// One console line",
                      0),
             0u)
       << cs;
   EXPECT_NE(cs.find("\tpublic static bool ReadBoolean() {"), std::string::npos);
-  EXPECT_EQ(cs.substr(cs.size() - 3), "\r\n}");
+  EXPECT_EQ(cs.substr(cs.size() - 2), "\n}");
   const std::string java = RuntimeModules({"NodrelRuntime.tochar(x)"}, tvJava);
-  EXPECT_EQ(java.rfind("final class NodrelRuntime\r\n{\r\n\tstatic String tostring(Object v)\r\n\t{\r\n\t\tif (v", 0), 0u)
+  EXPECT_EQ(java.rfind("final class NodrelRuntime\n{\n\tstatic String tostring(Object v)\n\t{\n\t\tif (v", 0), 0u)
       << java;
   // Helpers are parted by an empty line; their indent is the language's.
   const std::string python = RuntimeModules({"y = int_mod(a, b)"}, tvPython);
-  EXPECT_NE(python.find("\r\n" + GetLangDefinition("@indent", tvPython) + "return q if"), std::string::npos) << python;
-  EXPECT_NE(python.find("else -q\r\n\r\ndef int_mod(a, b):"), std::string::npos) << python;
+  EXPECT_NE(python.find("\n" + GetLangDefinition("@indent", tvPython) + "return q if"), std::string::npos) << python;
+  EXPECT_NE(python.find("else -q\n\ndef int_mod(a, b):"), std::string::npos) << python;
 }
 
 }  // namespace

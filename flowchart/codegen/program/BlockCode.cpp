@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
+constexpr const char* CRLF = LineBreak;
 
 // One translated text with the value its evaluation gave (used to pick output conversions).
 struct TTranslated {
@@ -351,10 +351,11 @@ void WriteComment(const TTVCBProjectObject& block, std::string& code, int indent
   const auto& comment = static_cast<const TTVCBProjectObjectComment&>(block);
   const std::string ind = Ind(indent, language);
   code = ind + D("@{", language) + CRLF;
-  // Every piece between CR LF pairs is a line, empty ones too.
+  // The comment text keeps CR LF between its lines; every piece between them is a line, empty
+  // ones too.
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = comment.Text.find(CRLF, start);
+    const std::size_t end = comment.Text.find("\r\n", start);
     const std::string line = comment.Text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     code += ind + CommentText(line, language) + CRLF;
     if (end == std::string::npos) break;

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
 // The declared kind whose type word a return kind takes; mvkArrayPart has the empty word.
 TTVCBAlgMemoryVarKind ReturnTypeKind(TTVCBAlgMemoryReturnKind kind)
 {
@@ -43,7 +41,7 @@ std::string DeclarationGroup(const TTVCBAlgMemoryVarList& list, std::int32_t ind
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
-    if (!first) text += CRLF;
+    if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, false, true);
   }
@@ -143,15 +141,9 @@ std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart)
 
 bool IsBlankCode(const std::string& text)
 {
-  std::string rest;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, CRLF) == 0) {
-      ++i;
-      continue;
-    }
-    rest += text[i];
-  }
-  return TrimText(rest).empty();
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
 }
 
 std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t indent,
@@ -173,14 +165,14 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true);
   const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false);
   std::string decls;
-  if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + CRLF : "") + constants;
+  if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables)) {
-    if (!IsBlankCode(decls)) decls += CRLF;
-    decls += (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
+    if (!IsBlankCode(decls)) decls += LineBreak;
+    decls += (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
   }
   if (language == tvPython) {
     const std::string globals = PythonGlobals(flowchart);
-    if (!globals.empty()) decls = ind + step + globals + (IsBlankCode(decls) ? "" : CRLF + decls);
+    if (!globals.empty()) decls = ind + step + globals + (IsBlankCode(decls) ? "" : LineBreak + decls);
   }
   const bool hasDecls = !IsBlankCode(decls);
 
@@ -204,8 +196,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
       code += (isFunction ? "function " : "procedure ") + name;
       if (!params.empty()) code += "(" + params + ")";
       if (isFunction) code += ": " + returnType;
-      code += std::string(";") + CRLF;
-      if (hasDecls) code += decls + CRLF;
+      code += std::string(";") + LineBreak;
+      if (hasDecls) code += decls + LineBreak;
       code += ind + "begin";
       break;
     case tvCpp:
@@ -213,28 +205,28 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
     case tvJava:
       if (language != tvCpp) code += "public static ";
       code += (isFunction ? returnType + " " : std::string("void ")) + name + "(" + params + ") {";
-      if (hasDecls) code += CRLF + decls + CRLF;
+      if (hasDecls) code += LineBreak + decls + LineBreak;
       break;
     default:
       code += (language == tvJavaScript ? "function " : "def ") + name + "(" + params + ")" +
               (language == tvJavaScript ? " {" : ":");
-      if (hasDecls) code += CRLF + decls + CRLF;
+      if (hasDecls) code += LineBreak + decls + LineBreak;
       break;
   }
 
   // 5-6. The body, or a comment where there is none.
-  code += CRLF;
+  code += LineBreak;
   if (bodyBlank) {
     code += ind + step + GetLangDefinition("@//", language) + " " + BlockCaptions[ccNone];
-    if (language == tvPython && !isFunction) code += CRLF + ind + step + "pass";
+    if (language == tvPython && !isFunction) code += LineBreak + ind + step + "pass";
   } else {
     code += body;
   }
 
   // 7. The result.
   if (isFunction) {
-    code += CRLF + ind + step;
-    if (!bodyBlank) code += CRLF + ind + step;
+    code += LineBreak + ind + step;
+    if (!bodyBlank) code += LineBreak + ind + step;
     code += language == tvFreePascal ? "Result := " : "return ";
     const std::string result = TranslateReturn(flowchart, language);
     code += result.empty()
@@ -244,6 +236,6 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   }
 
   // 8. The closing line.
-  code += CRLF + ind + GetLangDefinition("@b-end", language) + GetLangDefinition("@b-endp", language);
+  code += LineBreak + ind + GetLangDefinition("@b-end", language) + GetLangDefinition("@b-endp", language);
   return code;
 }

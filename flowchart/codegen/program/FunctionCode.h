@@ -14,7 +14,7 @@ class TTVCBFunctionFlowchart;
 // texts translate against the project's declarations. Python functions also name, in a global
 // statement, the main program's variables they assign and do not hide, since Python would
 // otherwise make an assignment to one of them local. Failures of the blocks' writers pass to the caller.
-// Blank: nothing left once every CR LF pair is removed and the rest trimmed.
+// Blank: nothing but line breaks and white space.
 bool IsBlankCode(const std::string& text);
 
 std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t indent,

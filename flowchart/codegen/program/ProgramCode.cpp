@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
 
 // Renumbers the functions and gives every block its editor, so that blocks translate against
 // the declarations of their own function.
@@ -47,7 +45,7 @@ std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent,
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
-    if (!first) text += CRLF;
+    if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, true,
                                 !InitialisedInBody(*variable, language, isConst));
@@ -62,7 +60,7 @@ std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgramm
     if (!InitialisedInBody(*variable, language, false)) continue;
     text += RepeatString(GetLangDefinition("@indent", language), 1) + LowerCaseText(variable->GetName()) + " " +
             GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language) +
-            GetLangDefinition("@line-ending", language) + CRLF;
+            GetLangDefinition("@line-ending", language) + LineBreak;
   }
   return text;
 }
@@ -93,20 +91,20 @@ std::string ForwardDeclarations(const TTVCBFunctionFlowchartList& flowcharts, co
     bool ahead = false;
     for (std::size_t j = 0; j < k && !ahead; ++j) {
       // The caller's body only: its own header names it, not the callee.
-      const std::size_t body = codes[j].find(CRLF);
+      const std::size_t body = codes[j].find(LineBreak);
       ahead = body != std::string::npos && Calls(codes[j].substr(body), name);
     }
     if (!ahead) continue;
-    const std::string header = codes[k].substr(0, codes[k].find(CRLF));
+    const std::string header = codes[k].substr(0, codes[k].find(LineBreak));
     if (language == tvFreePascal) {
-      text += header + " forward;" + CRLF;
+      text += header + " forward;" + LineBreak;
     } else {
       // "long f(long a) {" becomes "long f(long a);".
       const std::size_t brace = header.rfind('{');
-      text += std::string(TrimText(header.substr(0, brace))) + ";" + CRLF;
+      text += std::string(TrimText(header.substr(0, brace))) + ";" + LineBreak;
     }
   }
-  return text.empty() ? text : text + CRLF;
+  return text.empty() ? text : text + LineBreak;
 }
 
 // Working texts of the assembly, kept by the caller: the six languages' programs are about the
@@ -131,10 +129,10 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
     codes.push_back(GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language));
   std::string functions = ForwardDeclarations(flowcharts, codes, language);
   for (std::size_t j = 0; j < codes.size(); ++j) {
-    if (j > 0) functions += std::string(CRLF) + CRLF;
+    if (j > 0) functions += std::string(LineBreak) + LineBreak;
     functions += codes[j];
   }
-  functions = IsBlankCode(functions) ? std::string() : CRLF + functions;
+  functions = IsBlankCode(functions) ? std::string() : LineBreak + functions;
 
   const TTVCBAlgMemoryManager& main = *flowcharts.MainFlowchart()->MemoryManager;
   const std::int32_t declIndent = language == tvFreePascal || classMembers ? 1 : 0;
@@ -142,9 +140,9 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const std::string constants = Declarations(main.Constants, declIndent, language, true);
   const std::string variables = Declarations(main.Variables, declIndent, language, false);
   if (!IsBlankCode(constants))
-    declarations += CRLF + (language == tvFreePascal ? std::string("const ") + CRLF : "") + constants;
+    declarations += LineBreak + (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables))
-    declarations += CRLF + (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
+    declarations += LineBreak + (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
   body = BodyInitialisations(main.Variables, language);
@@ -170,7 +168,7 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   body = std::move(args.back());
   // A program whose modules part is empty (Java without imports) starts at its first line.
   std::string program = CollapseBlankLines(buffers.Program);
-  const std::size_t first = program.find_first_not_of(CRLF);
+  const std::size_t first = program.find_first_not_of(LineBreak);
   if (first != 0) program.erase(0, first == std::string::npos ? program.size() : first);
   return program;
 }
@@ -179,14 +177,14 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
 
 std::string CollapseBlankLines(const std::string& text)
 {
-  // In one pass: each line is written with CR LF after it, and a run of n line breaks (the one
+  // In one pass: each line is written with a line break after it, and a run of n line breaks (the one
   // ending a line and those of the empty lines after it) is written as n div 3 + n mod 3 breaks,
   // which is what replacing every three of them by one, left to right, leaves.
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   std::size_t pending = 0;
   const auto flush = [&out, &pending] {
-    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n) out += CRLF;
+    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n) out += LineBreak;
     pending = 0;
   };
   std::size_t start = 0;

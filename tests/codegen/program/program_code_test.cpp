@@ -23,14 +23,14 @@ TEST(ProgramLines, CollapseBlankLines)
     const char* Expected;
   } cases[] = {
       {"", ""},
-      {"a", "a\r\n"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},
-      {"a\r\n\r\nb", "a\r\n\r\nb\r\n"},
-      {"a\r\n\r\n\r\nb", "a\r\nb\r\n"},                      // 3 line breaks become 1
-      {"a\r\n\r\n\r\n\r\nb", "a\r\n\r\nb\r\n"},              // 4 become 2
-      {"a\r\n\r\n\r\n\r\n\r\nb", "a\r\n\r\n\r\nb\r\n"},      // 5 become 3, not scanned again
-      {"a\r\n\r\n\r\n\r\n\r\n\r\nb", "a\r\n\r\nb\r\n"},      // 6 become 2
-      {"a\n\n\nb\rc", "a\r\nb\r\nc\r\n"},                    // LF and CR end lines too
+      {"a", "a\n"},
+      {"a\nb\n", "a\nb\n"},
+      {"a\n\nb", "a\n\nb\n"},
+      {"a\n\n\nb", "a\nb\n"},                      // 3 line breaks become 1
+      {"a\n\n\n\nb", "a\n\nb\n"},              // 4 become 2
+      {"a\n\n\n\n\nb", "a\n\n\nb\n"},      // 5 become 3, not scanned again
+      {"a\n\n\n\n\n\nb", "a\n\nb\n"},      // 6 become 2
+      {"a\n\n\nb\rc", "a\nb\nc\n"},                    // LF and CR end lines too
   };
   for (const auto& c : cases) EXPECT_EQ(CollapseBlankLines(c.Text), c.Expected) << c.Text;
 }
@@ -53,14 +53,14 @@ TEST_F(ProgramCode, AnEmptyProjectIsTheFrameAroundTheModules)
 {
   const std::string& modules = GetLangDefinition("@modules", tvFreePascal);
   EXPECT_EQ(Program(tvFreePascal),
-            "program App;\r\n\r\n{$mode objfpc}{$H+}\r\n\r\n" + modules + "\r\n\r\nbegin\r\n  Randomize;\r\nend.\r\n");
+            "program App;\n\n{$mode objfpc}{$H+}\n\n" + modules + "\n\nbegin\n  Randomize;\nend.\n");
   const std::string cpp = Program(tvCpp);
-  EXPECT_EQ(cpp.rfind("// App\r\n\r\n", 0), 0u);
-  EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\r\n\r\nint main() {\r\n  srand(time(NULL));\r\n\r\n  return 0;\r\n}\r\n"),
+  EXPECT_EQ(cpp.rfind("// App\n\n", 0), 0u);
+  EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\n\nint main() {\n  srand(time(NULL));\n\n  return 0;\n}\n"),
             std::string::npos);
-  EXPECT_NE(Program(tvCSharp).find("\r\nnamespace App \r\n{\r\n"), std::string::npos);
-  EXPECT_EQ(Program(tvJava).rfind("class App\r\n{\r\n", 0), 0u);  // no imports, no helper class
-  EXPECT_EQ(Program(tvPython), "# App\r\n\r\n" + GetLangDefinition("@modules", tvPython) + "\r\n\r\n");
+  EXPECT_NE(Program(tvCSharp).find("\nnamespace App \n{\n"), std::string::npos);
+  EXPECT_EQ(Program(tvJava).rfind("class App\n{\n", 0), 0u);  // no imports, no helper class
+  EXPECT_EQ(Program(tvPython), "# App\n\n" + GetLangDefinition("@modules", tvPython) + "\n\n");
 }
 
 TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
@@ -75,25 +75,25 @@ TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
   AddFunction(Project(), "g", mrkNone);
 
   const std::string pascal = Program(tvFreePascal);
-  EXPECT_EQ(pascal.rfind("program Moja_gra_1;\r\n", 0), 0u) << pascal;
+  EXPECT_EQ(pascal.rfind("program Moja_gra_1;\n", 0), 0u) << pascal;
   // Constants before variables, each under its head, right after the modules; an initialised
   // global cannot count a Pascal for loop, so x gets its value as the program begins.
   EXPECT_NE(pascal.find(GetLangDefinition("@modules", tvFreePascal) +
-                        "\r\nconst \r\n  k: integer = 5;\r\nvar \r\n  x: integer;\r\n"
-                        "function f: integer;\r\n"),
+                        "\nconst \n  k: integer = 5;\nvar \n  x: integer;\n"
+                        "function f: integer;\n"),
             std::string::npos);
-  EXPECT_NE(pascal.find("end;\r\n\r\nprocedure g;\r\n"), std::string::npos);
-  EXPECT_NE(pascal.find("begin\r\n  Randomize;\r\n\r\n  x := 3;\r\n  x := (x + k);\r\nend.\r\n"), std::string::npos) << pascal;
+  EXPECT_NE(pascal.find("end;\n\nprocedure g;\n"), std::string::npos);
+  EXPECT_NE(pascal.find("begin\n  Randomize;\n\n  x := 3;\n  x := (x + k);\nend.\n"), std::string::npos) << pascal;
 
   const std::string cs = Program(tvCSharp);
-  EXPECT_NE(cs.find("class Program\r\n{\r\n\r\n\tstatic readonly int k = 5;\r\n\tstatic int x = 3;\r\n"
-                    "\tpublic static int f() {\r\n"),
+  EXPECT_NE(cs.find("class Program\n{\n\n\tstatic readonly int k = 5;\n\tstatic int x = 3;\n"
+                    "\tpublic static int f() {\n"),
             std::string::npos);
-  EXPECT_NE(cs.find("\t{\r\n\t\tx = (x + k);\r\n\t}\r\n}\r\n\r\n}\r\n"), std::string::npos);
+  EXPECT_NE(cs.find("\t{\n\t\tx = (x + k);\n\t}\n}\n\n}\n"), std::string::npos);
 
   const std::string python = Program(tvPython);
-  EXPECT_NE(python.find("\r\nk: Final = 5\r\nx = 3\r\ndef f():\r\n"), std::string::npos);
-  EXPECT_NE(python.find("\r\nx = (x + k)\r\n"), std::string::npos);
+  EXPECT_NE(python.find("\nk: Final = 5\nx = 3\ndef f():\n"), std::string::npos);
+  EXPECT_NE(python.find("\nx = (x + k)\n"), std::string::npos);
   for (auto language : AllProgrammingLanguages) EXPECT_EQ(Program(language).find("unused"), std::string::npos);
 }
 
@@ -112,7 +112,7 @@ TEST_F(ProgramCode, CarriesOnlyTheHelpersItUses)
     TTVCBProgrammingLanguage Language;
     std::vector<std::string> Present, Absent;
   } cases[] = {
-      {tvFreePascal, {"uses\r\n  SysUtils;", "function ReadText:", "function ReadInteger:"},
+      {tvFreePascal, {"uses\n  SysUtils;", "function ReadText:", "function ReadInteger:"},
        {"ReadReal", "tointeger", "LoadText"}},
       {tvCpp, {"#include <cstdio>", "inline std::string read_text()", "read_integer()", "format_text("},
        {"#include <cmath>", "read_real", "tostring", "load_text"}},
@@ -145,10 +145,10 @@ TEST_F(ProgramCode, AFunctionCalledBeforeItsDefinitionIsDeclaredAhead)
   Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(output));
 
   const std::string pascal = Program(tvFreePascal);
-  EXPECT_NE(pascal.find("\r\nfunction g(n: integer): integer; forward;\r\n\r\nfunction f: integer;"), std::string::npos)
+  EXPECT_NE(pascal.find("\nfunction g(n: integer): integer; forward;\n\nfunction f: integer;"), std::string::npos)
       << pascal;
   const std::string cpp = Program(tvCpp);
-  EXPECT_NE(cpp.find("\r\nint g(int n);\r\n\r\nint f() {"), std::string::npos) << cpp;
+  EXPECT_NE(cpp.find("\nint g(int n);\n\nint f() {"), std::string::npos) << cpp;
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const std::filesystem::path root(scratch.path().toStdString());
