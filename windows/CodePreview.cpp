@@ -6,6 +6,7 @@
 #include "ui/menus/PopupMenu.h"
 #include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Palette.h"
+#include "flowchart/codegen/Basics.h"
 #include "windows/CodeEditorConfig.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -108,7 +109,7 @@ void SaveCodeLines(const QStringList& lines, const QString& fileName)
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw std::runtime_error("Cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
   QByteArray data;
-  for (const QString& line : lines) data += line.toUtf8() + "\r\n";
+  for (const QString& line : lines) data += line.toUtf8() + LineBreak;
   if (file.write(data) != data.size() || !file.flush())
     throw std::runtime_error("Cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
 }
@@ -259,7 +260,7 @@ QString TfrCodeView::Source(int language) const
 {
   if (language < 0 || language >= ProgrammingLanguageCount) return QString();
   QString text;
-  for (const QString& line : FSources[language]) text += line + QStringLiteral("\r\n");
+  for (const QString& line : FSources[language]) text += line + QLatin1String(LineBreak);
   return text;
 }
 

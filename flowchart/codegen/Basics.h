@@ -12,6 +12,9 @@
 // Small text helpers of the code generator: indentation, language tables, version checks. The
 // identifier rule and the conversion error live in expr/, since the model uses them too.
 
+// The line end of all generated code.
+inline constexpr const char* LineBreak = "\n";
+
 // The program's own version, compared with the version stored in the settings file.
 inline constexpr std::string_view ProgramVersion = "1.2.0";
 

@@ -16,7 +16,7 @@ struct TExpectedRow {
 
 // Every single-line key with its text in FreePascal, C++, C#, Java, JavaScript and Python.
 const TExpectedRow ExpectedRows[] = {
-    {"@indent", {"  ", "  ", "\t", "\t", "  ", "\t"}},
+    {"@indent", {"  ", "  ", "\t", "\t", "  ", "    "}},
     {"@//", {"//", "//", "//", "//", "//", "#"}},
     {"@{", {"{", "/*", "/*", "/*", "/*", "\"\"\""}},
     {"@}", {"}", "*/", "*/", "*/", "*/", "\"\"\""}},
@@ -110,7 +110,7 @@ const TExpectedRow ExpectedRows[] = {
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
   return out;
 }
 
@@ -150,32 +150,14 @@ TEST(Dictionary, ProgramFrames) {
   }
 }
 
-// The modules texts keep their imports and the file helpers, and carry what the generated
-// statements call: the readers, the output formatter and the conversion functions. Nothing is
-// imported that a plain installation lacks (no NuGet or npm package, no numpy).
+// The modules texts hold only what every program needs; helpers and further imports come from
+// the runtime pieces a program uses.
 TEST(Dictionary, ModuleTexts) {
-  const std::vector<std::vector<std::string>> required = {
-      {"uses\r\n  Sysutils, Classes, math;", "function LoadText(", "function ReadInteger: Int64;",
-       "function ReadReal: Double;", "function ReadBoolean: Boolean;", "function ReadText: string;",
-       "function ReadChar: Char;", "function tointeger(", "function tostring("},
-      {"#include <iostream>", "inline bool file_exists(", "std::string load_text(", "read_integer()", "read_real()",
-       "read_boolean()", "read_text()", "read_char()", "std::string format_text(", "tointeger(",
-       "#define sign(x) ((x > 0) - (x < 0))", "using std::string;"},
-      {"using System;", "using static NodrelRuntime;", "static class NodrelRuntime", "public static string PrintF(",
-       "public static int ReadInteger()", "public static char ReadChar()", "public static int tointeger("},
-      {"import java.util.*;", "final class NodrelRuntime", "static String printf(", "static int readInteger()",
-       "static double readReal()", "static int tointeger("},
-      {"function readText()", "function readInteger()", "function printf(f)", "function tointeger(v)"},
-      {"import math", "from typing import Final", "def read_integer():", "def format_text(f, *values):",
-       "def int_div(a, b):", "def int_mod(a, b):", "def sign(x):", "def tointeger(v):"},
-  };
-  for (auto lang : AllProgrammingLanguages) {
-    const std::string& text = GetLangDefinition("@modules", lang);
-    for (const std::string& piece : required[lang]) EXPECT_NE(text.find(piece), std::string::npos) << lang << ": " << piece;
-    for (const char* absent : {"SprintfNET", "require(\"printf\")", "import numpy", "using namespace std;"})
-      EXPECT_EQ(text.find(absent), std::string::npos) << lang << ": " << absent;
-    EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1) << lang;  // lines end in CR LF
-  }
+  const char* const expected[] = {
+      "uses\n  SysUtils;",
+      "#include <iostream>\n#include <string>\n#include <cstdlib>\n#include <ctime>",
+      "using System;", "", "", ""};
+  for (auto lang : AllProgrammingLanguages) EXPECT_EQ(GetLangDefinition("@modules", lang), expected[lang]) << lang;
 }
 
 // Every built-in of the expression language has its text (the five conversions name helpers the

@@ -169,7 +169,7 @@ TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands) {
       {"(a div z > 0) and flag", "(((a / z) > 0) && flag)"},
       {"not (a div z > 0)", "! ((a / z) > 0)"},
       {"(a div z) or b", "((a / z) | b)"},
-      {"(a div z) and isnan(r)", "((a / z) & (isnan(r) ? -1 : 0))"},  // a Boolean among integers is -1 or 0
+      {"(a div z) and isnan(r)", "((a / z) & (std::isnan(r) ? -1 : 0))"},  // a Boolean among integers is -1 or 0
   };
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, false, false);

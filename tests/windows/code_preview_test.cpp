@@ -115,7 +115,7 @@ TEST_F(CodePreview, CopyTakesTheWholeProgramWhateverIsSelected)
   EXPECT_EQ(WithoutCr(QApplication::clipboard()->text()), Expected[1]);
 }
 
-TEST_F(CodePreview, SaveOffersTheLanguagesFilterAndWritesCrLfLines)
+TEST_F(CodePreview, SaveOffersTheLanguagesFilterAndWritesLfLines)
 {
   QTemporaryDir dir;
   for (int language = 0; language < ProgrammingLanguageCount; ++language) {
@@ -133,7 +133,7 @@ TEST_F(CodePreview, SaveOffersTheLanguagesFilterAndWritesCrLfLines)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << LanguageWords[language];
     const QByteArray bytes = saved.readAll();
     EXPECT_EQ(bytes, View.Source(language).toUtf8());
-    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\n"));
     EXPECT_EQ(QString::fromUtf8(bytes).remove(QLatin1Char('\r')), Expected[language]);
   }
   // Cancel writes nothing; a file that cannot be written is reported.

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
 
 // One translated text and the kind of its value.
 struct TTranslated {
@@ -234,7 +233,7 @@ bool AppendBody(const TTVCBProjectObjects& list, std::string& code, int indent, 
   if (!IsBlankFrom(code, start)) {
     // Comments and breakpoints alone are no statement: Python would find the body empty.
     if (pythonPass && language == tvPython && !HasPythonStatementFrom(code, start))
-      code += CRLF + Ind(indent + 1, language) + "pass";
+      code += LineBreak + Ind(indent + 1, language) + "pass";
     return false;
   }
   if (pythonPass && language == tvPython) {
@@ -268,7 +267,7 @@ void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent,
     std::string t = TranslateTyped(block, lines[i], language).Text;
     t = IsBlank(t) ? Placeholder(ccNoneOrError, language) : t + D("@line-ending", language);
     code += ind + t;
-    if (i + 1 < lines.size()) code += CRLF;
+    if (i + 1 < lines.size()) code += LineBreak;
   }
   if (code.empty()) code = ind + Placeholder(ccNoneOrError, language);
 }
@@ -307,13 +306,14 @@ void WriteComment(const TTVCBProjectObject& block, std::string& code, int indent
 {
   const auto& comment = static_cast<const TTVCBProjectObjectComment&>(block);
   const std::string ind = Ind(indent, language);
-  code = ind + D("@{", language) + CRLF;
-  // Every piece between CR LF pairs is a line, empty ones too.
+  code = ind + D("@{", language) + LineBreak;
+  // The comment text keeps CR LF between its lines; every piece between them is a line, empty
+  // ones too.
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = comment.Text.find(CRLF, start);
+    const std::size_t end = comment.Text.find("\r\n", start);
     const std::string line = comment.Text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    code += ind + CommentText(line, language) + CRLF;
+    code += ind + CommentText(line, language) + LineBreak;
     if (end == std::string::npos) break;
     start = end + 2;
   }
@@ -339,7 +339,7 @@ void WriteInput(const TTVCBProjectObject& block, std::string& code, int indent, 
   }
   // An input block without targets reads nothing when it runs.
   if (lines.empty()) lines.push_back(ind + Placeholder(ccNone, language));
-  for (std::size_t i = 0; i < lines.size(); ++i) code += (i ? CRLF : "") + lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) code += (i ? LineBreak : "") + lines[i];
 }
 
 void WriteOutput(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
@@ -361,13 +361,13 @@ void WriteIf(const TTVCBProjectObject& block, std::string& code, int indent, TTV
   if (condition.empty()) condition = Placeholder(ccNone, language);
   const bool hasTrue = ifBlock.TrueBody->Count() > 0;
   const bool hasElse = ifBlock.ElseBody->Count() > 0;
-  const std::string begin = " " + D("@b-begin", language) + CRLF;
+  const std::string begin = " " + D("@b-begin", language) + LineBreak;
   const auto head = [&](const std::string& c) {
     code += ind + FillTemplate(D("@b-if", language), std::vector<std::string>{c}) + begin;
   };
   // A blank body stays as it is, without the line break that ends a body.
   const auto body = [&](const TTVCBProjectObjects& list) {
-    if (!AppendBody(list, code, indent, language, true)) code += CRLF;
+    if (!AppendBody(list, code, indent, language, true)) code += LineBreak;
   };
   if (!hasTrue && !hasElse) {
     code += ind + Placeholder(ccNone, language);
@@ -397,13 +397,13 @@ void WriteWhile(const TTVCBProjectObject& block, std::string& code, int indent, 
   std::string condition = TranslateTyped(block, loop.Condition, language, ckBoolean).Text;
   if (condition.empty()) condition = Placeholder(ccNone, language);
   code += ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " " +
-          D("@b-begin", language) + CRLF;
+          D("@b-begin", language) + LineBreak;
   // A blank body leaves nothing behind.
   const std::size_t start = code.size();
   if (AppendBody(*loop.Body, code, indent, language, true))
     code.resize(start);
   else
-    code += CRLF;
+    code += LineBreak;
   code += ind + D("@b-end", language) + D("@b-endp", language);
 }
 
@@ -415,12 +415,12 @@ void WriteRepeat(const TTVCBProjectObject& block, std::string& code, int indent,
   if (condition.empty()) condition = Placeholder(ccNone, language);
   code += Ind(indent, language) + D("@b-repeat", language);
   if (cFamily) code += " " + D("@b-begin", language);
-  code += CRLF;
+  code += LineBreak;
   const std::size_t start = code.size();
   if (AppendBody(*loop.Body, code, indent, language, false))
     code.resize(start);
   else
-    code += CRLF;
+    code += LineBreak;
   code += Ind(language == tvPython ? indent + 1 : indent, language);
   if (cFamily) code += D("@b-end", language) + " ";
   code += FillTemplate(D("@b-until", language), std::vector<std::string>{condition}) + D("@line-ending", language);
@@ -505,7 +505,7 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
     const std::string name = LoopEndName(block, it, language);
     const bool real = TranslateTyped(block, loop.RangeTo, language).Kind == ckReal;
     code += ind + (language == tvJavaScript ? "var " : real ? "double " : "int ") + name + " = " + to +
-            D("@line-ending", language) + CRLF;
+            D("@line-ending", language) + LineBreak;
     to = name;
   }
   std::vector<std::string> args;
@@ -521,12 +521,12 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
       args = {it, from, it, down ? ">=" : "<=", to, it, down ? "--" : "++"};
       break;
   }
-  code += ind + FillTemplate(D("@b-for", language), args) + " " + D("@b-begin", language) + CRLF;
+  code += ind + FillTemplate(D("@b-for", language), args) + " " + D("@b-begin", language) + LineBreak;
   if (loop.Body->Count() == 0 && language != tvPython)
     code += ind + none;
   else
     AppendBody(*loop.Body, code, indent, language, true);  // Python gets "pass" in an empty loop
-  code += CRLF + ind + D("@b-end", language) + D("@b-endp", language);
+  code += LineBreak + ind + D("@b-end", language) + D("@b-endp", language);
 }
 
 // The writers of blocks without bodies build their short text on their own; it is then added
@@ -614,6 +614,6 @@ void AppendListCode(const TTVCBProjectObjects& list, std::string& code, int inde
   const std::int64_t count = list.Count();
   for (std::int64_t i = 0; i < count; ++i) {
     AppendBlockCode(*list.GetItem(i), code, indent + 1, language);
-    if (i + 1 < count) code += "\r\n";
+    if (i + 1 < count) code += LineBreak;
   }
 }

@@ -17,10 +17,12 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/InputBlock.h"
 
 namespace {
-
-constexpr const char* CRLF = "\r\n";
 
 // The declared kind whose type word a return kind takes; mvkArrayPart has the empty word.
 TTVCBAlgMemoryVarKind ReturnTypeKind(TTVCBAlgMemoryReturnKind kind)
@@ -42,7 +44,7 @@ std::string DeclarationGroup(const TTVCBAlgMemoryVarList& list, std::int32_t ind
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
-    if (!first) text += CRLF;
+    if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, false, true);
   }
@@ -79,8 +81,48 @@ std::string TranslateReturn(const TTVCBFunctionFlowchart& flowchart, TTVCBProgra
   }
 }
 
-// "global a, b" for the main program's variables the function can assign; empty when none.
-std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
+// The variables a line of an assign block writes: the names before ":=" (an element writes its
+// array).
+void AddTarget(std::set<std::string>& names, std::string_view target)
+{
+  names.insert(LowerCaseText(TrimText(target.substr(0, target.find('[')))));
+}
+
+// The names of the variables the function's blocks assign: assignment targets, input targets,
+// call results and loop counters.
+std::set<std::string> AssignedNames(TTVCBFunctionFlowchart& flowchart)
+{
+  std::set<std::string> names;
+  flowchart.Root->Body->ForEach([&names](TTVCBProjectObject* block) {
+    switch (block->Kind) {
+      case pokAssign: {
+        const std::string& text = static_cast<const TTVCBProjectObjectAssign*>(block)->Expression;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+          std::size_t end = text.find_first_of("\r\n", start);
+          if (end == std::string::npos) end = text.size();
+          const std::string_view line(text.data() + start, end - start);
+          const std::size_t assign = line.find(":=");
+          if (assign != std::string_view::npos) AddTarget(names, line.substr(0, assign));
+          start = end + 1;
+        }
+        break;
+      }
+      case pokInput:
+        for (const std::string& target : static_cast<const TTVCBProjectObjectInput*>(block)->Variables)
+          AddTarget(names, target);
+        break;
+      case pokCall: AddTarget(names, static_cast<const TTVCBProjectObjectCall*>(block)->AssignTo); break;
+      case pokFor: AddTarget(names, static_cast<const TTVCBProjectObjectFor*>(block)->Iterator); break;
+      default: break;
+    }
+  });
+  return names;
+}
+
+// "global a, b" for the main program's variables the function assigns and does not hide (Python
+// would otherwise make them local); empty when none. Names only read need no statement.
+std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart)
 {
   const ITVCBAlgorithmEditor* editor = flowchart.Editor;
   const TTVCBAlgorithmProject* project = editor != nullptr ? editor->Project() : nullptr;
@@ -91,10 +133,11 @@ std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
   const TTVCBAlgMemoryManager& manager = *flowchart.MemoryManager;
   for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants})
     for (const TTVCBAlgMemoryVar* variable : *list) own.insert(LowerCaseText(variable->GetName()));
+  const std::set<std::string> assigned = AssignedNames(flowchart);
   std::string names;
   for (const TTVCBAlgMemoryVar* variable : main->MemoryManager->Variables) {
     const std::string name = LowerCaseText(variable->GetName());
-    if (own.count(name) == 0) names += (names.empty() ? "" : ", ") + name;
+    if (own.count(name) == 0 && assigned.count(name) != 0) names += (names.empty() ? "" : ", ") + name;
   }
   return names.empty() ? std::string() : "global " + names;
 }
@@ -103,15 +146,9 @@ std::string PythonGlobals(const TTVCBFunctionFlowchart& flowchart)
 
 bool IsBlankCode(const std::string& text)
 {
-  std::string rest;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, CRLF) == 0) {
-      ++i;
-      continue;
-    }
-    rest += text[i];
-  }
-  return TrimText(rest).empty();
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
 }
 
 std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t indent,
@@ -133,14 +170,14 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true);
   const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false);
   std::string decls;
-  if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + CRLF : "") + constants;
+  if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables)) {
-    if (!IsBlankCode(decls)) decls += CRLF;
-    decls += (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
+    if (!IsBlankCode(decls)) decls += LineBreak;
+    decls += (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
   }
   if (language == tvPython) {
     const std::string globals = PythonGlobals(flowchart);
-    if (!globals.empty()) decls = ind + step + globals + (IsBlankCode(decls) ? "" : CRLF + decls);
+    if (!globals.empty()) decls = ind + step + globals + (IsBlankCode(decls) ? "" : LineBreak + decls);
   }
   const bool hasDecls = !IsBlankCode(decls);
 
@@ -164,8 +201,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
       code += (isFunction ? "function " : "procedure ") + name;
       if (!params.empty()) code += "(" + params + ")";
       if (isFunction) code += ": " + returnType;
-      code += std::string(";") + CRLF;
-      if (hasDecls) code += decls + CRLF;
+      code += std::string(";") + LineBreak;
+      if (hasDecls) code += decls + LineBreak;
       code += ind + "begin";
       break;
     case tvCpp:
@@ -173,28 +210,28 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
     case tvJava:
       if (language != tvCpp) code += "public static ";
       code += (isFunction ? returnType + " " : std::string("void ")) + name + "(" + params + ") {";
-      if (hasDecls) code += CRLF + decls + CRLF;
+      if (hasDecls) code += LineBreak + decls + LineBreak;
       break;
     default:
       code += (language == tvJavaScript ? "function " : "def ") + name + "(" + params + ")" +
               (language == tvJavaScript ? " {" : ":");
-      if (hasDecls) code += CRLF + decls + CRLF;
+      if (hasDecls) code += LineBreak + decls + LineBreak;
       break;
   }
 
   // 5-6. The body, or a comment where there is none.
-  code += CRLF;
+  code += LineBreak;
   if (bodyBlank) {
     code += ind + step + GetLangDefinition("@//", language) + " " + BlockCaptions[ccNone];
-    if (language == tvPython && !isFunction) code += CRLF + ind + step + "pass";
+    if (language == tvPython && !isFunction) code += LineBreak + ind + step + "pass";
   } else {
     code += body;
   }
 
   // 7. The result.
   if (isFunction) {
-    code += CRLF + ind + step;
-    if (!bodyBlank) code += CRLF + ind + step;
+    code += LineBreak + ind + step;
+    if (!bodyBlank) code += LineBreak + ind + step;
     code += language == tvFreePascal ? "Result := " : "return ";
     const std::string result = TranslateReturn(flowchart, language);
     code += result.empty()
@@ -204,6 +241,6 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   }
 
   // 8. The closing line.
-  code += CRLF + ind + GetLangDefinition("@b-end", language) + GetLangDefinition("@b-endp", language);
+  code += LineBreak + ind + GetLangDefinition("@b-end", language) + GetLangDefinition("@b-endp", language);
   return code;
 }

@@ -12,9 +12,9 @@ class TTVCBFunctionFlowchart;
 // for a function with a result, the return statement; its first line at the indent level, no
 // line break after its closing line. The blocks get the flowchart's editor first, so that their
 // texts translate against the project's declarations. Python functions also name, in a global
-// statement, the main program's variables they do not hide, since Python would otherwise make an
-// assignment to one of them local. Failures of the blocks' writers pass to the caller.
-// Blank: nothing left once every CR LF pair is removed and the rest trimmed.
+// statement, the main program's variables they assign and do not hide, since Python would
+// otherwise make an assignment to one of them local. Failures of the blocks' writers pass to the caller.
+// Blank: nothing but line breaks and white space.
 bool IsBlankCode(const std::string& text);
 
 std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t indent,

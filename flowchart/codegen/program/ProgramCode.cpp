@@ -1,5 +1,6 @@
 #include "flowchart/codegen/program/ProgramCode.h"
 
+#include <cctype>
 #include <cstring>
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "flowchart/codegen/Basics.h"
 #include "flowchart/codegen/Declarations.h"
 #include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/RuntimeHelpers.h"
 #include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/codegen/program/FunctionCode.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -15,8 +17,6 @@
 #include "flowchart/model/FunctionFlowchart.h"
 
 namespace {
-
-constexpr const char* CRLF = "\r\n";
 
 
 // Renumbers the functions and gives every block its editor, so that blocks translate against
@@ -45,7 +45,7 @@ std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent,
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
-    if (!first) text += CRLF;
+    if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, true,
                                 !InitialisedInBody(*variable, language, isConst));
@@ -60,9 +60,51 @@ std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgramm
     if (!InitialisedInBody(*variable, language, false)) continue;
     text += RepeatString(GetLangDefinition("@indent", language), 1) + LowerCaseText(variable->GetName()) + " " +
             GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language) +
-            GetLangDefinition("@line-ending", language) + CRLF;
+            GetLangDefinition("@line-ending", language) + LineBreak;
   }
   return text;
+}
+
+// Whether the text calls the name: the name as a whole identifier followed by "(" or, in
+// FreePascal, which calls a function without parameters by its name alone, anywhere.
+bool Calls(const std::string& text, const std::string& name)
+{
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const std::size_t end = at + name.size();
+    if ((at == 0 || (!isName(text[at - 1]) && text[at - 1] != '.')) && (end == text.size() || !isName(text[end])))
+      return true;
+  }
+  return false;
+}
+
+// FreePascal and C++ know a function only below its definition: a function calling one defined
+// further down needs that one declared first ("forward;" headers, prototypes). Empty when no
+// function calls ahead, so ordinary programs stay as they are.
+std::string ForwardDeclarations(const TTVCBFunctionFlowchartList& flowcharts, const std::vector<std::string>& codes,
+                                TTVCBProgrammingLanguage language)
+{
+  if (language != tvFreePascal && language != tvCpp) return {};
+  std::string text;
+  for (std::size_t k = 1; k < codes.size(); ++k) {
+    const std::string name = LowerCaseText(flowcharts.GetItem(static_cast<std::int64_t>(k) + 1)->MemoryManager->Name);
+    bool ahead = false;
+    for (std::size_t j = 0; j < k && !ahead; ++j) {
+      // The caller's body only: its own header names it, not the callee.
+      const std::size_t body = codes[j].find(LineBreak);
+      ahead = body != std::string::npos && Calls(codes[j].substr(body), name);
+    }
+    if (!ahead) continue;
+    const std::string header = codes[k].substr(0, codes[k].find(LineBreak));
+    if (language == tvFreePascal) {
+      text += header + " forward;" + LineBreak;
+    } else {
+      // "long f(long a) {" becomes "long f(long a);".
+      const std::size_t brace = header.rfind('{');
+      text += std::string(TrimText(header.substr(0, brace))) + ";" + LineBreak;
+    }
+  }
+  return text.empty() ? text : text + LineBreak;
 }
 
 // Working texts of the assembly, kept by the caller: the six languages' programs are about the
@@ -82,12 +124,15 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   std::string name = MakeIdentifier(project.Name);
   if (name.empty()) name = "App";
 
-  std::string functions;
-  for (std::int64_t j = 1; j < flowcharts.Count(); ++j) {
-    if (j > 1) functions += std::string(CRLF) + CRLF;
-    functions += GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language);
+  std::vector<std::string> codes;
+  for (std::int64_t j = 1; j < flowcharts.Count(); ++j)
+    codes.push_back(GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language));
+  std::string functions = ForwardDeclarations(flowcharts, codes, language);
+  for (std::size_t j = 0; j < codes.size(); ++j) {
+    if (j > 0) functions += std::string(LineBreak) + LineBreak;
+    functions += codes[j];
   }
-  functions = IsBlankCode(functions) ? std::string() : CRLF + functions;
+  functions = IsBlankCode(functions) ? std::string() : LineBreak + functions;
 
   const TTVCBAlgMemoryManager& main = *flowcharts.MainFlowchart()->MemoryManager;
   const std::int32_t declIndent = language == tvFreePascal || classMembers ? 1 : 0;
@@ -95,15 +140,16 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const std::string constants = Declarations(main.Constants, declIndent, language, true);
   const std::string variables = Declarations(main.Variables, declIndent, language, false);
   if (!IsBlankCode(constants))
-    declarations += CRLF + (language == tvFreePascal ? std::string("const ") + CRLF : "") + constants;
+    declarations += LineBreak + (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables))
-    declarations += CRLF + (language == tvFreePascal ? std::string("var ") + CRLF : "") + variables;
+    declarations += LineBreak + (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
   body = BodyInitialisations(main.Variables, language);
   AppendListCode(*flowcharts.MainFlowchart()->Root->Body, body, bodyIndent, language);
 
-  const std::string& modules = GetLangDefinition("@modules", language);
+  // The helpers follow from what the declarations, functions and body call.
+  const std::string modules = RuntimeModules({declarations, functions, body}, language);
   std::vector<std::string> args;
   args.reserve(5);
   if (classMembers) {
@@ -120,21 +166,25 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   buffers.Program.clear();
   AppendTemplate(buffers.Program, GetLangDefinition("@program", language), args);
   body = std::move(args.back());
-  return CollapseBlankLines(buffers.Program);
+  // A program whose modules part is empty (Java without imports) starts at its first line.
+  std::string program = CollapseBlankLines(buffers.Program);
+  const std::size_t first = program.find_first_not_of(LineBreak);
+  if (first != 0) program.erase(0, first == std::string::npos ? program.size() : first);
+  return program;
 }
 
 }  // namespace
 
 std::string CollapseBlankLines(const std::string& text)
 {
-  // In one pass: each line is written with CR LF after it, and a run of n line breaks (the one
+  // In one pass: each line is written with a line break after it, and a run of n line breaks (the one
   // ending a line and those of the empty lines after it) is written as n div 3 + n mod 3 breaks,
   // which is what replacing every three of them by one, left to right, leaves.
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   std::size_t pending = 0;
   const auto flush = [&out, &pending] {
-    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n) out += CRLF;
+    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n) out += LineBreak;
     pending = 0;
   };
   std::size_t start = 0;

@@ -14,7 +14,7 @@ class TTVCBAlgorithmProject;
 // (index 1 on) are joined by an empty line; the main program's constants and variables become
 // globals (class members in C# and Java; under "const "/"var " heads in Pascal); the main body
 // goes into the program's main part. Runs of line breaks left by absent parts are collapsed once
-// (three become one), so one empty line separates the parts. The result's lines each end in CR LF.
+// (three become one), so one empty line separates the parts. The result's lines each end in LineBreak.
 //
 // The editor must own the project; its blocks are given the editor and their function's index
 // first.
@@ -23,6 +23,6 @@ std::string GenerateProgram(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLangua
 // All six languages, in language order.
 TTVCBProgrammingLanguageArray GenerateSources(ITVCBAlgorithmEditor& editor);
 
-// Every line of the text (lines end at CR LF, LF or CR) followed by CR LF, then each run of three
-// CR LF pairs replaced by one, in one pass from left to right.
+// Every line of the text (lines end at CR LF, LF or CR) followed by LineBreak, then each run of
+// three line breaks replaced by one, in one pass from left to right.
 std::string CollapseBlankLines(const std::string& text);

@@ -101,9 +101,9 @@ TEST_F(BlockCode, AssignAndCall)
 {
   CheckAll(*this, {
       {Assign(""), 1, P, "  {pusta lub błędna instrukcja}"},
-      {Assign("x := 1\r\n\r\nflag := true"), 1, CPP,
-       "  x = 1;\r\n  /*pusta lub błędna instrukcja*/\r\n  flag = true;"},
-      {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\r\nr = (x / 2)"},
+      {Assign("x := 1\n\nflag := true"), 1, CPP,
+       "  x = 1;\n  /*pusta lub błędna instrukcja*/\n  flag = true;"},
+      {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\nr = (x / 2)"},
       // A real stored into an integer is rounded as the interpreter stores it.
       {Assign("x := r * 2"), 0, CS, "x = (int)Math.Round((r * 2), MidpointRounding.ToEven);"},
       {Assign("x := 7 / 2"), 0, JAVA, "x = (int)Math.rint((7 / (double) 2));"},
@@ -133,13 +133,13 @@ TEST_F(BlockCode, BreakpointAndComment)
   CheckAll(*this, {
       {breakpoint, 1, P, "  // (punkt przerwania)"},
       {breakpoint, 0, PY, "# (punkt przerwania)"},
-      {comment(""), 1, P, "  {\r\n  \r\n  }"},
-      {comment("a\r\nb"), 0, CPP, "/*\r\na\r\nb\r\n*/"},
-      {comment("a\r\nb\r\n"), 0, CS, "/*\r\na\r\nb\r\n\r\n*/"},
+      {comment(""), 1, P, "  {\n  \n  }"},
+      {comment("a\r\nb"), 0, CPP, "/*\na\nb\n*/"},
+      {comment("a\r\nb\r\n"), 0, CS, "/*\na\nb\n\n*/"},
       // The language's comment closer inside the text would end the comment early.
-      {comment("x */ y"), 0, JAVA, "/*\r\nx * / y\r\n*/"},
-      {comment("a } b"), 0, P, "{\r\na ) b\r\n}"},
-      {comment("say \"\"\"hi"), 1, PY, "\t\"\"\"\r\n\tsay \\\"\\\"\\\"hi\r\n\t\"\"\""},
+      {comment("x */ y"), 0, JAVA, "/*\nx * / y\n*/"},
+      {comment("a } b"), 0, P, "{\na ) b\n}"},
+      {comment("say \"\"\"hi"), 1, PY, "    \"\"\"\n    say \\\"\\\"\\\"hi\n    \"\"\""},
   });
 }
 
@@ -162,11 +162,11 @@ TEST_F(BlockCode, PythonBodyOfBreakpointsOnlyGetsPass)
   });
   CheckAll(*this, {
       {whileWith(breakpoint), 0, PY,
-       "while (x > 0) :\r\n\t# (punkt przerwania)\r\n\t# (punkt przerwania)\r\n\tpass\r\n"},
-      {whileWith(comment), 0, PY, "while (x > 0) :\r\n\t\"\"\"\r\n\tc\r\n\t\"\"\"\r\n\t\"\"\"\r\n\tc\r\n\t\"\"\"\r\n"},
-      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\r\n\t# (punkt przerwania)\r\n\tpass\r\n"},
+       "while (x > 0) :\n    # (punkt przerwania)\n    # (punkt przerwania)\n    pass\n"},
+      {whileWith(comment), 0, PY, "while (x > 0) :\n    \"\"\"\n    c\n    \"\"\"\n    \"\"\"\n    c\n    \"\"\"\n"},
+      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\n    # (punkt przerwania)\n    pass\n"},
       // Other languages take an empty body as it is.
-      {whileWith(breakpoint), 0, P, "while (x > 0) do begin\r\n  // (punkt przerwania)\r\n  // (punkt przerwania)\r\nend;"},
+      {whileWith(breakpoint), 0, P, "while (x > 0) do begin\n  // (punkt przerwania)\n  // (punkt przerwania)\nend;"},
   });
 }
 
@@ -183,16 +183,16 @@ TEST_F(BlockCode, InputAndOutput)
   };
   CheckAll(*this, {
       // One line per value, read by the variable's kind.
-      {input({"x", "s"}), 1, P, "  x := ReadInteger;\r\n  s := ReadText;"},
-      {input({"r", "flag"}), 0, CPP, "r = read_real();\r\nflag = read_boolean();"},
+      {input({"x", "s"}), 1, P, "  x := ReadInteger;\n  s := ReadText;"},
+      {input({"r", "flag"}), 0, CPP, "r = read_real();\nflag = read_boolean();"},
       {input({"x"}), 2, CS, "\t\tx = ReadInteger();"},
       {input({"s"}), 0, JAVA, "s = NodrelRuntime.readText();"},
       {input({"r"}), 0, JS, "r = readReal();"},
-      {input({"x", "r"}), 0, PY, "x = read_integer()\r\nr = read_real()"},
+      {input({"x", "r"}), 0, PY, "x = read_integer()\nr = read_real()"},
       // Nothing to read: the placeholder, in every language.
       {input({}), 1, P, "  {brak}"},
       {input({}), 0, JS, "/*brak*/"},
-      {input({"x", ""}), 0, CPP, "x = read_integer();\r\n/*brak*/"},
+      {input({"x", ""}), 0, CPP, "x = read_integer();\n/*brak*/"},
       {output("x=%d%\\n", {"x"}), 1, P, "  Write(Format('x=%d' + LineEnding, [x]));"},
       {output("x=%d%\\n", {"x"}), 1, CPP, "  cout << format_text(\"x=%d\\n\", x);"},
       {output("It's", {}), 0, P, "Write(Format('It''s', []));"},
@@ -229,21 +229,21 @@ TEST_F(BlockCode, IfWhileRepeat)
   };
   CheckAll(*this, {
       {ifBlock("x > 1", false, false), 1, P, "  {brak}"},
-      {ifBlock("x > 1", true, true), 1, P, "  if (x > 1) then begin\r\n    x := 1;\r\n  end else begin\r\n    x := 2;\r\n  end;"},
+      {ifBlock("x > 1", true, true), 1, P, "  if (x > 1) then begin\n    x := 1;\n  end else begin\n    x := 2;\n  end;"},
       // Python's empty end keyword leaves a line of indentation behind each part.
-      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\r\n\tx = 1\r\nelse :\r\n\tx = 2\r\n"},
-      {ifBlock("x > 1", true, false), 0, CPP, "if ((x > 1)) {\r\n  x = 1;\r\n}"},
-      {ifBlock("x > 1", false, true), 0, CPP, "if (!((x > 1))) {\r\n  x = 2;\r\n}"},
-      {ifBlock("", true, false), 0, JS, "if (/*brak*/) {\r\n  x = 1;\r\n}"},
-      {whileBlock("x > 0", true), 0, P, "while (x > 0) do begin\r\n  x := (x - 1);\r\nend;"},
-      {whileBlock("x > 0", false), 0, CS, "while ((x > 0)) {\r\n}"},
+      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\n    x = 1\nelse :\n    x = 2\n"},
+      {ifBlock("x > 1", true, false), 0, CPP, "if ((x > 1)) {\n  x = 1;\n}"},
+      {ifBlock("x > 1", false, true), 0, CPP, "if (!((x > 1))) {\n  x = 2;\n}"},
+      {ifBlock("", true, false), 0, JS, "if (/*brak*/) {\n  x = 1;\n}"},
+      {whileBlock("x > 0", true), 0, P, "while (x > 0) do begin\n  x := (x - 1);\nend;"},
+      {whileBlock("x > 0", false), 0, CS, "while ((x > 0)) {\n}"},
       // Python has no empty block.
-      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\r\n\tpass\r\n"},
-      {repeatBlock("x >= 3", true), 0, P, "repeat\r\n  x := (x + 1);\r\nuntil (x >= 3);"},
-      {repeatBlock("x >= 3", true), 0, JAVA, "do {\r\n\tx = (x + 1);\r\n} while (!(x >= 3));"},
-      {repeatBlock("x >= 3", true), 0, PY, "while True :\r\n\tx = (x + 1)\r\n\tif (x >= 3): break"},
-      {repeatBlock("x >= 3", false), 1, P, "  repeat\r\n  until (x >= 3);"},
-      {repeatBlock("", false), 0, CPP, "do {\r\n} while (!/*brak*/);"},
+      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\n    pass\n"},
+      {repeatBlock("x >= 3", true), 0, P, "repeat\n  x := (x + 1);\nuntil (x >= 3);"},
+      {repeatBlock("x >= 3", true), 0, JAVA, "do {\n\tx = (x + 1);\n} while (!(x >= 3));"},
+      {repeatBlock("x >= 3", true), 0, PY, "while True :\n    x = (x + 1)\n    if (x >= 3): break"},
+      {repeatBlock("x >= 3", false), 1, P, "  repeat\n  until (x >= 3);"},
+      {repeatBlock("", false), 0, CPP, "do {\n} while (!/*brak*/);"},
   });
 }
 
@@ -259,20 +259,20 @@ TEST_F(BlockCode, CountingLoop)
     });
   };
   CheckAll(*this, {
-      {forBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\r\n    r := (r + x);\r\n  end;"},
-      {forBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\r\n  r = (r + x);\r\n}"},
-      {forBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\r\n\tr = (r + x)\r\n"},
-      {forBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\r\n\tpass\r\n"},
+      {forBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\n    r := (r + x);\n  end;"},
+      {forBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\n  r = (r + x);\n}"},
+      {forBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\n    r = (r + x)\n"},
+      {forBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\n    pass\n"},
       {forBlock("", "", "", false, false), 0, JS,
-       "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\r\n/*brak*/\r\n}"},
-      {forBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\r\n{brak}\r\nend;"},
+       "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\n/*brak*/\n}"},
+      {forBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\n{brak}\nend;"},
       // The interpreter takes the end once; where the body changes it, the C family holds it.
       {forBlock("x", "1", "r", false, true), 1, CPP,
-       "  double x_end = r;\r\n  for (x = 1; x <= x_end; x++) {\r\n    r = (r + x);\r\n  }"},
-      {forBlock("x", "1", "r - 1", false, true), 0, JS, "var x_end = (r - 1);\r\nfor (x = 1; x <= x_end; x++) {\r\n  r = (r + x);\r\n}"},
-      {forBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\r\n\tr = (r + x)\r\n"},
+       "  double x_end = r;\n  for (x = 1; x <= x_end; x++) {\n    r = (r + x);\n  }"},
+      {forBlock("x", "1", "r - 1", false, true), 0, JS, "var x_end = (r - 1);\nfor (x = 1; x <= x_end; x++) {\n  r = (r + x);\n}"},
+      {forBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\n    r = (r + x)\n"},
       // The start is stored as into the counter: rounded into an integer.
-      {forBlock("x", "r", "10", false, false), 0, JAVA, "for (x = (int)Math.rint(r); x <= 10; x++) {\r\n/*brak*/\r\n}"},
+      {forBlock("x", "r", "10", false, false), 0, JAVA, "for (x = (int)Math.rint(r); x <= 10; x++) {\n/*brak*/\n}"},
   });
 }
 
@@ -294,11 +294,11 @@ TEST_F(BlockCode, KindsWithoutCode)
   list.SetEditor(FEditor.get());
   std::string code;
   AppendListCode(list, code, 0, P);
-  EXPECT_EQ(code, "  x := 1;\r\n\r\n  x := 2;");
+  EXPECT_EQ(code, "  x := 1;\n\n  x := 2;");
   // An empty list adds nothing to what is there.
   const TTVCBProjectObjects empty;
   AppendListCode(empty, code, 0, P);
-  EXPECT_EQ(code, "  x := 1;\r\n\r\n  x := 2;");
+  EXPECT_EQ(code, "  x := 1;\n\n  x := 2;");
 }
 
 TEST_F(BlockCode, ADeepChartIndentsEveryLevel)
@@ -325,16 +325,16 @@ TEST_F(BlockCode, ADeepChartIndentsEveryLevel)
   } cases[] = {
       {P, "  ", "while (x > 0) do begin", "x := (x - 1);", "end;"},
       {CPP, "  ", "while ((x > 0)) {", "x = (x - 1);", "}"},
-      {PY, "\t", "while (x > 0) :", "x = (x - 1)", ""},
+      {PY, "    ", "while (x > 0) :", "x = (x - 1)", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Language);
     std::string code;
     AppendListCode(list, code, 0, c.Language);
     std::string expected;
-    for (int i = 0; i < depth; ++i) expected += RepeatString(c.Step, i + 1) + c.Head + "\r\n";
+    for (int i = 0; i < depth; ++i) expected += RepeatString(c.Step, i + 1) + c.Head + "\n";
     expected += RepeatString(c.Step, depth + 1) + c.Statement;
-    for (int i = depth - 1; i >= 0; --i) expected += "\r\n" + RepeatString(c.Step, i + 1) + c.Tail;
+    for (int i = depth - 1; i >= 0; --i) expected += "\n" + RepeatString(c.Step, i + 1) + c.Tail;
     EXPECT_EQ(code, expected);
   }
 }

@@ -4,6 +4,9 @@
 
 #include "flowchart/codegen/program/FunctionCode.h"
 #include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
+#include "flowchart/model/InputBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +42,12 @@ TEST_F(FunctionCode, FunctionWithoutBlocks)
     int Indent;
     const char* Expected;
   } cases[] = {
-      {tvFreePascal, 0, "function add(a: integer; b: integer): integer;\r\nbegin\r\n  // brak\r\n  Result := (a + b);\r\nend;"},
-      {tvCpp, 0, "int add(int a, int b) {\r\n  // brak\r\n  return (a + b);\r\n}"},
-      {tvCSharp, 1, "\tpublic static int add(int a, int b) {\r\n\t\t// brak\r\n\t\treturn (a + b);\r\n\t}"},
-      {tvJava, 1, "\tpublic static int add(int a, int b) {\r\n\t\t// brak\r\n\t\treturn (a + b);\r\n\t}"},
-      {tvJavaScript, 0, "function add(a, b) {\r\n  // brak\r\n  return (a + b);\r\n}"},
-      {tvPython, 0, "def add(a, b):\r\n\t# brak\r\n\treturn (a + b)\r\n"},
+      {tvFreePascal, 0, "function add(a: integer; b: integer): integer;\nbegin\n  // brak\n  Result := (a + b);\nend;"},
+      {tvCpp, 0, "int add(int a, int b) {\n  // brak\n  return (a + b);\n}"},
+      {tvCSharp, 1, "\tpublic static int add(int a, int b) {\n\t\t// brak\n\t\treturn (a + b);\n\t}"},
+      {tvJava, 1, "\tpublic static int add(int a, int b) {\n\t\t// brak\n\t\treturn (a + b);\n\t}"},
+      {tvJavaScript, 0, "function add(a, b) {\n  // brak\n  return (a + b);\n}"},
+      {tvPython, 0, "def add(a, b):\n    # brak\n    return (a + b)\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(GenerateFunctionCode(add, c.Indent, c.Language), c.Expected) << c.Language;
 }
@@ -52,14 +55,14 @@ TEST_F(FunctionCode, FunctionWithoutBlocks)
 TEST_F(FunctionCode, ProceduresAndPlaceholders)
 {
   TTVCBFunctionFlowchart& p = AddFunction(Project(), "P", mrkNone);
-  EXPECT_EQ(GenerateFunctionCode(p, 0, tvPython), "def p():\r\n\t# brak\r\n\tpass\r\n");
-  EXPECT_EQ(GenerateFunctionCode(p, 0, tvFreePascal), "procedure p;\r\nbegin\r\n  // brak\r\nend;");
-  EXPECT_EQ(GenerateFunctionCode(p, 0, tvCpp), "void p() {\r\n  // brak\r\n}");
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvPython), "def p():\n    # brak\n    pass\n");
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvFreePascal), "procedure p;\nbegin\n  // brak\nend;");
+  EXPECT_EQ(GenerateFunctionCode(p, 0, tvCpp), "void p() {\n  // brak\n}");
 
   // A blank return expression leaves the placeholder comment in the return statement.
   TTVCBFunctionFlowchart& f = AddFunction(Project(), "f", mrkReal, "  ");
-  EXPECT_EQ(GenerateFunctionCode(f, 0, tvFreePascal), "function f: double;\r\nbegin\r\n  // brak\r\n  Result := {brak};\r\nend;");
-  EXPECT_EQ(GenerateFunctionCode(f, 0, tvCpp), "double f() {\r\n  // brak\r\n  return /*brak*/;\r\n}");
+  EXPECT_EQ(GenerateFunctionCode(f, 0, tvFreePascal), "function f: double;\nbegin\n  // brak\n  Result := {brak};\nend;");
+  EXPECT_EQ(GenerateFunctionCode(f, 0, tvCpp), "double f() {\n  // brak\n  return /*brak*/;\n}");
 }
 
 TEST_F(FunctionCode, NamesBodiesAndDeclarations)
@@ -68,17 +71,17 @@ TEST_F(FunctionCode, NamesBodiesAndDeclarations)
   TTVCBFunctionFlowchart& fact = AddFunction(Project(), "Fact", mrkInteger, "Count * fact(Count - 1)");
   Declare(fact.MemoryManager->Parameters, "Count", mvkInteger, TVariant::Int64(0));
   EXPECT_EQ(GenerateFunctionCode(fact, 0, tvJavaScript),
-            "function fact(count) {\r\n  // brak\r\n  return (count * fact((count - 1)));\r\n}");
+            "function fact(count) {\n  // brak\n  return (count * fact((count - 1)));\n}");
 
   TTVCBFunctionFlowchart& g = AddFunction(Project(), "g", mrkInteger, "t");
   Declare(g.MemoryManager->Constants, "K", mvkInteger, TVariant::Int64(2));
   Declare(g.MemoryManager->Variables, "t", mvkInteger, TVariant::Int64(0));
   g.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("t := K * 3"));
   EXPECT_EQ(GenerateFunctionCode(g, 0, tvFreePascal),
-            "function g: integer;\r\nconst \r\n  k: integer = 2;\r\nvar \r\n  t: integer = 0;\r\nbegin\r\n"
-            "  t := (k * 3);\r\n  \r\n  Result := t;\r\nend;");
+            "function g: integer;\nconst \n  k: integer = 2;\nvar \n  t: integer = 0;\nbegin\n"
+            "  t := (k * 3);\n  \n  Result := t;\nend;");
   EXPECT_EQ(GenerateFunctionCode(g, 0, tvCpp),
-            "int g() {\r\n  const int k = 2;\r\n  int t = 0;\r\n\r\n  t = (k * 3);\r\n  \r\n  return t;\r\n}");
+            "int g() {\n  const int k = 2;\n  int t = 0;\n\n  t = (k * 3);\n  \n  return t;\n}");
 }
 
 // Python makes every name a function assigns local unless it is declared global; a function of
@@ -92,8 +95,29 @@ TEST_F(FunctionCode, PythonFunctionsNameTheMainVariablesGlobal)
   TTVCBFunctionFlowchart& bump = AddFunction(Project(), "bump", mrkNone);
   Declare(bump.MemoryManager->Parameters, "by", mvkInteger, TVariant::Int64(0));
   bump.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("total := total + by"));
-  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvPython), "def bump(by):\r\n\tglobal total\r\n\r\n\ttotal = (total + by)\r\n");
-  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvJavaScript), "function bump(by) {\r\n  total = (total + by);\r\n}");
+  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvPython), "def bump(by):\n    global total\n\n    total = (total + by)\n");
+  EXPECT_EQ(GenerateFunctionCode(bump, 0, tvJavaScript), "function bump(by) {\n  total = (total + by);\n}");
+
+  // Only what the function writes: input, call results, loop counters and array elements count;
+  // names only read need no global statement.
+  Declare(main.Variables, "a", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "b", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "i", mvkInteger, TVariant::Int64(0));
+  Declare(main.Variables, "t", mvkArrayOfInteger, TVariant::Int64(0));
+  Declare(main.Variables, "read", mvkInteger, TVariant::Int64(0));
+  TTVCBFunctionFlowchart& use = AddFunction(Project(), "use", mrkNone);
+  auto input = std::make_unique<TTVCBProjectObjectInput>();
+  input->Variables = {"A"};
+  use.Root->Body->Add(std::move(input));
+  auto loop = std::make_unique<TTVCBProjectObjectFor>();
+  loop->Iterator = "i";
+  loop->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("x := read\nt[i] := by"));
+  use.Root->Body->Add(std::move(loop));
+  auto call = std::make_unique<TTVCBProjectObjectCall>();
+  call->AssignTo = "b";
+  use.Root->Body->Add(std::move(call));
+  const std::string code = GenerateFunctionCode(use, 0, tvPython);
+  EXPECT_EQ(code.rfind("def use():\n    global a, b, i, t\n", 0), 0u) << code;
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // and the collapse of blank lines.
 
 #include "ProgramTestUtil.h"
+#include "Toolchains.h"
 
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/InputBlock.h"
+#include "flowchart/model/OutputBlock.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,14 +23,14 @@ TEST(ProgramLines, CollapseBlankLines)
     const char* Expected;
   } cases[] = {
       {"", ""},
-      {"a", "a\r\n"},
-      {"a\r\nb\r\n", "a\r\nb\r\n"},
-      {"a\r\n\r\nb", "a\r\n\r\nb\r\n"},
-      {"a\r\n\r\n\r\nb", "a\r\nb\r\n"},                      // 3 line breaks become 1
-      {"a\r\n\r\n\r\n\r\nb", "a\r\n\r\nb\r\n"},              // 4 become 2
-      {"a\r\n\r\n\r\n\r\n\r\nb", "a\r\n\r\n\r\nb\r\n"},      // 5 become 3, not scanned again
-      {"a\r\n\r\n\r\n\r\n\r\n\r\nb", "a\r\n\r\nb\r\n"},      // 6 become 2
-      {"a\n\n\nb\rc", "a\r\nb\r\nc\r\n"},                    // LF and CR end lines too
+      {"a", "a\n"},
+      {"a\nb\n", "a\nb\n"},
+      {"a\n\nb", "a\n\nb\n"},
+      {"a\n\n\nb", "a\nb\n"},                      // 3 line breaks become 1
+      {"a\n\n\n\nb", "a\n\nb\n"},              // 4 become 2
+      {"a\n\n\n\n\nb", "a\n\n\nb\n"},      // 5 become 3, not scanned again
+      {"a\n\n\n\n\n\nb", "a\n\nb\n"},      // 6 become 2
+      {"a\n\n\nb\rc", "a\nb\nc\n"},                    // LF and CR end lines too
   };
   for (const auto& c : cases) EXPECT_EQ(CollapseBlankLines(c.Text), c.Expected) << c.Text;
 }
@@ -48,14 +53,14 @@ TEST_F(ProgramCode, AnEmptyProjectIsTheFrameAroundTheModules)
 {
   const std::string& modules = GetLangDefinition("@modules", tvFreePascal);
   EXPECT_EQ(Program(tvFreePascal),
-            "program App;\r\n\r\n{$mode objfpc}{$H+}\r\n\r\n" + modules + "\r\n\r\nbegin\r\n  Randomize;\r\nend.\r\n");
+            "program App;\n\n{$mode objfpc}{$H+}\n\n" + modules + "\n\nbegin\n  Randomize;\nend.\n");
   const std::string cpp = Program(tvCpp);
-  EXPECT_EQ(cpp.rfind("// App\r\n\r\n", 0), 0u);
-  EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\r\n\r\nint main() {\r\n  srand(time(NULL));\r\n\r\n  return 0;\r\n}\r\n"),
+  EXPECT_EQ(cpp.rfind("// App\n\n", 0), 0u);
+  EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\n\nint main() {\n  srand(time(NULL));\n\n  return 0;\n}\n"),
             std::string::npos);
-  EXPECT_NE(Program(tvCSharp).find("\r\nnamespace App \r\n{\r\n"), std::string::npos);
-  EXPECT_NE(Program(tvJava).find("\r\nclass App\r\n{\r\n"), std::string::npos);
-  EXPECT_EQ(Program(tvPython), "# App\r\n\r\n" + GetLangDefinition("@modules", tvPython) + "\r\n\r\n");
+  EXPECT_NE(Program(tvCSharp).find("\nnamespace App \n{\n"), std::string::npos);
+  EXPECT_EQ(Program(tvJava).rfind("class App\n{\n", 0), 0u);  // no imports, no helper class
+  EXPECT_EQ(Program(tvPython), "# App\n\n" + GetLangDefinition("@modules", tvPython) + "\n\n");
 }
 
 TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
@@ -70,26 +75,92 @@ TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
   AddFunction(Project(), "g", mrkNone);
 
   const std::string pascal = Program(tvFreePascal);
-  EXPECT_EQ(pascal.rfind("program Moja_gra_1;\r\n", 0), 0u) << pascal;
+  EXPECT_EQ(pascal.rfind("program Moja_gra_1;\n", 0), 0u) << pascal;
   // Constants before variables, each under its head, right after the modules; an initialised
   // global cannot count a Pascal for loop, so x gets its value as the program begins.
   EXPECT_NE(pascal.find(GetLangDefinition("@modules", tvFreePascal) +
-                        "\r\nconst \r\n  k: integer = 5;\r\nvar \r\n  x: integer;\r\n"
-                        "function f: integer;\r\n"),
+                        "\nconst \n  k: integer = 5;\nvar \n  x: integer;\n"
+                        "function f: integer;\n"),
             std::string::npos);
-  EXPECT_NE(pascal.find("end;\r\n\r\nprocedure g;\r\n"), std::string::npos);
-  EXPECT_NE(pascal.find("begin\r\n  Randomize;\r\n\r\n  x := 3;\r\n  x := (x + k);\r\nend.\r\n"), std::string::npos) << pascal;
+  EXPECT_NE(pascal.find("end;\n\nprocedure g;\n"), std::string::npos);
+  EXPECT_NE(pascal.find("begin\n  Randomize;\n\n  x := 3;\n  x := (x + k);\nend.\n"), std::string::npos) << pascal;
 
   const std::string cs = Program(tvCSharp);
-  EXPECT_NE(cs.find("class Program\r\n{\r\n\r\n\tstatic readonly int k = 5;\r\n\tstatic int x = 3;\r\n"
-                    "\tpublic static int f() {\r\n"),
+  EXPECT_NE(cs.find("class Program\n{\n\n\tstatic readonly int k = 5;\n\tstatic int x = 3;\n"
+                    "\tpublic static int f() {\n"),
             std::string::npos);
-  EXPECT_NE(cs.find("\t{\r\n\t\tx = (x + k);\r\n\t}\r\n}\r\n\r\n}\r\n"), std::string::npos);
+  EXPECT_NE(cs.find("\t{\n\t\tx = (x + k);\n\t}\n}\n\n}\n"), std::string::npos);
 
   const std::string python = Program(tvPython);
-  EXPECT_NE(python.find("\r\nk: Final = 5\r\nx = 3\r\ndef f():\r\n"), std::string::npos);
-  EXPECT_NE(python.find("\r\nx = (x + k)\r\n"), std::string::npos);
+  EXPECT_NE(python.find("\nk: Final = 5\nx = 3\ndef f():\n"), std::string::npos);
+  EXPECT_NE(python.find("\nx = (x + k)\n"), std::string::npos);
   for (auto language : AllProgrammingLanguages) EXPECT_EQ(Program(language).find("unused"), std::string::npos);
+}
+
+// A program carries the helpers its code calls and nothing else.
+TEST_F(ProgramCode, CarriesOnlyTheHelpersItUses)
+{
+  Declare(Main().Variables, "x", mvkInteger, TVariant::Int64(0));
+  auto input = std::make_unique<TTVCBProjectObjectInput>();
+  input->Variables = {"x"};
+  auto output = std::make_unique<TTVCBProjectObjectOutput>();
+  output->Format = "%d";
+  output->Expressions = {"x"};
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(input));
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(output));
+  const struct {
+    TTVCBProgrammingLanguage Language;
+    std::vector<std::string> Present, Absent;
+  } cases[] = {
+      {tvFreePascal, {"uses\n  SysUtils;", "function ReadText:", "function ReadInteger:"},
+       {"ReadReal", "tointeger", "LoadText"}},
+      {tvCpp, {"#include <cstdio>", "inline std::string read_text()", "read_integer()", "format_text("},
+       {"#include <cmath>", "read_real", "tostring", "load_text"}},
+      {tvCSharp, {"using static NodrelRuntime;", "static class NodrelRuntime", "ReadInteger()", "PrintF("},
+       {"ReadReal", "tostring", "System.IO"}},
+      {tvJava, {"final class NodrelRuntime", "static int readInteger()", "static String printf("},
+       {"readReal", "tostring", "java.nio.file"}},
+      {tvJavaScript, {"function readText()", "function readInteger()", "function printf(f)"}, {"readReal", "tostring"}},
+      {tvPython, {"import sys", "def read_integer():", "def format_text("}, {"import math", "read_real", "tostring"}},
+  };
+  for (const auto& c : cases) {
+    const std::string program = Program(c.Language);
+    for (const std::string& text : c.Present) EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
+    for (const std::string& text : c.Absent) EXPECT_EQ(program.find(text), std::string::npos) << text << "\n" << program;
+  }
+}
+
+// FreePascal and C++ declare a function ahead when one above calls it; the programs compile.
+TEST_F(ProgramCode, AFunctionCalledBeforeItsDefinitionIsDeclaredAhead)
+{
+  TTVCBFunctionFlowchart& f = AddFunction(Project(), "f", mrkInteger, "g(3) * 2");
+  (void)f;
+  TTVCBFunctionFlowchart& g = AddFunction(Project(), "g", mrkInteger, "n + 1");
+  Declare(g.MemoryManager->Parameters, "n", mvkInteger, TVariant::Int64(0));
+  Declare(Main().Variables, "r", mvkInteger, TVariant::Int64(0));
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("r := f()"));
+  auto output = std::make_unique<TTVCBProjectObjectOutput>();
+  output->Format = "%d";
+  output->Expressions = {"r"};
+  Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(output));
+
+  const std::string pascal = Program(tvFreePascal);
+  EXPECT_NE(pascal.find("\nfunction g(n: integer): integer; forward;\n\nfunction f: integer;"), std::string::npos)
+      << pascal;
+  const std::string cpp = Program(tvCpp);
+  EXPECT_NE(cpp.find("\nint g(int n);\n\nint f() {"), std::string::npos) << cpp;
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::filesystem::path root(scratch.path().toStdString());
+  std::ofstream(root / "input.txt") << "";
+  for (const TToolchain& chain : Toolchains)
+    if (chain.Language == tvFreePascal || chain.Language == tvCpp)
+      EXPECT_EQ(CompileAndRun(chain, Program(chain.Language), root / chain.Name, root / "input.txt"), "8") << chain.Name;
+  // Nothing is declared ahead where no call goes ahead, nor in the other languages.
+  EXPECT_EQ(Program(tvJava).find("int g(int n);"), std::string::npos);
+  Project().Flowcharts->GetItem(1)->MemoryManager->ReturnExpression = "3";
+  EXPECT_EQ(Program(tvFreePascal).find("forward;"), std::string::npos);
+  EXPECT_EQ(Program(tvCpp).find("int g(int n);"), std::string::npos);
 }
 
 TEST_F(ProgramCode, SourcesOfAllLanguagesMatchTheSingleOnes)

@@ -10,6 +10,7 @@
 // code gives every call its own.
 
 #include "ProgramTestUtil.h"
+#include "Toolchains.h"
 
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/interp/HeadlessRun.h"
@@ -29,26 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TToolchain {
-  TTVCBProgrammingLanguage Language;
-  const char* Name;
-  const char* Tools[2];  // programs that must be installed
-  const char* SourceFile; // "%c": the program's class name (Java)
-  const char* Build;      // empty: no build step
-  const char* Run;
-};
-
-// Commands run in the language's own temporary folder.
-const TToolchain Toolchains[] = {
-    {tvFreePascal, "pascal", {"fpc", nullptr}, "program.pas", "fpc -v0 -oprogram program.pas", "./program"},
-    {tvCpp, "cpp", {"g++", nullptr}, "program.cpp", "g++ -std=c++11 -w -o program program.cpp", "./program"},
-    {tvCSharp, "csharp", {"mcs", "mono"}, "program.cs", "mcs -nowarn:162,168,219,414 -out:program.exe program.cs",
-     "mono program.exe"},
-    {tvJava, "java", {"javac", "java"}, "%c.java", "javac -nowarn %c.java", "java -cp . %c"},
-    {tvJavaScript, "javascript", {"node", nullptr}, "program.js", "", "node program.js"},
-    {tvPython, "python", {"python3", nullptr}, "program.py", "", "python3 program.py"},
-};
 
 // The first eight are a learner's programs; the others are faults the differential test found,
 // each cut down to the expression that showed it (see the folder's README).
@@ -73,26 +54,6 @@ const char* const Samples[] = {"io_types",
                                "loop_end_changed_in_body",
                                "conversions_as_the_interpreter_does"};
 
-std::string ReadAll(const fs::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool Installed(const char* tool)
-{
-  return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Replace(std::string text, const std::string& className)
-{
-  for (std::size_t at = text.find("%c"); at != std::string::npos; at = text.find("%c"))
-    text.replace(at, 2, className);
-  return text;
-}
-
 // What the interpreter prints for the project with the input, as ndrun writes it.
 std::string InterpreterOutput(const std::string& project, const std::string& input, std::string& problem)
 {
@@ -107,28 +68,6 @@ std::string InterpreterOutput(const std::string& project, const std::string& inp
   }, 10'000'000);
   if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish the program: " + out.str();
   return out.str();
-}
-
-// Builds and runs one program in its folder; the result is its output, or a description of
-// what went wrong, starting with "!".
-std::string CompileAndRun(const TToolchain& chain, const std::string& source, const fs::path& folder,
-                          const fs::path& input)
-{
-  for (const char* tool : chain.Tools)
-    if (tool != nullptr && !Installed(tool)) return std::string("!") + tool + " is not installed";
-  std::smatch match;
-  const std::string className =
-      std::regex_search(source, match, std::regex("\nclass (\\w+)")) ? match[1].str() : "Program";
-  fs::create_directories(folder);
-  std::ofstream(folder / Replace(chain.SourceFile, className), std::ios::binary) << source;
-  const std::string cd = "cd '" + folder.string() + "' && ";
-  if (*chain.Build != '\0' &&
-      std::system((cd + Replace(chain.Build, className) + " > build.txt 2>&1").c_str()) != 0)
-    return "!build failed:\n" + ReadAll(folder / "build.txt");
-  if (std::system((cd + Replace(chain.Run, className) + " < '" + input.string() + "' > output.txt 2> errors.txt")
-                      .c_str()) != 0)
-    return "!run failed:\n" + ReadAll(folder / "errors.txt") + "\noutput:\n" + ReadAll(folder / "output.txt");
-  return ReadAll(folder / "output.txt");
 }
 
 class GeneratedPrograms : public testing::TestWithParam<const char*> {};
