@@ -19,7 +19,7 @@ const TRuntimePiece Pieces[] = {
     {tvFreePascal, "Classes", "TStringList TStrings", rsUnit, "", "Classes"},
     {tvFreePascal, "Math",
      "power arcsin arccos arctan2 sinh cosh tanh degtorad radtodeg cot log10 log2 logn ceil64 floor64 ceil floor sign "
-     "isnan isinfinite nan infinity neginfinity min max",
+     "isnan isinfinite nan infinity neginfinity min max **",
      rsUnit, "", "Math"},
     {tvFreePascal, "LoadText", "", rsHelper, "Classes", CODE(R"~(
 function LoadText(const AFileName: string): string;
@@ -174,7 +174,7 @@ end;)~")},
     // ---------------------------------------------------------------- C++
     {tvCpp, "<cmath>",
      "sin cos tan asin acos atan atan2 sinh cosh tanh pow sqrt log log10 log2 exp ceil floor trunc round nearbyint "
-     "isnan isinf fabs fmod abs M_PI NAN INFINITY signbit",
+     "fabs fmod fmin fmax abs M_PI NAN INFINITY signbit",
      rsImport, "", "#include <cmath>"},
     {tvCpp, "<cstdio>", "snprintf printf sprintf", rsImport, "", "#include <cstdio>"},
     {tvCpp, "<algorithm>", "", rsImport, "", "#include <algorithm>"},
@@ -196,6 +196,9 @@ end;)~")},
     {tvCpp, "stol", "", rsImport, "", "using std::stol;"},
     {tvCpp, "stoll", "", rsImport, "", "using std::stoll;"},
     {tvCpp, "stod", "", rsImport, "", "using std::stod;"},
+    {tvCpp, "stoi", "", rsImport, "", "using std::stoi;"},
+    {tvCpp, "isnan", "", rsImport, "<cmath>", "using std::isnan;"},
+    {tvCpp, "isinf", "", rsImport, "<cmath>", "using std::isinf;"},
     {tvCpp, "to_string", "", rsImport, "", "using std::to_string;"},
     {tvCpp, "min", "", rsImport, "<algorithm>", "using std::min;"},
     {tvCpp, "max", "", rsImport, "<algorithm>", "using std::max;"},
@@ -942,6 +945,12 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
         continue;
       }
       if (!IsNameChar(c)) {
+        // An operator may need a piece too: FreePascal's "**" is declared in its Math unit.
+        if (c == '*' && i + 1 < code.size() && code[i + 1] == '*') {
+          const auto found = triggers.find("**");
+          if (found != triggers.end()) Need(found->second, needed);
+          ++i;
+        }
         ++i;
         continue;
       }

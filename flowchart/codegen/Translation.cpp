@@ -277,7 +277,7 @@ class TTranslator {
       case ckText:
         switch (FLanguage) {
           case tvFreePascal: return Make("StrToInt(" + piece.Text + ")", ckInteger);
-          case tvCpp: return Make("std::stoi(" + piece.Text + ")", ckInteger);
+          case tvCpp: return Make("stoi(" + piece.Text + ")", ckInteger);
           case tvCSharp: return Make("int.Parse(" + piece.Text + ")", ckInteger);
           case tvJava: return Make("Integer.parseInt(" + piece.Text + ")", ckInteger);
           case tvJavaScript: return Make("parseInt(" + piece.Text + ", 10)", ckInteger);
@@ -309,7 +309,7 @@ class TTranslator {
       case ckText:
         switch (FLanguage) {
           case tvFreePascal: return Make("StrToFloat(" + piece.Text + ")", ckReal);
-          case tvCpp: return Make("std::stod(" + piece.Text + ")", ckReal);
+          case tvCpp: return Make("stod(" + piece.Text + ")", ckReal);
           case tvCSharp:
             return Make("double.Parse(" + piece.Text + ", System.Globalization.CultureInfo.InvariantCulture)", ckReal);
           case tvJava: return Make("Double.parseDouble(" + piece.Text + ")", ckReal);

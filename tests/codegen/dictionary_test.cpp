@@ -86,8 +86,8 @@ const TExpectedRow ExpectedRows[] = {
     {"f:exp", {"exp", "exp", "Math.Exp", "Math.exp", "Math.exp", "math.exp"}},
     {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "min"}},
     {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "max"}},
-    {"f:isnan", {"isnan", "std::isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
-    {"f:isinfinite", {"isinfinite", "std::isinf", "Double.IsInfinity", "Double.isInfinite", "&(Math.abs(%s) === Infinity)", "math.isinf"}},
+    {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
+    {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "&(Math.abs(%s) === Infinity)", "math.isinf"}},
     // Rounding functions give integers rounded as the language rounds (half to even).
     {"f:round", {"Round", "&(int)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "roundHalfEven", "round"}},
     {"f:ceil", {"ceil64", "&(int)ceil(%s)", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},

@@ -169,7 +169,7 @@ TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands) {
       {"(a div z > 0) and flag", "(((a / z) > 0) && flag)"},
       {"not (a div z > 0)", "! ((a / z) > 0)"},
       {"(a div z) or b", "((a / z) | b)"},
-      {"(a div z) and isnan(r)", "((a / z) & (std::isnan(r) ? -1 : 0))"},  // a Boolean among integers is -1 or 0
+      {"(a div z) and isnan(r)", "((a / z) & (isnan(r) ? -1 : 0))"},  // a Boolean among integers is -1 or 0
   };
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, false, false);
@@ -260,7 +260,7 @@ TEST(Translation, FunctionCalls) {
       {"isinfinite(r)", JS, "(Math.abs(r) === Infinity)"},  // not true for NaN
       {"fileexists(s)", JAVA, "(new File(s)).exists()"},
   });
-  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)", "std::stoi(t)", "int.Parse(t)", "Integer.parseInt(t)",
+  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)", "stoi(t)", "int.Parse(t)", "Integer.parseInt(t)",
                                                    "parseInt(t, 10)", "int(t)"};
   for (auto lang : AllProgrammingLanguages) {
     auto e = Evaluated("tointeger(t)");
