@@ -131,6 +131,8 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
      {"program %s;\n"
       "\n"
       "{$mode objfpc}{$H+}\n"
+      "{ Real literals as doubles, as the flowchart reads them. }\n"
+      "{$MINFPCONSTPREC 64}\n"
       "\n"
       "%s\n"
       "\n"

@@ -1,6 +1,8 @@
 #include "flowchart/codegen/Literals.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -106,6 +108,15 @@ std::string RealLiteral(double value, bool keepPoint, TTVCBProgrammingLanguage l
   if (std::isnan(value)) return GetLangDefinition("v:nan", language);
   if (std::isinf(value)) return GetLangDefinition(value > 0 ? "v:infinity" : "v:neginfinity", language);
   std::string text = FloatToText(value);
+  // Fifteen digits read back as another double where the value needs more (1/3, the largest
+  // double): then the shortest text that reads back exactly.
+  if (std::strtod(text.c_str(), nullptr) != value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.assign(buffer, result.ptr);
+    for (char& c : text)
+      if (c == 'e') c = 'E';
+  }
   if (keepPoint && text.find_first_of(".E") == std::string::npos) text += ".0";
   return text;
 }

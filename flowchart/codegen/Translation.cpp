@@ -1,6 +1,8 @@
 #include "flowchart/codegen/Translation.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -725,7 +727,16 @@ class TTranslator {
   }
 
   std::string Literal(const TVariant& value) const {
-    if (value.IsFloating()) return RealLiteral(value.AsDouble(), true, FLanguage);
+    if (value.IsFloating()) {
+      std::string text = RealLiteral(value.AsDouble(), true, FLanguage);
+      // Free Pascal keeps a literal that no double holds exactly (0.1) as an Extended, so that
+      // x > 0.1 would compare against a different number than the flowchart's; the program's
+      // header makes the other literals doubles.
+      if (Is(tvFreePascal) && std::isfinite(value.AsDouble()) &&
+          std::strtold(text.c_str(), nullptr) != static_cast<long double>(value.AsDouble()))
+        text = "Double(" + text + ")";
+      return text;
+    }
     if (value.IsBoolean()) return BooleanLiteral(value.AsBoolean(), FLanguage);
     if (value.IsString()) return TextLiteral(value.AsString(), value.AsString().size() == 1, FLanguage);
     if (value.IsInteger()) return IntegerLiteral(value.AsInt64(), FLanguage);

@@ -132,7 +132,7 @@ TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
 
 TEST(Dictionary, ProgramFrames) {
   const std::vector<std::vector<std::string>> frames = {
-      {"program %s;", "", "{$mode objfpc}{$H+}", "", "%s", "", "%s", "", "%s", "", "begin", "  Randomize;", "",
+      {"program %s;", "", "{$mode objfpc}{$H+}", "{ Real literals as doubles, as the flowchart reads them. }", "{$MINFPCONSTPREC 64}", "", "%s", "", "%s", "", "%s", "", "begin", "  Randomize;", "",
        "%s", "end."},
       {"// %s", "", "%s", "", "%s", "", "%s", "", "int main() {", "  srand(time(NULL));", "", "%s", "",
        "  return 0;", "}"},
@@ -143,7 +143,7 @@ TEST(Dictionary, ProgramFrames) {
       {"// %s", "", "%s", "", "%s", "", "%s", "", "%s"},
       {"# %s", "", "%s", "", "%s", "", "%s", "", "%s"},
   };
-  const std::size_t lineCounts[] = {15, 15, 18, 14, 9, 9};
+  const std::size_t lineCounts[] = {17, 15, 18, 14, 9, 9};
   for (auto lang : AllProgrammingLanguages) {
     EXPECT_EQ(frames[lang].size(), lineCounts[lang]);
     EXPECT_EQ(GetLangDefinition("@program", lang), Lines(frames[lang])) << lang;

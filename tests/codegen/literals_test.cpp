@@ -58,7 +58,9 @@ TEST(Literals, Numbers) {
       {2.5, false, tvCpp, "2.5"},          {2.0, false, tvCpp, "2"},
       {2.0, true, tvCpp, "2.0"},           {-3.0, true, tvPython, "-3.0"},
       {1e20, true, tvJava, "1E20"},        {1.5e-7, true, tvJava, "1.5E-7"},
-      {1.0 / 3.0, true, tvCSharp, "0.333333333333333"},
+      // a value that fifteen digits do not give back is written with as many as it needs
+      {1.0 / 3.0, true, tvCSharp, "0.3333333333333333"}, {1.7976931348623157e308, true, tvJava, "1.7976931348623157E+308"},
+      {0.1, true, tvCpp, "0.1"},
       {std::nan(""), true, tvCpp, "NAN"},  {INFINITY, false, tvJavaScript, "Number.POSITIVE_INFINITY"},
       {-INFINITY, false, tvFreePascal, "NegInfinity"},
   };

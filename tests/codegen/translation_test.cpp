@@ -185,7 +185,8 @@ TEST(Translation, Literals) {
   std::setlocale(LC_NUMERIC, "pl_PL.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   for (auto lang : AllProgrammingLanguages) {
     auto e = Evaluated("0.1");
-    EXPECT_EQ(TranslateExpression(*e, lang), "0.1") << lang;
+    // Free Pascal would read 0.1 as an Extended, no double.
+    EXPECT_EQ(TranslateExpression(*e, lang), lang == P ? "Double(0.1)" : "0.1") << lang;
   }
   std::setlocale(LC_NUMERIC, saved.c_str());
 

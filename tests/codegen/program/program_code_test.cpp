@@ -53,7 +53,7 @@ TEST_F(ProgramCode, AnEmptyProjectIsTheFrameAroundTheModules)
 {
   const std::string& modules = GetLangDefinition("@modules", tvFreePascal);
   EXPECT_EQ(Program(tvFreePascal),
-            "program App;\n\n{$mode objfpc}{$H+}\n\n" + modules + "\n\nbegin\n  Randomize;\nend.\n");
+            "program App;\n\n{$mode objfpc}{$H+}\n{ Real literals as doubles, as the flowchart reads them. }\n{$MINFPCONSTPREC 64}\n\n" + modules + "\n\nbegin\n  Randomize;\nend.\n");
   const std::string cpp = Program(tvCpp);
   EXPECT_EQ(cpp.rfind("// App\n\n", 0), 0u);
   EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\n\nint main() {\n  srand(time(NULL));\n\n  return 0;\n}\n"),
