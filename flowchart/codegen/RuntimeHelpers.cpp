@@ -1,7 +1,11 @@
 #include "flowchart/codegen/RuntimeHelpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "flowchart/codegen/Basics.h"
@@ -835,7 +839,10 @@ def tochar(v):
 
 #undef CODE
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsNameChar(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 std::string Lower(std::string_view text)
 {
@@ -857,8 +864,23 @@ void ForEachWord(std::string_view list, F fn)
   }
 }
 
-// Name or trigger (FreePascal: in lower case) to the index of its piece, per language.
-using TTriggerMap = std::unordered_map<std::string, std::size_t>;
+// Looked up by string_view: a program's text has hundreds of thousands of names to try.
+struct TWordHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view word) const noexcept { return std::hash<std::string_view>{}(word); }
+};
+
+// Name or trigger (FreePascal: in lower case) to the index of its piece, per language; and the
+// lengths the words have, so that most of a program's names (x, i, total) need no lookup.
+struct TTriggerMap {
+  std::unordered_map<std::string, std::size_t, TWordHash, std::equal_to<>> Words;
+  std::uint64_t Lengths = 0;  // bit n: a word of n characters (63: longer)
+
+  static int LengthBit(std::size_t length) { return static_cast<int>(std::min<std::size_t>(length, 63)); }
+  bool MayHold(std::size_t length) const { return (Lengths >> LengthBit(length) & 1u) != 0; }
+  auto find(std::string_view word) const { return Words.find(word); }
+  auto end() const { return Words.end(); }
+};
 
 const TTriggerMap& Triggers(TTVCBProgrammingLanguage language)
 {
@@ -867,7 +889,9 @@ const TTriggerMap& Triggers(TTVCBProgrammingLanguage language)
     for (std::size_t i = 0; i < std::size(Pieces); ++i) {
       const TRuntimePiece& piece = Pieces[i];
       const auto add = [&](std::string_view word) {
-        m[piece.Language].emplace(piece.Language == tvFreePascal ? Lower(word) : std::string(word), i);
+        TTriggerMap& map = m[piece.Language];
+        map.Words.emplace(piece.Language == tvFreePascal ? Lower(word) : std::string(word), i);
+        map.Lengths |= std::uint64_t{1} << TTriggerMap::LengthBit(word.size());
       };
       add(piece.Name);
       ForEachWord(piece.Triggers, add);
@@ -961,10 +985,13 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
       word.clear();
       while (end < code.size()) {
         while (end < code.size() && IsNameChar(code[end])) ++end;
-        if (!number && !afterDot) {
-          word.assign(code.substr(i, end - i));
-          if (language == tvFreePascal) word = Lower(word);
-          const auto found = triggers.find(word);
+        if (!number && !afterDot && triggers.MayHold(end - i)) {
+          std::string_view candidate = code.substr(i, end - i);
+          if (language == tvFreePascal) {
+            word = Lower(candidate);
+            candidate = word;
+          }
+          const auto found = triggers.find(candidate);
           if (found != triggers.end()) Need(found->second, needed);
         }
         if (end + 1 < code.size() && code[end] == '.' && IsNameChar(code[end + 1]))

@@ -123,6 +123,7 @@ class TTranslator {
     std::size_t last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
     while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+    if (first == 0 && last == text.size()) return std::move(result.Text);
     return text.substr(first, last - first);
   }
 
@@ -130,6 +131,8 @@ class TTranslator {
   bool Is(TTVCBProgrammingLanguage language) const { return FLanguage == language; }
   bool IsCFamily() const { return FLanguage == tvCpp || FLanguage == tvCSharp || FLanguage == tvJava; }
   std::string Dict(std::string_view key) const { return LookupLangDefinition(key, FLanguage); }
+  // A fixed key of the table, without a copy.
+  const std::string& Fixed(std::string_view key) const { return GetLangDefinition(key, FLanguage); }
 
   TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind) {
     if (FStack.empty()) {
@@ -387,7 +390,10 @@ class TTranslator {
       if (right.IsWordNot) Parenthesize(right);
     }
     if (power && left.IsPrefixed) Parenthesize(left);
-    return Make("(" + left.Text + " " + std::string(op) + " " + right.Text + ")", kind);
+    std::string text;
+    text.reserve(left.Text.size() + op.size() + right.Text.size() + 4);
+    text.append(1, '(').append(left.Text).append(1, ' ').append(op).append(1, ' ').append(right.Text).append(1, ')');
+    return Make(std::move(text), kind);
   }
 
   // The kind of an arithmetic result: real when either operand is.
@@ -450,7 +456,7 @@ class TTranslator {
     TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
     const TTVCBCodeKind kind = NumericKind(left, right);
     const bool whole = kind == ckInteger;
-    const std::string op = Dict("**");
+    const std::string& op = Fixed("**");
     if (Is(tvPython)) {
       // An integer to a negative power would give a float; to a real power Python's "**" gives a
       // complex number where the interpreter gives NaN.
@@ -484,8 +490,8 @@ class TTranslator {
     const bool equality = token.Kind == atkEqual || token.Kind == atkNotEqual;
     std::string op;
     switch (token.Kind) {
-      case atkEqual: op = Dict("="); break;
-      case atkNotEqual: op = Dict("<>"); break;
+      case atkEqual: op = Fixed("="); break;
+      case atkNotEqual: op = Fixed("<>"); break;
       case atkLess: op = "<"; break;
       case atkLessEqual: op = "<="; break;
       case atkGreater: op = ">"; break;
@@ -547,11 +553,11 @@ class TTranslator {
         FStack.push_back(Join(std::move(left), Is(tvCpp) ? "!=" : "!==", std::move(right), ckBoolean));
         return;
       }
-      FStack.push_back(Join(std::move(left), Dict("xor"), std::move(right), kind));
+      FStack.push_back(Join(std::move(left), Fixed("xor"), std::move(right), kind));
       return;
     }
     const char* prefix = logical ? "c:" : "d:";
-    FStack.push_back(Join(std::move(left), Dict(std::string(prefix) + (token.Kind == atkAnd ? "and" : "or")),
+    FStack.push_back(Join(std::move(left), Fixed(logical ? (token.Kind == atkAnd ? "c:and" : "c:or") : (token.Kind == atkAnd ? "d:and" : "d:or")),
                           std::move(right), kind, logical));
   }
 
@@ -559,7 +565,7 @@ class TTranslator {
     TPiece operand = Pop(token, ekInvalidSyntax);
     const bool logical = Logical(token, operand, nullptr);
     if (!logical) operand = Arithmetic(std::move(operand));
-    const std::string op = Dict(logical ? "c:not" : "d:not");
+    const std::string& op = Fixed(logical ? "c:not" : "d:not");
     const bool word = !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
     TPiece result = Make(op + " " + operand.Text, logical ? ckBoolean : operand.Kind);
     result.IsPrefixed = true;
@@ -582,7 +588,11 @@ class TTranslator {
     TPiece left = Pop(token, ekInvalidSyntax);
     // The target keeps its declared kind: a real stored in an integer is rounded, and so on.
     if (!left.IsArray) right = Convert(std::move(right), left.Kind);
-    FStack.push_back(Make(left.Text + " " + Dict(":=") + " " + right.Text, right.Kind));
+    const std::string& op = Fixed(":=");
+    std::string text;
+    text.reserve(left.Text.size() + op.size() + right.Text.size() + 2);
+    text.append(left.Text).append(1, ' ').append(op).append(1, ' ').append(right.Text);
+    FStack.push_back(Make(std::move(text), right.Kind));
   }
 
   // ---- calls ----
@@ -787,8 +797,8 @@ class TTranslator {
       case atkGreaterEqual:
       case atkEqual:
       case atkNotEqual: return Compare(token);
-      case atkIDivide: return IntegerOperator(token, Dict("div"));
-      case atkModulo: return IntegerOperator(token, Dict("mod"));
+      case atkIDivide: return IntegerOperator(token, Fixed("div"));
+      case atkModulo: return IntegerOperator(token, Fixed("mod"));
       case atkAnd:
       case atkOr:
       case atkXor: return LogicalOperator(token);
