@@ -34,6 +34,377 @@ begin
     Free;
   end;
 end;)~")},
+    {tvFreePascal, "FormatText", "", rsHelper, "", CODE(R"~(
+{ The flowchart's format rules (Format's syntax): %d %u %x %e %f %g %n %m %s, "-", width,
+  precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+  half away from zero on them; texts are cut and padded by characters, not bytes. }
+function FormatText(const F: string; const Args: array of const): string;
+var
+  I, Next, Width, Precision, K: Integer;
+  Left, HasWidth: Boolean;
+  Kind: Char;
+  S: string;
+  N: Int64;
+  R: Double;
+
+  function ArgInt(A: Integer): Int64;
+  begin
+    Result := 0;
+    if (A >= 0) and (A <= High(Args)) then
+      case Args[A].VType of
+        vtInteger: Result := Args[A].VInteger;
+        vtInt64: Result := Args[A].VInt64^;
+        vtQWord: Result := Int64(Args[A].VQWord^);
+        vtBoolean: Result := Ord(Args[A].VBoolean);
+      end;
+  end;
+
+  function ArgReal(A: Integer): Double;
+  begin
+    Result := 0;
+    if (A >= 0) and (A <= High(Args)) then
+      case Args[A].VType of
+        vtExtended: Result := Args[A].VExtended^;
+        vtCurrency: Result := Args[A].VCurrency^;
+        vtInteger, vtInt64, vtQWord: Result := ArgInt(A);
+      end;
+  end;
+
+  function ArgText(A: Integer): string;
+  begin
+    Result := '';
+    if (A >= 0) and (A <= High(Args)) then
+      case Args[A].VType of
+        vtAnsiString: Result := AnsiString(Args[A].VAnsiString);
+        vtString: Result := Args[A].VString^;
+        vtChar: Result := Args[A].VChar;
+        vtPChar: Result := StrPas(Args[A].VPChar);
+        vtWideChar: Result := UTF8Encode(WideString(Args[A].VWideChar));
+        vtUnicodeString: Result := UTF8Encode(UnicodeString(Args[A].VUnicodeString));
+        vtBoolean: if Args[A].VBoolean then Result := 'true' else Result := 'false';
+        vtInteger, vtInt64, vtQWord: Result := IntToStr(ArgInt(A));
+      end;
+  end;
+
+  function NextArg: Integer;
+  begin
+    Result := Next;
+    Inc(Next);
+  end;
+
+  { Digits or "*" at I; False when neither is there. }
+  function Number(var Value: Integer): Boolean;
+  begin
+    Result := True;
+    if (I <= Length(F)) and (F[I] = '*') then begin
+      Inc(I);
+      Value := ArgInt(NextArg);
+    end else if (I <= Length(F)) and (F[I] in ['0'..'9']) then begin
+      Value := 0;
+      while (I <= Length(F)) and (F[I] in ['0'..'9']) do begin
+        Value := Value * 10 + Ord(F[I]) - Ord('0');
+        Inc(I);
+      end;
+    end else
+      Result := False;
+  end;
+
+  function Clamp(Value, Low, High: Integer): Integer;
+  begin
+    if Value < Low then Result := Low else if Value > High then Result := High else Result := Value;
+  end;
+
+  { 'Nan', '+Inf' or '-Inf'; empty for a finite value. }
+  function SpecialText(V: Double): string;
+  var
+    Bits: QWord;
+  begin
+    Move(V, Bits, SizeOf(Bits));
+    if (Bits shr 52) and $7FF <> $7FF then Result := ''
+    else if Bits and QWord($FFFFFFFFFFFFF) <> 0 then Result := 'Nan'
+    else if Bits shr 63 = 0 then Result := '+Inf'
+    else Result := '-Inf';
+  end;
+
+  function Negative(V: Double): Boolean;
+  var
+    Bits: QWord;
+  begin
+    Move(V, Bits, SizeOf(Bits));
+    Result := (Bits shr 63) = 1;
+  end;
+
+  { |V| to Count significant digits from its exact decimal value, ties to even; Exponent is
+    that of the first digit. }
+  function Digits(V: Double; Count: Integer; out Exponent: Integer): string;
+  var
+    Bits, M, Factor, Carry, X: QWord;
+    E, Left, Step, J: Integer;
+    Limbs: array of QWord;
+    All: string;
+    Up: Boolean;
+  begin
+    V := Abs(V);
+    Move(V, Bits, SizeOf(Bits));
+    E := Integer(Bits shr 52);
+    M := Bits and QWord($FFFFFFFFFFFFF);
+    if E = 0 then E := 1 else M := M or (QWord(1) shl 52);
+    E := E - 1075;
+    SetLength(Limbs, 2);
+    Limbs[0] := M mod 1000000000;
+    Limbs[1] := M div 1000000000;
+    Left := Abs(E);
+    while Left > 0 do begin
+      if Left < 13 then Step := Left else Step := 13;
+      if E > 0 then Factor := QWord(1) shl Step else begin
+        Factor := 1;
+        for J := 1 to Step do Factor := Factor * 5;
+      end;
+      Carry := 0;
+      for J := 0 to High(Limbs) do begin
+        X := Limbs[J] * Factor + Carry;
+        Limbs[J] := X mod 1000000000;
+        Carry := X div 1000000000;
+      end;
+      while Carry > 0 do begin
+        SetLength(Limbs, Length(Limbs) + 1);
+        Limbs[High(Limbs)] := Carry mod 1000000000;
+        Carry := Carry div 1000000000;
+      end;
+      Dec(Left, Step);
+    end;
+    All := '';
+    for J := High(Limbs) downto 0 do All := All + Copy(IntToStr(Limbs[J] + 1000000000), 2, 9);
+    J := 1;
+    while (J < Length(All)) and (All[J] = '0') do Inc(J);
+    All := Copy(All, J, MaxInt);
+    Exponent := Length(All) - 1;
+    if E < 0 then Exponent := Exponent + E;
+    if Length(All) <= Count then begin
+      Result := All + StringOfChar('0', Count - Length(All));
+      Exit;
+    end;
+    Result := Copy(All, 1, Count);
+    Up := All[Count + 1] > '5';
+    if All[Count + 1] = '5' then begin
+      Up := Odd(Ord(Result[Count]));
+      for J := Count + 2 to Length(All) do
+        if All[J] <> '0' then Up := True;
+    end;
+    if Up then begin
+      J := Count;
+      while (J >= 1) and (Result[J] = '9') do begin
+        Result[J] := '0';
+        Dec(J);
+      end;
+      if J >= 1 then Result[J] := Succ(Result[J]) else begin
+        Result := '1' + Copy(Result, 1, Count - 1);
+        Inc(Exponent);
+      end;
+    end;
+  end;
+
+  function StripZeros(const D: string): string;
+  begin
+    Result := D;
+    while (Result <> '') and (Result[Length(Result)] = '0') do SetLength(Result, Length(Result) - 1);
+  end;
+
+  { V = 0.digits x 10^Exponent with 15 digits, rounded half away from zero to Count digits
+    (Count after the point when Fixed). }
+  function DecimalOf(V: Double; Count: Integer; Fixed: Boolean; out Exponent: Integer): string;
+  var
+    J: Integer;
+    Up: Boolean;
+  begin
+    Result := '';
+    Exponent := 0;
+    if V <> 0 then begin
+      Result := StripZeros(Digits(V, 15, Exponent));
+      Inc(Exponent);
+    end;
+    if Fixed then Count := Count + Exponent;
+    if Count < Length(Result) then begin
+      Up := (Count >= 0) and (Result[Count + 1] >= '5');
+      if Count < 0 then Result := '' else SetLength(Result, Count);
+      if Up then begin
+        J := Length(Result);
+        while (J >= 1) and (Result[J] = '9') do begin
+          Result[J] := '0';
+          Dec(J);
+        end;
+        if J >= 1 then Result[J] := Succ(Result[J]) else begin
+          Result := '1' + Result;
+          Inc(Exponent);
+        end;
+      end;
+      Result := StripZeros(Result);
+    end;
+  end;
+
+  function DigitAt(const D: string; J: Integer): Char;
+  begin
+    if (J >= 0) and (J < Length(D)) then Result := D[J + 1] else Result := '0';
+  end;
+
+  function FixedText(V: Double; Decimals: Integer; Grouped: Boolean): string;
+  var
+    D, Whole: string;
+    E, J: Integer;
+  begin
+    D := DecimalOf(V, Decimals, True, E);
+    Whole := '';
+    for J := 0 to E - 1 do Whole := Whole + DigitAt(D, J);
+    if Whole = '' then Whole := '0';
+    if Grouped then begin
+      J := Length(Whole) - 2;
+      while J > 1 do begin
+        Insert(',', Whole, J);
+        Dec(J, 3);
+      end;
+    end;
+    if Negative(V) and (D <> '') then Result := '-' + Whole else Result := Whole;
+    if Decimals > 0 then Result := Result + '.';
+    for J := 0 to Decimals - 1 do Result := Result + DigitAt(D, E + J);
+  end;
+
+  function ExponentText(V: Double; Count: Integer): string;
+  var
+    D: string;
+    E, J: Integer;
+  begin
+    D := DecimalOf(V, Count, False, E);
+    if Negative(V) and (D <> '') then Result := '-' else Result := '';
+    Result := Result + DigitAt(D, 0) + '.';
+    for J := 1 to Count - 1 do Result := Result + DigitAt(D, J);
+    if D = '' then E := 0 else E := E - 1;
+    if E < 0 then Result := Result + 'E-' else Result := Result + 'E+';
+    Result := Result + Copy(IntToStr(Abs(E) + 1000), 2, 3);
+  end;
+
+  function GeneralText(V: Double; Digits10: Integer): string;
+  var
+    D, Sign: string;
+    E: Integer;
+  begin
+    if V = 0 then begin
+      Result := '0';
+      Exit;
+    end;
+    D := Digits(V, Digits10, E);
+    while (Length(D) > 1) and (D[Length(D)] = '0') do SetLength(D, Length(D) - 1);
+    if V < 0 then Sign := '-' else Sign := '';
+    if (Abs(V) < 0.00001) or (E >= Digits10) then begin
+      Result := Sign + D[1];
+      if Length(D) > 1 then Result := Result + '.' + Copy(D, 2, MaxInt);
+      Result := Result + 'E' + IntToStr(E);
+    end else if E < 0 then
+      Result := Sign + '0.' + StringOfChar('0', -E - 1) + D
+    else if Length(D) <= E + 1 then
+      Result := Sign + D + StringOfChar('0', E + 1 - Length(D))
+    else
+      Result := Sign + Copy(D, 1, E + 1) + '.' + Copy(D, E + 2, MaxInt);
+  end;
+
+  function CharCount(const T: string): Integer;
+  var
+    J: Integer;
+  begin
+    Result := 0;
+    for J := 1 to Length(T) do
+      if (Ord(T[J]) and $C0) <> $80 then Inc(Result);
+  end;
+
+begin
+  Result := '';
+  I := 1;
+  Next := 0;
+  while I <= Length(F) do begin
+    if (F[I] <> '%') or (I = Length(F)) then begin
+      Result := Result + F[I];
+      Inc(I);
+      Continue;
+    end;
+    Inc(I);
+    if F[I] = '%' then begin
+      Result := Result + '%';
+      Inc(I);
+      Continue;
+    end;
+    Left := False;
+    Width := 0;
+    Precision := -1;
+    HasWidth := Number(Width);
+    if HasWidth and (I <= Length(F)) and (F[I] = ':') then begin
+      Next := Width;
+      Width := 0;
+      HasWidth := False;
+      Inc(I);
+    end;
+    if not HasWidth then begin
+      if (I <= Length(F)) and (F[I] = '-') then begin
+        Left := True;
+        Inc(I);
+      end;
+      if not Number(Width) then Width := 0;
+    end;
+    if (I <= Length(F)) and (F[I] = '.') then begin
+      Inc(I);
+      if not Number(Precision) then Precision := 0;
+      if Precision < 0 then Precision := -1;
+    end;
+    if I > Length(F) then Break;
+    Kind := F[I];
+    if Kind in ['A'..'Z'] then Kind := Chr(Ord(Kind) + 32);
+    Inc(I);
+    case Kind of
+      'd', 'u', 'x': begin
+        N := ArgInt(NextArg);
+        if Kind = 'x' then begin
+          S := IntToHex(N, 1);
+          while (Length(S) > 1) and (S[1] = '0') do Delete(S, 1, 1);
+        end else if (Kind = 'd') and (N < 0) then
+          S := IntToStr(QWord(-(N + 1)) + 1)
+        else
+          S := IntToStr(QWord(N));
+        while Length(S) < Precision do S := '0' + S;
+        if (Kind = 'd') and (N < 0) then S := '-' + S;
+      end;
+      'e', 'f', 'g', 'n', 'm': begin
+        R := ArgReal(NextArg);
+        S := SpecialText(R);
+        if S <> '' then
+        else if Kind = 'e' then begin
+          if Precision < 0 then Precision := 15;
+          S := ExponentText(R, Clamp(Precision, 2, 17));
+        end else if Kind = 'g' then begin
+          if Precision < 0 then Precision := 15;
+          S := GeneralText(R, Clamp(Precision, 2, 15));
+        end else begin
+          if Precision < 0 then Precision := 2;
+          S := FixedText(R, Precision, Kind <> 'f');
+          if Kind = 'm' then S := S + '$';
+        end;
+      end;
+    else begin
+      S := ArgText(NextArg);
+      if (Precision >= 0) and (CharCount(S) > Precision) then begin
+        K := 1;
+        N := 0;
+        while (K <= Length(S)) and ((N < Precision) or ((Ord(S[K]) and $C0) = $80)) do begin
+          if (Ord(S[K]) and $C0) <> $80 then Inc(N);
+          Inc(K);
+        end;
+        SetLength(S, K - 1);
+      end;
+    end;
+    end;
+    K := Abs(Width) - CharCount(S);
+    if K > 0 then
+      if Left then S := S + StringOfChar(' ', K) else S := StringOfChar(' ', K) + S;
+    Result := Result + S;
+  end;
+end;)~")},
     {tvFreePascal, "ReadText", "", rsHelper, "", CODE(R"~(
 { One console line per value, as the flowchart reads them; a text may be typed in quotes. }
 function ReadText: string;
