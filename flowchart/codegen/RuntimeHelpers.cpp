@@ -284,7 +284,7 @@ var
 
   function GeneralText(V: Double; Digits10: Integer): string;
   var
-    D, Sign: string;
+    D, Minus: string;
     E: Integer;
   begin
     if V = 0 then begin
@@ -293,17 +293,17 @@ var
     end;
     D := Digits(V, Digits10, E);
     while (Length(D) > 1) and (D[Length(D)] = '0') do SetLength(D, Length(D) - 1);
-    if V < 0 then Sign := '-' else Sign := '';
+    if V < 0 then Minus := '-' else Minus := '';
     if (Abs(V) < 0.00001) or (E >= Digits10) then begin
-      Result := Sign + D[1];
+      Result := Minus + D[1];
       if Length(D) > 1 then Result := Result + '.' + Copy(D, 2, MaxInt);
       Result := Result + 'E' + IntToStr(E);
     end else if E < 0 then
-      Result := Sign + '0.' + StringOfChar('0', -E - 1) + D
+      Result := Minus + '0.' + StringOfChar('0', -E - 1) + D
     else if Length(D) <= E + 1 then
-      Result := Sign + D + StringOfChar('0', E + 1 - Length(D))
+      Result := Minus + D + StringOfChar('0', E + 1 - Length(D))
     else
-      Result := Sign + Copy(D, 1, E + 1) + '.' + Copy(D, E + 2, MaxInt);
+      Result := Minus + Copy(D, 1, E + 1) + '.' + Copy(D, E + 2, MaxInt);
   end;
 
   function CharCount(const T: string): Integer;
@@ -545,7 +545,7 @@ end;)~")},
     // ---------------------------------------------------------------- C++
     {tvCpp, "<cmath>",
      "sin cos tan asin acos atan atan2 sinh cosh tanh pow sqrt log log10 log2 exp ceil floor trunc round nearbyint "
-     "isnan isinf fabs fmod abs M_PI NAN INFINITY signbit",
+     "isnan isinf fabs fmod fmin fmax abs M_PI NAN INFINITY signbit",
      rsImport, "", "#include <cmath>"},
     {tvCpp, "<cstdio>", "snprintf printf sprintf", rsImport, "", "#include <cstdio>"},
     {tvCpp, "<algorithm>", "", rsImport, "", "#include <algorithm>"},
@@ -605,7 +605,7 @@ inline bool read_boolean() {
   for (char& _c : _t) _c = (char)std::tolower((unsigned char)_c);
   return _t == "true";
 })~")},
-    {tvCpp, "format_text", "", rsHelper, "<cstdio> <cmath> <initializer_list>", CODE(R"~(
+    {tvCpp, "format_text", "", rsHelper, "<cstdio> <initializer_list>", CODE(R"~(
 // The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
 // precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
 // half away from zero on them; texts are cut and padded by characters, not bytes.
@@ -627,7 +627,7 @@ struct format_value {
 // |v| as `count` significant digits, correctly rounded; the result's exponent is that of the first digit.
 inline std::string format_digits(double v, int count, int& exponent) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, std::fabs(v));
+  std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, v < 0 ? -v : v);
   std::string digits;
   const char* p = buffer;
   for (; *p != 'e'; ++p) if (*p != '.') digits += *p;
@@ -652,6 +652,8 @@ inline std::string format_decimal(double v, int count, int& exponent) {
   }
   return digits;
 }
+// True for -0 too: it keeps its minus unless it rounds to nothing.
+inline bool format_negative(double v) { return v < 0 || (v == 0 && 1 / v < 0); }
 inline char format_digit_at(const std::string& digits, int k) { return k >= 0 && k < (int)digits.size() ? digits[k] : '0'; }
 inline std::string format_fixed(double v, int decimals, bool grouped) {
   int exponent;
@@ -660,7 +662,7 @@ inline std::string format_fixed(double v, int decimals, bool grouped) {
   std::string whole;
   for (int k = 0; k < exponent; ++k) whole += format_digit_at(rounded, k);
   if (whole.empty()) whole = "0";
-  std::string out = std::signbit(v) && !rounded.empty() ? "-" : "";
+  std::string out = format_negative(v) && !rounded.empty() ? "-" : "";
   for (std::size_t k = 0; k < whole.size(); ++k) {
     if (grouped && k > 0 && (whole.size() - k) % 3 == 0) out += ',';
     out += whole[k];
@@ -672,7 +674,7 @@ inline std::string format_fixed(double v, int decimals, bool grouped) {
 inline std::string format_exponent(double v, int count) {
   int exponent;
   const std::string digits = format_decimal(v, count, exponent);
-  std::string out = std::signbit(v) && !digits.empty() ? "-" : "";
+  std::string out = format_negative(v) && !digits.empty() ? "-" : "";
   out += format_digit_at(digits, 0);
   out += '.';
   for (int k = 1; k < count; ++k) out += format_digit_at(digits, k);
@@ -687,7 +689,7 @@ inline std::string format_general(double v, int precision) {
   std::string digits = format_digits(v, precision, exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out = v < 0 ? "-" : "";
-  if (std::fabs(v) < 0.00001 || exponent >= precision)
+  if ((v < 0 ? -v : v) < 0.00001 || exponent >= precision)
     return out + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" + std::to_string(exponent);
   if (exponent < 0) return out + "0." + std::string(-exponent - 1, '0') + digits;
   if ((int)digits.size() <= exponent + 1) return out + digits + std::string(exponent + 1 - digits.size(), '0');
@@ -738,8 +740,8 @@ inline std::string format_list(const std::string& f, std::initializer_list<forma
       if (negative) text = "-" + text;
     } else if (type == 'e' || type == 'f' || type == 'g' || type == 'n' || type == 'm') {
       const double r = v.kind == 1 ? v.d : (double)v.i;
-      if (std::isnan(r)) text = "Nan";
-      else if (std::isinf(r)) text = r > 0 ? "+Inf" : "-Inf";
+      if (r != r) text = "Nan";
+      else if (r - r != 0) text = r > 0 ? "+Inf" : "-Inf";
       else if (type == 'e') text = format_exponent(r, precision < 0 ? 15 : precision < 2 ? 2 : precision > 17 ? 17 : (int)precision);
       else if (type == 'g') text = format_general(r, precision < 0 ? 15 : precision < 2 ? 2 : precision > 15 ? 15 : (int)precision);
       else text = format_fixed(r, precision < 0 ? 2 : (int)precision, type != 'f') + (type == 'm' ? "$" : "");
@@ -1015,12 +1017,12 @@ std::mt19937 __randomizer(std::time(NULL));
   {
     if (v == 0) return "0";
     int exponent;
-    string digits = FormatDigits(v, precision, out exponent).TrimEnd('0'), sign = v < 0 ? "-" : "";
+    string digits = FormatDigits(v, precision, out exponent).TrimEnd('0'), minus = v < 0 ? "-" : "";
     if (Math.Abs(v) < 0.00001 || exponent >= precision)
-      return sign + digits[0] + (digits.Length > 1 ? "." + digits.Substring(1) : "") + "E" + exponent.ToString(CultureInfo.InvariantCulture);
-    if (exponent < 0) return sign + "0." + new string('0', -exponent - 1) + digits;
-    if (digits.Length <= exponent + 1) return sign + digits.PadRight(exponent + 1, '0');
-    return sign + digits.Substring(0, exponent + 1) + "." + digits.Substring(exponent + 1);
+      return minus + digits[0] + (digits.Length > 1 ? "." + digits.Substring(1) : "") + "E" + exponent.ToString(CultureInfo.InvariantCulture);
+    if (exponent < 0) return minus + "0." + new string('0', -exponent - 1) + digits;
+    if (digits.Length <= exponent + 1) return minus + digits.PadRight(exponent + 1, '0');
+    return minus + digits.Substring(0, exponent + 1) + "." + digits.Substring(exponent + 1);
   }
   static int FormatTextLength(string text)
   {
@@ -1256,13 +1258,13 @@ std::mt19937 __randomizer(std::time(NULL));
   {
     if (v == 0) return "0";
     int[] e = new int[1];
-    String digits = formatStrip(formatDigits(v, precision, e)), sign = v < 0 ? "-" : "";
+    String digits = formatStrip(formatDigits(v, precision, e)), minus = v < 0 ? "-" : "";
     int exponent = e[0];
     if (Math.abs(v) < 0.00001 || exponent >= precision)
-      return sign + digits.charAt(0) + (digits.length() > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
-    if (exponent < 0) return sign + "0." + "0".repeat(-exponent - 1) + digits;
-    if (digits.length() <= exponent + 1) return sign + digits + "0".repeat(exponent + 1 - digits.length());
-    return sign + digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
+      return minus + digits.charAt(0) + (digits.length() > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
+    if (exponent < 0) return minus + "0." + "0".repeat(-exponent - 1) + digits;
+    if (digits.length() <= exponent + 1) return minus + digits + "0".repeat(exponent + 1 - digits.length());
+    return minus + digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
   }
   static String printf(String f, Object... args)
   {
@@ -1386,25 +1388,25 @@ function formatDecimal(v, count, fixed) {
 }
 function formatFixed(v, decimals, grouped) {
   var d = formatDecimal(v, decimals, true), digits = d[0], exponent = d[1];
-  var sign = (v < 0 || Object.is(v, -0)) && digits ? "-" : "";
+  var minus = (v < 0 || Object.is(v, -0)) && digits ? "-" : "";
   var whole = exponent > 0 ? digits.substring(0, exponent).padEnd(exponent, "0") : "0";
   if (grouped) whole = whole.replace(/\B(?=(\d{3})+$)/g, ",");
   var fraction = ("0".repeat(Math.max(-exponent, 0)) + digits.substring(Math.max(exponent, 0))).padEnd(decimals, "0").substring(0, decimals);
-  return sign + whole + (decimals > 0 ? "." + fraction : "");
+  return minus + whole + (decimals > 0 ? "." + fraction : "");
 }
 function formatExponent(v, count) {
   var d = formatDecimal(v, count, false), digits = d[0].padEnd(count, "0");
-  var sign = (v < 0 || Object.is(v, -0)) && d[0] ? "-" : "", e = d[0] ? d[1] - 1 : 0;
-  return sign + digits[0] + "." + digits.substring(1) + "E" + (e < 0 ? "-" : "+") + String(Math.abs(e)).padStart(3, "0");
+  var minus = (v < 0 || Object.is(v, -0)) && d[0] ? "-" : "", e = d[0] ? d[1] - 1 : 0;
+  return minus + digits[0] + "." + digits.substring(1) + "E" + (e < 0 ? "-" : "+") + String(Math.abs(e)).padStart(3, "0");
 }
 function formatGeneral(v, precision) {
   if (v === 0) return "0";
-  var d = formatDigits(v, precision), digits = d[0].replace(/0+$/, "") || "0", exponent = d[1], sign = v < 0 ? "-" : "";
+  var d = formatDigits(v, precision), digits = d[0].replace(/0+$/, "") || "0", exponent = d[1], minus = v < 0 ? "-" : "";
   if (Math.abs(v) < 0.00001 || exponent >= precision)
-    return sign + digits[0] + (digits.length > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
-  if (exponent < 0) return sign + "0." + "0".repeat(-exponent - 1) + digits;
-  if (digits.length <= exponent + 1) return sign + digits.padEnd(exponent + 1, "0");
-  return sign + digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
+    return minus + digits[0] + (digits.length > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
+  if (exponent < 0) return minus + "0." + "0".repeat(-exponent - 1) + digits;
+  if (digits.length <= exponent + 1) return minus + digits.padEnd(exponent + 1, "0");
+  return minus + digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
 }
 function printf(f) {
   var output = "", next = 0, values = Array.prototype.slice.call(arguments, 1), i = 0;
@@ -1525,7 +1527,7 @@ def read_boolean():
     {tvPython, "read_char", "", rsHelper, "read_text", CODE(R"~(
 def read_char():
   return read_text()[:1])~")},
-    {tvPython, "format_text", "", rsHelper, "math", CODE(R"~(
+    {tvPython, "format_text", "", rsHelper, "", CODE(R"~(
 # The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
 # precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
 # half away from zero on them.
@@ -1555,33 +1557,33 @@ def format_decimal(v, count, fixed = False):
 
 def format_fixed(v, decimals, grouped):
   digits, exponent = format_decimal(v, decimals, True)
-  sign = "-" if math.copysign(1, v) < 0 and digits else ""
+  minus = "-" if str(v)[0] == "-" and digits else ""
   whole = digits[:exponent].ljust(exponent, "0") if exponent > 0 else "0"
   if grouped:
     whole = "{:,}".format(int(whole))
   fraction = ("0" * max(-exponent, 0) + digits[max(exponent, 0):]).ljust(decimals, "0")[:decimals]
-  return sign + whole + ("." + fraction if decimals > 0 else "")
+  return minus + whole + ("." + fraction if decimals > 0 else "")
 
 def format_exponent(v, count):
   digits, exponent = format_decimal(v, count)
-  sign = "-" if math.copysign(1, v) < 0 and digits else ""
+  minus = "-" if str(v)[0] == "-" and digits else ""
   e = exponent - 1 if digits else 0
   digits = digits.ljust(count, "0")
-  return "%s%s.%sE%s%03d" % (sign, digits[0], digits[1:], "-" if e < 0 else "+", abs(e))
+  return "%s%s.%sE%s%03d" % (minus, digits[0], digits[1:], "-" if e < 0 else "+", abs(e))
 
 def format_general(v, precision):
   if v == 0:
     return "0"
   digits, exponent = format_digits(v, precision)
   digits = digits.rstrip("0") or "0"
-  sign = "-" if v < 0 else ""
+  minus = "-" if v < 0 else ""
   if abs(v) < 0.00001 or exponent >= precision:
-    return sign + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + "E" + str(exponent)
+    return minus + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + "E" + str(exponent)
   if exponent < 0:
-    return sign + "0." + "0" * (-exponent - 1) + digits
+    return minus + "0." + "0" * (-exponent - 1) + digits
   if len(digits) <= exponent + 1:
-    return sign + digits.ljust(exponent + 1, "0")
-  return sign + digits[:exponent + 1] + "." + digits[exponent + 1:]
+    return minus + digits.ljust(exponent + 1, "0")
+  return minus + digits[:exponent + 1] + "." + digits[exponent + 1:]
 
 def format_text(f, *values):
   output, i, state = "", 0, [0]
