@@ -38,6 +38,377 @@ begin
     Free;
   end;
 end;)~")},
+    {tvFreePascal, "FormatText", "", rsHelper, "", CODE(R"~(
+{ The flowchart's format rules (Format's syntax): %d %u %x %e %f %g %n %m %s, "-", width,
+  precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+  half away from zero on them; texts are cut and padded by characters, not bytes. }
+function FormatText(const F: string; const Args: array of const): string;
+var
+  I, Next, Width, Precision, K: Integer;
+  Left, HasWidth: Boolean;
+  Kind: Char;
+  S: string;
+  N: Int64;
+  R: Double;
+
+  function ArgInt(A: Integer): Int64;
+  begin
+    Result := 0;
+    if (A >= 0) and (A <= High(Args)) then
+      case Args[A].VType of
+        vtInteger: Result := Args[A].VInteger;
+        vtInt64: Result := Args[A].VInt64^;
+        vtQWord: Result := Int64(Args[A].VQWord^);
+        vtBoolean: Result := Ord(Args[A].VBoolean);
+      end;
+  end;
+
+  function ArgReal(A: Integer): Double;
+  begin
+    Result := 0;
+    if (A >= 0) and (A <= High(Args)) then
+      case Args[A].VType of
+        vtExtended: Result := Args[A].VExtended^;
+        vtCurrency: Result := Args[A].VCurrency^;
+        vtInteger, vtInt64, vtQWord: Result := ArgInt(A);
+      end;
+  end;
+
+  function ArgText(A: Integer): string;
+  begin
+    Result := '';
+    if (A >= 0) and (A <= High(Args)) then
+      case Args[A].VType of
+        vtAnsiString: Result := AnsiString(Args[A].VAnsiString);
+        vtString: Result := Args[A].VString^;
+        vtChar: Result := Args[A].VChar;
+        vtPChar: Result := StrPas(Args[A].VPChar);
+        vtWideChar: Result := UTF8Encode(WideString(Args[A].VWideChar));
+        vtUnicodeString: Result := UTF8Encode(UnicodeString(Args[A].VUnicodeString));
+        vtBoolean: if Args[A].VBoolean then Result := 'true' else Result := 'false';
+        vtInteger, vtInt64, vtQWord: Result := IntToStr(ArgInt(A));
+      end;
+  end;
+
+  function NextArg: Integer;
+  begin
+    Result := Next;
+    Inc(Next);
+  end;
+
+  { Digits or "*" at I; False when neither is there. }
+  function Number(var Value: Integer): Boolean;
+  begin
+    Result := True;
+    if (I <= Length(F)) and (F[I] = '*') then begin
+      Inc(I);
+      Value := ArgInt(NextArg);
+    end else if (I <= Length(F)) and (F[I] in ['0'..'9']) then begin
+      Value := 0;
+      while (I <= Length(F)) and (F[I] in ['0'..'9']) do begin
+        Value := Value * 10 + Ord(F[I]) - Ord('0');
+        Inc(I);
+      end;
+    end else
+      Result := False;
+  end;
+
+  function Clamp(Value, Low, High: Integer): Integer;
+  begin
+    if Value < Low then Result := Low else if Value > High then Result := High else Result := Value;
+  end;
+
+  { 'Nan', '+Inf' or '-Inf'; empty for a finite value. }
+  function SpecialText(V: Double): string;
+  var
+    Bits: QWord;
+  begin
+    Move(V, Bits, SizeOf(Bits));
+    if (Bits shr 52) and $7FF <> $7FF then Result := ''
+    else if Bits and QWord($FFFFFFFFFFFFF) <> 0 then Result := 'Nan'
+    else if Bits shr 63 = 0 then Result := '+Inf'
+    else Result := '-Inf';
+  end;
+
+  function Negative(V: Double): Boolean;
+  var
+    Bits: QWord;
+  begin
+    Move(V, Bits, SizeOf(Bits));
+    Result := (Bits shr 63) = 1;
+  end;
+
+  { |V| to Count significant digits from its exact decimal value, ties to even; Exponent is
+    that of the first digit. }
+  function Digits(V: Double; Count: Integer; out Exponent: Integer): string;
+  var
+    Bits, M, Factor, Carry, X: QWord;
+    E, Left, Step, J: Integer;
+    Limbs: array of QWord;
+    All: string;
+    Up: Boolean;
+  begin
+    V := Abs(V);
+    Move(V, Bits, SizeOf(Bits));
+    E := Integer(Bits shr 52);
+    M := Bits and QWord($FFFFFFFFFFFFF);
+    if E = 0 then E := 1 else M := M or (QWord(1) shl 52);
+    E := E - 1075;
+    SetLength(Limbs, 2);
+    Limbs[0] := M mod 1000000000;
+    Limbs[1] := M div 1000000000;
+    Left := Abs(E);
+    while Left > 0 do begin
+      if Left < 13 then Step := Left else Step := 13;
+      if E > 0 then Factor := QWord(1) shl Step else begin
+        Factor := 1;
+        for J := 1 to Step do Factor := Factor * 5;
+      end;
+      Carry := 0;
+      for J := 0 to High(Limbs) do begin
+        X := Limbs[J] * Factor + Carry;
+        Limbs[J] := X mod 1000000000;
+        Carry := X div 1000000000;
+      end;
+      while Carry > 0 do begin
+        SetLength(Limbs, Length(Limbs) + 1);
+        Limbs[High(Limbs)] := Carry mod 1000000000;
+        Carry := Carry div 1000000000;
+      end;
+      Dec(Left, Step);
+    end;
+    All := '';
+    for J := High(Limbs) downto 0 do All := All + Copy(IntToStr(Limbs[J] + 1000000000), 2, 9);
+    J := 1;
+    while (J < Length(All)) and (All[J] = '0') do Inc(J);
+    All := Copy(All, J, MaxInt);
+    Exponent := Length(All) - 1;
+    if E < 0 then Exponent := Exponent + E;
+    if Length(All) <= Count then begin
+      Result := All + StringOfChar('0', Count - Length(All));
+      Exit;
+    end;
+    Result := Copy(All, 1, Count);
+    Up := All[Count + 1] > '5';
+    if All[Count + 1] = '5' then begin
+      Up := Odd(Ord(Result[Count]));
+      for J := Count + 2 to Length(All) do
+        if All[J] <> '0' then Up := True;
+    end;
+    if Up then begin
+      J := Count;
+      while (J >= 1) and (Result[J] = '9') do begin
+        Result[J] := '0';
+        Dec(J);
+      end;
+      if J >= 1 then Result[J] := Succ(Result[J]) else begin
+        Result := '1' + Copy(Result, 1, Count - 1);
+        Inc(Exponent);
+      end;
+    end;
+  end;
+
+  function StripZeros(const D: string): string;
+  begin
+    Result := D;
+    while (Result <> '') and (Result[Length(Result)] = '0') do SetLength(Result, Length(Result) - 1);
+  end;
+
+  { V = 0.digits x 10^Exponent with 15 digits, rounded half away from zero to Count digits
+    (Count after the point when Fixed). }
+  function DecimalOf(V: Double; Count: Integer; Fixed: Boolean; out Exponent: Integer): string;
+  var
+    J: Integer;
+    Up: Boolean;
+  begin
+    Result := '';
+    Exponent := 0;
+    if V <> 0 then begin
+      Result := StripZeros(Digits(V, 15, Exponent));
+      Inc(Exponent);
+    end;
+    if Fixed then Count := Count + Exponent;
+    if Count < Length(Result) then begin
+      Up := (Count >= 0) and (Result[Count + 1] >= '5');
+      if Count < 0 then Result := '' else SetLength(Result, Count);
+      if Up then begin
+        J := Length(Result);
+        while (J >= 1) and (Result[J] = '9') do begin
+          Result[J] := '0';
+          Dec(J);
+        end;
+        if J >= 1 then Result[J] := Succ(Result[J]) else begin
+          Result := '1' + Result;
+          Inc(Exponent);
+        end;
+      end;
+      Result := StripZeros(Result);
+    end;
+  end;
+
+  function DigitAt(const D: string; J: Integer): Char;
+  begin
+    if (J >= 0) and (J < Length(D)) then Result := D[J + 1] else Result := '0';
+  end;
+
+  function FixedText(V: Double; Decimals: Integer; Grouped: Boolean): string;
+  var
+    D, Whole: string;
+    E, J: Integer;
+  begin
+    D := DecimalOf(V, Decimals, True, E);
+    Whole := '';
+    for J := 0 to E - 1 do Whole := Whole + DigitAt(D, J);
+    if Whole = '' then Whole := '0';
+    if Grouped then begin
+      J := Length(Whole) - 2;
+      while J > 1 do begin
+        Insert(',', Whole, J);
+        Dec(J, 3);
+      end;
+    end;
+    if Negative(V) and (D <> '') then Result := '-' + Whole else Result := Whole;
+    if Decimals > 0 then Result := Result + '.';
+    for J := 0 to Decimals - 1 do Result := Result + DigitAt(D, E + J);
+  end;
+
+  function ExponentText(V: Double; Count: Integer): string;
+  var
+    D: string;
+    E, J: Integer;
+  begin
+    D := DecimalOf(V, Count, False, E);
+    if Negative(V) and (D <> '') then Result := '-' else Result := '';
+    Result := Result + DigitAt(D, 0) + '.';
+    for J := 1 to Count - 1 do Result := Result + DigitAt(D, J);
+    if D = '' then E := 0 else E := E - 1;
+    if E < 0 then Result := Result + 'E-' else Result := Result + 'E+';
+    Result := Result + Copy(IntToStr(Abs(E) + 1000), 2, 3);
+  end;
+
+  function GeneralText(V: Double; Digits10: Integer): string;
+  var
+    D, Minus: string;
+    E: Integer;
+  begin
+    if V = 0 then begin
+      Result := '0';
+      Exit;
+    end;
+    D := Digits(V, Digits10, E);
+    while (Length(D) > 1) and (D[Length(D)] = '0') do SetLength(D, Length(D) - 1);
+    if V < 0 then Minus := '-' else Minus := '';
+    if (Abs(V) < 0.00001) or (E >= Digits10) then begin
+      Result := Minus + D[1];
+      if Length(D) > 1 then Result := Result + '.' + Copy(D, 2, MaxInt);
+      Result := Result + 'E' + IntToStr(E);
+    end else if E < 0 then
+      Result := Minus + '0.' + StringOfChar('0', -E - 1) + D
+    else if Length(D) <= E + 1 then
+      Result := Minus + D + StringOfChar('0', E + 1 - Length(D))
+    else
+      Result := Minus + Copy(D, 1, E + 1) + '.' + Copy(D, E + 2, MaxInt);
+  end;
+
+  function CharCount(const T: string): Integer;
+  var
+    J: Integer;
+  begin
+    Result := 0;
+    for J := 1 to Length(T) do
+      if (Ord(T[J]) and $C0) <> $80 then Inc(Result);
+  end;
+
+begin
+  Result := '';
+  I := 1;
+  Next := 0;
+  while I <= Length(F) do begin
+    if (F[I] <> '%') or (I = Length(F)) then begin
+      Result := Result + F[I];
+      Inc(I);
+      Continue;
+    end;
+    Inc(I);
+    if F[I] = '%' then begin
+      Result := Result + '%';
+      Inc(I);
+      Continue;
+    end;
+    Left := False;
+    Width := 0;
+    Precision := -1;
+    HasWidth := Number(Width);
+    if HasWidth and (I <= Length(F)) and (F[I] = ':') then begin
+      Next := Width;
+      Width := 0;
+      HasWidth := False;
+      Inc(I);
+    end;
+    if not HasWidth then begin
+      if (I <= Length(F)) and (F[I] = '-') then begin
+        Left := True;
+        Inc(I);
+      end;
+      if not Number(Width) then Width := 0;
+    end;
+    if (I <= Length(F)) and (F[I] = '.') then begin
+      Inc(I);
+      if not Number(Precision) then Precision := 0;
+      if Precision < 0 then Precision := -1;
+    end;
+    if I > Length(F) then Break;
+    Kind := F[I];
+    if Kind in ['A'..'Z'] then Kind := Chr(Ord(Kind) + 32);
+    Inc(I);
+    case Kind of
+      'd', 'u', 'x': begin
+        N := ArgInt(NextArg);
+        if Kind = 'x' then begin
+          S := IntToHex(N, 1);
+          while (Length(S) > 1) and (S[1] = '0') do Delete(S, 1, 1);
+        end else if (Kind = 'd') and (N < 0) then
+          S := IntToStr(QWord(-(N + 1)) + 1)
+        else
+          S := IntToStr(QWord(N));
+        while Length(S) < Precision do S := '0' + S;
+        if (Kind = 'd') and (N < 0) then S := '-' + S;
+      end;
+      'e', 'f', 'g', 'n', 'm': begin
+        R := ArgReal(NextArg);
+        S := SpecialText(R);
+        if S <> '' then
+        else if Kind = 'e' then begin
+          if Precision < 0 then Precision := 15;
+          S := ExponentText(R, Clamp(Precision, 2, 17));
+        end else if Kind = 'g' then begin
+          if Precision < 0 then Precision := 15;
+          S := GeneralText(R, Clamp(Precision, 2, 15));
+        end else begin
+          if Precision < 0 then Precision := 2;
+          S := FixedText(R, Precision, Kind <> 'f');
+          if Kind = 'm' then S := S + '$';
+        end;
+      end;
+    else begin
+      S := ArgText(NextArg);
+      if (Precision >= 0) and (CharCount(S) > Precision) then begin
+        K := 1;
+        N := 0;
+        while (K <= Length(S)) and ((N < Precision) or ((Ord(S[K]) and $C0) = $80)) do begin
+          if (Ord(S[K]) and $C0) <> $80 then Inc(N);
+          Inc(K);
+        end;
+        SetLength(S, K - 1);
+      end;
+    end;
+    end;
+    K := Abs(Width) - CharCount(S);
+    if K > 0 then
+      if Left then S := S + StringOfChar(' ', K) else S := StringOfChar(' ', K) + S;
+    Result := Result + S;
+  end;
+end;)~")},
     {tvFreePascal, "ReadText", "", rsHelper, "", CODE(R"~(
 { One console line per value, as the flowchart reads them; a text may be typed in quotes. }
 function ReadText: string;
@@ -241,8 +612,10 @@ inline bool read_boolean() {
   for (char& _c : _t) _c = (char)std::tolower((unsigned char)_c);
   return _t == "true";
 })~")},
-    {tvCpp, "format_text", "", rsHelper, "<cstdio> <cctype> <initializer_list>", CODE(R"~(
-// The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
+    {tvCpp, "format_text", "", rsHelper, "<cstdio> <initializer_list>", CODE(R"~(
+// The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
+// precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+// half away from zero on them; texts are cut and padded by characters, not bytes.
 struct format_value {
   int kind; long long i; double d; std::string s;
   format_value(int v) : kind(0), i(v), d(0) {}
@@ -251,33 +624,145 @@ struct format_value {
   format_value(unsigned v) : kind(0), i(v), d(0) {}
   format_value(unsigned long v) : kind(0), i((long long)v), d(0) {}
   format_value(unsigned long long v) : kind(0), i((long long)v), d(0) {}
+  format_value(float v) : kind(1), i(0), d(v) {}
   format_value(double v) : kind(1), i(0), d(v) {}
   format_value(bool v) : kind(2), i(0), d(0), s(v ? "true" : "false") {}
   format_value(char v) : kind(2), i(0), d(0), s(1, v) {}
   format_value(const std::string& v) : kind(2), i(0), d(0), s(v) {}
   format_value(const char* v) : kind(2), i(0), d(0), s(v) {}
 };
+// |v| as `count` significant digits, correctly rounded; the result's exponent is that of the first digit.
+inline std::string format_digits(double v, int count, int& exponent) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, v < 0 ? -v : v);
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) if (*p != '.') digits += *p;
+  exponent = std::atoi(p + 1);
+  return digits;
+}
+// v = 0.digits x 10^exponent with 15 digits, rounded half away from zero to `count` of them.
+inline std::string format_decimal(double v, int count, int& exponent) {
+  std::string digits;
+  exponent = 0;
+  if (v != 0) { digits = format_digits(v, 15, exponent); ++exponent; }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (count < (int)digits.size()) {
+    const bool up = count >= 0 && digits[count] >= '5';
+    digits.resize(count < 0 ? 0 : count);
+    if (up) {
+      int k = count - 1;
+      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+      if (k >= 0) ++digits[k]; else { digits.insert(digits.begin(), '1'); ++exponent; }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  }
+  return digits;
+}
+// True for -0 too: it keeps its minus unless it rounds to nothing.
+inline bool format_negative(double v) { return v < 0 || (v == 0 && 1 / v < 0); }
+inline char format_digit_at(const std::string& digits, int k) { return k >= 0 && k < (int)digits.size() ? digits[k] : '0'; }
+inline std::string format_fixed(double v, int decimals, bool grouped) {
+  int exponent;
+  format_decimal(v, 99, exponent);
+  const std::string rounded = format_decimal(v, exponent + decimals, exponent);
+  std::string whole;
+  for (int k = 0; k < exponent; ++k) whole += format_digit_at(rounded, k);
+  if (whole.empty()) whole = "0";
+  std::string out = format_negative(v) && !rounded.empty() ? "-" : "";
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    if (grouped && k > 0 && (whole.size() - k) % 3 == 0) out += ',';
+    out += whole[k];
+  }
+  if (decimals > 0) out += '.';
+  for (int k = 0; k < decimals; ++k) out += format_digit_at(rounded, exponent + k);
+  return out;
+}
+inline std::string format_exponent(double v, int count) {
+  int exponent;
+  const std::string digits = format_decimal(v, count, exponent);
+  std::string out = format_negative(v) && !digits.empty() ? "-" : "";
+  out += format_digit_at(digits, 0);
+  out += '.';
+  for (int k = 1; k < count; ++k) out += format_digit_at(digits, k);
+  const int e = digits.empty() ? 0 : exponent - 1;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "E%c%03d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+  return out + buffer;
+}
+inline std::string format_general(double v, int precision) {
+  if (v == 0) return "0";
+  int exponent;
+  std::string digits = format_digits(v, precision, exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = v < 0 ? "-" : "";
+  if ((v < 0 ? -v : v) < 0.00001 || exponent >= precision)
+    return out + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" + std::to_string(exponent);
+  if (exponent < 0) return out + "0." + std::string(-exponent - 1, '0') + digits;
+  if ((int)digits.size() <= exponent + 1) return out + digits + std::string(exponent + 1 - digits.size(), '0');
+  return out + digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+}
+inline std::size_t format_length(const std::string& s) {
+  std::size_t n = 0;
+  for (char c : s) if (((unsigned char)c & 0xC0) != 0x80) ++n;
+  return n;
+}
 inline std::string format_list(const std::string& f, std::initializer_list<format_value> values) {
   std::string out;
-  const format_value* arg = values.begin();
+  std::size_t next = 0;
+  auto arg = [&]() -> const format_value& {
+    static const format_value none(0);
+    return next < values.size() ? values.begin()[next++] : none;
+  };
+  auto number = [&](std::size_t& i, long long& n) {
+    if (i < f.size() && f[i] == '*') { ++i; n = arg().i; return true; }
+    if (i >= f.size() || f[i] < '0' || f[i] > '9') return false;
+    n = 0;
+    while (i < f.size() && f[i] >= '0' && f[i] <= '9') n = n * 10 + (f[i++] - '0');
+    return true;
+  };
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (f[i] != '%' || i + 1 >= f.size()) { out += f[i]; continue; }
     if (f[++i] == '%') { out += '%'; continue; }
-    bool left = false; int width = 0, precision = -1;
-    if (f[i] == '-') { left = true; ++i; }
-    while (i < f.size() && std::isdigit((unsigned char)f[i])) width = width * 10 + (f[i++] - '0');
-    if (i < f.size() && f[i] == '.') { precision = 0; ++i; while (i < f.size() && std::isdigit((unsigned char)f[i])) precision = precision * 10 + (f[i++] - '0'); }
-    const char type = (char)std::tolower((unsigned char)f[i]);
-    std::string text; char buffer[512];
-    const format_value v = arg != values.end() ? *arg++ : format_value(0);
-    const double real = v.kind == 1 ? v.d : (double)v.i;
-    if (type == 'd') { text = std::to_string(v.kind == 1 ? (long long)v.d : v.i); if (precision > (int)text.size()) text.insert(0, precision - text.size(), '0'); }
-    else if (type == 'x') { std::snprintf(buffer, sizeof buffer, "%llX", (unsigned long long)v.i); text = buffer; }
-    else if (type == 'f' || type == 'n') { std::snprintf(buffer, sizeof buffer, "%.*f", precision < 0 ? 2 : precision, real); text = buffer; }
-    else if (type == 'e') { std::snprintf(buffer, sizeof buffer, "%.*E", (precision < 0 ? 15 : precision) - 1, real); text = buffer; }
-    else if (type == 'g') { std::snprintf(buffer, sizeof buffer, "%.*G", precision < 0 ? 15 : precision, real); text = buffer; }
-    else { text = v.kind == 2 ? v.s : v.kind == 1 ? std::to_string(v.d) : std::to_string(v.i); if (precision >= 0 && (int)text.size() > precision) text.resize(precision); }
-    if ((int)text.size() < width) text = left ? text + std::string(width - text.size(), ' ') : std::string(width - text.size(), ' ') + text;
+    bool left = false;
+    long long width = 0, precision = -1, n = 0;
+    bool hasWidth = number(i, width);
+    if (hasWidth && i < f.size() && f[i] == ':') { next = (std::size_t)width; ++i; hasWidth = false; width = 0; }
+    if (!hasWidth) {
+      if (i < f.size() && f[i] == '-') { left = true; ++i; }
+      if (!number(i, width)) width = 0;
+    }
+    if (i < f.size() && f[i] == '.') { ++i; precision = number(i, n) ? n : 0; if (precision < 0) precision = -1; }
+    if (i >= f.size()) break;
+    const char type = (char)(f[i] | 0x20);
+    const format_value& v = arg();
+    std::string text;
+    if (type == 'd' || type == 'u' || type == 'x') {
+      char buffer[32];
+      const unsigned long long u = (unsigned long long)v.i;
+      const bool negative = type == 'd' && v.i < 0;
+      std::snprintf(buffer, sizeof buffer, type == 'x' ? "%llX" : "%llu", negative ? 0 - u : u);
+      text = buffer;
+      if (precision > (long long)text.size()) text.insert(0, (std::size_t)precision - text.size(), '0');
+      if (negative) text = "-" + text;
+    } else if (type == 'e' || type == 'f' || type == 'g' || type == 'n' || type == 'm') {
+      const double r = v.kind == 1 ? v.d : (double)v.i;
+      if (r != r) text = "Nan";
+      else if (r - r != 0) text = r > 0 ? "+Inf" : "-Inf";
+      else if (type == 'e') text = format_exponent(r, precision < 0 ? 15 : precision < 2 ? 2 : precision > 17 ? 17 : (int)precision);
+      else if (type == 'g') text = format_general(r, precision < 0 ? 15 : precision < 2 ? 2 : precision > 15 ? 15 : (int)precision);
+      else text = format_fixed(r, precision < 0 ? 2 : (int)precision, type != 'f') + (type == 'm' ? "$" : "");
+    } else {
+      text = v.kind == 2 ? v.s : std::to_string(v.i);
+      if (precision >= 0) {
+        std::size_t k = 0, seen = 0;
+        for (; k < text.size(); ++k)
+          if (((unsigned char)text[k] & 0xC0) != 0x80 && seen++ == (std::size_t)precision) break;
+        text.resize(k);
+      }
+    }
+    const std::size_t w = (std::size_t)(width < 0 ? -width : width), length = format_length(text);
+    if (w > length) text = left ? text + std::string(w - length, ' ') : std::string(w - length, ' ') + text;
     out += text;
   }
   return out;
@@ -453,34 +938,166 @@ std::mt19937 __randomizer(std::time(NULL));
     return double.Parse(t, NumberStyles.Float, CultureInfo.InvariantCulture) != 0;
   })~")},
     {tvCSharp, "PrintF", "", rsMember, "System.Text System.Globalization", CODE(R"~(
-  // The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
+  // The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
+  // precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+  // half away from zero on them; texts are cut and padded by characters.
+  static string FormatDigits(double v, int count, out int exponent)
+  {
+    // The exact decimal value of |v| = m x 2^e, then rounded to count digits with ties to even.
+    long bits = BitConverter.DoubleToInt64Bits(Math.Abs(v));
+    int e = (int)(bits >> 52);
+    long m = bits & 0xFFFFFFFFFFFFFL;
+    if (e == 0) e = 1; else m |= 1L << 52;
+    e -= 1075;
+    var limbs = new System.Collections.Generic.List<long> { m % 1000000000, m / 1000000000 };
+    for (int left = Math.Abs(e); left > 0; left -= 13)
+    {
+      long factor = e > 0 ? 1L << Math.Min(left, 13) : 1;
+      if (e < 0) for (int k = Math.Min(left, 13); k > 0; k--) factor *= 5;
+      long carry = 0;
+      for (int k = 0; k < limbs.Count; k++) { long x = limbs[k] * factor + carry; limbs[k] = x % 1000000000; carry = x / 1000000000; }
+      for (; carry > 0; carry /= 1000000000) limbs.Add(carry % 1000000000);
+    }
+    var text = new StringBuilder();
+    for (int k = limbs.Count - 1; k >= 0; k--) text.Append(limbs[k].ToString("D9", CultureInfo.InvariantCulture));
+    string all = text.ToString().TrimStart('0');
+    exponent = all.Length - 1 + Math.Min(e, 0);
+    if (all.Length <= count) return all.PadRight(count, '0');
+    var digits = new StringBuilder(all.Substring(0, count));
+    char next = all[count];
+    if (next > '5' || next == '5' && (all.IndexOfAny("123456789".ToCharArray(), count + 1) >= 0 || (digits[count - 1] - '0') % 2 == 1))
+    {
+      int k = count - 1;
+      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+      if (k >= 0) digits[k]++; else { digits.Insert(0, '1'); digits.Length = count; exponent++; }
+    }
+    return digits.ToString();
+  }
+  // v = 0.digits x 10^exponent with 15 digits, rounded half away from zero to count digits
+  // (count after the point when fixed).
+  static string FormatDecimal(double v, int count, bool fixedPoint, out int exponent)
+  {
+    string digits = "";
+    exponent = 0;
+    if (v != 0) { digits = FormatDigits(v, 15, out exponent).TrimEnd('0'); exponent++; }
+    if (fixedPoint) count += exponent;
+    if (count < digits.Length)
+    {
+      bool up = count >= 0 && digits[count] >= '5';
+      var d = new StringBuilder(digits.Substring(0, Math.Max(count, 0)));
+      if (up)
+      {
+        int k = d.Length - 1;
+        while (k >= 0 && d[k] == '9') d[k--] = '0';
+        if (k >= 0) d[k]++; else { d.Insert(0, '1'); exponent++; }
+      }
+      digits = d.ToString().TrimEnd('0');
+    }
+    return digits;
+  }
+  static char FormatDigitAt(string digits, int k) { return k >= 0 && k < digits.Length ? digits[k] : '0'; }
+  static bool FormatNegative(double v) { return v < 0 || 1 / v < 0; }
+  static string FormatFixed(double v, int decimals, bool grouped)
+  {
+    int exponent;
+    string digits = FormatDecimal(v, decimals, true, out exponent);
+    var whole = new StringBuilder();
+    for (int k = 0; k < exponent; k++) whole.Append(FormatDigitAt(digits, k));
+    if (whole.Length == 0) whole.Append('0');
+    if (grouped) for (int k = whole.Length - 3; k > 0; k -= 3) whole.Insert(k, ',');
+    var output = new StringBuilder(FormatNegative(v) && digits.Length > 0 ? "-" : "").Append(whole);
+    if (decimals > 0) output.Append('.');
+    for (int k = 0; k < decimals; k++) output.Append(FormatDigitAt(digits, exponent + k));
+    return output.ToString();
+  }
+  static string FormatExponent(double v, int count)
+  {
+    int exponent;
+    string digits = FormatDecimal(v, count, false, out exponent);
+    var output = new StringBuilder(FormatNegative(v) && digits.Length > 0 ? "-" : "");
+    output.Append(FormatDigitAt(digits, 0)).Append('.');
+    for (int k = 1; k < count; k++) output.Append(FormatDigitAt(digits, k));
+    int e = digits.Length == 0 ? 0 : exponent - 1;
+    return output.Append(e < 0 ? "E-" : "E+").Append(Math.Abs(e).ToString("D3", CultureInfo.InvariantCulture)).ToString();
+  }
+  static string FormatGeneral(double v, int precision)
+  {
+    if (v == 0) return "0";
+    int exponent;
+    string digits = FormatDigits(v, precision, out exponent).TrimEnd('0'), minus = v < 0 ? "-" : "";
+    if (Math.Abs(v) < 0.00001 || exponent >= precision)
+      return minus + digits[0] + (digits.Length > 1 ? "." + digits.Substring(1) : "") + "E" + exponent.ToString(CultureInfo.InvariantCulture);
+    if (exponent < 0) return minus + "0." + new string('0', -exponent - 1) + digits;
+    if (digits.Length <= exponent + 1) return minus + digits.PadRight(exponent + 1, '0');
+    return minus + digits.Substring(0, exponent + 1) + "." + digits.Substring(exponent + 1);
+  }
+  static int FormatTextLength(string text)
+  {
+    int n = 0;
+    foreach (char c in text) if (!char.IsLowSurrogate(c)) n++;
+    return n;
+  }
   public static string PrintF(string f, params object[] args)
   {
     var culture = CultureInfo.InvariantCulture;
     var output = new StringBuilder();
     int next = 0;
+    Func<object> arg = () => { int n = next++; return n >= 0 && n < args.Length ? args[n] : 0; };
     for (int i = 0; i < f.Length; i++)
     {
       if (f[i] != '%' || i + 1 >= f.Length) { output.Append(f[i]); continue; }
       if (f[++i] == '%') { output.Append('%'); continue; }
-      bool left = false; int width = 0, precision = -1;
-      if (f[i] == '-') { left = true; i++; }
-      while (i < f.Length && char.IsDigit(f[i])) width = width * 10 + (f[i++] - '0');
-      if (i < f.Length && f[i] == '.') { precision = 0; i++; while (i < f.Length && char.IsDigit(f[i])) precision = precision * 10 + (f[i++] - '0'); }
+      Func<int?> number = () =>
+      {
+        if (i < f.Length && f[i] == '*') { i++; return (int)Convert.ToInt64(arg(), culture); }
+        int start = i;
+        while (i < f.Length && f[i] >= '0' && f[i] <= '9') i++;
+        return i > start ? int.Parse(f.Substring(start, i - start), culture) : (int?)null;
+      };
+      bool left = false;
+      int precision = -1;
+      int? width = number();
+      if (width != null && i < f.Length && f[i] == ':') { next = width.Value; width = null; i++; }
+      if (width == null)
+      {
+        if (i < f.Length && f[i] == '-') { left = true; i++; }
+        width = number();
+      }
+      if (i < f.Length && f[i] == '.') { i++; precision = Math.Max(number() ?? 0, -1); }
+      if (i >= f.Length) break;
       char type = char.ToLowerInvariant(f[i]);
-      object v = next < args.Length ? args[next++] : 0;
+      object v = arg();
       string text;
-      if (type == 'd') { text = Convert.ToInt64(v, culture).ToString(culture); if (precision > text.Length) text = text.PadLeft(precision, '0'); }
-      else if (type == 'x') text = Convert.ToInt64(v, culture).ToString("X", culture);
-      else if (type == 'f' || type == 'n') text = Convert.ToDouble(v, culture).ToString("F" + (precision < 0 ? 2 : precision), culture);
-      else if (type == 'e') text = Convert.ToDouble(v, culture).ToString("E" + ((precision < 0 ? 15 : precision) - 1), culture);
-      else if (type == 'g') text = Convert.ToDouble(v, culture).ToString("G" + (precision < 0 ? 15 : precision), culture);
+      if (type == 'd' || type == 'u' || type == 'x')
+      {
+        long whole = v is bool || v is string ? 0 : Convert.ToInt64(v, culture);
+        if (type == 'd') text = whole < 0 ? (0 - (ulong)whole).ToString(culture) : whole.ToString(culture);
+        else text = ((ulong)whole).ToString(type == 'x' ? "X" : "D", culture);
+        text = (type == 'd' && whole < 0 ? "-" : "") + text.PadLeft(Math.Max(precision, 0), '0');
+      }
+      else if ("efgnm".IndexOf(type) >= 0)
+      {
+        double real = v is bool || v is string ? 0 : Convert.ToDouble(v, culture);
+        if (double.IsNaN(real)) text = "Nan";
+        else if (double.IsInfinity(real)) text = real > 0 ? "+Inf" : "-Inf";
+        else if (type == 'e') text = FormatExponent(real, precision < 0 ? 15 : Math.Min(Math.Max(precision, 2), 17));
+        else if (type == 'g') text = FormatGeneral(real, precision < 0 ? 15 : Math.Min(Math.Max(precision, 2), 15));
+        else text = FormatFixed(real, precision < 0 ? 2 : precision, type != 'f') + (type == 'm' ? "$" : "");
+      }
       else
       {
         text = v is bool ? ((bool)v ? "true" : "false") : Convert.ToString(v, culture);
-        if (precision >= 0 && text.Length > precision) text = text.Substring(0, precision);
+        if (precision >= 0 && FormatTextLength(text) > precision)
+        {
+          int k = 0;
+          for (int seen = 0; seen < precision; k++) if (!char.IsLowSurrogate(text[k])) seen++;
+          while (k < text.Length && char.IsLowSurrogate(text[k])) k++;
+          text = text.Substring(0, k);
+        }
       }
-      output.Append(left ? text.PadRight(width) : text.PadLeft(width));
+      int pad = Math.Abs(width ?? 0) - FormatTextLength(text);
+      if (pad > 0) text = left ? text + new string(' ', pad) : new string(' ', pad) + text;
+      output.Append(text);
     }
     return output.ToString();
   })~")},
@@ -580,34 +1197,150 @@ std::mt19937 __randomizer(std::time(NULL));
     return Double.parseDouble(t) != 0;
   })~")},
     {tvJava, "NodrelRuntime.printf", "", rsMember, "java.util", CODE(R"~(
-  // The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
+  // The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
+  // precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+  // half away from zero on them; texts are cut and padded by characters.
+  static String formatDigits(double v, int count, int[] exponent)
+  {
+    java.math.BigDecimal b = new java.math.BigDecimal(Math.abs(v)).round(new java.math.MathContext(count, java.math.RoundingMode.HALF_EVEN));
+    String digits = b.unscaledValue().toString();
+    exponent[0] = digits.length() - b.scale() - 1;
+    while (digits.length() < count) digits += "0";
+    return digits;
+  }
+  static String formatStrip(String digits)
+  {
+    int n = digits.length();
+    while (n > 0 && digits.charAt(n - 1) == '0') n--;
+    return digits.substring(0, n);
+  }
+  // v = 0.digits x 10^exponent with 15 digits, rounded half away from zero to count digits
+  // (count after the point when fixed).
+  static String formatDecimal(double v, int count, boolean fixed, int[] exponent)
+  {
+    String digits = "";
+    exponent[0] = 0;
+    if (v != 0) { digits = formatStrip(formatDigits(v, 15, exponent)); exponent[0]++; }
+    if (fixed) count += exponent[0];
+    if (count < digits.length())
+    {
+      boolean up = count >= 0 && digits.charAt(count) >= '5';
+      StringBuilder d = new StringBuilder(digits.substring(0, Math.max(count, 0)));
+      if (up)
+      {
+        int k = d.length() - 1;
+        while (k >= 0 && d.charAt(k) == '9') d.setCharAt(k--, '0');
+        if (k >= 0) d.setCharAt(k, (char) (d.charAt(k) + 1));
+        else { d.insert(0, '1'); exponent[0]++; }
+      }
+      digits = formatStrip(d.toString());
+    }
+    return digits;
+  }
+  static char formatDigitAt(String digits, int k) { return k >= 0 && k < digits.length() ? digits.charAt(k) : '0'; }
+  static String formatFixed(double v, int decimals, boolean grouped)
+  {
+    int[] exponent = new int[1];
+    String digits = formatDecimal(v, decimals, true, exponent);
+    StringBuilder whole = new StringBuilder();
+    for (int k = 0; k < exponent[0]; k++) whole.append(formatDigitAt(digits, k));
+    if (whole.length() == 0) whole.append('0');
+    if (grouped) for (int k = whole.length() - 3; k > 0; k -= 3) whole.insert(k, ',');
+    StringBuilder out = new StringBuilder((v < 0 || 1 / v < 0) && !digits.isEmpty() ? "-" : "").append(whole);
+    if (decimals > 0) out.append('.');
+    for (int k = 0; k < decimals; k++) out.append(formatDigitAt(digits, exponent[0] + k));
+    return out.toString();
+  }
+  static String formatExponent(double v, int count)
+  {
+    int[] exponent = new int[1];
+    String digits = formatDecimal(v, count, false, exponent);
+    StringBuilder out = new StringBuilder((v < 0 || 1 / v < 0) && !digits.isEmpty() ? "-" : "");
+    out.append(formatDigitAt(digits, 0)).append('.');
+    for (int k = 1; k < count; k++) out.append(formatDigitAt(digits, k));
+    int e = digits.isEmpty() ? 0 : exponent[0] - 1;
+    return out.append(e < 0 ? "E-" : "E+").append(String.format("%03d", Math.abs(e))).toString();
+  }
+  static String formatGeneral(double v, int precision)
+  {
+    if (v == 0) return "0";
+    int[] e = new int[1];
+    String digits = formatStrip(formatDigits(v, precision, e)), minus = v < 0 ? "-" : "";
+    int exponent = e[0];
+    if (Math.abs(v) < 0.00001 || exponent >= precision)
+      return minus + digits.charAt(0) + (digits.length() > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
+    if (exponent < 0) return minus + "0." + "0".repeat(-exponent - 1) + digits;
+    if (digits.length() <= exponent + 1) return minus + digits + "0".repeat(exponent + 1 - digits.length());
+    return minus + digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
+  }
   static String printf(String f, Object... args)
   {
     StringBuilder output = new StringBuilder();
-    int next = 0;
-    for (int i = 0; i < f.length(); i++)
+    int[] at = new int[2];  // the position in f, the next argument
+    for (at[0] = 0; at[0] < f.length(); at[0]++)
     {
+      int i = at[0];
       if (f.charAt(i) != '%' || i + 1 >= f.length()) { output.append(f.charAt(i)); continue; }
-      if (f.charAt(++i) == '%') { output.append('%'); continue; }
-      boolean left = false; int width = 0, precision = -1;
-      if (f.charAt(i) == '-') { left = true; i++; }
-      while (i < f.length() && Character.isDigit(f.charAt(i))) width = width * 10 + (f.charAt(i++) - '0');
-      if (i < f.length() && f.charAt(i) == '.') { precision = 0; i++; while (i < f.length() && Character.isDigit(f.charAt(i))) precision = precision * 10 + (f.charAt(i++) - '0'); }
-      char type = Character.toLowerCase(f.charAt(i));
-      Object v = next < args.length ? args[next++] : (Object) 0;
-      double real = v instanceof Number ? ((Number) v).doubleValue() : 0;
-      long whole = v instanceof Number ? ((Number) v).longValue() : 0;
+      if (f.charAt(at[0] = ++i) == '%') { output.append('%'); continue; }
+      boolean left = false;
+      int precision = -1;
+      Integer width = formatNumber(f, at, args);
+      if (width != null && at[0] < f.length() && f.charAt(at[0]) == ':') { at[1] = width; width = null; at[0]++; }
+      if (width == null)
+      {
+        if (at[0] < f.length() && f.charAt(at[0]) == '-') { left = true; at[0]++; }
+        width = formatNumber(f, at, args);
+      }
+      if (at[0] < f.length() && f.charAt(at[0]) == '.')
+      {
+        at[0]++;
+        Integer p = formatNumber(f, at, args);
+        precision = p == null ? 0 : Math.max(p, -1);
+      }
+      if (at[0] >= f.length()) break;
+      char type = Character.toLowerCase(f.charAt(at[0]));
+      Object v = formatArg(args, at);
       String text;
-      if (type == 'd') { text = Long.toString(whole); while (text.length() < precision) text = "0" + text; }
-      else if (type == 'x') text = Long.toHexString(whole).toUpperCase();
-      else if (type == 'f' || type == 'n') text = String.format(Locale.ROOT, "%." + (precision < 0 ? 2 : precision) + "f", real);
-      else if (type == 'e') text = String.format(Locale.ROOT, "%." + ((precision < 0 ? 15 : precision) - 1) + "E", real);
-      else if (type == 'g') text = new java.math.BigDecimal(real).round(new java.math.MathContext(precision < 0 ? 15 : precision)).stripTrailingZeros().toPlainString();
-      else { text = String.valueOf(v); if (precision >= 0 && text.length() > precision) text = text.substring(0, precision); }
-      while (text.length() < width) text = left ? text + " " : " " + text;
+      if (type == 'd' || type == 'u' || type == 'x')
+      {
+        long whole = v instanceof Number ? ((Number) v).longValue() : 0;
+        if (type == 'd') text = whole < 0 ? Long.toUnsignedString(-whole) : Long.toString(whole);
+        else text = type == 'x' ? Long.toHexString(whole).toUpperCase() : Long.toUnsignedString(whole);
+        while (text.length() < precision) text = "0" + text;
+        if (type == 'd' && whole < 0) text = "-" + text;
+      }
+      else if ("efgnm".indexOf(type) >= 0)
+      {
+        double real = v instanceof Number ? ((Number) v).doubleValue() : 0;
+        if (Double.isNaN(real)) text = "Nan";
+        else if (Double.isInfinite(real)) text = real > 0 ? "+Inf" : "-Inf";
+        else if (type == 'e') text = formatExponent(real, precision < 0 ? 15 : Math.min(Math.max(precision, 2), 17));
+        else if (type == 'g') text = formatGeneral(real, precision < 0 ? 15 : Math.min(Math.max(precision, 2), 15));
+        else text = formatFixed(real, precision < 0 ? 2 : precision, type != 'f') + (type == 'm' ? "$" : "");
+      }
+      else
+      {
+        text = String.valueOf(v);
+        if (precision >= 0 && text.codePointCount(0, text.length()) > precision) text = text.substring(0, text.offsetByCodePoints(0, precision));
+      }
+      int pad = Math.abs(width == null ? 0 : width) - text.codePointCount(0, text.length());
+      if (pad > 0) text = left ? text + " ".repeat(pad) : " ".repeat(pad) + text;
       output.append(text);
     }
     return output.toString();
+  }
+  static Object formatArg(Object[] args, int[] at)
+  {
+    int n = at[1]++;
+    return n >= 0 && n < args.length ? args[n] : (Object) 0;
+  }
+  // Digits or "*" at the position; null when neither is there.
+  static Integer formatNumber(String f, int[] at, Object[] args)
+  {
+    if (at[0] < f.length() && f.charAt(at[0]) == '*') { at[0]++; Object v = formatArg(args, at); return v instanceof Number ? ((Number) v).intValue() : 0; }
+    int start = at[0];
+    while (at[0] < f.length() && Character.isDigit(f.charAt(at[0]))) at[0]++;
+    return at[0] > start ? Integer.parseInt(f.substring(start, at[0])) : null;
   })~")},
 
     // ---------------------------------------------------------------- JavaScript
@@ -626,25 +1359,101 @@ function readText() {
      "function readBoolean() { return readText().toLowerCase() === \"true\"; }"},
     {tvJavaScript, "readChar", "", rsHelper, "readText", "function readChar() { return readText().charAt(0); }"},
     {tvJavaScript, "printf", "", rsHelper, "", CODE(R"~(
-// The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
+// The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
+// precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+// half away from zero on them; texts are cut and padded by characters.
+function formatDigits(v, count) {
+  // |v| to count significant digits, correctly rounded with ties to even.
+  var text = Math.abs(v).toExponential(Math.min(count + 19, 100)), at = text.indexOf("e");
+  var all = text.substring(0, at).replace(".", ""), exponent = parseInt(text.substring(at + 1), 10);
+  var digits = all.substring(0, count), rest = all.substring(count);
+  if (rest[0] > "5" || (rest[0] === "5" && (/[1-9]/.test(rest.substring(1)) || "13579".indexOf(digits[count - 1]) >= 0))) {
+    var r = formatRoundUp(digits, exponent);
+    digits = r[0]; exponent = r[1];
+  }
+  return [digits, exponent];
+}
+function formatRoundUp(digits, exponent) {
+  var k = digits.length - 1;
+  while (k >= 0 && digits[k] === "9") k--;
+  if (k < 0) return ["1" + "0".repeat(digits.length), exponent + 1];
+  return [digits.substring(0, k) + String.fromCharCode(digits.charCodeAt(k) + 1) + "0".repeat(digits.length - k - 1), exponent];
+}
+// v = 0.digits x 10^exponent with 15 digits, rounded half away from zero to count digits
+// (count after the point when fixed).
+function formatDecimal(v, count, fixed) {
+  var digits = "", exponent = 0;
+  if (v !== 0) { var d = formatDigits(v, 15); digits = d[0].replace(/0+$/, ""); exponent = d[1] + 1; }
+  if (fixed) count += exponent;
+  if (count < digits.length) {
+    var up = count >= 0 && digits[count] >= "5";
+    digits = digits.substring(0, Math.max(count, 0));
+    if (up) { var r = formatRoundUp(digits, exponent); digits = r[0]; exponent = r[1]; }
+    digits = digits.replace(/0+$/, "");
+  }
+  return [digits, exponent];
+}
+function formatFixed(v, decimals, grouped) {
+  var d = formatDecimal(v, decimals, true), digits = d[0], exponent = d[1];
+  var minus = (v < 0 || Object.is(v, -0)) && digits ? "-" : "";
+  var whole = exponent > 0 ? digits.substring(0, exponent).padEnd(exponent, "0") : "0";
+  if (grouped) whole = whole.replace(/\B(?=(\d{3})+$)/g, ",");
+  var fraction = ("0".repeat(Math.max(-exponent, 0)) + digits.substring(Math.max(exponent, 0))).padEnd(decimals, "0").substring(0, decimals);
+  return minus + whole + (decimals > 0 ? "." + fraction : "");
+}
+function formatExponent(v, count) {
+  var d = formatDecimal(v, count, false), digits = d[0].padEnd(count, "0");
+  var minus = (v < 0 || Object.is(v, -0)) && d[0] ? "-" : "", e = d[0] ? d[1] - 1 : 0;
+  return minus + digits[0] + "." + digits.substring(1) + "E" + (e < 0 ? "-" : "+") + String(Math.abs(e)).padStart(3, "0");
+}
+function formatGeneral(v, precision) {
+  if (v === 0) return "0";
+  var d = formatDigits(v, precision), digits = d[0].replace(/0+$/, "") || "0", exponent = d[1], minus = v < 0 ? "-" : "";
+  if (Math.abs(v) < 0.00001 || exponent >= precision)
+    return minus + digits[0] + (digits.length > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
+  if (exponent < 0) return minus + "0." + "0".repeat(-exponent - 1) + digits;
+  if (digits.length <= exponent + 1) return minus + digits.padEnd(exponent + 1, "0");
+  return minus + digits.substring(0, exponent + 1) + "." + digits.substring(exponent + 1);
+}
 function printf(f) {
-  var output = "", next = 1;
-  for (var i = 0; i < f.length; i++) {
+  var output = "", next = 0, values = Array.prototype.slice.call(arguments, 1), i = 0;
+  function arg() { var n = next++; return n >= 0 && n < values.length ? values[n] : 0; }
+  function number() {
+    if (f[i] === "*") { i++; return Math.trunc(arg()); }
+    var j = i;
+    while (i < f.length && f[i] >= "0" && f[i] <= "9") i++;
+    return i > j ? parseInt(f.substring(j, i), 10) : null;
+  }
+  for (; i < f.length; i++) {
     if (f[i] !== "%" || i + 1 >= f.length) { output += f[i]; continue; }
     if (f[++i] === "%") { output += "%"; continue; }
-    var left = false, width = 0, precision = -1;
-    if (f[i] === "-") { left = true; i++; }
-    while (i < f.length && f[i] >= "0" && f[i] <= "9") width = width * 10 + (f.charCodeAt(i++) - 48);
-    if (i < f.length && f[i] === ".") { precision = 0; i++; while (i < f.length && f[i] >= "0" && f[i] <= "9") precision = precision * 10 + (f.charCodeAt(i++) - 48); }
-    var type = f[i].toLowerCase(), v = next < arguments.length ? arguments[next++] : 0, text;
-    if (type === "d") { text = String(Math.trunc(v)); var sign = text[0] === "-" ? "-" : ""; text = text.replace("-", ""); while (text.length < precision) text = "0" + text; text = sign + text; }
-    else if (type === "x") text = Math.trunc(v).toString(16).toUpperCase();
-    else if (type === "f" || type === "n") text = Number(v).toFixed(precision < 0 ? 2 : precision);
-    else if (type === "e") text = Number(v).toExponential((precision < 0 ? 15 : precision) - 1).toUpperCase();
-    else if (type === "g") text = String(Number(Number(v).toPrecision(precision < 0 ? 15 : precision)));
-    else { text = String(v); if (precision >= 0) text = text.substring(0, precision); }
-    while (text.length < width) text = left ? text + " " : " " + text;
-    output += text;
+    var left = false, precision = -1, width = number();
+    if (width !== null && f[i] === ":") { next = width; width = null; i++; }
+    if (width === null) {
+      if (f[i] === "-") { left = true; i++; }
+      width = number();
+    }
+    if (f[i] === ".") { i++; precision = number(); precision = precision === null ? 0 : Math.max(precision, -1); }
+    if (i >= f.length) break;
+    var type = f[i].toLowerCase(), v = arg(), text;
+    if (type === "d" || type === "u" || type === "x") {
+      v = Math.trunc(v);
+      if (type === "d") text = String(Math.abs(v));
+      else text = BigInt.asUintN(64, BigInt(v)).toString(type === "x" ? 16 : 10).toUpperCase();
+      text = (type === "d" && v < 0 ? "-" : "") + text.padStart(precision, "0");
+    } else if ("efgnm".indexOf(type) >= 0) {
+      if (isNaN(v)) text = "Nan";
+      else if (!isFinite(v)) text = v > 0 ? "+Inf" : "-Inf";
+      else if (type === "e") text = formatExponent(v, precision < 0 ? 15 : Math.min(Math.max(precision, 2), 17));
+      else if (type === "g") text = formatGeneral(v, precision < 0 ? 15 : Math.min(Math.max(precision, 2), 15));
+      else text = formatFixed(v, precision < 0 ? 2 : precision, type !== "f") + (type === "m" ? "$" : "");
+    } else {
+      var chars = Array.from(String(v));
+      if (precision >= 0) chars = chars.slice(0, precision);
+      text = chars.join("");
+    }
+    var length = Array.from(text).length, pad = " ".repeat(Math.max(Math.abs(width || 0) - length, 0));
+    output += left ? text + pad : pad + text;
   }
   return output;
 })~")},
@@ -726,9 +1535,76 @@ def read_boolean():
 def read_char():
   return read_text()[:1])~")},
     {tvPython, "format_text", "", rsHelper, "", CODE(R"~(
-# The flowchart's format rules: %d %x %f %e %g %s with "-", width and precision.
+# The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
+# precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+# half away from zero on them.
+def format_digits(v, count):
+  text = "%.*e" % (count - 1, abs(v))
+  mantissa, _, exponent = text.partition("e")
+  return mantissa.replace(".", ""), int(exponent)
+
+# v = 0.digits x 10^exponent, rounded to count digits (count after the point when fixed).
+def format_decimal(v, count, fixed = False):
+  digits, exponent = ("", 0) if v == 0 else format_digits(v, 15)
+  digits = digits.rstrip("0")
+  exponent = exponent + 1 if digits else 0
+  if fixed:
+    count += exponent
+  if count < len(digits):
+    up = count >= 0 and digits[count] >= "5"
+    digits = digits[:max(count, 0)]
+    if up:
+      if digits.strip("9"):
+        k = len(digits.rstrip("9")) - 1
+        digits = digits[:k] + chr(ord(digits[k]) + 1)
+      else:
+        digits, exponent = "1", exponent + 1
+    digits = digits.rstrip("0")
+  return digits, exponent
+
+def format_fixed(v, decimals, grouped):
+  digits, exponent = format_decimal(v, decimals, True)
+  minus = "-" if str(v)[0] == "-" and digits else ""
+  whole = digits[:exponent].ljust(exponent, "0") if exponent > 0 else "0"
+  if grouped:
+    whole = "{:,}".format(int(whole))
+  fraction = ("0" * max(-exponent, 0) + digits[max(exponent, 0):]).ljust(decimals, "0")[:decimals]
+  return minus + whole + ("." + fraction if decimals > 0 else "")
+
+def format_exponent(v, count):
+  digits, exponent = format_decimal(v, count)
+  minus = "-" if str(v)[0] == "-" and digits else ""
+  e = exponent - 1 if digits else 0
+  digits = digits.ljust(count, "0")
+  return "%s%s.%sE%s%03d" % (minus, digits[0], digits[1:], "-" if e < 0 else "+", abs(e))
+
+def format_general(v, precision):
+  if v == 0:
+    return "0"
+  digits, exponent = format_digits(v, precision)
+  digits = digits.rstrip("0") or "0"
+  minus = "-" if v < 0 else ""
+  if abs(v) < 0.00001 or exponent >= precision:
+    return minus + digits[0] + ("." + digits[1:] if len(digits) > 1 else "") + "E" + str(exponent)
+  if exponent < 0:
+    return minus + "0." + "0" * (-exponent - 1) + digits
+  if len(digits) <= exponent + 1:
+    return minus + digits.ljust(exponent + 1, "0")
+  return minus + digits[:exponent + 1] + "." + digits[exponent + 1:]
+
 def format_text(f, *values):
-  output, i, n = "", 0, 0
+  output, i, state = "", 0, [0]
+  def arg():
+    n = state[0]
+    state[0] += 1
+    return values[n] if 0 <= n < len(values) else 0
+  def number(i):
+    if i < len(f) and f[i] == "*":
+      return int(arg()), i + 1
+    j = i
+    while j < len(f) and f[j] in "0123456789":
+      j += 1
+    return (int(f[i:j]) if j > i else None), j
   while i < len(f):
     if f[i] != "%" or i + 1 >= len(f):
       output += f[i]
@@ -739,33 +1615,42 @@ def format_text(f, *values):
       output += "%"
       i += 1
       continue
-    j = i
-    while f[i] in "-0123456789.":
-      i += 1
-    field, kind = f[j:i], f[i].lower()
+    left, precision = False, -1
+    width, i = number(i)
+    if width is not None and i < len(f) and f[i] == ":":
+      state[0], width, i = width, None, i + 1
+    if width is None:
+      if i < len(f) and f[i] == "-":
+        left, i = True, i + 1
+      width, i = number(i)
+    if i < len(f) and f[i] == ".":
+      precision, i = number(i + 1)
+      precision = 0 if precision is None else max(precision, -1)
+    if i >= len(f):
+      break
+    kind = f[i].lower()
     i += 1
-    v = values[n] if n < len(values) else 0
-    n += 1
-    left, field = field.startswith("-"), field.lstrip("-")
-    width, _, precision = field.partition(".")
-    width = int(width) if width else 0
-    precision = int(precision) if precision else (-1 if not _ else 0)
-    if kind == "d":
-      text = str(int(v))
-      if precision > 0:
-        text = ("-" if text[0] == "-" else "") + text.lstrip("-").zfill(precision)
-    elif kind == "x":
-      text = "%X" % int(v)
-    elif kind in "fn":
-      text = "%.*f" % (2 if precision < 0 else precision, v)
-    elif kind == "e":
-      text = "%.*E" % ((15 if precision < 0 else precision) - 1, v)
-    elif kind == "g":
-      text = "%.*G" % (15 if precision < 0 else precision, v)
+    v = arg()
+    if kind in "dux":
+      v = int(v)
+      text = str(abs(v)) if kind == "d" else ("%X" if kind == "x" else "%d") % (v & 0xFFFFFFFFFFFFFFFF)
+      text = ("-" if kind == "d" and v < 0 else "") + text.zfill(precision)
+    elif kind in "efgnm":
+      if v != v:
+        text = "Nan"
+      elif v in (float("inf"), float("-inf")):
+        text = "+Inf" if v > 0 else "-Inf"
+      elif kind == "e":
+        text = format_exponent(v, 15 if precision < 0 else min(max(precision, 2), 17))
+      elif kind == "g":
+        text = format_general(v, 15 if precision < 0 else min(max(precision, 2), 15))
+      else:
+        text = format_fixed(v, 2 if precision < 0 else precision, kind != "f") + ("$" if kind == "m" else "")
     else:
       text = ("true" if v else "false") if isinstance(v, bool) else str(v)
       if precision >= 0:
         text = text[:precision]
+    width = abs(width or 0)
     output += text.ljust(width) if left else text.rjust(width)
   return output)~")},
     {tvPython, "sign", "", rsHelper, "", CODE(R"~(

@@ -66,7 +66,7 @@ TEST(RuntimeHelpers, ChoosesByWholeNamesWithRequirementsInTableOrder)
       {tvFreePascal, "x := Power(2, 3); s := LOADTEXT('a')", {"Classes", "Math", "LoadText"}},
       {tvCpp, "string s = to_string(sqrt(x));", {"<cmath>", "string", "to_string"}},
       {tvCpp, "cout << format_text(\"%d\", std::max(1, 2));",
-       {"<cstdio>", "<cctype>", "<initializer_list>", "cout", "format_text"}},
+       {"<cstdio>", "<initializer_list>", "cout", "format_text"}},
       {tvJava, "x = NodrelRuntime.readInteger(); y = readText();",
        {"java.io", "java.nio.charset", "NodrelRuntime.readText", "NodrelRuntime.readInteger"}},
       {tvJava, "boolean b = (new File(s)).exists();", {"java.io"}},

@@ -82,7 +82,7 @@ std::string OutputStatement(const std::string& format, const std::vector<std::st
   const std::string args = JoinItems(items);
   switch (language) {
     case tvFreePascal:
-      return "Write(Format(" + f + ", [" + (args.empty() ? "" : args.substr(2)) + "]));";
+      return "Write(FormatText(" + f + ", [" + (args.empty() ? "" : args.substr(2)) + "]));";
     case tvCpp:
       return "cout << format_text(" + f + args + ");";
     case tvCSharp:
