@@ -1759,10 +1759,14 @@ struct TWordHash {
 // lengths the words have, so that most of a program's names (x, i, total) need no lookup.
 struct TTriggerMap {
   std::unordered_map<std::string, std::size_t, TWordHash, std::equal_to<>> Words;
-  std::uint64_t Lengths = 0;  // bit n: a word of n characters (63: longer)
+  std::uint64_t Lengths = 0;                // bit n: a word of n characters (63: longer)
+  std::array<bool, 256> FirstChars = {};      // the characters a word begins with
 
   static int LengthBit(std::size_t length) { return static_cast<int>(std::min<std::size_t>(length, 63)); }
-  bool MayHold(std::size_t length) const { return (Lengths >> LengthBit(length) & 1u) != 0; }
+  bool MayHold(std::string_view word) const
+  {
+    return (Lengths >> LengthBit(word.size()) & 1u) != 0 && FirstChars[static_cast<unsigned char>(word[0])];
+  }
   auto find(std::string_view word) const { return Words.find(word); }
   auto end() const { return Words.end(); }
 };
@@ -1777,6 +1781,14 @@ const TTriggerMap& Triggers(TTVCBProgrammingLanguage language)
         TTriggerMap& map = m[piece.Language];
         map.Words.emplace(piece.Language == tvFreePascal ? Lower(word) : std::string(word), i);
         map.Lengths |= std::uint64_t{1} << TTriggerMap::LengthBit(word.size());
+        if (!word.empty()) {
+          // FreePascal ignores case: both cases of the first letter may start the word.
+          map.FirstChars[static_cast<unsigned char>(word[0])] = true;
+          if (piece.Language == tvFreePascal) {
+            map.FirstChars[static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(word[0])))] = true;
+            map.FirstChars[static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(word[0])))] = true;
+          }
+        }
       };
       add(piece.Name);
       ForEachWord(piece.Triggers, add);
@@ -1870,7 +1882,7 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
       word.clear();
       while (end < code.size()) {
         while (end < code.size() && IsNameChar(code[end])) ++end;
-        if (!number && !afterDot && triggers.MayHold(end - i)) {
+        if (!number && !afterDot && triggers.MayHold(code.substr(i, end - i))) {
           std::string_view candidate = code.substr(i, end - i);
           if (language == tvFreePascal) {
             word = Lower(candidate);

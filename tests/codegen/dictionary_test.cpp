@@ -81,7 +81,7 @@ const TExpectedRow ExpectedRows[] = {
     {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
     {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},
     {"f:log2", {"log2", "log2", "&Math.Log(%s, 2)", "&(Math.log(%s) / Math.log(2))", "Math.log2", "math.log2"}},
-    {"f:logn", {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s, %s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},
+    {"f:logn", {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s) * Math.Log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},
     {"f:ln", {"ln", "log", "Math.Log", "Math.log", "Math.log", "math.log"}},
     {"f:exp", {"exp", "exp", "Math.Exp", "Math.exp", "Math.exp", "math.exp"}},
     {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "min"}},

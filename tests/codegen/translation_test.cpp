@@ -255,7 +255,7 @@ TEST(Translation, FunctionCalls) {
       {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
       {"ascharcode(ch)", JAVA, "(int)(ch)"},
       {"aschar(65)", CPP, "(char)(65)"},
-      {"logn(2, r)", CS, "(1 / Math.Log(2, r))"},
+      {"logn(2, r)", CS, "(1 / Math.Log(2) * Math.Log(r))"},  // Math.Log(r, 1) would be NaN, not an infinity
       {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
       {"slength(s) + alength(arr)", CPP, "((int)s.length() + (int)extent<decltype(arr)>::value)"},
       {"isinfinite(r)", JS, "(Math.abs(r) === Infinity)"},  // not true for NaN
