@@ -81,42 +81,13 @@ std::string TranslateReturn(const TTVCBFunctionFlowchart& flowchart, TTVCBProgra
   }
 }
 
-// The variables a line of an assign block writes: the names before ":=" (an element writes its
-// array).
-void AddTarget(std::set<std::string>& names, std::string_view target)
-{
-  names.insert(LowerCaseText(TrimText(target.substr(0, target.find('[')))));
-}
-
 // The names of the variables the function's blocks assign: assignment targets, input targets,
 // call results and loop counters.
 std::set<std::string> AssignedNames(TTVCBFunctionFlowchart& flowchart)
 {
   std::set<std::string> names;
-  flowchart.Root->Body->ForEach([&names](TTVCBProjectObject* block) {
-    switch (block->Kind) {
-      case pokAssign: {
-        const std::string& text = static_cast<const TTVCBProjectObjectAssign*>(block)->Expression;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-          std::size_t end = text.find_first_of("\r\n", start);
-          if (end == std::string::npos) end = text.size();
-          const std::string_view line(text.data() + start, end - start);
-          const std::size_t assign = line.find(":=");
-          if (assign != std::string_view::npos) AddTarget(names, line.substr(0, assign));
-          start = end + 1;
-        }
-        break;
-      }
-      case pokInput:
-        for (const std::string& target : static_cast<const TTVCBProjectObjectInput*>(block)->Variables)
-          AddTarget(names, target);
-        break;
-      case pokCall: AddTarget(names, static_cast<const TTVCBProjectObjectCall*>(block)->AssignTo); break;
-      case pokFor: AddTarget(names, static_cast<const TTVCBProjectObjectFor*>(block)->Iterator); break;
-      default: break;
-    }
-  });
+  bool callsFunctions = false;  // not needed here
+  CollectChangedNames(*flowchart.Root->Body, TTVCBTranslationScope(), names, callsFunctions);
   return names;
 }
 
