@@ -2,9 +2,7 @@
 
 #include "expr/AlgTables.h"
 #include "flowchart/model/BlockKinds.h"
-#ifdef NODREL_HAVE_INTERP
 #include "flowchart/interp/ScriptMessages.h"
-#endif
 
 #include <span>
 #include <stdexcept>
@@ -218,18 +216,14 @@ void CopyLanguageTables(int column)
   CopyColumn(TemplateRows, TemplateNames, column);
 
   NamingRulesText = QString::fromUtf8(MessageRows[0][column]);
-#ifdef NODREL_HAVE_INTERP
   MsgErrorHeading = MessageRows[1][column];
   MsgConditionNotBoolean = MessageRows[2][column];
   MsgForLoopInvalid = MessageRows[3][column];
   MsgInvalidCall = MessageRows[4][column];
   MsgReturnError = MessageRows[5][column];
   MsgInvalidInput = MessageRows[6][column];
-#endif
 
   AlgOutOfMemoryMessage = RunLimitRows[0][column];
-#ifdef NODREL_HAVE_INTERP
   MsgCallDepthExceeded = RunLimitRows[1][column];
   MsgTooManyArrayElements = RunLimitRows[2][column];
-#endif
 }

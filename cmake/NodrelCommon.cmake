@@ -8,23 +8,6 @@ if(NODREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Adds every direct subfolder of DIR (and its subfolders, recursively) that has a CMakeLists.txt.
-function(nodrel_add_subdirs_with_lists dir)
-  file(GLOB_RECURSE lists CONFIGURE_DEPENDS
-       RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
-       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
-  list(SORT lists)
-  foreach(l IN LISTS lists)
-    get_filename_component(sub ${l} DIRECTORY)
-    # A nested folder is added by its parent's CMakeLists.txt, if the parent has one.
-    get_filename_component(parent ${sub} DIRECTORY)
-    if(parent AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${parent}/CMakeLists.txt)
-      continue()
-    endif()
-    add_subdirectory(${dir}/${sub})
-  endforeach()
-endfunction()
-
 # nodrel_add_test(NAME SOURCES... LIBS ... [QT]): one GoogleTest executable registered with CTest.
 # Tests run headless and find their fixtures through NODREL_TEST_DATA (set by
 # tests/support/TestEnvironment.cpp). QT suites get a QApplication and no leak checking

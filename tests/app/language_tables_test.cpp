@@ -2,9 +2,7 @@
 #include "app/LanguageTables.h"
 #include "expr/AlgTables.h"
 #include "flowchart/model/BlockKinds.h"
-#ifdef NODREL_HAVE_INTERP
 #include "flowchart/interp/ScriptMessages.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -31,11 +29,9 @@ std::vector<std::string> AllTables()
     all.push_back(s.toStdString());
   all.push_back(NamingRulesText.toStdString());
   all.push_back(AlgOutOfMemoryMessage);
-#ifdef NODREL_HAVE_INTERP
   for (const std::string* s : {&MsgErrorHeading, &MsgConditionNotBoolean, &MsgForLoopInvalid, &MsgInvalidCall,
                                &MsgReturnError, &MsgInvalidInput, &MsgCallDepthExceeded, &MsgTooManyArrayElements})
     all.push_back(*s);
-#endif
   return all;
 }
 
@@ -43,9 +39,7 @@ void ResetAll()
 {
   ResetAlgTables();
   ResetBlockTexts();
-#ifdef NODREL_HAVE_INTERP
   ResetScriptMessages();
-#endif
   CopyLanguageTables(LanguageTableColumn(QStringLiteral("Polski")));
 }
 
@@ -60,9 +54,7 @@ TEST_F(LanguageTablesTest, PolishTablesMatchTheTextsEachSubsystemStartsWith)
 {
   ResetAlgTables();
   ResetBlockTexts();
-#ifdef NODREL_HAVE_INTERP
   ResetScriptMessages();
-#endif
   const std::vector<std::string> stored = AllTables();
   Packs.Get(QStringLiteral("English")).ApplyLanguageTables();
   EXPECT_NE(AllTables(), stored);

@@ -14,9 +14,7 @@
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Shading.h"
 #include "tests/support/Screenshots.h"
-#ifdef NODREL_HAVE_INTERP
 #include "flowchart/interp/ScriptMessages.h"
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -247,9 +245,7 @@ TEST_F(MainWindowTest, ApplyingALanguageReplacesTheTablesOfEverySubsystem)
     EXPECT_EQ(BlockKindNames[pokStartStop], c.MainProgram);
     EXPECT_EQ(TemplateNames[5], QString::fromUtf8(c.Template));
     EXPECT_TRUE(NamingRulesText.contains(QStringLiteral("Free Pascal")));
-#ifdef NODREL_HAVE_INTERP
     EXPECT_EQ(MsgErrorHeading, c.Heading);
-#endif
     // Qt's own dialog buttons follow.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.QtCancel));
     // The function list shows the main program by its new name.
