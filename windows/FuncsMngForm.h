@@ -3,6 +3,10 @@
 // functions with their declarations, and the content of one block. There is no Cancel: edits
 // go into the project while the user works or when the window closes, however it is closed.
 //
+// The window is a frame: the title, the OK bar, the actions with their shortcuts and the
+// switching between pages. Each page is its own widget (windows/funcsmng/); the members below
+// that name a page's controls point into that page, by the names the rest of the program knows.
+//
 // The main window creates it once and calls:
 //   ShowPage(0) then exec()   project properties (from the file menu)
 //   ShowPage(1) then exec()   functions (insert-function command)
@@ -10,21 +14,18 @@
 //   ProjectReplaced()         whenever the editor's project is replaced
 
 #include "expr/Completion.h"
-#include "ui/theme/Palette.h"
 #include "windows/DeclarationRows.h"
-#include "windows/FuncsMngTexts.h"
 #include "windows/SectionRows.h"
+#include "windows/funcsmng/PageContext.h"
 
 #include <QDialog>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class ITVCBAlgorithmEditor;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -33,46 +34,17 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTableWidget;
 class QsciScintilla;
+class TBlockContentPage;
 class TClickLabel;
-class TFunctionListDelegate;
-class TGridCellDelegate;
+class TFunctionsPage;
 class TLineSplitter;
-class TPaintPanel;
+class TProjectPage;
+class TSectionPage;
 class TStatementCompletion;
-class TTVCBAlgorithmProject;
 class TTVCBButton;
-class TTVCBFunctionFlowchart;
 class TTVCBProjectObject;
 class TtvPopupMenu;
 class TtvxUWPSwitch;
-
-// What the window needs of the main window; every member may be left empty.
-struct TFuncsMngHost {
-  // The editor whose project is edited.
-  ITVCBAlgorithmEditor* Editor = nullptr;
-  // Texts of the current language; English when empty.
-  TTextLookup Text;
-  // The naming-rules message of the current language.
-  std::function<QString()> NamingRules;
-  // The main window's colour scheme and accent.
-  std::function<TTVCBPalette()> ColorScheme;
-  std::function<TColor()> AccentColor;
-  // The login of the user when this copy is a student's in a classroom test, else nothing.
-  std::function<std::optional<QString>()> StudentLogin;
-  // After every commit: the main window refreshes its function list and the editor's zoom.
-  std::function<void()> Applied;
-  // After the properties page is committed: the file menu repaints its information page.
-  std::function<void()> PropertiesApplied;
-};
-
-// A question with two own buttons; the answer is 6 for the first button, 7 for the second.
-struct TTaskDialogRequest {
-  QString Title;
-  QString Text;
-  QString FirstButton;
-  QString SecondButton;
-  bool Error = false;
-};
 
 class TFuncsMngForm : public QDialog {
   Q_OBJECT
@@ -122,26 +94,34 @@ public:
   // Runs the enabled rules of every action.
   void UpdateActions();
 
+  // The pages.
+  TProjectPage& ProjectPage() { return *FProjectPage; }
+  TFunctionsPage& FunctionsPage() { return *FFunctionsPage; }
+  TBlockContentPage& BlockContentPage() { return *FBlockPage; }
+  TSectionPage& SectionPage();
+
   // State, for the main window and tests.
-  TTVCBProjectObject* EditedBlock() const { return FEditedBlock; }
-  std::int64_t GridFuncIndex() const { return FGridFuncIndex; }
+  TTVCBProjectObject* EditedBlock() const;
+  std::int64_t GridFuncIndex() const;
   int CurrentPage() const;
   int CurrentBlockPage() const;
-  int CurrentTab() const { return FTab; }
-  bool GridShown() const { return FGridShown; }
+  int CurrentTab() const;
+  bool GridShown() const;
   TDeclarationPickLists PickLists() const;
   std::vector<TDeclarationRow> GridRows() const;
   std::vector<TSectionRow> SectionRows() const;
   // Balances the section page: each part keeps at least a third.
   void BalanceSectionPage();
 
-  TTVCBSynCompletionList& CompletionList() { return *FCompletionList; }
-  TStatementCompletion& Completion() { return *FCompletion; }
-  TtvPopupMenu& ReturnTypeMenu() { return *FReturnTypeMenu; }
+  TTVCBSynCompletionList& CompletionList();
+  TStatementCompletion& Completion();
+  TtvPopupMenu& ReturnTypeMenu();
 
-  // The window's controls, by the names the rest of the program knows them by.
+  // The window's own controls.
   QLabel* lbTitle;
   QStackedWidget* MngNotebook;
+  TTVCBButton* FButtonOK;
+  // The pages' controls, by the names the rest of the program knows them by.
   QLineEdit* edtName;
   QLineEdit* edtAuthor;
   QPlainTextEdit* edtDesc;
@@ -169,6 +149,7 @@ public:
   TLineSplitter* Splitter2;
   TClickLabel* lbOutputFormatTitle;
   QLabel* lbCallFormatTitle;
+  TTVCBButton* FButtonKindFunc;
 
   QAction* acNewFunc;
   QAction* acRemoveFunc;
@@ -181,77 +162,24 @@ public:
   QAction* acNewCond;
   QAction* acRemoveCond;
 
-  TTVCBButton* FButtonOK;
-  TTVCBButton* FButtonKindFunc;
-
 protected:
   void done(int result) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  QString Text(std::uint64_t id) const;
-  TTVCBAlgorithmProject* Project() const;
-  TTVCBFunctionFlowchart* SelectedFunction() const;
-  TTVCBPalette Scheme() const;
-  TColor Accent() const;
-
+  void CreateActions();
   void CreatePages();
-  QWidget* CreatePropertiesPage();
-  QWidget* CreateFunctionsPage();
-  QWidget* CreateBlockPage();
-  QWidget* CreateSectionPage();
-  TTVCBButton* CreateToolButton(QWidget* parent, QAction* action, int glyphSize, int glyph);
+  // The pages' controls under their old names.
+  void NameControls();
   QAction* CreateAction(const QKeySequence& shortcut, void (TFuncsMngForm::*run)());
-
-  void LoadProperties();
-  void FillFunctionList();
-  void FunctionSelected();
-  void LoadGrid();
-  void AppendGridRow(const TDeclarationRow& row);
-  void AppendSectionRow(const TSectionRow& row);
-  void BuildCompletionList();
-  void LoadBlockPage(int page);
-  void PlaceStatementEditor(int page);
   void FormClose();
-  // Asks for a name until it is valid or the user gives up; the answer, or nothing.
-  std::optional<QString> AskName(const QString& caption, const QString& prompt,
-                                 const QString& initial, std::int64_t functionIndex,
-                                 const std::function<QString(const QString&)>& makeName);
-  void RefuseName(const QString& name, bool& retry);
-  void MarkProjectModified();
-  // Stores a text into a block field; a real change marks the project modified.
-  void StoreField(std::string& field, const std::string& value);
-  void StoreBlockText(QObject* sender);
-  void ApplyGridColors(QTableWidget& grid, int titleHeight);
-  void RepaintEditFrames();
 
   TFuncsMngHost FHost;
-  TTVCBProjectObject* FEditedBlock = nullptr;
-  std::int64_t FGridFuncIndex = -1;
-  std::unique_ptr<TTVCBSynCompletionList> FCompletionList;
-  std::unique_ptr<TtvPopupMenu> FReturnTypeMenu;
-  TStatementCompletion* FCompletion = nullptr;
-  QStringList FCompletionNames;
-  int FTab = 0;
-  bool FGridShown = false;
-  bool FLoadingGrid = false;
+  TFuncsMngPageContext FContext;
   bool FClosing = false;
-
-  QStackedWidget* FGridStack = nullptr;
-  TGridCellDelegate* FDataDelegate = nullptr;
-  TGridCellDelegate* FSectionDelegate = nullptr;
-  TFunctionListDelegate* FFunctionDelegate = nullptr;
-  TPaintPanel* FTabStrip = nullptr;
-  QWidget* FAssignHost = nullptr;
-  QWidget* FSectionCodeHost = nullptr;
-  std::vector<TPaintPanel*> FFramePanels;
-  // The edits framed on each block page.
-  std::array<std::vector<QWidget*>, 9> FFrameEdits;
-  std::vector<TTVCBButton*> FButtons;
-  std::vector<QLabel*> FAccentLabels;
-  // Labels whose texts come from the language: widget and text id.
-  std::vector<std::pair<QLabel*, std::uint64_t>> FLabelTexts;
+  TProjectPage* FProjectPage = nullptr;
+  TFunctionsPage* FFunctionsPage = nullptr;
+  TBlockContentPage* FBlockPage = nullptr;
 };
