@@ -44,73 +44,97 @@ QString SecondsCaption(double milliseconds, const QLocale& locale)
   return plain.toString(milliseconds / 1000.0, 'g', QLocale::FloatingPointShortest) + QStringLiteral(" s");
 }
 
-void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context)
-{
-  const TNDEditorRuleContext c = context;
-  const auto rule = [&list](const char* name, TNDActionList::TUpdateRule r) {
-    list.SetUpdateRule(ActionIndex(name), std::move(r));
-  };
-  const auto running = [c] { return Ask(c.Running); };
-  const auto chart = [c]() -> TTVCBFunctionFlowchart* { return c.Flowchart ? c.Flowchart() : nullptr; };
-  const auto selected = [chart]() -> TTVCBProjectObject* {
-    TTVCBFunctionFlowchart* f = chart();
-    return f != nullptr ? f->Selected : nullptr;
-  };
-  const auto editable = [selected, running] {
-    const TTVCBProjectObject* b = selected();
-    return b != nullptr && !running() && !b->LockModifing;
-  };
-  const auto preview = [c] { return Ask(c.Preview); };
-  const auto dragging = [c] { return Ask(c.Dragging); };
-  const auto insertKind = [c] { return Get<int>(c.InsertKind, 0); };
-  const auto zoom = [c] { return Get<double>(c.Zoom, 1.0); };
+namespace {
 
-  // Edit commands.
-  const auto copyable = [selected, running] {
-    const TTVCBProjectObject* b = selected();
-    return b != nullptr && b->Kind != pokStartStop && !running();
-  };
-  rule("acCopy", [=](QAction& a) { a.setEnabled(copyable()); });
-  rule("acCut", [=](QAction& a) {
-    const TTVCBFunctionFlowchart* f = chart();
-    a.setEnabled(copyable() && f->SelectedList != nullptr);
+// What the rules ask, each answered from the context at the moment of the update. Every rule
+// keeps its own copy of the context.
+struct TRuleQueries
+{
+  TNDEditorRuleContext C;
+
+  bool Running() const { return Ask(C.Running); }
+  TTVCBFunctionFlowchart* Chart() const { return C.Flowchart ? C.Flowchart() : nullptr; }
+  TTVCBProjectObject* Selected() const
+  {
+    TTVCBFunctionFlowchart* f = Chart();
+    return f != nullptr ? f->Selected : nullptr;
+  }
+  bool Editable() const
+  {
+    const TTVCBProjectObject* b = Selected();
+    return b != nullptr && !Running() && !b->LockModifing;
+  }
+  bool Copyable() const
+  {
+    const TTVCBProjectObject* b = Selected();
+    return b != nullptr && b->Kind != pokStartStop && !Running();
+  }
+  bool Preview() const { return Ask(C.Preview); }
+  bool Dragging() const { return Ask(C.Dragging); }
+  int InsertKind() const { return Get<int>(C.InsertKind, 0); }
+  double Zoom() const { return Get<double>(C.Zoom, 1.0); }
+};
+
+// Sets the update rule of the named command.
+class TRuleSetter
+{
+ public:
+  explicit TRuleSetter(TNDActionList& list) : FList(list) {}
+  void operator()(const char* name, TNDActionList::TUpdateRule rule) const
+  {
+    FList.SetUpdateRule(ActionIndex(name), std::move(rule));
+  }
+
+ private:
+  TNDActionList& FList;
+};
+
+void InstallEditRules(const TRuleSetter& rule, const TRuleQueries& q)
+{
+  rule("acCopy", [q](QAction& a) { a.setEnabled(q.Copyable()); });
+  rule("acCut", [q](QAction& a) {
+    const TTVCBFunctionFlowchart* f = q.Chart();
+    a.setEnabled(q.Copyable() && f->SelectedList != nullptr);
   });
-  rule("acPaste", [=](QAction& a) {
-    const TTVCBFunctionFlowchart* f = chart();
-    a.setEnabled(f != nullptr && f->Clipboard && f->Clipboard->CanPaste() && !running());
+  rule("acPaste", [q](QAction& a) {
+    const TTVCBFunctionFlowchart* f = q.Chart();
+    a.setEnabled(f != nullptr && f->Clipboard && f->Clipboard->CanPaste() && !q.Running());
   });
-  rule("acDelete", [=](QAction& a) {
-    const TTVCBFunctionFlowchart* f = chart();
-    a.setEnabled(copyable() && f->SelectedList != nullptr && !f->Selected->LockDeleting);
+  rule("acDelete", [q](QAction& a) {
+    const TTVCBFunctionFlowchart* f = q.Chart();
+    a.setEnabled(q.Copyable() && f->SelectedList != nullptr && !f->Selected->LockDeleting);
   });
-  rule("acUndo", [=](QAction& a) {
-    const TTVCBFunctionFlowchart* f = chart();
-    a.setEnabled(f != nullptr && f->Clipboard && f->Clipboard->CanUndo() && !running());
+  rule("acUndo", [q](QAction& a) {
+    const TTVCBFunctionFlowchart* f = q.Chart();
+    a.setEnabled(f != nullptr && f->Clipboard && f->Clipboard->CanUndo() && !q.Running());
   });
-  rule("acRedo", [=](QAction& a) {
-    const TTVCBFunctionFlowchart* f = chart();
-    a.setEnabled(f != nullptr && f->Clipboard && f->Clipboard->CanRedo() && !running());
+  rule("acRedo", [q](QAction& a) {
+    const TTVCBFunctionFlowchart* f = q.Chart();
+    a.setEnabled(f != nullptr && f->Clipboard && f->Clipboard->CanRedo() && !q.Running());
   });
-  rule("acClearClipbrd", [=](QAction& a) {
-    const TTVCBFunctionFlowchart* f = chart();
+  rule("acClearClipbrd", [q](QAction& a) {
+    const TTVCBFunctionFlowchart* f = q.Chart();
     const bool any = f != nullptr && f->Clipboard
                      && (f->Clipboard->CanUndo() || f->Clipboard->CanRedo() || f->Clipboard->CanPaste());
-    a.setEnabled(any && !running());
+    a.setEnabled(any && !q.Running());
   });
-  rule("acBlockContent", [=](QAction& a) { a.setEnabled(editable()); });
+  rule("acBlockContent", [q](QAction& a) { a.setEnabled(q.Editable()); });
+}
 
-  // Formatting commands follow the selected block's font.
+// Formatting commands follow the selected block's font.
+void InstallFormatRules(const TRuleSetter& rule, const TRuleQueries& q)
+{
   for (const char* name : {"acFontNameDef", "acFontColor", "acShapeBorder", "acShapeFill", "acShapeStyles",
                            "acShapeFillNone", "acShapeFillColor", "acShapeBorderColor", "acShapeStylesReset"})
-    rule(name, [=](QAction& a) { a.setEnabled(editable()); });
-  rule("acFontName", [=](QAction& a) {
-    a.setEnabled(editable());
-    if (const TTVCBProjectObject* b = selected())
+    rule(name, [q](QAction& a) { a.setEnabled(q.Editable()); });
+  rule("acFontName", [q](QAction& a) {
+    a.setEnabled(q.Editable());
+    if (const TTVCBProjectObject* b = q.Selected())
       a.setText(QString::fromStdString(b->Font.Name));
   });
-  rule("acFontSize", [=](QAction& a) {
-    a.setEnabled(editable());
-    if (const TTVCBProjectObject* b = selected())
+  rule("acFontSize", [q](QAction& a) {
+    a.setEnabled(q.Editable());
+    if (const TTVCBProjectObject* b = q.Selected())
       a.setText(QString::number(b->Font.Size));
   });
   const struct
@@ -121,67 +145,76 @@ void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context
                 {"acFontStrikeout", fsStrikeOut}};
   for (const auto& s : styles) {
     const TFontStyle style = s.Style;
-    rule(s.Name, [=](QAction& a) {
-      const bool on = editable();
+    rule(s.Name, [q, style](QAction& a) {
+      const bool on = q.Editable();
       a.setEnabled(on);
-      a.setChecked(on && selected()->Font.Styles.Has(style));
+      a.setChecked(on && q.Selected()->Font.Styles.Has(style));
     });
   }
+}
 
-  // Run commands.
-  rule("acAlgPreview", [=](QAction& a) { a.setEnabled(!preview()); });
-  rule("acAlgClosePreview", [=](QAction& a) { a.setEnabled(preview() && !running()); });
-  rule("acAlgRun", [=](QAction& a) {
-    a.setEnabled(preview() && !Ask(c.Waiting) && (!running() || Ask(c.StepMode) || Ask(c.Paused)));
-    if (c.SetFunctionListEnabled)
-      c.SetFunctionListEnabled(!running());
+void InstallRunRules(const TRuleSetter& rule, const TRuleQueries& q)
+{
+  rule("acAlgPreview", [q](QAction& a) { a.setEnabled(!q.Preview()); });
+  rule("acAlgClosePreview", [q](QAction& a) { a.setEnabled(q.Preview() && !q.Running()); });
+  rule("acAlgRun", [q](QAction& a) {
+    a.setEnabled(q.Preview() && !Ask(q.C.Waiting) && (!q.Running() || Ask(q.C.StepMode) || Ask(q.C.Paused)));
+    if (q.C.SetFunctionListEnabled)
+      q.C.SetFunctionListEnabled(!q.Running());
   });
-  rule("acAlgPause", [=](QAction& a) { a.setEnabled(preview() && Ask(c.TimerOn)); });
-  rule("acAlgStop", [=](QAction& a) { a.setEnabled(preview() && running()); });
-  rule("acAlgSteps", [=](QAction& a) {
-    a.setEnabled(preview() && !running());
-    a.setChecked(Ask(c.StepMode));
+  rule("acAlgPause", [q](QAction& a) { a.setEnabled(q.Preview() && Ask(q.C.TimerOn)); });
+  rule("acAlgStop", [q](QAction& a) { a.setEnabled(q.Preview() && q.Running()); });
+  rule("acAlgSteps", [q](QAction& a) {
+    a.setEnabled(q.Preview() && !q.Running());
+    a.setChecked(Ask(q.C.StepMode));
   });
-  rule("acAlgStepTime", [=](QAction& a) {
-    a.setEnabled(preview() && !running());
-    a.setText(SecondsCaption(Get<std::int32_t>(c.StepInterval, 1000), Get<QLocale>(c.Locale, QLocale::c())));
+  rule("acAlgStepTime", [q](QAction& a) {
+    a.setEnabled(q.Preview() && !q.Running());
+    a.setText(SecondsCaption(Get<std::int32_t>(q.C.StepInterval, 1000), Get<QLocale>(q.C.Locale, QLocale::c())));
   });
+}
 
-  // Zoom.
+void InstallZoomRules(const TRuleSetter& rule, const TRuleQueries& q)
+{
   // Enabled while a step stays within 0.1 to 3.0.
-  rule("acViewZoomOut", [=](QAction& a) { a.setEnabled(ZoomTenths(zoom()) > MinZoomTenths && !running()); });
-  rule("acViewZoomIn", [=](QAction& a) { a.setEnabled(ZoomTenths(zoom()) < MaxZoomTenths && !running()); });
+  rule("acViewZoomOut", [q](QAction& a) { a.setEnabled(ZoomTenths(q.Zoom()) > MinZoomTenths && !q.Running()); });
+  rule("acViewZoomIn", [q](QAction& a) { a.setEnabled(ZoomTenths(q.Zoom()) < MaxZoomTenths && !q.Running()); });
   rule("acViewZoomLabel",
-       [=](QAction& a) { a.setText(QString::number(std::lround(zoom() * 100.0)) + QLatin1Char('%')); });
-  rule("acViewZoomReset", [=](QAction& a) {
+       [q](QAction& a) { a.setText(QString::number(std::lround(q.Zoom() * 100.0)) + QLatin1Char('%')); });
+  rule("acViewZoomReset", [q](QAction& a) {
     // Hiding an action disables it, and the list's own pass would keep it so once it shows
     // again: its enabled state follows its visibility.
-    const bool shown = std::fabs(zoom() - 1.0) > 1e-9 && !running();
+    const bool shown = std::fabs(q.Zoom() - 1.0) > 1e-9 && !q.Running();
     a.setEnabled(shown);
     a.setVisible(shown);
-    if (c.SetZoomResetButtonVisible)
-      c.SetZoomResetButtonVisible(a.isVisible());
+    if (q.C.SetZoomResetButtonVisible)
+      q.C.SetZoomResetButtonVisible(a.isVisible());
   });
+}
 
-  // Status line.
-  rule("acUpdateStatusBar", [=](QAction&) {
-    if (!c.SetStatus || !c.Text)
+void InstallStatusRule(const TRuleSetter& rule, const TRuleQueries& q)
+{
+  rule("acUpdateStatusBar", [q](QAction&) {
+    if (!q.C.SetStatus || !q.C.Text)
       return;
-    if (dragging()) {
-      const int kind = insertKind();
+    if (q.Dragging()) {
+      const int kind = q.InsertKind();
       const QString name = kind >= 0 && kind < BlockKindCount
                                ? QString::fromStdString(BlockKindNames[static_cast<std::size_t>(kind)])
                                : QString();
-      c.SetStatus(c.Text(1002) + QStringLiteral(": ") + name);
+      q.C.SetStatus(q.C.Text(1002) + QStringLiteral(": ") + name);
     } else {
-      c.SetStatus(c.Text(1700));
+      q.C.SetStatus(q.C.Text(1700));
     }
   });
+}
 
-  // Insert commands: the checked one is the kind the insert tool places.
-  rule("acInsertSelect", [=](QAction& a) {
-    a.setEnabled(!running());
-    a.setChecked(!dragging());
+// Insert commands: the checked one is the kind the insert tool places.
+void InstallInsertRules(TNDActionList& list, const TRuleSetter& rule, const TRuleQueries& q)
+{
+  rule("acInsertSelect", [q](QAction& a) {
+    a.setEnabled(!q.Running());
+    a.setChecked(!q.Dragging());
   });
   const struct
   {
@@ -200,38 +233,64 @@ void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context
     list.Action(name)->setCheckable(true);
   for (const auto& ins : inserts) {
     const int kind = ins.Kind;
-    rule(ins.Name, [=](QAction& a) {
-      a.setEnabled(!running());
-      a.setChecked(dragging() && insertKind() == kind);
+    rule(ins.Name, [q, kind](QAction& a) {
+      a.setEnabled(!q.Running());
+      a.setChecked(q.Dragging() && q.InsertKind() == kind);
     });
   }
   // A function may only be called from the main program.
-  rule("acInsertBlockCall", [=](QAction& a) {
-    a.setEnabled(!running() && Get<std::int64_t>(c.ActiveIndex, 0) == 0);
+  rule("acInsertBlockCall", [q](QAction& a) {
+    a.setEnabled(!q.Running() && Get<std::int64_t>(q.C.ActiveIndex, 0) == 0);
     if (a.isEnabled())
-      a.setChecked(dragging() && insertKind() == pokCall);
+      a.setChecked(q.Dragging() && q.InsertKind() == pokCall);
   });
+}
 
-  rule("acViewPalette", [=](QAction& a) {
-    a.setEnabled(!Ask(c.PaletteVisible) && !Ask(c.FileMenuOpen)
-                 && (!running() || Ask(c.Paused) || Ask(c.Waiting)));
+void InstallPaletteRule(const TRuleSetter& rule, const TRuleQueries& q)
+{
+  rule("acViewPalette", [q](QAction& a) {
+    a.setEnabled(!Ask(q.C.PaletteVisible) && !Ask(q.C.FileMenuOpen)
+                 && (!q.Running() || Ask(q.C.Paused) || Ask(q.C.Waiting)));
   });
+}
 
-  // Classroom commands on the selected block (teacher only).
-  rule("acCollabInsertSection", [=](QAction& a) {
-    a.setEnabled(Ask(c.Teacher) && !running());
-    a.setChecked(dragging() && insertKind() == pokSection);
+// Classroom commands on the selected block (teacher only).
+void InstallClassroomRules(const TRuleSetter& rule, const TRuleQueries& q)
+{
+  rule("acCollabInsertSection", [q](QAction& a) {
+    a.setEnabled(Ask(q.C.Teacher) && !q.Running());
+    a.setChecked(q.Dragging() && q.InsertKind() == pokSection);
   });
-  const auto lockable = [=] {
-    const TTVCBProjectObject* b = selected();
-    return Ask(c.Teacher) && !running() && b != nullptr && b->Kind != pokStartStop && b->Kind != pokSection;
+  const auto lockable = [q] {
+    const TTVCBProjectObject* b = q.Selected();
+    return Ask(q.C.Teacher) && !q.Running() && b != nullptr && b->Kind != pokStartStop && b->Kind != pokSection;
   };
-  rule("acCollabBlockDel", [=](QAction& a) { a.setEnabled(lockable() && !selected()->LockDeleting); });
-  rule("acCollabUnblockDel", [=](QAction& a) { a.setEnabled(lockable() && selected()->LockDeleting); });
-  rule("acCollabBlockLook", [=](QAction& a) { a.setEnabled(lockable() && !selected()->LockModifing); });
-  rule("acCollabUnblockLook", [=](QAction& a) { a.setEnabled(lockable() && selected()->LockModifing); });
+  rule("acCollabBlockDel", [q, lockable](QAction& a) { a.setEnabled(lockable() && !q.Selected()->LockDeleting); });
+  rule("acCollabUnblockDel", [q, lockable](QAction& a) { a.setEnabled(lockable() && q.Selected()->LockDeleting); });
+  rule("acCollabBlockLook", [q, lockable](QAction& a) { a.setEnabled(lockable() && !q.Selected()->LockModifing); });
+  rule("acCollabUnblockLook", [q, lockable](QAction& a) { a.setEnabled(lockable() && q.Selected()->LockModifing); });
+}
 
-  // Console commands that need messages.
+// Console commands that need messages.
+void InstallConsoleRules(const TRuleSetter& rule, const TRuleQueries& q)
+{
   for (const char* name : {"acConsoleClear", "acConsoleCopyLast"})
-    rule(name, [=](QAction& a) { a.setEnabled(!running() && Get<int>(c.ConsoleMessages, 0) > 0); });
+    rule(name, [q](QAction& a) { a.setEnabled(!q.Running() && Get<int>(q.C.ConsoleMessages, 0) > 0); });
+}
+
+}  // namespace
+
+void InstallEditorRules(TNDActionList& list, const TNDEditorRuleContext& context)
+{
+  const TRuleSetter rule(list);
+  const TRuleQueries q{context};
+  InstallEditRules(rule, q);
+  InstallFormatRules(rule, q);
+  InstallRunRules(rule, q);
+  InstallZoomRules(rule, q);
+  InstallStatusRule(rule, q);
+  InstallInsertRules(list, rule, q);
+  InstallPaletteRule(rule, q);
+  InstallClassroomRules(rule, q);
+  InstallConsoleRules(rule, q);
 }

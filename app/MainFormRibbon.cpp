@@ -158,6 +158,316 @@ TtvPopupMenu* NewMenu(QObject* owner, const char* name, int width, bool grip, bo
   return menu;
 }
 
+// The font family gallery, after the command that resets the block to the theme's font.
+TtvPopupMenu* NewFontNameMenu(QObject* owner, QAction* themeFont)
+{
+  TtvPopupMenu* menu = NewMenu(owner, "FontNameMenu", 220, true, true);
+  AddItem(menu->Items(), mitSeparator, QStringLiteral("Motyw systemowy"));
+  AddActionItem(menu->Items(), themeFont);
+  AddItem(menu->Items(), mitSeparator, QStringLiteral("Wszystkie czcionki"));
+  TtvBaseMenuItem* gallery = AddItem(menu->Items(), mitGallery);
+  TtvGalleryMenuOpts& o = gallery->GalleryOpts();
+  o.SetFitItemsToRow(true);
+  o.SetRowsVisible(10);
+  o.SetItemsHeight(30);
+  o.SetShowText(true);
+  o.SetSizeGripFollow(true);
+  for (const QString& family : SystemFontFamilies()) {
+    TtvBaseMenuItem* cell = AddItem(gallery->Items(), mitGalleryBtn, family);
+    cell->SetAllowDown(true);
+    cell->SetHint(QString::fromUtf8("<b>Podgląd czcionki</b><br><br><font name=\"%1\">Zażółć gęślą jaźń.</font>")
+                      .arg(family));
+  }
+  return menu;
+}
+
+TtvPopupMenu* NewFontSizeMenu(QObject* owner)
+{
+  TtvPopupMenu* menu = NewMenu(owner, "FontSizeMenu", 80, true, true);
+  TtvBaseMenuItem* gallery = AddItem(menu->Items(), mitGallery);
+  TtvGalleryMenuOpts& o = gallery->GalleryOpts();
+  o.SetFitItemsToRow(true);
+  o.SetRowsVisible(10);
+  o.SetItemsHeight(24);
+  o.SetShowText(true);
+  o.SetSizeGripFollow(true);
+  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 36, 48, 52, 64, 72})
+    AddItem(gallery->Items(), mitGalleryBtn, QString::number(size))->SetAllowDown(true);
+  return menu;
+}
+
+// The two characteristic step times, then the step times in milliseconds in three galleries
+// of short, medium and long ones.
+TtvPopupMenu* NewStepTimeMenu(QObject* owner, const std::vector<int>& stepTimes)
+{
+  TtvPopupMenu* menu = NewMenu(owner, "StepTimeMenu", 200, true, false);
+  TtvMenuItems& items = menu->Items();
+  AddItem(items, mitSeparator, QStringLiteral("Charakterystyczny czas trwania"));
+  AddItem(items, mitButton, QString::fromUtf8("Domyślny"))
+      ->SetHint(QString::fromUtf8("Domyślny czas trwania wynosi <b>1 sekundę</b>."));
+  AddItem(items, mitButton, QString::fromUtf8("Natychmiastowe działanie"))
+      ->SetHint(QString::fromUtf8("Natychmiastowe działanie jest równoznaczne z <b>1 milisekundą</b>."));
+  const struct
+  {
+    const char* Header;
+    int First;
+    int Count;
+  } groups[] = {{"Krótki czas trwania", 0, 14}, {"Średni czas trwania", 14, 12}, {"Długi czas trwania", 26, 9}};
+  const QLocale locale;  // the format in effect while the window is built
+  for (const auto& g : groups) {
+    AddItem(items, mitSeparator, QString::fromUtf8(g.Header));
+    TtvBaseMenuItem* gallery = AddItem(items, mitGallery);
+    TtvGalleryMenuOpts& o = gallery->GalleryOpts();
+    o.SetItemsWidth(50);
+    o.SetRowsVisible(2);
+    o.SetItemsHeight(30);
+    o.SetShowText(true);
+    o.SetSizeGripFollow(g.First == 26);
+    for (int i = g.First; i < g.First + g.Count; ++i) {
+      const double seconds = stepTimes[static_cast<std::size_t>(i)] / 1000.0;
+      AddItem(gallery->Items(), mitGalleryBtn,
+              locale.toString(seconds, 'g', QLocale::FloatingPointShortest) + QStringLiteral(" s"))
+          ->SetAllowDown(true);
+    }
+  }
+  return menu;
+}
+
+// The border colour command, then galleries of the four dash styles and of the widths 1 to 15,
+// drawn by the preview images (the dashes first, then the widths).
+TtvPopupMenu* NewBorderMenu(QObject* owner, QAction* borderColor, TtvImageList* swatches, TtvImageList* previews)
+{
+  TtvPopupMenu* menu = NewMenu(owner, "BorderMenu", 150, true, false);
+  menu->SetImages(swatches);
+  TtvMenuItems& items = menu->Items();
+  AddActionItem(items, borderColor)->SetImageIndex(2);
+  AddItem(items, mitSeparator, QStringLiteral("Kreski"));
+  TtvBaseMenuItem* dash = AddItem(items, mitGallery);
+  dash->GalleryOpts().SetItemsWidth(110);
+  dash->GalleryOpts().SetRowsVisible(2);
+  dash->GalleryOpts().SetItemsHeight(35);
+  dash->GalleryOpts().SetShowText(false);
+  dash->GalleryOpts().SetItemsImages(previews);
+  for (int i = 0; i <= 3; ++i) {
+    TtvBaseMenuItem* cell = AddItem(dash->Items(), mitGalleryBtn, QString::number(i));
+    cell->SetHint(QString::number(i));
+    cell->SetImageIndex(i);
+    cell->SetAllowDown(true);
+  }
+  AddItem(items, mitSeparator, QString::fromUtf8("Grubość"));
+  TtvBaseMenuItem* width = AddItem(items, mitGallery);
+  width->GalleryOpts().SetItemsWidth(110);
+  width->GalleryOpts().SetRowsVisible(3);
+  width->GalleryOpts().SetItemsHeight(35);
+  width->GalleryOpts().SetShowText(false);
+  width->GalleryOpts().SetSizeGripFollow(true);
+  width->GalleryOpts().SetItemsImages(previews);
+  for (int i = 1; i <= 15; ++i) {
+    TtvBaseMenuItem* cell = AddItem(width->Items(), mitGalleryBtn, QString::number(i));
+    cell->SetHint(QString::number(i) + QStringLiteral(" pt"));
+    cell->SetImageIndex(i + 3);
+    cell->SetAllowDown(true);
+  }
+  return menu;
+}
+
+// The reset command, then a gallery of the block kinds' default styles.
+TtvPopupMenu* NewStyleMenu(QObject* owner, QAction* reset, TtvImageList* previews)
+{
+  TtvPopupMenu* menu = NewMenu(owner, "StyleMenu", 290, true, false);
+  menu->SetImages(previews);
+  AddActionItem(menu->Items(), reset);
+  AddItem(menu->Items(), mitSeparator, QString::fromUtf8("Biblioteka stylów"));
+  TtvBaseMenuItem* gallery = AddItem(menu->Items(), mitGallery);
+  gallery->GalleryOpts().SetItemsWidth(130);
+  gallery->GalleryOpts().SetRowsVisible(2);
+  gallery->GalleryOpts().SetItemsHeight(90);
+  gallery->GalleryOpts().SetShowText(false);
+  gallery->GalleryOpts().SetSizeGripFollow(true);
+  gallery->GalleryOpts().SetItemsImages(previews);
+  const int kinds[] = {0, 1, 2, 3, 7, 8, 16};
+  for (int i = 0; i < 7; ++i) {
+    TtvBaseMenuItem* cell = AddItem(gallery->Items(), mitGalleryBtn, QString::number(kinds[i]));
+    cell->SetHint(QString::number(kinds[i]));
+    cell->SetImageIndex(i);
+    cell->SetAllowDown(true);
+  }
+  return menu;
+}
+
+// The ribbon's tabs and groups get their first captions from the Polish texts; applying the
+// language replaces them.
+class TRibbonFiller
+{
+ public:
+  TRibbonFiller(TTVCBRibbonTabs& tabs, TNDActionList& actions)
+      : FTabs(tabs), FActions(actions), FPolish(TNDLanguagePack::CreatePolish())
+  {
+  }
+  QAction* Act(const char* name) const { return FActions.Action(name); }
+  TTVCBRibbonTab* Tab(int id)
+  {
+    TTVCBRibbonTab* t = FTabs.Add();
+    t->SetCaption(FPolish->GetText(static_cast<std::uint64_t>(id)));
+    return t;
+  }
+  TTVCBRibbonGroup* Group(TTVCBRibbonTab* t, int id)
+  {
+    TTVCBRibbonGroup* g = t->Groups.Add();
+    g->SetCaption(id == 0 ? QString() : FPolish->GetText(static_cast<std::uint64_t>(id)));
+    return g;
+  }
+
+ private:
+  TTVCBRibbonTabs& FTabs;
+  TNDActionList& FActions;
+  const std::unique_ptr<TNDLanguagePack> FPolish;
+};
+
+void AddHomeTab(TRibbonFiller& f)
+{
+  TTVCBRibbonTab* home = f.Tab(1001);
+  TTVCBRibbonGroup* g = f.Group(home, 1100);
+  AddButton(g, f.Act("acUndo"), false);
+  AddButton(g, f.Act("acRedo"), false);
+  g = f.Group(home, 1101);
+  AddButton(g, f.Act("acPaste"));
+  AddSeparator(g);
+  for (const char* name : {"acCopy", "acCut", "acDelete"})
+    AddButton(g, f.Act(name), false);
+  AddSeparator(g);
+  AddButton(g, f.Act("acClearClipbrd"), false);
+  g = f.Group(home, 1102);
+  AddButton(g, f.Act("acAlgPreview"));
+  AddButton(g, f.Act("acAlgGenerateCode"));
+}
+
+void AddInsertTab(TRibbonFiller& f)
+{
+  TTVCBRibbonTab* insert = f.Tab(1002);
+  TTVCBRibbonGroup* g = f.Group(insert, 1103);
+  AddButton(g, f.Act("acInsertFunc"));
+  g = f.Group(insert, 0);
+  AddButton(g, f.Act("acInsertSelect"), false);
+  g = f.Group(insert, 1104);
+  for (const char* name : {"acInsertBlockAssign", "acInsertBlockInput", "acInsertBlockOutput", "acInsertBlockCall",
+                           "acInsertBlockIf", "acInsertBlockWhile", "acInsertBlockFor", "acInsertBlockRepeat"})
+    AddButton(g, f.Act(name), false);
+  g = f.Group(insert, 1105);
+  AddButton(g, f.Act("acInsertBlockBreakpoint"), false);
+  AddButton(g, f.Act("acInsertBlockComment"), false);
+}
+
+// The design tab's lists and drop-downs open the galleries.
+struct TDesignMenus
+{
+  TtvPopupMenu* FontName;
+  TtvPopupMenu* FontSize;
+  TtvPopupMenu* Border;
+  TtvPopupMenu* Fill;
+  TtvPopupMenu* Style;
+};
+
+void AddDesignTab(TRibbonFiller& f, const TDesignMenus& menus)
+{
+  TTVCBRibbonTab* design = f.Tab(1003);
+  TTVCBRibbonGroup* g = f.Group(design, 1106);
+  AddButton(g, f.Act("acFontName"), true, rbComboBox, menus.FontName);
+  AddButton(g, f.Act("acFontSize"), true, rbComboBox, menus.FontSize);
+  AddSeparator(g);
+  for (const char* name : {"acFontBold", "acFontItalic", "acFontUnderline", "acFontStrikeout"})
+    AddButton(g, f.Act(name), false);
+  AddSeparator(g);
+  AddButton(g, f.Act("acFontColor"), false);
+  g = f.Group(design, 1107);
+  AddButton(g, f.Act("acShapeBorder"), false, rbDropdown, menus.Border);
+  AddButton(g, f.Act("acShapeFill"), false, rbDropdown, menus.Fill);
+  AddSeparator(g);
+  AddButton(g, f.Act("acShapeStyles"), true, rbDropdown, menus.Style);
+}
+
+// Returns the separator before the zoom reset, which shows only with it.
+TTVCBRibbonButton* AddViewTab(TRibbonFiller& f)
+{
+  TTVCBRibbonTab* view = f.Tab(1004);
+  TTVCBRibbonGroup* g = f.Group(view, 1108);
+  for (const char* name : {"acViewList", "acViewConsole", "acViewVars"})
+    AddButton(g, f.Act(name), true, rbCheckbox);
+  g = f.Group(view, 1109);
+  AddButton(g, f.Act("acViewZoomOut"), false);
+  AddButton(g, f.Act("acViewZoomLabel"), true, rbLabel);
+  AddButton(g, f.Act("acViewZoomIn"), false);
+  TTVCBRibbonButton* zoomSeparator = g->Buttons.Add();
+  zoomSeparator->SetKind(rbSeparator);
+  zoomSeparator->SetVisible(false);
+  AddButton(g, f.Act("acViewZoomReset"), false);
+  return zoomSeparator;
+}
+
+void AddHelpTab(TRibbonFiller& f)
+{
+  TTVCBRibbonTab* help = f.Tab(1005);
+  TTVCBRibbonGroup* g = f.Group(help, 1110);
+  AddButton(g, f.Act("acHelpWebPage"));
+  AddButton(g, f.Act("acHelpFeedback"));
+}
+
+// Running the algorithm, shown only by the preview command.
+TTVCBRibbonTab* AddRunTab(TRibbonFiller& f, TtvPopupMenu* stepTimeMenu)
+{
+  TTVCBRibbonTab* run = f.Tab(1010);
+  run->SetCustomColor(0x3A37A3u);
+  TTVCBRibbonGroup* g = f.Group(run, 1111);
+  AddButton(g, f.Act("acAlgClosePreview"));
+  g = f.Group(run, 1112);
+  AddButton(g, f.Act("acAlgRun"));
+  AddButton(g, f.Act("acAlgPause"), false);
+  AddButton(g, f.Act("acAlgStop"), false);
+  g = f.Group(run, 1113);
+  AddButton(g, f.Act("acAlgSteps"), true, rbCheckbox);
+  AddSeparator(g);
+  // The step time's button only drops its gallery down.
+  AddButton(g, f.Act("acAlgStepTime"), true, rbDropdown, stepTimeMenu)->InvokeClickPopup = false;
+  return run;
+}
+
+TTVCBRibbonTab* AddTeacherTab(TRibbonFiller& f)
+{
+  TTVCBRibbonTab* teacher = f.Tab(1011);
+  teacher->SetCustomColor(0x47880Cu);
+  TTVCBRibbonGroup* g = f.Group(teacher, 1114);
+  AddButton(g, f.Act("acCollabUsers"));
+  AddButton(g, f.Act("acCollabGroups"));
+  g = f.Group(teacher, 1116);
+  AddButton(g, f.Act("acInsertSelect"));
+  AddButton(g, f.Act("acCollabInsertSection"), false);
+  AddSeparator(g);
+  AddButton(g, f.Act("acCollabDelAllSec"), false);
+  AddSeparator(g);
+  AddButton(g, f.Act("acCollabViewSections"), true, rbCheckbox);
+  g = f.Group(teacher, 1117);
+  AddButton(g, f.Act("acCollabBlockDel"));
+  AddButton(g, f.Act("acCollabBlockLook"), false);
+  AddButton(g, f.Act("acCollabBlockAll"));
+  AddSeparator(g);
+  AddButton(g, f.Act("acCollabUnblockDel"));
+  AddButton(g, f.Act("acCollabUnblockLook"), false);
+  AddButton(g, f.Act("acCollabUnblockAll"));
+  g = f.Group(teacher, 1115);
+  AddButton(g, f.Act("acCollabTest"));
+  return teacher;
+}
+
+TTVCBRibbonTab* AddStudentTab(TRibbonFiller& f)
+{
+  TTVCBRibbonTab* student = f.Tab(1011);
+  student->SetCustomColor(0xB76000u);
+  TTVCBRibbonGroup* g = f.Group(student, 0);
+  AddButton(g, f.Act("acProjectUpdate"));
+  AddButton(g, f.Act("acWelcomeReturn"));
+  return student;
+}
+
 }  // namespace
 
 QList<QPair<QString, QString>> RibbonIconGlyphs()
@@ -271,105 +581,10 @@ void TMainForm::BuildGalleries()
 {
   const auto act = [this](const char* name) { return ActionList1->Action(name); };
 
-  FontNameMenu = NewMenu(this, "FontNameMenu", 220, true, true);
-  AddItem(FontNameMenu->Items(), mitSeparator, QStringLiteral("Motyw systemowy"));
-  AddActionItem(FontNameMenu->Items(), act("acFontNameDef"));
-  AddItem(FontNameMenu->Items(), mitSeparator, QStringLiteral("Wszystkie czcionki"));
-  {
-    TtvBaseMenuItem* gallery = AddItem(FontNameMenu->Items(), mitGallery);
-    TtvGalleryMenuOpts& o = gallery->GalleryOpts();
-    o.SetFitItemsToRow(true);
-    o.SetRowsVisible(10);
-    o.SetItemsHeight(30);
-    o.SetShowText(true);
-    o.SetSizeGripFollow(true);
-    for (const QString& family : SystemFontFamilies()) {
-      TtvBaseMenuItem* cell = AddItem(gallery->Items(), mitGalleryBtn, family);
-      cell->SetAllowDown(true);
-      cell->SetHint(QString::fromUtf8("<b>Podgląd czcionki</b><br><br><font name=\"%1\">Zażółć gęślą jaźń.</font>")
-                        .arg(family));
-    }
-  }
-
-  FontSizeMenu = NewMenu(this, "FontSizeMenu", 80, true, true);
-  {
-    TtvBaseMenuItem* gallery = AddItem(FontSizeMenu->Items(), mitGallery);
-    TtvGalleryMenuOpts& o = gallery->GalleryOpts();
-    o.SetFitItemsToRow(true);
-    o.SetRowsVisible(10);
-    o.SetItemsHeight(24);
-    o.SetShowText(true);
-    o.SetSizeGripFollow(true);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 36, 48, 52, 64, 72})
-      AddItem(gallery->Items(), mitGalleryBtn, QString::number(size))->SetAllowDown(true);
-  }
-
-  StepTimeMenu = NewMenu(this, "StepTimeMenu", 200, true, false);
-  {
-    TtvMenuItems& items = StepTimeMenu->Items();
-    AddItem(items, mitSeparator, QStringLiteral("Charakterystyczny czas trwania"));
-    AddItem(items, mitButton, QString::fromUtf8("Domyślny"))
-        ->SetHint(QString::fromUtf8("Domyślny czas trwania wynosi <b>1 sekundę</b>."));
-    AddItem(items, mitButton, QString::fromUtf8("Natychmiastowe działanie"))
-        ->SetHint(QString::fromUtf8("Natychmiastowe działanie jest równoznaczne z <b>1 milisekundą</b>."));
-    const struct
-    {
-      const char* Header;
-      int First;
-      int Count;
-    } groups[] = {{"Krótki czas trwania", 0, 14}, {"Średni czas trwania", 14, 12}, {"Długi czas trwania", 26, 9}};
-    const QLocale locale;  // the format in effect while the window is built
-    for (const auto& g : groups) {
-      AddItem(items, mitSeparator, QString::fromUtf8(g.Header));
-      TtvBaseMenuItem* gallery = AddItem(items, mitGallery);
-      TtvGalleryMenuOpts& o = gallery->GalleryOpts();
-      o.SetItemsWidth(50);
-      o.SetRowsVisible(2);
-      o.SetItemsHeight(30);
-      o.SetShowText(true);
-      o.SetSizeGripFollow(g.First == 26);
-      for (int i = g.First; i < g.First + g.Count; ++i) {
-        const double seconds = StepTimes()[static_cast<std::size_t>(i)] / 1000.0;
-        AddItem(gallery->Items(), mitGalleryBtn,
-                locale.toString(seconds, 'g', QLocale::FloatingPointShortest) + QStringLiteral(" s"))
-            ->SetAllowDown(true);
-      }
-    }
-  }
-
-  BorderMenu = NewMenu(this, "BorderMenu", 150, true, false);
-  BorderMenu->SetImages(SwatchImages.get());
-  {
-    TtvMenuItems& items = BorderMenu->Items();
-    AddActionItem(items, act("acShapeBorderColor"))->SetImageIndex(2);
-    AddItem(items, mitSeparator, QStringLiteral("Kreski"));
-    TtvBaseMenuItem* dash = AddItem(items, mitGallery);
-    dash->GalleryOpts().SetItemsWidth(110);
-    dash->GalleryOpts().SetRowsVisible(2);
-    dash->GalleryOpts().SetItemsHeight(35);
-    dash->GalleryOpts().SetShowText(false);
-    dash->GalleryOpts().SetItemsImages(BorderPreviewImages.get());
-    for (int i = 0; i <= 3; ++i) {
-      TtvBaseMenuItem* cell = AddItem(dash->Items(), mitGalleryBtn, QString::number(i));
-      cell->SetHint(QString::number(i));
-      cell->SetImageIndex(i);
-      cell->SetAllowDown(true);
-    }
-    AddItem(items, mitSeparator, QString::fromUtf8("Grubość"));
-    TtvBaseMenuItem* width = AddItem(items, mitGallery);
-    width->GalleryOpts().SetItemsWidth(110);
-    width->GalleryOpts().SetRowsVisible(3);
-    width->GalleryOpts().SetItemsHeight(35);
-    width->GalleryOpts().SetShowText(false);
-    width->GalleryOpts().SetSizeGripFollow(true);
-    width->GalleryOpts().SetItemsImages(BorderPreviewImages.get());
-    for (int i = 1; i <= 15; ++i) {
-      TtvBaseMenuItem* cell = AddItem(width->Items(), mitGalleryBtn, QString::number(i));
-      cell->SetHint(QString::number(i) + QStringLiteral(" pt"));
-      cell->SetImageIndex(i + 3);
-      cell->SetAllowDown(true);
-    }
-  }
+  FontNameMenu = NewFontNameMenu(this, act("acFontNameDef"));
+  FontSizeMenu = NewFontSizeMenu(this);
+  StepTimeMenu = NewStepTimeMenu(this, StepTimes());
+  BorderMenu = NewBorderMenu(this, act("acShapeBorderColor"), SwatchImages.get(), BorderPreviewImages.get());
 
   FillMenu = NewMenu(this, "FillMenu", 200, false, false);
   FillMenu->SetImages(SwatchImages.get());
@@ -377,26 +592,7 @@ void TMainForm::BuildGalleries()
   AddActionItem(FillMenu->Items(), act("acShapeFillNone"))->SetImageIndex(0);
   AddActionItem(FillMenu->Items(), act("acShapeFillColor"))->SetImageIndex(1);
 
-  StyleMenu = NewMenu(this, "StyleMenu", 290, true, false);
-  StyleMenu->SetImages(StylePreviewImages.get());
-  AddActionItem(StyleMenu->Items(), act("acShapeStylesReset"));
-  AddItem(StyleMenu->Items(), mitSeparator, QString::fromUtf8("Biblioteka stylów"));
-  {
-    TtvBaseMenuItem* gallery = AddItem(StyleMenu->Items(), mitGallery);
-    gallery->GalleryOpts().SetItemsWidth(130);
-    gallery->GalleryOpts().SetRowsVisible(2);
-    gallery->GalleryOpts().SetItemsHeight(90);
-    gallery->GalleryOpts().SetShowText(false);
-    gallery->GalleryOpts().SetSizeGripFollow(true);
-    gallery->GalleryOpts().SetItemsImages(StylePreviewImages.get());
-    const int kinds[] = {0, 1, 2, 3, 7, 8, 16};
-    for (int i = 0; i < 7; ++i) {
-      TtvBaseMenuItem* cell = AddItem(gallery->Items(), mitGalleryBtn, QString::number(kinds[i]));
-      cell->SetHint(QString::number(kinds[i]));
-      cell->SetImageIndex(i);
-      cell->SetAllowDown(true);
-    }
-  }
+  StyleMenu = NewStyleMenu(this, act("acShapeStylesReset"), StylePreviewImages.get());
 
   UserMenu = NewMenu(this, "UserMenu", 200, false, false);
   AddItem(UserMenu->Items(), mitSeparator, QStringLiteral("CURRENT_USER"));
@@ -427,132 +623,17 @@ void TMainForm::BuildRibbon()
   Ribbon->SetImagesD2(RibbonImageStripL.get());
   ScalePaletteFonts(Ribbon->Palette);
 
-  const auto act = [this](const char* name) { return ActionList1->Action(name); };
-  TTVCBRibbonTabs& tabs = Ribbon->Tabs();
-  // The first captions are the Polish texts; applying the language replaces them.
-  const std::unique_ptr<TNDLanguagePack> polish = TNDLanguagePack::CreatePolish();
-  const auto tab = [&](int id) {
-    TTVCBRibbonTab* t = tabs.Add();
-    t->SetCaption(polish->GetText(static_cast<std::uint64_t>(id)));
-    return t;
-  };
-  const auto group = [&](TTVCBRibbonTab* t, int id) {
-    TTVCBRibbonGroup* g = t->Groups.Add();
-    g->SetCaption(id == 0 ? QString() : polish->GetText(static_cast<std::uint64_t>(id)));
-    return g;
-  };
-
-  // 0: Home.
-  TTVCBRibbonTab* home = tab(1001);
-  TTVCBRibbonGroup* g = group(home, 1100);
-  AddButton(g, act("acUndo"), false);
-  AddButton(g, act("acRedo"), false);
-  g = group(home, 1101);
-  AddButton(g, act("acPaste"));
-  AddSeparator(g);
-  for (const char* name : {"acCopy", "acCut", "acDelete"})
-    AddButton(g, act(name), false);
-  AddSeparator(g);
-  AddButton(g, act("acClearClipbrd"), false);
-  g = group(home, 1102);
-  AddButton(g, act("acAlgPreview"));
-  AddButton(g, act("acAlgGenerateCode"));
-
-  // 1: Insert.
-  TTVCBRibbonTab* insert = tab(1002);
-  g = group(insert, 1103);
-  AddButton(g, act("acInsertFunc"));
-  g = group(insert, 0);
-  AddButton(g, act("acInsertSelect"), false);
-  g = group(insert, 1104);
-  for (const char* name : {"acInsertBlockAssign", "acInsertBlockInput", "acInsertBlockOutput", "acInsertBlockCall",
-                           "acInsertBlockIf", "acInsertBlockWhile", "acInsertBlockFor", "acInsertBlockRepeat"})
-    AddButton(g, act(name), false);
-  g = group(insert, 1105);
-  AddButton(g, act("acInsertBlockBreakpoint"), false);
-  AddButton(g, act("acInsertBlockComment"), false);
-
-  // 2: Design.
-  TTVCBRibbonTab* design = tab(1003);
-  g = group(design, 1106);
-  AddButton(g, act("acFontName"), true, rbComboBox, FontNameMenu);
-  AddButton(g, act("acFontSize"), true, rbComboBox, FontSizeMenu);
-  AddSeparator(g);
-  for (const char* name : {"acFontBold", "acFontItalic", "acFontUnderline", "acFontStrikeout"})
-    AddButton(g, act(name), false);
-  AddSeparator(g);
-  AddButton(g, act("acFontColor"), false);
-  g = group(design, 1107);
-  AddButton(g, act("acShapeBorder"), false, rbDropdown, BorderMenu);
-  AddButton(g, act("acShapeFill"), false, rbDropdown, FillMenu);
-  AddSeparator(g);
-  AddButton(g, act("acShapeStyles"), true, rbDropdown, StyleMenu);
-
-  // 3: View.
-  TTVCBRibbonTab* view = tab(1004);
-  g = group(view, 1108);
-  for (const char* name : {"acViewList", "acViewConsole", "acViewVars"})
-    AddButton(g, act(name), true, rbCheckbox);
-  g = group(view, 1109);
-  AddButton(g, act("acViewZoomOut"), false);
-  AddButton(g, act("acViewZoomLabel"), true, rbLabel);
-  AddButton(g, act("acViewZoomIn"), false);
-  ZoomSeparator = g->Buttons.Add();
-  ZoomSeparator->SetKind(rbSeparator);
-  ZoomSeparator->SetVisible(false);
-  AddButton(g, act("acViewZoomReset"), false);
-
-  // 4: Help.
-  TTVCBRibbonTab* help = tab(1005);
-  g = group(help, 1110);
-  AddButton(g, act("acHelpWebPage"));
-  AddButton(g, act("acHelpFeedback"));
-
-  // 5: running the algorithm, shown only by the preview command.
-  TTVCBRibbonTab* run = tab(1010);
-  run->SetCustomColor(0x3A37A3u);
-  g = group(run, 1111);
-  AddButton(g, act("acAlgClosePreview"));
-  g = group(run, 1112);
-  AddButton(g, act("acAlgRun"));
-  AddButton(g, act("acAlgPause"), false);
-  AddButton(g, act("acAlgStop"), false);
-  g = group(run, 1113);
-  AddButton(g, act("acAlgSteps"), true, rbCheckbox);
-  AddSeparator(g);
-  // The step time's button only drops its gallery down.
-  AddButton(g, act("acAlgStepTime"), true, rbDropdown, StepTimeMenu)->InvokeClickPopup = false;
-
-  // 6: the teacher's classroom tab.
-  TTVCBRibbonTab* teacher = tab(1011);
-  teacher->SetCustomColor(0x47880Cu);
-  g = group(teacher, 1114);
-  AddButton(g, act("acCollabUsers"));
-  AddButton(g, act("acCollabGroups"));
-  g = group(teacher, 1116);
-  AddButton(g, act("acInsertSelect"));
-  AddButton(g, act("acCollabInsertSection"), false);
-  AddSeparator(g);
-  AddButton(g, act("acCollabDelAllSec"), false);
-  AddSeparator(g);
-  AddButton(g, act("acCollabViewSections"), true, rbCheckbox);
-  g = group(teacher, 1117);
-  AddButton(g, act("acCollabBlockDel"));
-  AddButton(g, act("acCollabBlockLook"), false);
-  AddButton(g, act("acCollabBlockAll"));
-  AddSeparator(g);
-  AddButton(g, act("acCollabUnblockDel"));
-  AddButton(g, act("acCollabUnblockLook"), false);
-  AddButton(g, act("acCollabUnblockAll"));
-  g = group(teacher, 1115);
-  AddButton(g, act("acCollabTest"));
-
-  // 7: the student's classroom tab.
-  TTVCBRibbonTab* student = tab(1011);
-  student->SetCustomColor(0xB76000u);
-  g = group(student, 0);
-  AddButton(g, act("acProjectUpdate"));
-  AddButton(g, act("acWelcomeReturn"));
+  // The tabs by index: 0 home, 1 insert, 2 design, 3 view, 4 help, 5 running the algorithm, 6 the
+  // teacher's and 7 the student's classroom tab.
+  TRibbonFiller filler(Ribbon->Tabs(), *ActionList1);
+  AddHomeTab(filler);
+  AddInsertTab(filler);
+  AddDesignTab(filler, {FontNameMenu, FontSizeMenu, BorderMenu, FillMenu, StyleMenu});
+  ZoomSeparator = AddViewTab(filler);
+  AddHelpTab(filler);
+  TTVCBRibbonTab* run = AddRunTab(filler, StepTimeMenu);
+  TTVCBRibbonTab* teacher = AddTeacherTab(filler);
+  TTVCBRibbonTab* student = AddStudentTab(filler);
 
   // The classroom tabs follow the session whenever the window is shown; the run tab waits
   // for the preview command.

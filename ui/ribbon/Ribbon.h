@@ -16,6 +16,7 @@
 #include <functional>
 
 class QAction;
+class QPainter;
 
 // The command bar at the top of a window: an application-menu button, a strip of tabs with
 // a sliding underline, and below it the active tab's groups of buttons, scrolled sideways by
@@ -123,6 +124,21 @@ private:
   TTVCBRect UnderlineTarget() const;
   bool ValidVisibleTab(std::int64_t Index) const;
   void CancelHint();
+
+  // The painting steps, in the order paintEvent takes them. The hint is what the mouse rests
+  // on; it is shown once the painter is done.
+  struct TPaintedHint {
+    bool Shown = false;
+    QString Text;
+    QPoint Point;
+    QAction* Action = nullptr;
+  };
+  void PaintGroupArea(QPainter& p, const TTVCBRect& area, const TTVCBRibbonTab* active, bool custom);
+  void PaintMenuButton(QPainter& p, double radius);
+  double PaintTabs(QPainter& p, double radius, TPaintedHint& hint);
+  void PaintUnderline(QPainter& p, const TTVCBRibbonTab& active, bool custom, double extension);
+  void PaintGroups(QPainter& p, const TTVCBRibbonTab& active, bool leftShown, bool rightShown, TPaintedHint& hint);
+  void PaintScrollArrow(QPainter& p, const TTVCBRect& r, bool left);
 
   TTVCBRibbonTabs FTabs;
   TColor FColor = LightWindowColor;

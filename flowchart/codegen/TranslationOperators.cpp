@@ -1,0 +1,394 @@
+// The translator's operators and calls.
+#include "flowchart/codegen/Translator.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <vector>
+
+#include "flowchart/codegen/Literals.h"
+
+namespace {
+
+// The built-ins' result kinds; the argument-dependent ones are settled in the call.
+TTVCBCodeKind BuiltInKind(const std::string& name) {
+  static const std::unordered_map<std::string, TTVCBCodeKind> kinds = {
+      {"tointeger", ckInteger}, {"todouble", ckReal},     {"toboolean", ckBoolean}, {"tostring", ckText},
+      {"tochar", ckText},       {"aschar", ckChar},       {"ascharcode", ckInteger}, {"asinteger", ckInteger},
+      {"asdouble", ckReal},     {"asstring", ckText},     {"slength", ckInteger},   {"alength", ckInteger},
+      {"charat", ckText},       {"power", ckReal},        {"sin", ckReal},          {"cos", ckReal},
+      {"tan", ckReal},          {"cot", ckReal},          {"arcsin", ckReal},       {"arccos", ckReal},
+      {"arctan", ckReal},       {"sinh", ckReal},         {"cosh", ckReal},         {"tanh", ckReal},
+      {"degtorad", ckReal},     {"radtodeg", ckReal},     {"sqrt", ckReal},         {"log10", ckReal},
+      {"log2", ckReal},         {"ln", ckReal},           {"exp", ckReal},          {"logn", ckReal},
+      {"isnan", ckBoolean},     {"isinfinite", ckBoolean}, {"round", ckInteger},    {"ceil", ckInteger},
+      {"floor", ckInteger},     {"trunc", ckInteger},     {"random", ckReal},       {"sign", ckInteger},
+      {"fileexists", ckBoolean}, {"loadtext", ckText},
+  };
+  const auto found = kinds.find(name);
+  return found != kinds.end() ? found->second : ckUnknown;
+}
+
+}  // namespace
+
+namespace ExprTranslation {
+
+// Operators are written without parentheses around unary operands, which reads the same in
+// every language but two: Python's word "not" binds more loosely than any operator but
+// and/or ("not a == b" is "not (a == b)"), and "**" binds more tightly than a sign on its
+// left ("-2 ** 2" is "-(2 ** 2)"). Those operands get parentheses.
+TPiece TTranslator::Join(TPiece left, std::string_view op, TPiece right, TTVCBCodeKind kind, bool logicalWord,
+                         bool power) const {
+  if (!logicalWord && Is(tvPython)) {
+    if (left.IsWordNot) Parenthesize(left);
+    if (right.IsWordNot) Parenthesize(right);
+  }
+  if (power && left.IsPrefixed) Parenthesize(left);
+  std::string text;
+  text.reserve(left.Text.size() + op.size() + right.Text.size() + 4);
+  text.append(1, '(').append(left.Text).append(1, ' ').append(op).append(1, ' ').append(right.Text).append(1, ')');
+  return Make(std::move(text), kind);
+}
+
+
+// The kind of an arithmetic result: real when either operand is.
+TTVCBCodeKind TTranslator::NumericKind(const TPiece& left, const TPiece& right) {
+  if (left.Kind == ckUnknown || right.Kind == ckUnknown) return left.Kind == ckReal || right.Kind == ckReal ? ckReal : ckUnknown;
+  return left.Kind == ckReal || right.Kind == ckReal ? ckReal : ckInteger;
+}
+
+void TTranslator::Add(const TTVCBAlgToken& token) {
+  TPiece right = Pop(token, ekInvalidSyntax);
+  TPiece left = Pop(token, ekInvalidSyntax);
+  if (IsTextual(left.Kind) || IsTextual(right.Kind)) {
+    // A join of texts: characters join as texts of one character.
+    left = ToText(std::move(left));
+    right = ToText(std::move(right));
+    if (Is(tvCpp) && left.IsCString && right.IsCString) CppString(left);
+    FStack.push_back(Join(std::move(left), "+", std::move(right), ckText));
+    return;
+  }
+  Numeric(std::move(left), "+", std::move(right));
+}
+
+void TTranslator::Numeric(TPiece left, std::string_view op, TPiece right) {
+  left = Arithmetic(std::move(left));
+  right = Arithmetic(std::move(right));
+  const TTVCBCodeKind kind = NumericKind(left, right);
+  FStack.push_back(Join(std::move(left), op, std::move(right), kind));
+}
+
+void TTranslator::Divide(const TTVCBAlgToken& token) {
+  TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
+  TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
+  // The language's "/" always divides as reals; the C family would cut integers.
+  const bool cast = IsCFamily() && right.Kind != ckReal && left.Kind != ckReal;
+  FStack.push_back(Join(std::move(left), cast ? "/ (double)" : "/", std::move(right), ckReal));
+}
+
+// div and mod: a template where the language has no operator that truncates toward zero.
+void TTranslator::IntegerOperator(const TTVCBAlgToken& token, const std::string& op) {
+  TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
+  TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
+  if (!op.empty() && op[0] == '&') {
+    const std::vector<std::string> args{left.Text, right.Text};
+    FStack.push_back(Make(FillTemplate(std::string_view(op).substr(1), args), ckInteger));
+    return;
+  }
+  FStack.push_back(Join(std::move(left), op, std::move(right), ckInteger));
+}
+
+bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece) {
+  if (piece.Text.empty()) return false;
+  for (const char c : piece.Text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// "**": an integer power of integers stays an integer, truncated toward zero (2 ** -1 is 0).
+void TTranslator::Power(const TTVCBAlgToken& token) {
+  TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
+  TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
+  const TTVCBCodeKind kind = NumericKind(left, right);
+  const bool whole = kind == ckInteger;
+  const std::string& op = Fixed("**");
+  if (Is(tvPython)) {
+    // An integer to a negative power would give a float; to a real power Python's "**" gives a
+    // complex number where the interpreter gives NaN.
+    if (!whole && kind != ckUnknown) {
+      FStack.push_back(Make("math.pow(" + left.Text + ", " + right.Text + ")", kind));
+      return;
+    }
+    const bool exact = !whole || IsNonNegativeIntegerLiteral(right);
+    TPiece power = Join(std::move(left), op, std::move(right), kind, false, true);
+    if (!exact) power.Text = "int" + power.Text;
+    FStack.push_back(std::move(power));
+    return;
+  }
+  if (!op.empty()) {
+    FStack.push_back(Join(std::move(left), op, std::move(right), kind, false, true));
+    return;
+  }
+  std::string text = Dict("f:power") + "(" + left.Text + ", " + right.Text + ")";
+  if (whole) {
+    if (Is(tvJavaScript))
+      text = IsNonNegativeIntegerLiteral(right) ? text : "Math.trunc(" + text + ")";
+    else
+      text = "(int)" + text;
+  }
+  FStack.push_back(Make(std::move(text), kind));
+}
+
+void TTranslator::Compare(const TTVCBAlgToken& token) {
+  TPiece right = Pop(token, ekInvalidSyntax);
+  TPiece left = Pop(token, ekInvalidSyntax);
+  const bool equality = token.Kind == atkEqual || token.Kind == atkNotEqual;
+  std::string op;
+  switch (token.Kind) {
+    case atkEqual: op = Fixed("="); break;
+    case atkNotEqual: op = Fixed("<>"); break;
+    case atkLess: op = "<"; break;
+    case atkLessEqual: op = "<="; break;
+    case atkGreater: op = ">"; break;
+    default: op = ">="; break;
+  }
+  if ((IsTextual(left.Kind) || IsTextual(right.Kind)) && !(left.Kind == ckChar && right.Kind == ckChar)) {
+    // Texts compare by their characters; a character compares as a text of one.
+    left = ToText(std::move(left));
+    right = ToText(std::move(right));
+    if (Is(tvCpp) && left.IsCString) CppString(left);
+    if (Is(tvJava)) {
+      if (equality) {
+        FStack.push_back(Make((token.Kind == atkNotEqual ? "!" : "") + Primary(left) + ".equals(" + right.Text + ")",
+                              ckBoolean));
+        FStack.back().IsPrefixed = token.Kind == atkNotEqual;
+      } else {
+        FStack.push_back(Make("(" + Primary(left) + ".compareTo(" + right.Text + ") " + op + " 0)", ckBoolean));
+      }
+      return;
+    }
+    if (Is(tvCSharp) && !equality) {
+      FStack.push_back(Make("(string.CompareOrdinal(" + left.Text + ", " + right.Text + ") " + op + " 0)", ckBoolean));
+      return;
+    }
+    FStack.push_back(Join(std::move(left), op, std::move(right), ckBoolean));
+    return;
+  }
+  // Booleans are numbers to the interpreter's comparison: True is -1, below False. Equality of
+  // two Booleans needs no conversion.
+  const bool bothBoolean = left.Kind == ckBoolean && right.Kind == ckBoolean;
+  if (!(equality && bothBoolean)) {
+    left = Arithmetic(std::move(left));
+    right = Arithmetic(std::move(right));
+  }
+  FStack.push_back(Join(std::move(left), op, std::move(right), ckBoolean));
+}
+
+
+// not/and/or/xor: logical on Booleans, bitwise on integers (a Boolean among integers counts as
+// -1 or 0). Without known kinds the evaluation's mark decides, else what the operands show.
+bool TTranslator::Logical(const TTVCBAlgToken& token, const TPiece& a, const TPiece* b) const {
+  if (a.Kind != ckUnknown && (b == nullptr || b->Kind != ckUnknown))
+    return a.Kind == ckBoolean && (b == nullptr || b->Kind == ckBoolean);
+  if (token.Value.IsInteger()) return token.Value.AsInt64() == 0;
+  return a.Kind == ckBoolean || (b != nullptr && b->Kind == ckBoolean);
+}
+
+void TTranslator::LogicalOperator(const TTVCBAlgToken& token) {
+  TPiece right = Pop(token, ekInvalidSyntax);
+  TPiece left = Pop(token, ekInvalidSyntax);
+  const bool logical = Logical(token, left, &right);
+  if (!logical) {
+    left = Arithmetic(std::move(left));
+    right = Arithmetic(std::move(right));
+  }
+  const TTVCBCodeKind kind = logical ? ckBoolean : (left.Kind == ckUnknown || right.Kind == ckUnknown ? ckUnknown : ckInteger);
+  if (token.Kind == atkXor) {
+    // C++ and JavaScript have no logical exclusive or; "^" would turn two Booleans into a number.
+    if (logical && (Is(tvCpp) || Is(tvJavaScript))) {
+      FStack.push_back(Join(std::move(left), Is(tvCpp) ? "!=" : "!==", std::move(right), ckBoolean));
+      return;
+    }
+    FStack.push_back(Join(std::move(left), Fixed("xor"), std::move(right), kind));
+    return;
+  }
+  const char* prefix = logical ? "c:" : "d:";
+  FStack.push_back(Join(std::move(left), Fixed(logical ? (token.Kind == atkAnd ? "c:and" : "c:or") : (token.Kind == atkAnd ? "d:and" : "d:or")),
+                        std::move(right), kind, logical));
+}
+
+void TTranslator::Not(const TTVCBAlgToken& token) {
+  TPiece operand = Pop(token, ekInvalidSyntax);
+  const bool logical = Logical(token, operand, nullptr);
+  if (!logical) operand = Arithmetic(std::move(operand));
+  const std::string& op = Fixed(logical ? "c:not" : "d:not");
+  const bool word = !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
+  TPiece result = Make(op + " " + operand.Text, logical ? ckBoolean : operand.Kind);
+  result.IsPrefixed = true;
+  result.IsWordNot = word;
+  FStack.push_back(std::move(result));
+}
+
+void TTranslator::Sign(const TTVCBAlgToken& token) {
+  TPiece operand = Arithmetic(Pop(token, ekInvalidSyntax));
+  // A sign before a sign would read as ++ or -- in the C family.
+  if (!operand.Text.empty() && (operand.Text[0] == '+' || operand.Text[0] == '-'))
+    operand.Text = "(" + operand.Text + ")";
+  TPiece result = Make((token.Kind == atkPlus ? "+" : "-") + operand.Text, operand.Kind);
+  result.IsPrefixed = true;
+  FStack.push_back(std::move(result));
+}
+
+void TTranslator::Assign(const TTVCBAlgToken& token) {
+  TPiece right = Pop(token, ekInvalidSyntax);
+  TPiece left = Pop(token, ekInvalidSyntax);
+  // The target keeps its declared kind: a real stored in an integer is rounded, and so on.
+  if (!left.IsArray) right = Convert(std::move(right), left.Kind);
+  const std::string& op = Fixed(":=");
+  std::string text;
+  text.reserve(left.Text.size() + op.size() + right.Text.size() + 2);
+  text.append(left.Text).append(1, ' ').append(op).append(1, ' ').append(right.Text);
+  FStack.push_back(Make(std::move(text), right.Kind));
+}
+
+std::string TTranslator::Named(const std::string& name, const std::vector<TPiece>& args) const {
+  const std::string f = Dict("f:" + name);
+  if (!f.empty() && f[0] == '&') {
+    std::vector<std::string> texts;
+    for (const TPiece& arg : args) texts.push_back(arg.Text);
+    return FillTemplate(std::string_view(f).substr(1), texts);
+  }
+  std::string text = f + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + args[i].Text;
+  return text + ")";
+}
+
+
+// round, ceil, floor and trunc of a real, as an integer.
+TPiece TTranslator::Whole(const std::string& name, TPiece arg) const {
+  if (arg.Kind == ckInteger) {
+    Parenthesize(arg);  // the integer itself
+    return arg;
+  }
+  arg = Arithmetic(std::move(arg));
+  if (name == "round") {
+    arg.Kind = ckReal;
+    return ToInteger(std::move(arg));
+  }
+  std::string text = Named(name, {arg});
+  if (IsCFamily() && !text.starts_with("(int)")) text = "(int)" + text;
+  return Make(std::move(text), ckInteger);
+}
+
+TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args) {
+  TTVCBCodeKind kind = BuiltInKind(name);
+  if (args.size() == 1) {
+    TPiece& x = args[0];
+    if (name == "tointeger") return Convert(std::move(x), ckInteger);
+    if (name == "todouble") return x.Kind == ckInteger ? ToReal(std::move(x)) : Convert(std::move(x), ckReal);
+    if (name == "toboolean") return Convert(std::move(x), ckBoolean);
+    if (name == "tostring") return x.Kind == ckUnknown ? Make(Named(name, args), ckText) : ToText(std::move(x));
+    if (name == "asstring") {
+      if (x.Kind == ckUnknown) return Make(Named(name, args), ckText);
+      x = Arithmetic(std::move(x));
+      x.Kind = ckReal;  // written as a real, whatever its kind
+      return ToText(std::move(x));
+    }
+    if (name == "asinteger" && x.Kind != ckUnknown) return ToInteger(ToText(std::move(x)));
+    if (name == "asdouble" && x.Kind != ckUnknown) return ToReal(ToText(std::move(x)));
+    if (name == "tochar") return CharAt(ToText(std::move(x)), Make("1", ckInteger));
+    if (name == "round" || name == "ceil" || name == "floor" || name == "trunc") return Whole(name, std::move(x));
+    if (name == "slength") return Length(ToText(std::move(x)));
+    if (name == "abs" || name == "sqr") {
+      x = Arithmetic(std::move(x));
+      kind = x.Kind;
+      if (name == "abs" && Is(tvCpp) && kind == ckReal) return Make("fabs(" + x.Text + ")", kind);
+      if (name == "sqr" && kind == ckInteger && IsCFamily()) return Make("(int)" + Named(name, args), kind);
+      if (name == "sqr" && Is(tvPython)) return Join(std::move(x), "**", Make("2", ckInteger), kind, false, true);
+    }
+    if (name == "ascharcode") {
+      if (x.Kind == ckText) {
+        if (Is(tvFreePascal)) return Make("Ord(" + Primary(x) + "[1])", ckInteger);
+        if (Is(tvCpp) || Is(tvCSharp)) return Make("(int)" + Primary(x) + "[0]", ckInteger);
+        if (Is(tvJava)) return Make("(int)" + Primary(x) + ".charAt(0)", ckInteger);
+      }
+      if (Is(tvJavaScript)) return Make(Primary(x) + ".charCodeAt(0)", ckInteger);
+    }
+  } else if (args.size() == 2) {
+    if (name == "charat") return CharAt(ToText(std::move(args[0])), Arithmetic(std::move(args[1])));
+    if (name == "min" || name == "max") {
+      args[0] = Arithmetic(std::move(args[0]));
+      args[1] = Arithmetic(std::move(args[1]));
+      kind = NumericKind(args[0], args[1]);
+      const bool mixed = kind == ckReal && (args[0].Kind != ckReal || args[1].Kind != ckReal);
+      if (Is(tvCpp) && kind == ckReal) return Make((name == "min" ? "fmin(" : "fmax(") + args[0].Text + ", " + args[1].Text + ")", kind);
+      if (Is(tvPython) && mixed) return Make("float(" + Named(name, args) + ")", kind);
+      if (Is(tvFreePascal) && mixed)
+        for (TPiece& arg : args) arg = arg.Kind == ckReal ? std::move(arg) : ToReal(std::move(arg));
+    }
+  }
+  return Make(Named(name, args), kind);
+}
+
+TPiece TTranslator::Length(TPiece text) const {
+  switch (FLanguage) {
+    case tvCpp:
+      CppString(text);
+      return Make("(int)" + Primary(text) + ".length()", ckInteger);
+    case tvCSharp: return Make(Primary(text) + ".Length", ckInteger);
+    case tvJava: return Make(Primary(text) + ".length()", ckInteger);
+    case tvJavaScript: return Make(Primary(text) + ".length", ckInteger);
+    case tvPython: return Make("len(" + text.Text + ")", ckInteger);
+    default: return Make("Length(" + text.Text + ")", ckInteger);
+  }
+}
+
+
+// The character at a 1-based position, the empty text outside the text.
+TPiece TTranslator::CharAt(TPiece text, TPiece position) const {
+  switch (FLanguage) {
+    case tvFreePascal: return Make("CharAt(" + text.Text + ", " + position.Text + ")", ckText);
+    case tvCpp: return Make("char_at(" + text.Text + ", " + position.Text + ")", ckText);
+    case tvCSharp: return Make("CharAt(" + text.Text + ", " + position.Text + ")", ckText);
+    case tvJava: return Make("NodrelRuntime.charAt(" + text.Text + ", " + position.Text + ")", ckText);
+    case tvJavaScript: {
+      const std::string index = position.Text == "1" ? "0" : position.Text + " - 1";
+      return Make(Primary(text) + ".charAt(" + index + ")", ckText);
+    }
+    case tvPython:
+      if (position.Text == "1") return Make(Primary(text) + "[:1]", ckText);
+      return Make("char_at(" + text.Text + ", " + position.Text + ")", ckText);
+  }
+  return text;
+}
+
+void TTranslator::Call(const TTVCBAlgToken& token) {
+  const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
+  int arity = -1;
+  const bool builtIn = FExpression.Functions.Find(name) != nullptr;
+  if (const TTVCBAlgFunctionEntry* entry = FExpression.Functions.Find(name))
+    arity = entry->Second;
+  else if (FExpression.OnFunction && FExpression.OnFunctionArity)
+    arity = FExpression.OnFunctionArity(name);
+  if (arity < 0) throw std::runtime_error(std::string());
+
+  std::vector<TPiece> args(static_cast<std::size_t>(arity));
+  for (int i = arity - 1; i >= 0; --i) args[static_cast<std::size_t>(i)] = Pop(token, ekInvalidParametersCount);
+  if (builtIn) {
+    FStack.push_back(BuiltIn(name, args));
+    return;
+  }
+  // A user function: each argument is stored in its parameter as in a variable of its kind.
+  TTVCBCodeKind kind = ckUnknown;
+  if (FScope != nullptr) {
+    const auto found = FScope->Functions.find(name);
+    if (found != FScope->Functions.end()) {
+      kind = CodeKindOf(found->second.Result);
+      const auto& parameters = found->second.Parameters;
+      for (std::size_t i = 0; i < args.size() && i < parameters.size(); ++i)
+        if (!IsMemoryArrayKind(parameters[i])) args[i] = Convert(std::move(args[i]), CodeKindOf(parameters[i]));
+    }
+  }
+  FStack.push_back(Make(Named(name, args), kind));
+}
+
+}  // namespace ExprTranslation
