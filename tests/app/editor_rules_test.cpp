@@ -201,7 +201,7 @@ TEST_F(EditorRulesTest, StepTimeCaptionUsesThePacksNumberFormat)
   }
 }
 
-TEST_F(EditorRulesTest, ZoomCommandsAtTheirLimits)
+TEST_F(EditorRulesTest, ZoomCommandsStopAtTheirLimitsEvenAHairOffATenth)
 {
   struct Case
   {

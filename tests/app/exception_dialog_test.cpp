@@ -6,7 +6,7 @@
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +51,7 @@ TEST_F(ExceptionDialogTest, ExceptionFromACommandReachesTheDialog)
 {
   QTemporaryDir temp;
   const QString good = temp.filePath(QStringLiteral("good.ndproj"));
-  ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QStringLiteral("/loops.ndproj"), good));
+  ASSERT_TRUE(QFile::copy(NodrelTest::QDataPath(QStringLiteral("loops.ndproj")), good));
 
   // A fault of the program itself while the command runs (a file that cannot be read is none:
   // it gets a plain message instead).

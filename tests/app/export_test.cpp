@@ -5,7 +5,7 @@
 
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/HeadlessEditor.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 namespace {
 
-QString Fixture(const char* name) { return QDir(qEnvironmentVariable("NODREL_TEST_DATA")).filePath(name); }
+QString Fixture(const char* name) { return NodrelTest::QDataPath(QString::fromLatin1(name)); }
 
 // A bitmap with a transparent left half and an opaque red right half.
 QImage HalfTransparent(QSize size)

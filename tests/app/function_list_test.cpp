@@ -25,7 +25,7 @@
 #include <QTest>
 
 #include "tests/app/MainFormFixture.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +181,7 @@ TEST_F(FunctionListTest, ChoosingAFunctionEndsOnlyTheCallTool)
 // runs, the main program's when it returns and after the run.
 TEST_F(FunctionListTest, TheSelectionFollowsTheRunIntoACalledFunctionAndBack)
 {
-  const QString file = QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA")) + QStringLiteral("/run/functions.ndproj");
+  const QString file = NodrelTest::QDataPath(QStringLiteral("run/functions.ndproj"));
   Form->Editor->Project()->LoadFromFile(file.toStdString());
   Form->Editor->Project()->Flowcharts->SetActiveIndex(0);
   Form->RefreshFunctionList();

@@ -13,6 +13,7 @@
 #include "ui/radial/RadialMenuItem.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Shading.h"
+#include "tests/app/MainFormFixture.h"
 #include "tests/support/Screenshots.h"
 #include "flowchart/interp/ScriptMessages.h"
 
@@ -44,35 +45,9 @@ QList<QPair<QString, QString>> RibbonIconGlyphs();
 
 namespace {
 
-class MainWindowTest : public ::testing::Test
+// Each test makes its own windows, after writing the options they should read.
+class MainWindowTest : public MainFormEnvironmentFixture
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.path().toUtf8());
-    TMainForm::WarningSink = [](const QString&) {};
-    StartModules();
-  }
-  void TearDown() override
-  {
-    qputenv("APPDATA", FOldAppData);
-    ResetAlgTables();
-    ResetBlockTexts();
-  }
-
-  void WriteOptions(const QByteArray& json)
-  {
-    ASSERT_TRUE(QDir().mkpath(FTemp.filePath("nodrel-data")));
-    QFile f(FTemp.filePath("nodrel-data/options.json"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(json);
-  }
-
-  QTemporaryDir FTemp;
-  QByteArray FOldAppData;
-  TNDSessionModule FSession;
 };
 
 std::vector<std::vector<std::string>> RibbonActions(const TTVCBRibbon& ribbon, int tab)

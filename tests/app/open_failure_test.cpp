@@ -34,12 +34,6 @@
 
 namespace {
 
-std::string ReadText(const QString& path)
-{
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
   const std::size_t at = text.find(from);
@@ -87,7 +81,7 @@ protected:
     MainFormFixture::SetUp();
     FOldDialogs = SetDialogService(&Dialogs);
     Form->show();
-    Good = ReadText(DataPath("functions.ndproj"));
+    Good = NodrelTest::ReadFileBytes(DataPath("functions.ndproj")).toStdString();
     ASSERT_FALSE(Good.empty());
   }
   void TearDown() override

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -12,16 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A headless project, English texts, a private data folder and a dialog service whose
 // answers each test queues. The hooks record which of the main window's steps ran.
@@ -31,8 +27,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.filePath(QStringLiteral("appdata")).toUtf8());
+    FDataFolder.emplace(FTemp.filePath(QStringLiteral("appdata")));
     Settings.SetLanguage(QStringLiteral("English"));
     Commands.Dialogs = &Dialogs;
     auto log = [this](const char* step) { return [this, step] { Steps.emplace_back(step); }; };
@@ -47,7 +42,7 @@ protected:
     Commands.Hooks.SessionMode = [this] { return Mode; };
     Commands.Hooks.ReportException = [this](const std::exception_ptr&) { Steps.emplace_back("reported"); };
   }
-  void TearDown() override { qputenv("APPDATA", FOldAppData); }
+  void TearDown() override { FDataFolder.reset(); }
 
   QString Path(const char* name) const { return QDir::cleanPath(FTemp.filePath(QString::fromLatin1(name))); }
   TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
@@ -65,7 +60,7 @@ protected:
   bool SettingsWritten() const { return QFile::exists(TNDSettings::FileName()); }
 
   QTemporaryDir FTemp;
-  QByteArray FOldAppData;
+  std::optional<NodrelTest::TScopedDataFolder> FDataFolder;
   TTVCBHeadlessEditor Editor;
   TNDSettings Settings;
   bool LastSaveSucceeded = false;
@@ -170,7 +165,7 @@ TEST_F(ProjectCommandsTest, SaveAsWritesTheFileAndListsIt)
   EXPECT_TRUE(LastSaveSucceeded);
   EXPECT_TRUE(Dialogs.AskedFiles.empty());
   EXPECT_EQ(Settings.RecentProjects, QStringList({"/older.ndproj"}));
-  EXPECT_TRUE(ReadAll(Path("loop.ndproj")).contains("Loop 2"));
+  EXPECT_TRUE(NodrelTest::ReadFileBytes(Path("loop.ndproj")).contains("Loop 2"));
 }
 
 TEST_F(ProjectCommandsTest, SaveWithoutFileNameActsAsSaveAs)
@@ -192,7 +187,7 @@ TEST_F(ProjectCommandsTest, SaveWithoutFileNameActsAsSaveAs)
 TEST_F(ProjectCommandsTest, FailedSaveKeepsTheProjectAndTheOldFile)
 {
   const QString old = MakeProjectFile("old.ndproj", "Old");
-  const QByteArray oldBytes = ReadAll(old);
+  const QByteArray oldBytes = NodrelTest::ReadFileBytes(old);
   ASSERT_TRUE(QDir().mkpath(Path("taken.ndproj")));  // a folder where the file should go
   QFile plain(Path("plain"));
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));  // a file where the folder should be
@@ -216,7 +211,7 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheProjectAndTheOldFile)
     EXPECT_TRUE(Project().Modified) << c.what;
     EXPECT_EQ(Project().Name, "Changed") << c.what;
     EXPECT_EQ(Project().FileName, old.toStdString()) << c.what;
-    EXPECT_EQ(ReadAll(old), oldBytes) << c.what;
+    EXPECT_EQ(NodrelTest::ReadFileBytes(old), oldBytes) << c.what;
     EXPECT_TRUE(Settings.RecentProjects.isEmpty()) << c.what;
     EXPECT_FALSE(Ran("reported")) << "a file error is no fault of the program";
     ASSERT_EQ(Dialogs.AskedTasks.size(), 1u) << c.what;
@@ -418,7 +413,7 @@ TEST_F(ProjectCommandsTest, CloseWithEachAnswer)
     EXPECT_EQ(Commands.CloseQuery(), c.mayClose) << c.what;
     EXPECT_EQ(SettingsWritten(), c.mayClose) << c.what;
     if (c.mayClose) {
-      EXPECT_TRUE(ReadAll(TNDSettings::FileName()).contains("kept.ndproj")) << c.what;
+      EXPECT_TRUE(NodrelTest::ReadFileBytes(TNDSettings::FileName()).contains("kept.ndproj")) << c.what;
     }
   }
 }

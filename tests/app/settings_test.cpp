@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "app/WindowAppearance.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // Points the data folder at a fresh temporary folder for each test.
@@ -19,13 +22,12 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.path().toUtf8());
+    FDataFolder.emplace(FTemp.path());
     ConsoleChangesVariables = true;
   }
   void TearDown() override
   {
-    qputenv("APPDATA", FOldAppData);
+    FDataFolder.reset();
     ConsoleChangesVariables = true;
   }
 
@@ -39,12 +41,7 @@ protected:
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(data), data.size());
   }
-  QByteArray ReadFile(const QString& name) const
-  {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QJsonObject ReadOptions() const { return QJsonDocument::fromJson(ReadFile(File())).object(); }
+  QJsonObject ReadOptions() const { return QJsonDocument::fromJson(NodrelTest::ReadFileBytes(File())).object(); }
 
   // Loads into a settings object that records warnings and language applications.
   void Load(TNDSettings& s)
@@ -55,7 +52,7 @@ protected:
   }
 
   QTemporaryDir FTemp;
-  QByteArray FOldAppData;
+  std::optional<NodrelTest::TScopedDataFolder> FDataFolder;
   QStringList Warnings;
   int LanguageApplications = 0;
 };
@@ -107,7 +104,7 @@ TEST_F(SettingsTest, SavedValuesComeBackOnTheNextStart)
   EXPECT_TRUE(nodrel["project"].toObject()["recent"].isArray());
   EXPECT_EQ(nodrel["view"].toObject()["language"], QJsonValue("Deutsch"));
   EXPECT_EQ(nodrel["console"].toObject()["changevars"], QJsonValue(false));
-  EXPECT_TRUE(ReadFile(File()).contains("\n    ")) << "written indented";
+  EXPECT_TRUE(NodrelTest::ReadFileBytes(File()).contains("\n    ")) << "written indented";
 
   ConsoleChangesVariables = true;
   TNDSettings s;
@@ -168,7 +165,7 @@ TEST_F(SettingsTest, StoredValuesAreReadByTheirRules)
     EXPECT_FALSE(IsDarkPalette(s.ColorScheme));
     EXPECT_TRUE(ConsoleChangesVariables);
     // Reading never rewrites an existing file.
-    EXPECT_EQ(ReadFile(File()), QByteArray(c.Json));
+    EXPECT_EQ(NodrelTest::ReadFileBytes(File()), QByteArray(c.Json));
   }
 }
 
@@ -223,7 +220,7 @@ TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsAreUsed)
         QDir(Folder()).entryList({QStringLiteral("options.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(Warnings[0].contains(aside[0])) << Warnings[0].toStdString();
-    EXPECT_EQ(ReadFile(QDir(Folder()).filePath(aside[0])), damaged) << "the user's file is kept";
+    EXPECT_EQ(NodrelTest::ReadFileBytes(QDir(Folder()).filePath(aside[0])), damaged) << "the user's file is kept";
     // A fresh file takes its place, as on a first start.
     EXPECT_EQ(ReadOptions()["nodrel"].toObject()["view"].toObject()["language"],
               QJsonValue(DefaultLanguageName()));
@@ -238,7 +235,7 @@ TEST_F(SettingsTest, AFolderThatCannotBeMadeWarnsOnLoadAndRaisesOnSave)
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  qputenv("APPDATA", blocker.toUtf8());
+  const NodrelTest::TScopedDataFolder blocked(blocker);
   TNDSettings s;
   Load(s);
   EXPECT_EQ(Warnings.size(), 1);
@@ -249,11 +246,9 @@ TEST_F(SettingsTest, AFolderThatCannotBeMadeWarnsOnLoadAndRaisesOnSave)
 TEST_F(SettingsTest, DataFolderFallsBackToTheConfigFolder)
 {
   EXPECT_EQ(TNDSettings::FileName(), File());
-  const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
-  qputenv("APPDATA", "");
-  qputenv("XDG_CONFIG_HOME", FTemp.filePath(QStringLiteral("xdg")).toUtf8());
+  const NodrelTest::TScopedDataFolder noDataFolder(QStringLiteral(""));
+  const NodrelTest::TScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", FTemp.filePath(QStringLiteral("xdg")).toUtf8());
   EXPECT_EQ(TNDSettings::DataFolder(), FTemp.filePath(QStringLiteral("xdg/nodrel-data")));
-  qputenv("XDG_CONFIG_HOME", oldXdg);
 }
 
 TEST(SettingsObject, RecentProjectsKeepTheirPlaceAndHoldTwenty)

@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,12 +74,10 @@ TEST(SingleInstance, MultiInstanceOptionIsMatchedExactly)
 
 TEST(SingleInstance, IdentifierCarriesTheUserName)
 {
-  const QByteArray old = qgetenv("USERNAME");
-  qputenv("USERNAME", "ala ma/kota");
+  const NodrelTest::TScopedEnvironmentVariable userName("USERNAME", "ala ma/kota");
   EXPECT_EQ(TNDSingleInstance::DefaultIdentifier(), QStringLiteral("NODREL_ala_ma_kota"));
   EXPECT_EQ(TNDSingleInstance::ServerName(QStringLiteral("NODREL_x")),
             QStringLiteral("tuniqueinstance_NODREL_x"));
-  qputenv("USERNAME", old);
 }
 
 TEST(SingleInstance, FirstCopyHoldsTheServerUntilItEnds)

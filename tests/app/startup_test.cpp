@@ -5,7 +5,7 @@
 #include "app/WatchEditor.h"
 #include "collab/Session.h"
 #include "flowchart/model/AlgorithmProject.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,11 +31,10 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FTemp.isValid());
-    FOldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", FTemp.path().toUtf8());
+    FDataFolder.emplace(FTemp.path());
     TMainForm::WarningSink = [this](const QString& m) { Warnings << m; };
   }
-  void TearDown() override { qputenv("APPDATA", FOldAppData); }
+  void TearDown() override { FDataFolder.reset(); }
 
   void WriteOptions(const QByteArray& json)
   {
@@ -51,7 +50,7 @@ protected:
   }
 
   QTemporaryDir FTemp;
-  QByteArray FOldAppData;
+  std::optional<NodrelTest::TScopedDataFolder> FDataFolder;
   QStringList Warnings;
 };
 
@@ -128,7 +127,7 @@ TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings)
 // file is written exactly when the project was saved, declined or not modified.
 TEST_F(StartupTest, ClosingAsksToSaveAModifiedProject)
 {
-  const QString fixture = QDir(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA"))).filePath("loops.ndproj");
+  const QString fixture = NodrelTest::QDataPath(QStringLiteral("loops.ndproj"));
   struct Case
   {
     const char* Name;
@@ -200,7 +199,7 @@ TEST_F(StartupTest, AFreshlyOpenedProjectIsNotModified)
 {
   // Loading, listing the functions, showing the window and the first function are no edits,
   // so closing right after opening asks nothing.
-  const QString fixture = QDir(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA"))).filePath("functions.ndproj");
+  const QString fixture = NodrelTest::QDataPath(QStringLiteral("functions.ndproj"));
   TMainForm form;
   TNDScriptedDialogService dialogs;
   form.ProjectCommands->Dialogs = &dialogs;

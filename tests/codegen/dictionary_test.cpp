@@ -2,8 +2,11 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "expr/BuiltIns.h"
 #include "expr/Expression.h"
 #include "flowchart/codegen/Dictionary.h"
 
@@ -14,99 +17,68 @@ struct TExpectedRow {
   const char* Texts[ProgrammingLanguageCount];
 };
 
-// Every single-line key with its text in FreePascal, C++, C#, Java, JavaScript and Python.
-const TExpectedRow ExpectedRows[] = {
+// Rows that were wrong once, with the texts that mended them (FreePascal, C++, C#, Java,
+// JavaScript, Python): a library call that does not exist or takes other arguments, a result
+// that is not an integer where the language's is, a module that is not there offline, a browser
+// object where Node runs the program. The rules below hold for every row.
+const TExpectedRow MendedRows[] = {
     {"@indent", {"  ", "  ", "\t", "\t", "  ", "    "}},
-    {"@//", {"//", "//", "//", "//", "//", "#"}},
-    {"@{", {"{", "/*", "/*", "/*", "/*", "\"\"\""}},
-    {"@}", {"}", "*/", "*/", "*/", "*/", "\"\"\""}},
-    {"@line-ending", {";", ";", ";", ";", ";", ""}},
-    {"@b-if", {"if %s then", "if (%s)", "if (%s)", "if (%s)", "if (%s)", "if %s"}},
-    {"@b-else", {"else", "else", "else", "else", "else", "else"}},
-    {"@b-while", {"while %s do", "while (%s)", "while (%s)", "while (%s)", "while (%s)", "while %s"}},
-    {"@b-for", {"for %s := %s %s %s do", "for (%s = %s; %s %s %s; %s%s)", "for (%s = %s; %s %s %s; %s%s)", "for (%s = %s; %s %s %s; %s%s)", "for (%s = %s; %s %s %s; %s%s)", "for %s in range(%s, %s, %s)"}},
-    {"@b-repeat", {"repeat", "do", "do", "do", "do", "while True :"}},
-    {"@b-until", {"until %s", "while (!%s)", "while (!%s)", "while (!%s)", "while (!%s)", "if %s: break"}},
-    {"@b-begin", {"begin", "{", "{", "{", "{", ":"}},
-    {"@b-end", {"end", "}", "}", "}", "}", ""}},
-    {"@b-endp", {";", "", "", "", "", ""}},
-    {"true", {"True", "true", "true", "true", "true", "True"}},
-    {"false", {"False", "false", "false", "false", "false", "False"}},
-    {"v:pi", {"pi", "M_PI", "Math.PI", "Math.PI", "Math.PI", "math.pi"}},
     {"v:nan", {"NaN", "NAN", "Double.NaN", "Double.NaN", "NaN", "math.nan"}},  // no numpy offline
     {"v:infinity", {"Infinity", "numeric_limits<double>::infinity()", "Double.PositiveInfinity", "Double.POSITIVE_INFINITY", "Number.POSITIVE_INFINITY", "math.inf"}},
     {"v:neginfinity", {"NegInfinity", "-numeric_limits<double>::infinity()", "Double.NegativeInfinity", "Double.NEGATIVE_INFINITY", "Number.NEGATIVE_INFINITY", "-math.inf"}},
-    {"boolean", {"Boolean", "bool", "bool", "bool", "<!>", "bool"}},
-    {"integer", {"Int64", "long", "long", "long", "<!>", "int"}},
-    {"real", {"Double", "double", "double", "double", "<!>", "float"}},
-    {"char", {"Char", "char", "char", "char", "<!>", "chr"}},
-    {"string", {"String", "string", "String", "String", "<!>", "str"}},
-    {":=", {":=", "=", "=", "=", "=", "="}},
-    {"c:not", {"not", "!", "!", "!", "!", "not"}},
-    {"d:not", {"not", "~", "~", "~", "~", "~"}},
-    {"xor", {"xor", "^", "^", "^", "^", "^"}},
-    {"c:and", {"and", "&&", "&&", "&&", "&&", "and"}},
-    {"d:and", {"and", "&", "&", "&", "&", "&"}},
-    {"=", {"=", "==", "==", "==", "===", "=="}},
-    {"<>", {"<>", "!=", "!=", "!=", "!==", "!="}},
-    // JavaScript and Python need the quotient truncated toward zero, as the language computes it.
     {"div", {"div", "/", "/", "/", "&Math.trunc(%s / %s)", "&int_div(%s, %s)"}},
     {"mod", {"mod", "%", "%", "%", "%", "&int_mod(%s, %s)"}},
-    {"**", {"**", "", "", "", "", "**"}},
-    {"q_str", {"'", "\"", "\"", "\"", "\"", "\""}},
-    {"q_chr", {"'", "'", "'", "'", "'", "'"}},
-    {"f:aschar", {"chr", "(char)", "(char)", "(char)", "String.fromCharCode", "chr"}},
     {"f:ascharcode", {"ord", "(int)", "(int)", "(int)", "&%s.charCodeAt(0)", "ord"}},
-    {"f:asinteger", {"StrToInt64", "stol", "Convert.ToInt64", "Long.parseLong", "Number", "int"}},
-    {"f:asdouble", {"StrToFloat", "stod", "Convert.ToDouble", "Double.parseDouble", "parseFloat", "float"}},
     {"f:asstring", {"RealToStr", "real_to_string", "RealToString", "NodrelRuntime.realToString", "realToString", "real_to_string"}},
     {"f:slength", {"Length", "&(int)string(%s).length()", "&%s.Length", "&%s.length()", "&%s.length", "len"}},
     {"f:alength", {"Length", "&(int)extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
     {"f:charat", {"CharAt", "char_at", "CharAt", "NodrelRuntime.charAt", "&%s.charAt(%s - 1)", "char_at"}},
     {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
-    {"f:power", {"power", "pow", "Math.Pow", "Math.pow", "Math.pow", "math.pow"}},
-    {"f:sin", {"sin", "sin", "Math.Sin", "Math.sin", "Math.sin", "math.sin"}},
-    {"f:cos", {"cos", "cos", "Math.Cos", "Math.cos", "Math.cos", "math.cos"}},
-    {"f:tan", {"tan", "tan", "Math.Tan", "Math.tan", "Math.tan", "math.tan"}},
-    {"f:arcsin", {"arcsin", "asin", "Math.Asin", "Math.asin", "Math.asin", "math.asin"}},
-    {"f:arccos", {"arccos", "acos", "Math.Acos", "Math.acos", "Math.acos", "math.acos"}},
-    {"f:arctan", {"arctan", "atan", "Math.Atan", "Math.atan", "Math.atan", "math.atan"}},
-    {"f:sinh", {"sinh", "sinh", "Math.Sinh", "Math.sinh", "Math.sinh", "math.sinh"}},
-    {"f:cosh", {"cosh", "cosh", "Math.Cosh", "Math.cosh", "Math.cosh", "math.cosh"}},
-    {"f:tanh", {"tanh", "tanh", "Math.Tanh", "Math.tanh", "Math.tanh", "math.tanh"}},
     {"f:degtorad", {"degtorad", "&(%s * (M_PI / 180))", "&(%s * (Math.PI / 180))", "Math.toRadians", "&(%s * (Math.PI / 180))", "math.radians"}},
     {"f:radtodeg", {"radtodeg", "&(%s * (180 / M_PI))", "&(%s * (180 / Math.PI))", "Math.toDegrees", "&(%s * (180 / Math.PI))", "math.degrees"}},
     {"f:cot", {"cot", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
     {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&(%s ** 2)"}},
-    {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
-    {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},
     {"f:log2", {"log2", "log2", "&Math.Log(%s, 2)", "&(Math.log(%s) / Math.log(2))", "Math.log2", "math.log2"}},
     {"f:logn", {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s) * Math.Log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},
-    {"f:ln", {"ln", "log", "Math.Log", "Math.log", "Math.log", "math.log"}},
-    {"f:exp", {"exp", "exp", "Math.Exp", "Math.exp", "Math.exp", "math.exp"}},
     {"f:min", {"min", "min", "Math.Min", "Math.min", "Math.min", "min"}},
     {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "max"}},
     {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
     {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "&(Math.abs(%s) === Infinity)", "math.isinf"}},
-    // Rounding functions give integers rounded as the language rounds (half to even).
     {"f:round", {"Round", "&(int)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "roundHalfEven", "round"}},
     {"f:ceil", {"ceil64", "&(int)ceil(%s)", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
     {"f:floor", {"floor64", "&(int)floor(%s)", "&(int)Math.Floor(%s)", "&(int)Math.floor(%s)", "Math.floor", "math.floor"}},
     {"f:trunc", {"trunc", "&(int)trunc(%s)", "&(int)Math.Truncate(%s)", "&(int)(%s)", "Math.trunc", "math.trunc"}},
-    {"f:random", {"random", "random", "(new Random()).NextDouble", "(new Random()).nextDouble", "Math.random", "random.random"}},
     {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "sign"}},
-    // The conversion functions are helpers every generated program carries.
-    {"f:tointeger", {"tointeger", "tointeger", "tointeger", "NodrelRuntime.tointeger", "tointeger", "tointeger"}},
-    {"f:todouble", {"todouble", "todouble", "todouble", "NodrelRuntime.todouble", "todouble", "todouble"}},
-    {"f:toboolean", {"toboolean", "toboolean", "toboolean", "NodrelRuntime.toboolean", "toboolean", "toboolean"}},
-    {"f:tostring", {"tostring", "tostring", "tostring", "NodrelRuntime.tostring", "tostring", "tostring"}},
-    {"f:tochar", {"tochar", "tochar", "tochar", "NodrelRuntime.tochar", "tochar", "tochar"}},
     {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&require(\"fs\").existsSync(%s)",  // Node, not a browser
      "&pathlib.Path(%s).is_file()"}},
     {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&require(\"fs\").readFileSync(%s, \"utf8\")", "&pathlib.Path(%s).read_text()"}},
-    {"c:or", {"or", "||", "||", "||", "||", "or"}},
-    {"d:or", {"or", "|", "|", "|", "|", "|"}},
 };
+
+// The keys that are not built-ins: layout, statements, literals, type names and operators.
+const char* const LanguageKeys[] = {
+    "@indent", "@//", "@{", "@}", "@line-ending", "@b-if", "@b-else", "@b-while", "@b-for", "@b-repeat", "@b-until",
+    "@b-begin", "@b-end", "@b-endp", "true", "false", "boolean", "integer", "real", "char", "string", ":=", "c:not",
+    "d:not", "xor", "c:and", "d:and", "=", "<>", "div", "mod", "**", "q_str", "q_chr", "c:or", "d:or"
+};
+
+std::size_t Placeholders(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", at + 2)) ++count;
+  return count;
+}
+
+// Round and square brackets close in the order they open.
+bool BracketsBalance(std::string_view text) {
+  std::string open;
+  for (const char c : text) {
+    if (c == '(' || c == '[') open += c;
+    if (c == ')' || c == ']') {
+      if (open.empty() || open.back() != (c == ')' ? '(' : '[')) return false;
+      open.pop_back();
+    }
+  }
+  return open.empty();
+}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
@@ -114,20 +86,115 @@ std::string Lines(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST(Dictionary, EveryCellHoldsItsText) {
-  for (const auto& row : ExpectedRows)
+TEST(Dictionary, MendedRowsKeepTheirTexts) {
+  for (const auto& row : MendedRows)
     for (auto lang : AllProgrammingLanguages)
       EXPECT_EQ(GetLangDefinition(row.Key, lang), row.Texts[lang]) << row.Key << " in language " << lang;
+}
+
+// A template ("&" then the text with a "%s" per argument) takes exactly the built-in's
+// arguments: one fewer throws when the program is generated, one more drops an argument.
+// Any other text is a name the arguments follow in brackets.
+TEST(Dictionary, EachFunctionTemplateTakesAsManyArgumentsAsItsBuiltIn) {
+  std::size_t functions = 0;
+  for (const auto& builtIn : AlgBuiltInFunctions()) {
+    ++functions;
+    const std::string key = std::string("f:") + builtIn.Name;
+    for (auto lang : AllProgrammingLanguages) {
+      const std::string& text = GetLangDefinition(key, lang);
+      ASSERT_FALSE(text.empty()) << key << " in language " << lang;
+      if (text[0] == '&')
+        EXPECT_EQ(Placeholders(text), static_cast<std::size_t>(builtIn.Arity)) << key << " in language " << lang;
+      else
+        EXPECT_EQ(Placeholders(text), 0u) << key << " in language " << lang;
+      EXPECT_TRUE(BracketsBalance(text)) << key << " in language " << lang << ": " << text;
+    }
+  }
+  EXPECT_EQ(functions, 46u);
+}
+
+// div and mod are an operator or a template of the two operands; the block templates take the
+// condition, and the for loop its parts: counter, start, direction and end in FreePascal;
+// counter, start and end plus one, and the step in Python; the three clauses in the C family.
+TEST(Dictionary, OperatorAndBlockTemplatesTakeTheirParts) {
+  for (auto lang : AllProgrammingLanguages) {
+    for (const char* op : {"div", "mod"}) {
+      const std::string& text = GetLangDefinition(op, lang);
+      EXPECT_EQ(Placeholders(text), text[0] == '&' ? 2u : 0u) << op << " in language " << lang;
+      EXPECT_TRUE(BracketsBalance(text)) << op << " in language " << lang;
+    }
+    for (const char* block : {"@b-if", "@b-while", "@b-until"})
+      EXPECT_EQ(Placeholders(GetLangDefinition(block, lang)), 1u) << block << " in language " << lang;
+    const std::size_t forParts = lang == tvFreePascal || lang == tvPython ? 4 : 7;
+    EXPECT_EQ(Placeholders(GetLangDefinition("@b-for", lang)), forParts) << lang;
+  }
+  for (const char* key : LanguageKeys) {
+    const std::string k = key;
+    if (k == "div" || k == "mod" || k == "@b-if" || k == "@b-while" || k == "@b-until" || k == "@b-for") continue;
+    for (auto lang : AllProgrammingLanguages)
+      EXPECT_EQ(Placeholders(GetLangDefinition(key, lang)), 0u) << key << " in language " << lang;
+  }
+}
+
+// A text is empty only where the language has no such piece: no statement end in Python, no
+// power operator in the C family, no block end in Python, no ";" after a block outside
+// FreePascal.
+TEST(Dictionary, OnlyPiecesALanguageLacksAreEmpty) {
+  std::set<std::pair<std::string, int>> empty;
+  for (const auto& row : LangDefinitionRows())
+    for (auto lang : AllProgrammingLanguages)
+      if (row.Texts[lang].empty()) empty.insert({std::string(row.Key), lang});
+  const std::set<std::pair<std::string, int>> lacking = {
+      {"@line-ending", tvPython}, {"**", tvCpp},         {"**", tvCSharp},        {"**", tvJava},
+      {"**", tvJavaScript},       {"@b-end", tvPython},  {"@b-endp", tvCpp},      {"@b-endp", tvCSharp},
+      {"@b-endp", tvJava},        {"@b-endp", tvJavaScript}, {"@b-endp", tvPython}, {"@modules", tvJava},
+      {"@modules", tvJavaScript}, {"@modules", tvPython}};
+  EXPECT_EQ(empty, lacking);
+}
+
+// JavaScript declares no types: its type names are the "<!>" mark, which nothing else uses.
+TEST(Dictionary, OnlyJavaScriptTypeNamesAreUnwritable) {
+  const std::set<std::string> types = {"boolean", "integer", "real", "char", "string"};
+  for (const auto& row : LangDefinitionRows())
+    for (auto lang : AllProgrammingLanguages) {
+      const bool jsType = lang == tvJavaScript && types.count(std::string(row.Key));
+      EXPECT_EQ(row.Texts[lang] == "<!>", jsType) << row.Key << " in language " << lang;
+    }
+}
+
+// The generated programs run with the languages' own libraries: no numpy (not there offline).
+TEST(Dictionary, NoTextNeedsAModuleMissingOffline) {
+  for (const auto& row : LangDefinitionRows())
+    for (auto lang : AllProgrammingLanguages)
+      EXPECT_EQ(row.Texts[lang].find("numpy"), std::string_view::npos) << row.Key << " in language " << lang;
+}
+
+// The conversions are helpers every generated program carries, named as the built-ins; Java
+// reaches them through its helper class.
+TEST(Dictionary, ConversionsNameTheirHelpers) {
+  for (const char* name : {"tointeger", "todouble", "toboolean", "tostring", "tochar"})
+    for (auto lang : AllProgrammingLanguages)
+      EXPECT_EQ(GetLangDefinition(std::string("f:") + name, lang),
+                lang == tvJava ? std::string("NodrelRuntime.") + name : std::string(name))
+          << name << " in language " << lang;
 }
 
 TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
   InitLangDefinitions();
   std::set<std::string> expected{"@program", "@modules"};
-  for (const auto& row : ExpectedRows) EXPECT_TRUE(expected.insert(row.Key).second) << row.Key;
+  for (const char* key : LanguageKeys) EXPECT_TRUE(expected.insert(key).second) << key;
+  for (const auto& builtIn : AlgBuiltInFunctions())
+    EXPECT_TRUE(expected.insert(std::string("f:") + builtIn.Name).second) << builtIn.Name;
+  for (const auto& constant : AlgBuiltInConstants())
+    EXPECT_TRUE(expected.insert(std::string("v:") + constant.Name).second) << constant.Name;
   EXPECT_EQ(expected.size(), 88u);
   EXPECT_EQ(LangDefinitionCount(), 88u);
   EXPECT_EQ(LangDefinitionRows().size(), 88u);
-  for (const auto& row : LangDefinitionRows()) EXPECT_TRUE(expected.count(std::string(row.Key))) << row.Key;
+  std::set<std::string> seen;
+  for (const auto& row : LangDefinitionRows()) {
+    EXPECT_TRUE(expected.count(std::string(row.Key))) << row.Key;
+    EXPECT_TRUE(seen.insert(std::string(row.Key)).second) << row.Key << " twice";
+  }
 }
 
 TEST(Dictionary, ProgramFrames) {

@@ -255,10 +255,8 @@ TEST(Translation, FunctionCalls) {
       {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
       {"ascharcode(ch)", JAVA, "(int)(ch)"},
       {"aschar(65)", CPP, "(char)(65)"},
-      {"logn(2, r)", CS, "(1 / Math.Log(2) * Math.Log(r))"},  // Math.Log(r, 1) would be NaN, not an infinity
       {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
       {"slength(s) + alength(arr)", CPP, "((int)s.length() + (int)extent<decltype(arr)>::value)"},
-      {"isinfinite(r)", JS, "(Math.abs(r) === Infinity)"},  // not true for NaN
       {"fileexists(s)", JAVA, "(new File(s)).exists()"},
   });
   const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)", "stoi(t)", "int.Parse(t)", "Integer.parseInt(t)",
@@ -269,6 +267,20 @@ TEST(Translation, FunctionCalls) {
     auto user = Evaluated("x := f(a, b)", true);
     EXPECT_EQ(TranslateExpression(*user, lang), std::string("x ") + (lang == P ? ":=" : "=") + " f(a, b)") << lang;
   }
+}
+
+// Math.Log(r, 1) would be NaN, not an infinity.
+TEST(Translation, CSharpLognDividesTwoLogarithmsInsteadOfUsingABase) {
+  CheckAll({
+      {"logn(2, r)", CS, "(1 / Math.Log(2) * Math.Log(r))"},
+  });
+}
+
+// !Number.isFinite is true for NaN too.
+TEST(Translation, JavaScriptIsInfiniteIsFalseForNaN) {
+  CheckAll({
+      {"isinfinite(r)", JS, "(Math.abs(r) === Infinity)"},
+  });
 }
 
 // Kinds come from the declarations, not from the values the names start with: a text variable

@@ -3,7 +3,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/Shading.h"
 
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -82,7 +82,7 @@ TEST_F(TEditorLook, TheDropMarkerShowsOnlyWhileInserting)
 // Every fixture project in the light and the dark scheme, saved for a look.
 TEST_F(TEditorLook, FixturesRender)
 {
-  const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+  const QString dataDir = QString::fromStdString(NodrelTest::DataDir());
   ASSERT_FALSE(dataDir.isEmpty());
   const QStringList fixtures = QDir(dataDir).entryList({"*.ndproj"}, QDir::Files, QDir::Name);
   ASSERT_FALSE(fixtures.isEmpty());
@@ -127,7 +127,7 @@ namespace {
 // Insert mode over a real chart: the marker sits on the connector under the pointer.
 TEST_F(TEditorLook, DropMarkerOnAConnector)
 {
-  const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+  const QString dataDir = QString::fromStdString(NodrelTest::DataDir());
   Editor->resize(600, 500);
   Editor->Project()->LoadFromFile((dataDir + "/loops.ndproj").toStdString());
   Editor->Project()->Flowcharts->SetActiveIndex(0);

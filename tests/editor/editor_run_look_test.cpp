@@ -5,7 +5,7 @@
 
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/ForBlock.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -38,7 +38,7 @@ struct TEditorRunLook : TEditorFixture {
   {
     Editor->resize(700, 1200);
     Editor->SetColor(0xFEFEFE);
-    const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+    const QString dataDir = QString::fromStdString(NodrelTest::DataDir());
     Editor->Project()->LoadFromFile((dataDir + "/run/sum_input.ndproj").toStdString());
     Editor->Project()->Flowcharts->SetActiveIndex(0);
     Editor->Relayout();
@@ -124,7 +124,7 @@ namespace {
 // heads, the repeat's two hexagons, the diamond, boxes).
 TEST_F(TEditorRunLook, EveryPauseOfARunShowsWhereItIs)
 {
-  const QString dataDir = qEnvironmentVariable("NODREL_TEST_DATA");
+  const QString dataDir = QString::fromStdString(NodrelTest::DataDir());
   Editor->Project()->LoadFromFile((dataDir + "/loops.ndproj").toStdString());
   Editor->Project()->Flowcharts->SetActiveIndex(0);
   Editor->Relayout();

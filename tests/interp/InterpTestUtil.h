@@ -4,35 +4,19 @@
 #include "flowchart/interp/HeadlessScriptEditor.h"
 #include "flowchart/interp/StreamConsole.h"
 #include "flowchart/model/AlgorithmProject.h"
+#include "tests/support/TestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// A fixture of tests/data: from NODREL_TEST_DATA when set, else beside this source folder.
-inline std::string DataPath(const std::string& name)
-{
-  if (const char* dir = std::getenv("NODREL_TEST_DATA"); dir != nullptr && *dir != '\0') {
-    return std::string(dir) + "/" + name;
-  }
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / name).string();
-}
+using NodrelTest::DataPath;
+using NodrelTest::ReadFileText;
 
 inline std::string RunPath(const std::string& name)
 {
   return DataPath("run/" + name);
-}
-
-inline std::string ReadFileText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // One transcript: a fixture project run with the given input; the expected standard output is

@@ -204,7 +204,7 @@ TEST_F(FlowchartTest, SelectAtMouseUsesTheHitTest)
 }
 
 // Selecting and showing another function refresh the window but are no edits.
-TEST_F(FlowchartTest, SelectionAndFunctionSwitchReportAViewChangeOnly)
+TEST_F(FlowchartTest, SelectingOrShowingAnotherFunctionIsNoEdit)
 {
   TTVCBProjectObjectAssign* a = Append("a");
   Main().Root->Location = {0, 0, 200, 300, {}, 1.0, {}, {}};

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 void WriteFile(const std::string& path, const std::string& text)
 {
   std::ofstream(path, std::ios::binary) << text;
@@ -90,7 +82,7 @@ TEST_F(ProjectTest, FixturesLoadAndSaveBackIdentically)
     EXPECT_FALSE(Project().Modified);
     EXPECT_EQ(Project().FileName, copy);
     const std::string saved = Project().SaveToString();
-    EXPECT_EQ(ReadFile(copy).rfind("<?xml version=\"1.0\"?>", 0), 0u);
+    EXPECT_EQ(ReadFileText(copy).rfind("<?xml version=\"1.0\"?>", 0), 0u);
 
     TTVCBHeadlessEditor other;
     other.Project()->LoadFromFile(copy);
@@ -172,7 +164,7 @@ std::string Snapshot(const TTVCBAlgorithmProject& p)
 TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndLeaveTheOpenProject)
 {
   constexpr auto damaged = TProjectFileFault::pffDamaged;
-  const std::string good = ReadFile(DataPath("functions.ndproj"));
+  const std::string good = ReadFileText(DataPath("functions.ndproj"));
   const TLoadErrorCase cases[] = {
     {"list count 0", "<flowchart-list count=\"4\"", "<flowchart-list count=\"0\"",
      "Invalid flowchart list size.", damaged, 8},
@@ -239,7 +231,7 @@ TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndLeaveTheOpenProject)
 
 TEST_F(ProjectTest, FilesThatAreNoProjectNameTheirFault)
 {
-  const std::string good = ReadFile(DataPath("functions.ndproj"));
+  const std::string good = ReadFileText(DataPath("functions.ndproj"));
   ASSERT_TRUE(QDir(QString::fromStdString(TempPath("folder.ndproj"))).mkpath("."));
   const char pngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
   const std::string png(pngStart, sizeof pngStart - 1);
@@ -318,7 +310,7 @@ TEST_F(ProjectTest, MissingFileLeavesTheProjectUntouched)
 
 TEST_F(ProjectTest, ActiveIndexIsReadLeniently)
 {
-  const std::string good = ReadFile(DataPath("functions.ndproj"));
+  const std::string good = ReadFileText(DataPath("functions.ndproj"));
   const std::pair<const char*, std::int64_t> cases[] = {
     {"active=\"-3\"", 0}, {"active=\"x\"", 0}, {"active=\"5\"", 5}};
   for (const auto& [attribute, index] : cases) {
@@ -339,7 +331,7 @@ TEST_F(ProjectTest, SaveNamesAnUnnamedProjectAndStampsTheDate)
   const std::string path = TempPath("loops.ndproj");
   Project().SaveToFile(path);
   EXPECT_EQ(Project().Name, "loops");
-  const std::string text = ReadFile(path);
+  const std::string text = ReadFileText(path);
   EXPECT_NE(text.find("<date-modified>" + FormatProjectDate(Project().DateModified)
                       + "</date-modified>"),
             std::string::npos);
@@ -355,7 +347,7 @@ TEST_F(ProjectTest, FailedSaveChangesNothing)
 {
   const std::string path = TempPath("keep.ndproj");
   Project().SaveToFile(path);
-  const std::string before = ReadFile(path);
+  const std::string before = ReadFileText(path);
 
   struct TCase {
     const char* Name;
@@ -397,7 +389,7 @@ TEST_F(ProjectTest, FailedSaveChangesNothing)
     EXPECT_TRUE(Project().Modified);
     EXPECT_EQ(Project().FileName, path);
     EXPECT_EQ(Project().Name, "");
-    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ReadFileText(path), before);
     if (std::string(c.Name) != "no folder") {
       EXPECT_EQ(Project().SaveToString(), "");
     }
@@ -410,7 +402,7 @@ TEST_F(ProjectTest, AProjectOverTheArrayTotalIsNeverWrittenWithTheReadersReason)
   const std::string path = TempPath("arrays.ndproj");
   AddArrays(Project(), 9, 1000000);
   Project().SaveToFile(path);
-  const std::string before = ReadFile(path);
+  const std::string before = ReadFileText(path);
   Project().Flowcharts->GetItem(1)->MemoryManager->Parameters.Add(
       new TTVCBAlgMemoryVar("one", mvkArrayOfChar, TTVCBAlgMemoryVar::NewArray(1, 1, TVariant("")), TVariant("")));
   try {
@@ -421,7 +413,7 @@ TEST_F(ProjectTest, AProjectOverTheArrayTotalIsNeverWrittenWithTheReadersReason)
     EXPECT_STREQ(failure.what(), "Too many array elements in the project.");
     EXPECT_EQ(failure.FileName, path);
   }
-  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(ReadFileText(path), before);
 }
 
 TEST_F(ProjectTest, SettersTrimAndReportChanges)
@@ -444,19 +436,13 @@ TEST_F(ProjectTest, SettersTrimAndReportChanges)
 
 TEST_F(ProjectTest, AuthorComesFromTheEnvironment)
 {
-  const QByteArray savedUserName = qgetenv("USERNAME");
-  const QByteArray savedUser = qgetenv("USER");
-  qputenv("USERNAME", "ala");
-  qputenv("USER", "ola");
+  const NodrelTest::TScopedEnvironmentVariable userName("USERNAME", "ala");
+  const NodrelTest::TScopedEnvironmentVariable user("USER", "ola");
   EXPECT_EQ(DefaultAuthor(), "ala");
   qunsetenv("USERNAME");
   EXPECT_EQ(DefaultAuthor(), "ola");
   Project().Reset();
   EXPECT_EQ(Project().Author, "ola");
-  qputenv("USER", savedUser);
-  if (!savedUserName.isNull()) {
-    qputenv("USERNAME", savedUserName);
-  }
 }
 
 TEST_F(ProjectTest, IdentifierRules)

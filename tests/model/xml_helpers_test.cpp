@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "flowchart/model/XmlHelpers.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -103,19 +104,16 @@ TEST(NodeDateTime, ReadsTheProjectFileForm) {
 }
 
 TEST(NodeDateTime, ATimeTheLocalClockSkippedIsStillRead) {
-  const QByteArray previous = qgetenv("TZ");
-  qputenv("TZ", "Europe/Warsaw");
-  tzset();
-  pugi::xml_document doc;
-  pugi::xml_node node = Parse(doc, "<date-created>29.03.2026 02:30:00</date-created>");
-  const QDateTime value = ReadNodeDateTime(node);
-  EXPECT_TRUE(value.isValid());
-  EXPECT_EQ(value.date(), QDate(2026, 3, 29));
-  EXPECT_EQ(value.time(), QTime(3, 30, 0));
-  if (previous.isNull())
-    qunsetenv("TZ");
-  else
-    qputenv("TZ", previous);
+  {
+    const NodrelTest::TScopedEnvironmentVariable zone("TZ", "Europe/Warsaw");
+    tzset();
+    pugi::xml_document doc;
+    pugi::xml_node node = Parse(doc, "<date-created>29.03.2026 02:30:00</date-created>");
+    const QDateTime value = ReadNodeDateTime(node);
+    EXPECT_TRUE(value.isValid());
+    EXPECT_EQ(value.date(), QDate(2026, 3, 29));
+    EXPECT_EQ(value.time(), QTime(3, 30, 0));
+  }
   tzset();
 }
 

@@ -10,7 +10,7 @@
 #include "ui/menus/PopupWnd.h"
 #include "ui/menus/Skins.h"
 #include "ui/theme/Palette.h"
-#include "tests/support/Screenshots.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ namespace {
 const char* const LanguageWords[ProgrammingLanguageCount] = {"pascal", "cpp", "csharp", "java", "javascript",
                                                               "python"};
 
-QString Fixture(const char* name) { return QDir(qEnvironmentVariable("NODREL_TEST_DATA")).filePath(name); }
+QString Fixture(const char* name) { return NodrelTest::QDataPath(QString::fromLatin1(name)); }
 
 QString NdgenPath()
 {

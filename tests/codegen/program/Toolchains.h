@@ -4,6 +4,7 @@
 // A missing toolchain is reported as a failure: the setup script installs all of them.
 
 #include "flowchart/codegen/Languages.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +33,6 @@ inline const TToolchain Toolchains[] = {
     {tvPython, "python", {"python3", nullptr}, "program.py", "", "python3 program.py"},
 };
 
-inline std::string ReadAll(const std::filesystem::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 inline bool Installed(const char* tool)
 {
   return std::system(("command -v " + std::string(tool) + " > /dev/null 2>&1").c_str()) == 0;
@@ -67,10 +60,10 @@ inline std::string CompileAndRun(const TToolchain& chain, const std::string& sou
   const std::string cd = "cd '" + folder.string() + "' && ";
   if (*chain.Build != '\0' &&
       std::system((cd + Replace(chain.Build, className) + " > build.txt 2>&1").c_str()) != 0)
-    return "!build failed:\n" + ReadAll(folder / "build.txt");
+    return "!build failed:\n" + NodrelTest::ReadFileText(folder / "build.txt");
   if (std::system((cd + Replace(chain.Run, className) + " < '" + input.string() + "' > output.txt 2> errors.txt")
                       .c_str()) != 0)
-    return "!run failed:\n" + ReadAll(folder / "errors.txt") + "\noutput:\n" + ReadAll(folder / "output.txt");
-  return ReadAll(folder / "output.txt");
+    return "!run failed:\n" + NodrelTest::ReadFileText(folder / "errors.txt") + "\noutput:\n" + NodrelTest::ReadFileText(folder / "output.txt");
+  return NodrelTest::ReadFileText(folder / "output.txt");
 }
 

@@ -247,32 +247,52 @@ TEST_F(BlockCode, IfWhileRepeat)
   });
 }
 
+namespace {
+
+// A counting loop with an assignment in its body, or none.
+std::function<std::unique_ptr<TTVCBProjectObject>()> ForBlock(std::string it, std::string from, std::string to,
+                                                              bool down, bool withBody)
+{
+  return Block<TTVCBProjectObjectFor>([=](TTVCBProjectObjectFor& b) {
+    b.Iterator = it;
+    b.RangeFrom = from;
+    b.RangeTo = to;
+    b.IsDownTo = down;
+    if (withBody) b.Body->Add(std::make_unique<TTVCBProjectObjectAssign>("r := r + x"));
+  });
+}
+
+}  // namespace
+
 TEST_F(BlockCode, CountingLoop)
 {
-  auto forBlock = [](std::string it, std::string from, std::string to, bool down, bool withBody) {
-    return Block<TTVCBProjectObjectFor>([=](TTVCBProjectObjectFor& b) {
-      b.Iterator = it;
-      b.RangeFrom = from;
-      b.RangeTo = to;
-      b.IsDownTo = down;
-      if (withBody) b.Body->Add(std::make_unique<TTVCBProjectObjectAssign>("r := r + x"));
-    });
-  };
   CheckAll(*this, {
-      {forBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\n    r := (r + x);\n  end;"},
-      {forBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\n  r = (r + x);\n}"},
-      {forBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\n    r = (r + x)\n"},
-      {forBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\n    pass\n"},
-      {forBlock("", "", "", false, false), 0, JS,
+      {ForBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\n    r := (r + x);\n  end;"},
+      {ForBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\n  r = (r + x);\n}"},
+      {ForBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\n    r = (r + x)\n"},
+      {ForBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\n    pass\n"},
+      {ForBlock("", "", "", false, false), 0, JS,
        "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\n/*brak*/\n}"},
-      {forBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\n{brak}\nend;"},
-      // The interpreter takes the end once; where the body changes it, the C family holds it.
-      {forBlock("x", "1", "r", false, true), 1, CPP,
+      {ForBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\n{brak}\nend;"},
+  });
+}
+
+// The interpreter takes the end once; where the body changes it, the C family holds it.
+TEST_F(BlockCode, ALoopEndTheBodyChangesIsTakenOnceInTheCFamily)
+{
+  CheckAll(*this, {
+      {ForBlock("x", "1", "r", false, true), 1, CPP,
        "  double x_end = r;\n  for (x = 1; x <= x_end; x++) {\n    r = (r + x);\n  }"},
-      {forBlock("x", "1", "r - 1", false, true), 0, JS, "var x_end = (r - 1);\nfor (x = 1; x <= x_end; x++) {\n  r = (r + x);\n}"},
-      {forBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\n    r = (r + x)\n"},
-      // The start is stored as into the counter: rounded into an integer.
-      {forBlock("x", "r", "10", false, false), 0, JAVA, "for (x = (int)Math.rint(r); x <= 10; x++) {\n/*brak*/\n}"},
+      {ForBlock("x", "1", "r - 1", false, true), 0, JS, "var x_end = (r - 1);\nfor (x = 1; x <= x_end; x++) {\n  r = (r + x);\n}"},
+      {ForBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\n    r = (r + x)\n"},
+  });
+}
+
+// The start is stored as into the counter: rounded into an integer.
+TEST_F(BlockCode, ARealLoopStartIsRoundedIntoTheIntegerCounter)
+{
+  CheckAll(*this, {
+      {ForBlock("x", "r", "10", false, false), 0, JAVA, "for (x = (int)Math.rint(r); x <= 10; x++) {\n/*brak*/\n}"},
   });
 }
 

@@ -75,18 +75,18 @@ class GeneratedPrograms : public testing::TestWithParam<const char*> {};
 TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
 {
   const std::string name = GetParam();
-  const std::string project = ProgramDataPath("programs/" + name + ".ndproj");
-  const fs::path input = ProgramDataPath("programs/" + name + ".in");
+  const std::string project = NodrelTest::DataPath("programs/" + name + ".ndproj");
+  const fs::path input = NodrelTest::DataPath("programs/" + name + ".in");
   ASSERT_TRUE(fs::exists(project)) << project;
   ASSERT_TRUE(fs::exists(input)) << input;
 
   std::string problem;
-  const std::string expected = InterpreterOutput(project, ReadAll(input), problem);
+  const std::string expected = InterpreterOutput(project, NodrelTest::ReadFileText(input), problem);
   ASSERT_TRUE(problem.empty()) << problem;
   ASSERT_FALSE(expected.empty());
   // Where the sample keeps what the interpreter printed when it was cut, the interpreter still does.
-  const fs::path recorded = ProgramDataPath("programs/" + name + ".out");
-  if (fs::exists(recorded)) EXPECT_EQ(expected, ReadAll(recorded));
+  const fs::path recorded = NodrelTest::DataPath("programs/" + name + ".out");
+  if (fs::exists(recorded)) EXPECT_EQ(expected, NodrelTest::ReadFileText(recorded));
 
   auto editor = NewCodeEditor();
   editor->Project()->LoadFromFile(project);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, GeneratedPrograms, testing::ValuesIn(Samples),
 TEST(GeneratedProgramsFolder, EverySampleIsListed)
 {
   std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(ProgramDataPath("programs")))
+  for (const auto& entry : fs::directory_iterator(NodrelTest::DataPath("programs")))
     if (entry.path().extension() == ".ndproj") found.push_back(entry.path().stem().string());
   EXPECT_GE(found.size(), 8u);
   for (const std::string& name : found)

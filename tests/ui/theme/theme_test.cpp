@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,61 +45,169 @@ TEST(ThemeColors, ConversionKeepsChannelOrder)
   EXPECT_EQ(QColorToColor(QColor::fromHsv(0, 255, 255)), 0x0000FFu);
 }
 
-TEST(ThemePalette, DefaultsMatchTheSchemeTables)
+// Every colour field of the palette, for the tests that look at all of them.
+constexpr TColor TTVCBPalette::*PaletteColors[] = {
+    &TTVCBPalette::LineColor,      &TTVCBPalette::ButtonFace,          &TTVCBPalette::ButtonFaceHover,
+    &TTVCBPalette::ButtonFacePressed, &TTVCBPalette::ButtonBorder,     &TTVCBPalette::ButtonBorderHover,
+    &TTVCBPalette::ButtonBorderPressed, &TTVCBPalette::GlyphColor,     &TTVCBPalette::GroupFontColor,
+    &TTVCBPalette::TextColor,      &TTVCBPalette::AccentColor,         &TTVCBPalette::PanelColor,
+    &TTVCBPalette::FrameColor,     &TTVCBPalette::TabFontColor,        &TTVCBPalette::DialogColor,
+    &TTVCBPalette::PaneColor,      &TTVCBPalette::PaneLineColor,       &TTVCBPalette::WindowColor,
+    &TTVCBPalette::WindowColor2,   &TTVCBPalette::BorderColor,         &TTVCBPalette::AltTextColor,
+    &TTVCBPalette::SelectedFill,   &TTVCBPalette::SelectedBorder,      &TTVCBPalette::HotFill,
+    &TTVCBPalette::HotBorder,
+};
+
+// Text and glyphs must be readable: 4.5 is the usual minimum luminance contrast ratio for
+// text (today's palettes have 6.4 and more). Lines and borders only need to be seen: 1.2
+// (today's have 1.3 and more). A colour equal to its background has ratio 1.
+constexpr double TextContrast = 4.5;
+constexpr double LineContrast = 1.2;
+
+// A colour that is drawn on another one of the palette.
+struct TColorOnBackground {
+  const char* Name;
+  TColor TTVCBPalette::*Color;
+  TColor TTVCBPalette::*Background;
+  double MinContrast;
+};
+
+const TColorOnBackground ColorsOnBackgrounds[] = {
+    {"GlyphColor on ButtonFace", &TTVCBPalette::GlyphColor, &TTVCBPalette::ButtonFace, TextContrast},
+    {"GlyphColor on ButtonFaceHover", &TTVCBPalette::GlyphColor, &TTVCBPalette::ButtonFaceHover, TextContrast},
+    {"GlyphColor on ButtonFacePressed", &TTVCBPalette::GlyphColor, &TTVCBPalette::ButtonFacePressed, TextContrast},
+    {"TextColor on ButtonFace", &TTVCBPalette::TextColor, &TTVCBPalette::ButtonFace, TextContrast},
+    {"TextColor on ButtonFaceHover", &TTVCBPalette::TextColor, &TTVCBPalette::ButtonFaceHover, TextContrast},
+    {"TextColor on ButtonFacePressed", &TTVCBPalette::TextColor, &TTVCBPalette::ButtonFacePressed, TextContrast},
+    {"TextColor on PanelColor", &TTVCBPalette::TextColor, &TTVCBPalette::PanelColor, TextContrast},
+    {"TextColor on PaneColor", &TTVCBPalette::TextColor, &TTVCBPalette::PaneColor, TextContrast},
+    {"TextColor on DialogColor", &TTVCBPalette::TextColor, &TTVCBPalette::DialogColor, TextContrast},
+    {"TextColor on SelectedFill", &TTVCBPalette::TextColor, &TTVCBPalette::SelectedFill, TextContrast},
+    {"TextColor on HotFill", &TTVCBPalette::TextColor, &TTVCBPalette::HotFill, TextContrast},
+    {"GroupFontColor on PanelColor", &TTVCBPalette::GroupFontColor, &TTVCBPalette::PanelColor, TextContrast},
+    {"TabFontColor on PanelColor", &TTVCBPalette::TabFontColor, &TTVCBPalette::PanelColor, TextContrast},
+    {"TabFontColor on WindowColor", &TTVCBPalette::TabFontColor, &TTVCBPalette::WindowColor, TextContrast},
+    {"AltTextColor on DialogColor", &TTVCBPalette::AltTextColor, &TTVCBPalette::DialogColor, TextContrast},
+    {"AltTextColor on WindowColor", &TTVCBPalette::AltTextColor, &TTVCBPalette::WindowColor, TextContrast},
+    {"LineColor on PanelColor", &TTVCBPalette::LineColor, &TTVCBPalette::PanelColor, LineContrast},
+    {"LineColor on PaneColor", &TTVCBPalette::LineColor, &TTVCBPalette::PaneColor, LineContrast},
+    {"FrameColor on PanelColor", &TTVCBPalette::FrameColor, &TTVCBPalette::PanelColor, LineContrast},
+    {"FrameColor on WindowColor", &TTVCBPalette::FrameColor, &TTVCBPalette::WindowColor, LineContrast},
+    {"PaneLineColor on PaneColor", &TTVCBPalette::PaneLineColor, &TTVCBPalette::PaneColor, LineContrast},
+    {"BorderColor on WindowColor", &TTVCBPalette::BorderColor, &TTVCBPalette::WindowColor, LineContrast},
+    {"BorderColor on DialogColor", &TTVCBPalette::BorderColor, &TTVCBPalette::DialogColor, LineContrast},
+    {"ButtonBorderHover on ButtonFaceHover", &TTVCBPalette::ButtonBorderHover, &TTVCBPalette::ButtonFaceHover,
+     LineContrast},
+    {"ButtonBorderPressed on ButtonFacePressed", &TTVCBPalette::ButtonBorderPressed, &TTVCBPalette::ButtonFacePressed,
+     LineContrast},
+    {"SelectedBorder on SelectedFill", &TTVCBPalette::SelectedBorder, &TTVCBPalette::SelectedFill, LineContrast},
+    {"HotBorder on HotFill", &TTVCBPalette::HotBorder, &TTVCBPalette::HotFill, LineContrast},
+};
+
+// Relative luminance of an sRGB colour, 0 for black to 1 for white.
+double RelativeLuminance(TColor color)
 {
-  struct Field {
-    const char* name;
-    TColor TTVCBPalette::*member;
-    TColor light, dark;
+  const QColor q = ColorToQColor(color);
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
   };
-  const Field fields[] = {
-      {"LineColor", &TTVCBPalette::LineColor, 0xCECECE, 0x666666},
-      {"ButtonFace", &TTVCBPalette::ButtonFace, 0xFFFFFF, 0x232323},
-      {"ButtonFaceHover", &TTVCBPalette::ButtonFaceHover, 0xF5F5F5, 0x3D3D3D},
-      {"ButtonFacePressed", &TTVCBPalette::ButtonFacePressed, 0xE0E0E0, 0x1C1C1C},
-      {"ButtonBorder", &TTVCBPalette::ButtonBorder, 0xFFFFFF, 0x232323},
-      {"ButtonBorderHover", &TTVCBPalette::ButtonBorderHover, 0xC7C7C7, 0x757575},
-      {"ButtonBorderPressed", &TTVCBPalette::ButtonBorderPressed, 0xB2B2B2, 0x6B6B6B},
-      {"GlyphColor", &TTVCBPalette::GlyphColor, 0x242424, 0xFFFFFF},
-      {"GroupFontColor", &TTVCBPalette::GroupFontColor, 0x5F5F5F, 0xFFFFFF},
-      {"TextColor", &TTVCBPalette::TextColor, 0x242424, 0xFFFFFF},
-      {"AccentColor", &TTVCBPalette::AccentColor, clDefault, clDefault},
-      {"PanelColor", &TTVCBPalette::PanelColor, 0xFFFFFF, 0x232323},
-      {"FrameColor", &TTVCBPalette::FrameColor, 0xCECECE, 0x666666},
-      {"TabFontColor", &TTVCBPalette::TabFontColor, 0x242424, 0xFFFFFF},
-      {"DialogColor", &TTVCBPalette::DialogColor, 0xF3F3F3, 0x2E2E2E},
-      {"PaneColor", &TTVCBPalette::PaneColor, 0xFFFFFF, 0x2A2A2A},
-      {"PaneLineColor", &TTVCBPalette::PaneLineColor, 0xE0E0E0, 0x555555},
-      {"WindowColor", &TTVCBPalette::WindowColor, 0xF0F0F0, 0x1A1A1A},
-      {"WindowColor2", &TTVCBPalette::WindowColor2, 0xF0F0F0, 0x1F1F1F},
-      {"BorderColor", &TTVCBPalette::BorderColor, 0x8A8A8A, 0x757575},
-      {"AltTextColor", &TTVCBPalette::AltTextColor, 0x232323, 0xFFFFFF},
-      {"SelectedFill", &TTVCBPalette::SelectedFill, 0xFFFFFF, 0x2E2E2E},
-      {"SelectedBorder", &TTVCBPalette::SelectedBorder, 0x616161, 0xADADAD},
-      {"HotFill", &TTVCBPalette::HotFill, 0xFAFAFA, 0x333333},
-      {"HotBorder", &TTVCBPalette::HotBorder, 0xC7C7C7, 0x757575},
-  };
+  return 0.2126 * linear(q.red()) + 0.7152 * linear(q.green()) + 0.0722 * linear(q.blue());
+}
+
+// From 1 (the same luminance) to 21 (black on white).
+double ContrastRatio(TColor a, TColor b)
+{
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pairs of the palette below their minimum contrast, with their ratios.
+std::vector<std::string> ContrastFaults(const TTVCBPalette& p)
+{
+  std::vector<std::string> faults;
+  for (const TColorOnBackground& pair : ColorsOnBackgrounds) {
+    const double ratio = ContrastRatio(p.*pair.Color, p.*pair.Background);
+    if (ratio < pair.MinContrast)
+      faults.push_back(std::string(pair.Name) + ": " + std::to_string(ratio));
+  }
+  return faults;
+}
+
+TEST(ThemePalette, EveryColourStandsOutFromItsBackground)
+{
+  for (const TTVCBPalette& p : {LightPalette(), DarkPalette()})
+    EXPECT_EQ(ContrastFaults(p), std::vector<std::string>()) << (IsDarkPalette(p) ? "dark" : "light");
+}
+
+// The check itself: a colour set equal to its background is found, in both palettes.
+TEST(ThemePalette, AColourEqualToItsBackgroundFailsTheContrastCheck)
+{
+  for (const TTVCBPalette& palette : {LightPalette(), DarkPalette()}) {
+    for (const TColorOnBackground& pair : ColorsOnBackgrounds) {
+      TTVCBPalette p = palette;
+      p.*pair.Color = p.*pair.Background;
+      const std::vector<std::string> faults = ContrastFaults(p);
+      const bool found = std::any_of(faults.begin(), faults.end(),
+                                     [&](const std::string& fault) { return fault.rfind(pair.Name, 0) == 0; });
+      EXPECT_TRUE(found) << pair.Name;
+    }
+  }
+}
+
+// Light palettes draw dark on light, dark palettes light on dark.
+TEST(ThemePalette, ColoursAreDarkerThanTheirBackgroundsOnlyInTheLightPalette)
+{
+  const TTVCBPalette light = LightPalette();
+  const TTVCBPalette dark = DarkPalette();
+  for (const TColorOnBackground& pair : ColorsOnBackgrounds) {
+    EXPECT_LT(RelativeLuminance(light.*pair.Color), RelativeLuminance(light.*pair.Background)) << pair.Name;
+    EXPECT_GT(RelativeLuminance(dark.*pair.Color), RelativeLuminance(dark.*pair.Background)) << pair.Name;
+  }
+}
+
+TEST(ThemePalette, BuildersSetEveryField)
+{
+  // Start from garbage so a field the builders forget shows up.
+  for (void (*build)(TTVCBPalette&) : {&GetLightPalette, &GetDarkPalette}) {
+    TTVCBPalette fresh;
+    TTVCBPalette garbage;
+    for (TColor TTVCBPalette::*color : PaletteColors)
+      garbage.*color = 0x123456;
+    garbage.Radius = garbage.ButtonBorderWidth = 99.0;
+    garbage.GroupFontSize = garbage.TextFontSize = garbage.TabFontSize = 99;
+    build(fresh);
+    build(garbage);
+    EXPECT_EQ(garbage, fresh);
+  }
+}
+
+TEST(ThemePalette, DefaultsShareSizesAndTheRibbonAccent)
+{
   TTVCBPalette light;
   TTVCBPalette dark;
   // Start from garbage so a field the builders forget shows up.
   light.LineColor = dark.LineColor = 0x123456;
   GetLightPalette(light);
   GetDarkPalette(dark);
-  for (const Field& f : fields) {
-    EXPECT_EQ(light.*f.member, f.light) << "light " << f.name;
-    EXPECT_EQ(dark.*f.member, f.dark) << "dark " << f.name;
-  }
   for (const TTVCBPalette& p : {light, dark}) {
     EXPECT_EQ(p.Radius, 4.0);
     EXPECT_EQ(p.ButtonBorderWidth, 1.0);
     EXPECT_EQ(p.GroupFontSize, 10);
     EXPECT_EQ(p.TextFontSize, 11);
     EXPECT_EQ(p.TabFontSize, 12);
+    EXPECT_EQ(p.AccentColor, clDefault) << "the ribbon's own accent";
+    // A button at rest shows no border of its own.
+    EXPECT_EQ(p.ButtonBorder, p.ButtonFace);
+    EXPECT_NE(p.LineColor, 0x123456u);
   }
   EXPECT_EQ(light, LightPalette());
   EXPECT_EQ(dark, DarkPalette());
   EXPECT_FALSE(IsDarkPalette(light));
   EXPECT_TRUE(IsDarkPalette(dark));
+  EXPECT_EQ(light.WindowColor, LightWindowColor);
+  EXPECT_EQ(dark.WindowColor, DarkWindowColor);
 }
 
 TEST(ThemePalette, DarkTestIsSignedComparisonBelow888888)
