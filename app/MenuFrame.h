@@ -1,71 +1,29 @@
 #pragma once
 
-#include "ui/theme/Colors.h"
-#include "ui/theme/Palette.h"
+#include "app/menuframe/InfoPage.h"
+#include "app/menuframe/MenuFrameHost.h"
 
-#include <QFont>
 #include <QImage>
-#include <QLocale>
 #include <QPointer>
-#include <QRect>
 #include <QWidget>
 
 #include <array>
-#include <functional>
-#include <memory>
 
-class ITVCBAlgorithmEditor;
-class QAction;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPrinter;
-class QScrollArea;
 class QStackedWidget;
 class QTimer;
-class TMenuFrame;
-class TNDDialogService;
-class TNDProjectCommands;
-class TNDSettings;
+class TMenuHomePage;
+class TMenuNewProjectPage;
+class TMenuPage;
+class TMenuPrintPage;
 class TTVCBButton;
-
-// What the file menu needs of the main window.
-struct TNDMenuFrameHost
-{
-  // The main window: the frame's parent, and the picture the Info page shows.
-  QWidget* Window = nullptr;
-  // Hidden while the menu is open.
-  QWidget* Ribbon = nullptr;
-  QWidget* EditorView = nullptr;
-  ITVCBAlgorithmEditor* Editor = nullptr;
-  TNDSettings* Settings = nullptr;
-  TNDProjectCommands* Commands = nullptr;
-  std::function<TTVCBPalette()> ColorScheme;
-  std::function<TColor()> AccentColor;
-  std::function<QPoint()> ScrollPos;
-  std::function<void()> StopInterpreter;
-  // Runs the handler of a main-window command by its action name ("acProjectOpen", ...).
-  std::function<void(const char* actionName)> Execute;
-  // Bound to the back-to-welcome button: its caption and execution follow the action.
-  QAction* WelcomeReturnAction = nullptr;
-  // Brings every command's enabled state up to date after the menu closed.
-  std::function<void()> UpdateAllActions;
-  // Opens the project manager on its project-properties page, modally.
-  std::function<void()> EditProperties;
-  // The frame is going away: the main window drops its reference.
-  std::function<void(TMenuFrame*)> Released;
-  // The main window's after-change routine, run once the export bitmap was rendered.
-  std::function<void()> RefreshFunctionList;
-  // Who asks for file names and shows errors; nullptr uses the program's service.
-  TNDDialogService* Dialogs = nullptr;
-  // The printer the print page prints on and previews; nullptr uses the program's printer.
-  QPrinter* Printer = nullptr;
-};
 
 // The full-window file menu: an accent bar on the left with the pages Home (recent
 // projects), Info, New Project and Print Or Export and the file commands; it covers the
 // ribbon and the editor while open. Created for each opening; it releases itself when its
-// slide-out ends.
+// slide-out ends. The frame owns the bar, the banner and the slides; each page is a widget of
+// its own.
 class TMenuFrame : public QWidget
 {
   Q_OBJECT
@@ -93,48 +51,28 @@ public:
   int FullBarWidth() const;
   // The title the banner shows now.
   QString BannerTitle() const;
-  QListWidget* RecentList() const { return lstRecent; }
   TTVCBButton* PageButton(int page) const;
   TTVCBButton* BackButton() const { return FBackButton; }
   const QImage& Snapshot() const { return FSnapshot; }
 
-  // Where the Info page's property list writes: the author and the two dates in the left
-  // column, the description in the right one, for the panel's present size.
-  struct TInfoList {
-    QFont Regular;
-    QFont Bold;
-    std::array<QString, 3> Labels;
-    std::array<QRect, 3> LabelBoxes;
-    std::array<QString, 3> Values;
-    // The values as written: a date too long for its column goes on over more lines.
-    std::array<QString, 3> Shown;
-    bool Wrapped = false;
-    std::array<QRect, 3> ValueBoxes;
-    QString DescriptionLabel;
-    QRect DescriptionLabelBox;
-    QRect DescriptionBox;
-  };
-  TInfoList InfoList() const;
+  TMenuHomePage* HomePage() const { return FHomePage; }
+  TMenuInfoPage* InfoPage() const { return FInfoPage; }
+  TMenuNewProjectPage* NewProjectPage() const { return FNewProjectPage; }
+  TMenuPrintPage* PrintPage() const { return FPrintPage; }
 
-  // ---- the Print Or Export page -----------------------------------------------------------
-  // The active chart at scale 1, rendered when the page is entered; null on any other page.
-  const QImage& ExportBitmap() const { return FExportBitmap; }
-  TTVCBButton* ExportImageButton() const { return FExportImageButton; }
-  TTVCBButton* ExportPdfButton() const { return FExportPdfButton; }
-  TTVCBButton* PrintButton() const { return FPrintButton; }
-  QLabel* PrintOptionsLabel() const { return lbPrintOpts; }
-  QWidget* PreviewPanel() const { return pnlExportPreview; }
-  double PreviewScaleValue() const { return FPreviewScale; }
-  // Asks for a file name and writes the image (format by the extension) or the one-page PDF
-  // (paper by the chosen filter). A failure is shown to the user; nothing looks written.
-  void ExportImage();
-  void ExportPdf();
-  // Prints the export bitmap, fitted and centred on one page of the printer.
-  void BtnPrintClick();
-  // The printer setup; a confirmed setup fits the preview to the new page.
-  void lbPrintOptsClick();
-  // Sizes and centres the paper in the preview box.
-  void FitExportPreview();
+  // ---- what the pages show, as the main window and the tests reach it ---------------------
+  QListWidget* RecentList() const;
+  using TInfoList = TMenuInfoPage::TInfoList;
+  TInfoList InfoList() const;
+  // The active chart at scale 1, rendered when the Print Or Export page is entered; null on
+  // any other page.
+  const QImage& ExportBitmap() const;
+  TTVCBButton* ExportImageButton() const;
+  TTVCBButton* ExportPdfButton() const;
+  TTVCBButton* PrintButton() const;
+  QLabel* PrintOptionsLabel() const;
+  QWidget* PreviewPanel() const;
+  double PreviewScaleValue() const;
 
   // One tick of each slide, as the timers run them.
   void SlideInTick();
@@ -148,29 +86,15 @@ protected:
 
 private:
   void BuildFrame();
+  void BuildPages();
   void BuildMenuButtons();
   TTVCBButton* AddBarButton(bool pageButton, int tag);
   QWidget* AddSpacer(int height, bool line);
-  void BuildPrintPage();
-  void FillRecentList();
-  void RecentClicked();
-  void pgPrintBeforeShow();
-  void pgPrintResize();
-  void sbExportPrintResize();
-  void PaintExportPreview(QWidget* panel);
-  QPrinter& Printer() const;
-  TNDDialogService& Ask() const;
-  void ShowError(const QString& text);
-  void ReleaseExportBitmap() { FExportBitmap = QImage(); }
-  TTVCBPalette Scheme() const;
-  TColor Accent() const;
-  QString Text(int id) const;
-
+  std::array<TMenuPage*, 4> Pages() const;
+  TTVCBPalette Scheme() const { return HostScheme(FHost); }
+  TColor Accent() const { return HostAccent(FHost); }
+  QString Text(int id) const { return HostText(FHost, id); }
   void PaintBanner(QWidget* panel);
-  void PaintInfoHeader(QWidget* panel);
-  void PaintInfoList(QWidget* panel);
-  // Gives the property list the height its rows need once a date takes more than one line.
-  void FitInfoList();
 
   TNDMenuFrameHost FHost;
 
@@ -178,22 +102,10 @@ private:
   QWidget* pnlContainer = nullptr;
   QWidget* pnlTop = nullptr;
   QStackedWidget* Notebook1 = nullptr;
-  QWidget* pnlHomeNew = nullptr;
-  QLabel* lbTitleRecent = nullptr;
-  QListWidget* lstRecent = nullptr;
-  QWidget* pnlInfoPrev = nullptr;
-  QWidget* pnlInfoList = nullptr;
-  QLineEdit* TemplateFilter = nullptr;
-  QListWidget* ListView1 = nullptr;
-  QLabel* lbTitleExport = nullptr;
-  QLabel* lbSubPExport = nullptr;
-  QLabel* lbTitlePrint = nullptr;
-  QLabel* lbPrintOpts = nullptr;
-  // The Print Or Export page itself (pgPrint names its index).
-  QWidget* pgPrintPage = nullptr;
-  QScrollArea* sbExportPrint = nullptr;
-  QScrollArea* sbExportPreview = nullptr;
-  QWidget* pnlExportPreview = nullptr;
+  TMenuHomePage* FHomePage = nullptr;
+  TMenuInfoPage* FInfoPage = nullptr;
+  TMenuNewProjectPage* FNewProjectPage = nullptr;
+  TMenuPrintPage* FPrintPage = nullptr;
 
   TTVCBButton* FBackButton = nullptr;
   TTVCBButton* FHomeButton = nullptr;
@@ -206,12 +118,6 @@ private:
   TTVCBButton* FOptionsButton = nullptr;
   TTVCBButton* FWelcomeButton = nullptr;
   TTVCBButton* FExitButton = nullptr;
-  TTVCBButton* FNewBlankButton = nullptr;
-  TTVCBButton* FMoreTemplatesButton = nullptr;
-  TTVCBButton* FEditPropertiesButton = nullptr;
-  TTVCBButton* FExportImageButton = nullptr;
-  TTVCBButton* FExportPdfButton = nullptr;
-  TTVCBButton* FPrintButton = nullptr;
   QWidget* FTopSpacer = nullptr;
   QWidget* FPageSpacer = nullptr;
   QWidget* FCommandSpacer = nullptr;
@@ -219,9 +125,7 @@ private:
   QTimer* FTimer1 = nullptr;
   QTimer* FTimer2 = nullptr;
   QImage FSnapshot;
-  QImage FExportBitmap;
   QPoint FSavedScrollPos;
-  double FPreviewScale = 1.0;
   double FSlideInProgress = 0.0;
   double FSlideOutProgress = 0.0;
   int FSlideInWidth = 0;
@@ -235,6 +139,3 @@ private:
 void ShowMenuFrame(QPointer<TMenuFrame>& current, const TNDMenuFrameHost& host, int sessionMode);
 // Starts the slide-out of the referenced frame and drops the reference.
 void CloseMenuFrame(QPointer<TMenuFrame>& current);
-
-// The locale's long time format without the time zone, as the Info page writes dates.
-QString LongTimeWithoutZone(const QLocale& locale);
