@@ -167,8 +167,8 @@ TLoopCaptionRoom WhileLikeCaptionRoom(TTVCBProjectObject& b, QPainter& surface, 
 void MeasureLoop(TTVCBProjectObject& b, QPainter& surface, double scale, TTVCBProjectObjects& body,
                  bool repeat, std::int32_t cw, TLoopCaptionRoom room)
 {
+  // The base measures the body too.
   b.TTVCBProjectObject::Measure(surface, scale);
-  body.Measure(surface, scale);
   const std::int32_t m = LayoutLength(0, scale);
   const std::int32_t gap = LayoutLength(1, scale);
   const TIntSize t = TextSize(surface, b, b.GetDisplayText());
@@ -494,8 +494,6 @@ bool TTVCBProjectObjectRepeat::FindInsertionPoint(QPoint point, TTVCBInsertionTa
 void TTVCBProjectObjectIf::Measure(QPainter& surface, double scale)
 {
   TTVCBProjectObject::Measure(surface, scale);
-  TrueBody->Measure(surface, scale);
-  ElseBody->Measure(surface, scale);
   const std::int32_t m = LayoutLength(0, scale);
   const std::int32_t gap = LayoutLength(1, scale);
   const TIntSize t = TextSize(surface, *this, GetDisplayText());
@@ -630,7 +628,6 @@ bool TTVCBProjectObjectIf::FindInsertionPoint(QPoint point, TTVCBInsertionTarget
 void TTVCBProjectObjectStartStop::Measure(QPainter& surface, double scale)
 {
   TTVCBProjectObject::Measure(surface, scale);
-  Body->Measure(surface, scale);
   const std::int32_t m = LayoutLength(0, scale);
   const std::int32_t gap = LayoutLength(1, scale);
   const std::int32_t pad = LayoutLength(2, scale);
