@@ -21,6 +21,24 @@ TTVCBBodyLists::TTVCBBodyLists(std::initializer_list<TTVCBBodyList> lists, TReac
   }
 }
 
+namespace {
+
+// Runs the action on each chart list of the block, in order. This runs for every block of every
+// visit: a block without lists leaves at once.
+template <typename TAction>
+void ForEachChartList(const TTVCBProjectObject& block, TAction&& action)
+{
+  const TTVCBBodyLists lists = block.BodyLists();
+  if (lists.empty()) {
+    return;
+  }
+  for (const TTVCBBodyList& body : lists.ChartLists()) {
+    action(*body.List);
+  }
+}
+
+} // namespace
+
 TTVCBProjectObject::TTVCBProjectObject() : TTVCBProjectObject(pokAssign) {}
 
 TTVCBProjectObject::TTVCBProjectObject(TTVCBProjectObjectKind kind) : Kind(kind)
@@ -68,9 +86,7 @@ void TTVCBProjectObject::Paint(QPainter& surface)
 void TTVCBProjectObject::Measure(QPainter& surface, double scale)
 {
   Location.Scale = scale;
-  for (const TTVCBBodyList& body : BodyLists().ChartLists()) {
-    body.List->Measure(surface, scale);
-  }
+  ForEachChartList(*this, [&](TTVCBProjectObjects& list) { list.Measure(surface, scale); });
 }
 
 void TTVCBProjectObject::SetPosition(std::int32_t x, std::int32_t y)
@@ -141,6 +157,9 @@ void TTVCBProjectObject::CopyBaseTo(TTVCBProjectObject& target) const
   target.Font = Font;
   target.Selected = false;
   const TTVCBBodyLists from = BodyLists();
+  if (from.empty()) {
+    return;
+  }
   const TTVCBBodyLists to = target.BodyLists();
   for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
     from[i].List->CloneTo(*to[i].List);
@@ -260,17 +279,13 @@ void TTVCBProjectObject::LoadBodyLists(pugi::xml_node element, TTVCBProjectObjec
 void TTVCBProjectObject::SetEditor(ITVCBAlgorithmEditor* editor)
 {
   Editor = editor;
-  for (const TTVCBBodyList& body : BodyLists().ChartLists()) {
-    body.List->SetEditor(editor);
-  }
+  ForEachChartList(*this, [editor](TTVCBProjectObjects& list) { list.SetEditor(editor); });
 }
 
 void TTVCBProjectObject::SetFlowchartIndex(std::int64_t index)
 {
   FlowchartIndex = index;
-  for (const TTVCBBodyList& body : BodyLists().ChartLists()) {
-    body.List->SetFlowchartIndex(index);
-  }
+  ForEachChartList(*this, [index](TTVCBProjectObjects& list) { list.SetFlowchartIndex(index); });
 }
 
 void TTVCBProjectObject::ForEach(const TTVCBProjectObjectCallback& callback)
@@ -278,9 +293,7 @@ void TTVCBProjectObject::ForEach(const TTVCBProjectObjectCallback& callback)
   if (callback) {
     callback(this);
   }
-  for (const TTVCBBodyList& body : BodyLists().ChartLists()) {
-    body.List->ForEach(callback);
-  }
+  ForEachChartList(*this, [&callback](TTVCBProjectObjects& list) { list.ForEach(callback); });
 }
 
 std::string TTVCBProjectObject::GetDisplayText() const { return {}; }
