@@ -392,16 +392,11 @@ bool TTVCBAlgorithmEditor::FinishDrop()
       if (block->Kind == pokSection) {
         block->Visible = FShowSections;
       }
-      flowchart->Clipboard->SaveSnapshot();
       TTVCBProjectObject* inserted = block.get();
-      flowchart->DropTarget.List->Insert(flowchart->DropTarget.Index, std::move(block));
+      const TTVCBInsertionTarget target = flowchart->DropTarget;
+      flowchart->Edit([&] { target.List->Insert(target.Index, std::move(block)); });
+      // Cleared after the edit: the edit's scroll clamp looks for a target again while dragging.
       flowchart->DropTarget = TTVCBInsertionTarget{};
-      // Nested lists take their widths from their parents: three passes settle them.
-      Relayout();
-      Relayout();
-      Relayout();
-      Invalidate();
-      Changed();
       ScrollIntoView(FProject->Flowcharts->ActiveIndex, inserted);
     }
     // A block without a place to go is freed here, with the unique pointer.

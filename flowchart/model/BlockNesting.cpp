@@ -1,13 +1,6 @@
 #include "flowchart/model/BlockNesting.h"
 
-#include "flowchart/model/ForBlock.h"
-#include "flowchart/model/IfBlock.h"
-#include "flowchart/model/OnBlock.h"
-#include "flowchart/model/RepeatBlock.h"
 #include "flowchart/model/StartStopBlock.h"
-#include "flowchart/model/TryExceptBlock.h"
-#include "flowchart/model/TryFinallyBlock.h"
-#include "flowchart/model/WhileBlock.h"
 
 #include <algorithm>
 #include <string_view>
@@ -30,32 +23,11 @@ bool IsContainerKind(TTVCBProjectObjectKind kind)
 
 std::vector<TTVCBProjectObjects*> OwnedLists(const TTVCBProjectObject& block)
 {
-  // By class rather than by kind: only these classes own lists, whatever kind a block claims.
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectIf*>(&block)) {
-    return {b->TrueBody.get(), b->ElseBody.get()};
+  std::vector<TTVCBProjectObjects*> lists;
+  for (const TTVCBBodyList& body : block.BodyLists()) {
+    lists.push_back(body.List);
   }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectWhile*>(&block)) {
-    return {b->Body.get()};
-  }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectRepeat*>(&block)) {
-    return {b->Body.get()};
-  }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectFor*>(&block)) {
-    return {b->Body.get()};
-  }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectTryFinally*>(&block)) {
-    return {b->TryRegion.get(), b->FinallyRegion.get()};
-  }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectTryExcept*>(&block)) {
-    return {b->TryRegion.get(), b->ExceptRegion.get()};
-  }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectOn*>(&block)) {
-    return {b->Body.get()};
-  }
-  if (const auto* b = dynamic_cast<const TTVCBProjectObjectStartStop*>(&block)) {
-    return {b->Body.get()};
-  }
-  return {};
+  return lists;
 }
 
 namespace {

@@ -14,6 +14,11 @@ TTVCBProjectObjectFor::TTVCBProjectObjectFor()
 
 TTVCBProjectObjectFor::~TTVCBProjectObjectFor() = default;
 
+TTVCBBodyLists TTVCBProjectObjectFor::BodyLists() const
+{
+  return {{Body.get(), "for"}};
+}
+
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectFor::Clone() const
 {
   auto copy = std::make_unique<TTVCBProjectObjectFor>();
@@ -22,7 +27,6 @@ std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectFor::Clone() const
   copy->RangeFrom = RangeFrom;
   copy->RangeTo = RangeTo;
   copy->IsDownTo = IsDownTo;
-  Body->CloneTo(*copy->Body);
   return copy;
 }
 
@@ -33,7 +37,7 @@ pugi::xml_node TTVCBProjectObjectFor::SaveToXML(pugi::xml_node parent) const
   ModelXml::AppendTextElement(element, "range-from", RangeFrom);
   ModelXml::AppendTextElement(element, "range-to", RangeTo);
   element.append_child("is-down-to").append_attribute("value") = IsDownTo ? "1" : "0";
-  Body->SaveToXML("for", element);
+  SaveBodyLists(element);
   return element;
 }
 
@@ -45,25 +49,7 @@ void TTVCBProjectObjectFor::LoadFromXML(pugi::xml_node element)
   RangeTo = ModelXml::ChildText(element, "range-to");
   pugi::xml_node down = ModelXml::RequiredChild(element, "is-down-to");
   IsDownTo = std::strcmp(down.attribute("value").value(), "0") != 0;
-  Body->LoadFromXML(element, "for", *this, nullptr);
-}
-
-void TTVCBProjectObjectFor::SetEditor(ITVCBAlgorithmEditor* editor)
-{
-  TTVCBProjectObject::SetEditor(editor);
-  Body->SetEditor(editor);
-}
-
-void TTVCBProjectObjectFor::SetFlowchartIndex(std::int64_t index)
-{
-  TTVCBProjectObject::SetFlowchartIndex(index);
-  Body->SetFlowchartIndex(index);
-}
-
-void TTVCBProjectObjectFor::ForEach(const TTVCBProjectObjectCallback& callback)
-{
-  TTVCBProjectObject::ForEach(callback);
-  Body->ForEach(callback);
+  LoadBodyLists(element);
 }
 
 std::string TTVCBProjectObjectFor::GetDisplayText() const
@@ -74,9 +60,4 @@ std::string TTVCBProjectObjectFor::GetDisplayText() const
   return BlockCaptions[ccFor] + " " + shown(Iterator, ccLoopCounter) + " := "
          + shown(RangeFrom, ccRangeFrom) + " " + BlockCaptions[IsDownTo ? ccDownto : ccTo] + " "
          + shown(RangeTo, ccRangeTo);
-}
-
-bool TTVCBProjectObjectFor::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
-{
-  return ContainerHitTest(*this, point, block, list, {Body.get()});
 }

@@ -18,17 +18,14 @@ public:
   bool Started = false;
   TVariant EndValue;
 
+  TTVCBBodyLists BodyLists() const override;
   void Measure(QPainter& surface, double scale) override;
   void SetPosition(std::int32_t x, std::int32_t y) override;
   void Paint(QPainter& surface) override;
   bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target) override;
-  bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;
-  void SetEditor(ITVCBAlgorithmEditor* editor) override;
-  void SetFlowchartIndex(std::int64_t index) override;
-  void ForEach(const TTVCBProjectObjectCallback& callback) override;
   std::string GetDisplayText() const override;
 
   // "-1" when counting down, else "+1".

@@ -22,6 +22,40 @@ TTVCBFunctionFlowchart::~TTVCBFunctionFlowchart()
   MemoryManager.reset();
 }
 
+bool TTVCBFunctionFlowchart::Edit(const std::function<bool()>& change)
+{
+  // Cloned before the change, kept only once it was made: a refused change leaves the undo and
+  // redo histories as they were.
+  std::unique_ptr<TTVCBProjectObject> before = Root->Clone();
+  if (!change()) {
+    return false;
+  }
+  Clipboard->AddSnapshot(std::move(before));
+  AfterEdit();
+  return true;
+}
+
+void TTVCBFunctionFlowchart::AfterEdit()
+{
+  Refresh();
+  if (Editor != nullptr) {
+    Editor->Changed();
+  }
+}
+
+void TTVCBFunctionFlowchart::AfterRestore()
+{
+  if (Editor != nullptr) {
+    // The restored sections are new objects; give them the editor's visibility again.
+    Editor->RefreshSections();
+    Editor->Relayout();
+    Editor->ClampScroll();
+    Editor->Invalidate();
+    Editor->Changed();
+    Editor->Resize();
+  }
+}
+
 void TTVCBFunctionFlowchart::Refresh()
 {
   if (Editor != nullptr) {
@@ -46,50 +80,37 @@ void TTVCBFunctionFlowchart::Deselect()
 
 void TTVCBFunctionFlowchart::Cut()
 {
-  Clipboard->Cut();
-  Refresh();
-  if (Editor != nullptr) {
-    Editor->Changed();
+  if (!Clipboard->CanCut()) {
+    // Nothing cut, yet reported like an edit, as the command always has been.
+    AfterEdit();
+    return;
   }
+  Edit([this] { Clipboard->Cut(); });
 }
 
 void TTVCBFunctionFlowchart::Paste()
 {
-  if (!Clipboard->Paste() && Clipboard->CanPaste()) {
-    // Refused as too deep: the chart is as it was, so there is nothing to report.
+  if (!Clipboard->CanPaste()) {
+    // Nothing to paste, yet reported like an edit, as the command always has been.
+    AfterEdit();
     return;
   }
-  Refresh();
-  if (Editor != nullptr) {
-    Editor->Changed();
+  // Refused as too deep: the chart is as it was, so there is nothing to report.
+  if (Clipboard->PasteFits()) {
+    Edit([this] { Clipboard->Paste(); });
   }
 }
 
 void TTVCBFunctionFlowchart::Undo()
 {
   Clipboard->Undo();
-  if (Editor != nullptr) {
-    // The restored sections are new objects; give them the editor's visibility again.
-    Editor->RefreshSections();
-    Editor->Relayout();
-    Editor->ClampScroll();
-    Editor->Invalidate();
-    Editor->Changed();
-    Editor->Resize();
-  }
+  AfterRestore();
 }
 
 void TTVCBFunctionFlowchart::Redo()
 {
   Clipboard->Redo();
-  if (Editor != nullptr) {
-    Editor->RefreshSections();
-    Editor->Relayout();
-    Editor->ClampScroll();
-    Editor->Invalidate();
-    Editor->Changed();
-    Editor->Resize();
-  }
+  AfterRestore();
 }
 
 bool TTVCBFunctionFlowchart::DeleteSelected()
@@ -98,12 +119,11 @@ bool TTVCBFunctionFlowchart::DeleteSelected()
       || Selected->LockDeleting) {
     return false;
   }
-  Clipboard->SaveSnapshot();
-  SelectedList->Remove(Selected);
-  Selected = nullptr;
-  SelectedList = nullptr;
-  AfterDelete();
-  return true;
+  return Edit([this] {
+    SelectedList->Remove(Selected);
+    Selected = nullptr;
+    SelectedList = nullptr;
+  });
 }
 
 void TTVCBFunctionFlowchart::DeleteAllOfKind(TTVCBProjectObjects* list, TTVCBProjectObjectKind kind)
@@ -111,31 +131,20 @@ void TTVCBFunctionFlowchart::DeleteAllOfKind(TTVCBProjectObjects* list, TTVCBPro
   if (list == nullptr || list->IsEmpty()) {
     return;
   }
-  Clipboard->SaveSnapshot();
-  Selected = nullptr;
-  SelectedList = nullptr;
-  std::int64_t i = 0;
-  while (i < list->Count()) {
-    TTVCBProjectObject* block = list->GetItem(i);
-    if (block->Kind == kind) {
-      list->Remove(block);
-    } else {
-      ++i;
+  // An undo point even when no block of the kind is there.
+  Edit([this, list, kind] {
+    Selected = nullptr;
+    SelectedList = nullptr;
+    std::int64_t i = 0;
+    while (i < list->Count()) {
+      TTVCBProjectObject* block = list->GetItem(i);
+      if (block->Kind == kind) {
+        list->Remove(block);
+      } else {
+        ++i;
+      }
     }
-  }
-  AfterDelete();
-}
-
-void TTVCBFunctionFlowchart::AfterDelete()
-{
-  if (Editor != nullptr) {
-    Editor->Relayout();
-    Editor->ClampScroll();
-    Editor->Invalidate();
-    Editor->ClampScroll();
-    Editor->Changed();
-    Editor->Invalidate();
-  }
+  });
 }
 
 bool TTVCBFunctionFlowchart::SelectAtMouse()

@@ -5,7 +5,9 @@
 #include "flowchart/model/ProjectObjects.h"
 #include "flowchart/model/StartStopBlock.h"
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 class ITVCBAlgorithmEditor;
 
@@ -28,6 +30,22 @@ public:
   // The list holding Selected; nullptr also when the root itself is selected.
   TTVCBProjectObjects* SelectedList = nullptr;
   TTVCBInsertionTarget DropTarget;
+
+  // One edit of the chart: keeps an undo point of the chart as it was, runs the change, then lays
+  // the chart out again and reports the edit to the editor. A change that finds it cannot go on
+  // returns false before touching anything; then nothing is recorded or reported. Cheap checks
+  // belong before the call: the undo point is cloned before the change runs.
+  //   flowchart.Edit([&] { block->Font.Color = colour; });
+  bool Edit(const std::function<bool()>& change);
+  template <typename Change>
+    requires std::is_void_v<std::invoke_result_t<Change&>>
+  bool Edit(Change&& change)
+  {
+    return Edit(std::function<bool()>([&change] {
+      change();
+      return true;
+    }));
+  }
 
   void Refresh();
   void Deselect();
@@ -54,5 +72,9 @@ public:
   void LoadFromXML(pugi::xml_node element);
 
 private:
-  void AfterDelete();
+  // What follows every edit: layout, scroll range, repaint, then the editor hears of the change.
+  void AfterEdit();
+  // What follows an undo or a redo: the restored chart is a new object and needs the whole view
+  // refreshed.
+  void AfterRestore();
 };

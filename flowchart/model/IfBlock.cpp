@@ -4,6 +4,8 @@
 
 #include "flowchart/model/ModelXml.h"
 
+#include <array>
+
 TTVCBProjectObjectIf::TTVCBProjectObjectIf()
   : TTVCBProjectObject(pokIf), ElseBody(std::make_unique<TTVCBProjectObjects>()),
     TrueBody(std::make_unique<TTVCBProjectObjects>())
@@ -12,13 +14,16 @@ TTVCBProjectObjectIf::TTVCBProjectObjectIf()
 
 TTVCBProjectObjectIf::~TTVCBProjectObjectIf() = default;
 
+TTVCBBodyLists TTVCBProjectObjectIf::BodyLists() const
+{
+  return {{TrueBody.get(), "if-true"}, {ElseBody.get(), "if-else"}};
+}
+
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectIf::Clone() const
 {
   auto copy = std::make_unique<TTVCBProjectObjectIf>();
   CopyBaseTo(*copy);
   copy->Condition = Condition;
-  TrueBody->CloneTo(*copy->TrueBody);
-  ElseBody->CloneTo(*copy->ElseBody);
   return copy;
 }
 
@@ -26,8 +31,7 @@ pugi::xml_node TTVCBProjectObjectIf::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
   ModelXml::AppendTextElement(element, "condition", Condition);
-  TrueBody->SaveToXML("if-true", element);
-  ElseBody->SaveToXML("if-else", element);
+  SaveBodyLists(element);
   return element;
 }
 
@@ -35,29 +39,7 @@ void TTVCBProjectObjectIf::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   Condition = ModelXml::ChildText(element, "condition");
-  TrueBody->LoadFromXML(element, "if-true", *this, nullptr);
-  ElseBody->LoadFromXML(element, "if-else", *this, nullptr);
-}
-
-void TTVCBProjectObjectIf::SetEditor(ITVCBAlgorithmEditor* editor)
-{
-  TTVCBProjectObject::SetEditor(editor);
-  TrueBody->SetEditor(editor);
-  ElseBody->SetEditor(editor);
-}
-
-void TTVCBProjectObjectIf::SetFlowchartIndex(std::int64_t index)
-{
-  TTVCBProjectObject::SetFlowchartIndex(index);
-  TrueBody->SetFlowchartIndex(index);
-  ElseBody->SetFlowchartIndex(index);
-}
-
-void TTVCBProjectObjectIf::ForEach(const TTVCBProjectObjectCallback& callback)
-{
-  TTVCBProjectObject::ForEach(callback);
-  TrueBody->ForEach(callback);
-  ElseBody->ForEach(callback);
+  LoadBodyLists(element);
 }
 
 std::string TTVCBProjectObjectIf::GetDisplayText() const
@@ -68,5 +50,7 @@ std::string TTVCBProjectObjectIf::GetDisplayText() const
 
 bool TTVCBProjectObjectIf::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
 {
-  return ContainerHitTest(*this, point, block, list, {ElseBody.get(), TrueBody.get()});
+  // The false branch is tried first, the other way round from visiting and the file.
+  const std::array<TTVCBProjectObjects*, 2> lists{ElseBody.get(), TrueBody.get()};
+  return HitTestLists(point, block, list, lists);
 }

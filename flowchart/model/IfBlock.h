@@ -13,6 +13,7 @@ public:
   std::unique_ptr<TTVCBProjectObjects> ElseBody;
   std::unique_ptr<TTVCBProjectObjects> TrueBody;
 
+  TTVCBBodyLists BodyLists() const override;
   void Measure(QPainter& surface, double scale) override;
   void SetPosition(std::int32_t x, std::int32_t y) override;
   void Paint(QPainter& surface) override;
@@ -21,8 +22,5 @@ public:
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;
-  void SetEditor(ITVCBAlgorithmEditor* editor) override;
-  void SetFlowchartIndex(std::int64_t index) override;
-  void ForEach(const TTVCBProjectObjectCallback& callback) override;
   std::string GetDisplayText() const override;
 };

@@ -11,13 +11,17 @@ TTVCBProjectObjectOn::TTVCBProjectObjectOn()
 
 TTVCBProjectObjectOn::~TTVCBProjectObjectOn() = default;
 
+TTVCBBodyLists TTVCBProjectObjectOn::BodyLists() const
+{
+  return {{{Body.get(), "on"}}, TTVCBBodyLists::FileOnly};
+}
+
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectOn::Clone() const
 {
   auto copy = std::make_unique<TTVCBProjectObjectOn>();
   CopyBaseTo(*copy);
   copy->ExceptionName = ExceptionName;
   copy->ExceptionAlias = ExceptionAlias;
-  Body->CloneTo(*copy->Body);
   return copy;
 }
 
@@ -26,7 +30,7 @@ pugi::xml_node TTVCBProjectObjectOn::SaveToXML(pugi::xml_node parent) const
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
   ModelXml::AppendTextElement(element, "exception-name", ExceptionName);
   ModelXml::AppendTextElement(element, "exception-alias", ExceptionAlias);
-  Body->SaveToXML("on", element);
+  SaveBodyLists(element);
   return element;
 }
 
@@ -35,5 +39,5 @@ void TTVCBProjectObjectOn::LoadFromXML(pugi::xml_node element)
   TTVCBProjectObject::LoadFromXML(element);
   ExceptionName = ModelXml::ChildText(element, "exception-name");
   ExceptionAlias = ModelXml::ChildText(element, "exception-alias");
-  Body->LoadFromXML(element, "on", *this, nullptr);
+  LoadBodyLists(element);
 }

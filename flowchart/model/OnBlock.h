@@ -13,6 +13,7 @@ public:
   std::string ExceptionName = "exception";
   std::unique_ptr<TTVCBProjectObjects> Body;
 
+  TTVCBBodyLists BodyLists() const override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;

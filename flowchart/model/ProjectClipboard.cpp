@@ -1,7 +1,6 @@
 #include "flowchart/model/ProjectClipboard.h"
 
 #include "flowchart/model/BlockNesting.h"
-#include "flowchart/model/EditorLink.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/SectionBlock.h"
 #include "flowchart/model/StartStopBlock.h"
@@ -17,9 +16,14 @@ TTVCBProjectClipboard::~TTVCBProjectClipboard() = default;
 
 void TTVCBProjectClipboard::SaveSnapshot()
 {
+  AddSnapshot(Flowchart->Root->Clone());
+}
+
+void TTVCBProjectClipboard::AddSnapshot(std::unique_ptr<TTVCBProjectObject> root)
+{
   RedoList.Clear();
   TrimList(UndoList);
-  UndoList.Add(Flowchart->Root->Clone());
+  UndoList.Add(std::move(root));
 }
 
 void TTVCBProjectClipboard::TrimList(TTVCBProjectObjects& list)
@@ -67,17 +71,13 @@ void TTVCBProjectClipboard::Copy()
 
 void TTVCBProjectClipboard::Cut()
 {
-  if (!CanCut()) {
-    return;
-  }
-  SaveSnapshot();
   SetClip(Flowchart->Selected);
   Flowchart->SelectedList->Remove(Flowchart->Selected);
   Flowchart->Selected = nullptr;
   Flowchart->SelectedList = nullptr;
 }
 
-bool TTVCBProjectClipboard::Paste()
+bool TTVCBProjectClipboard::PasteFits() const
 {
   if (!CanPaste()) {
     return false;
@@ -86,10 +86,12 @@ bool TTVCBProjectClipboard::Paste()
   TTVCBProjectObjects* target =
       Flowchart->SelectedList != nullptr ? Flowchart->SelectedList : root->Body.get();
   // The clip brings its own depth along; a chart may not nest deeper than a file may.
-  if (!FitsNesting(*root, target, *ClipBlock)) {
-    return false;
-  }
-  SaveSnapshot();
+  return FitsNesting(*root, target, *ClipBlock);
+}
+
+void TTVCBProjectClipboard::Paste()
+{
+  TTVCBProjectObjectStartStop* root = Flowchart->Root.get();
   std::unique_ptr<TTVCBProjectObject> block = ClipBlock->Clone();
   // The clip may outlive the root it was copied under (an undo frees roots): whatever section
   // it carries belongs to the root it is pasted into.
@@ -106,10 +108,6 @@ bool TTVCBProjectClipboard::Paste()
   } else {
     root->Body->Add(std::move(block));
   }
-  if (Flowchart->Editor != nullptr) {
-    Flowchart->Editor->Relayout();
-  }
-  return true;
 }
 
 void TTVCBProjectClipboard::Undo()

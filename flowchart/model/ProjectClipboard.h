@@ -28,6 +28,8 @@ public:
 
   // An undo point: clears the redo history and keeps at most UndoLimit snapshots.
   void SaveSnapshot();
+  // The same with a root cloned earlier, before an edit that has since been made.
+  void AddSnapshot(std::unique_ptr<TTVCBProjectObject> root);
   // Drops the oldest snapshots until there is room for one more.
   void TrimList(TTVCBProjectObjects& list);
   void ClearAll();
@@ -41,9 +43,15 @@ public:
   // Keeps a clone of the block; a root is never taken.
   void SetClip(const TTVCBProjectObject* block);
   void Copy();
+  // The parts of an edit: the flowchart's Cut and Paste bracket them with the undo point and the
+  // report to the editor.
+  // Takes the selected block into the clip and out of its list; needs CanCut.
   void Cut();
-  // False when nothing was pasted: no clip, or the clip would nest the chart too deeply.
-  bool Paste();
+  // Whether the clip may go after the selection without nesting the chart deeper than a file may.
+  bool PasteFits() const;
+  // Inserts a clone of the clip after the selection (or at the end of the root body); needs
+  // PasteFits.
+  void Paste();
   void Undo();
   void Redo();
 

@@ -1,12 +1,43 @@
 #include "flowchart/model/ProjectObject.h"
 
 #include "flowchart/model/ModelText.h"
+#include "flowchart/model/ProjectObjects.h"
 
 #include <QPainter>
 
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+
+TTVCBBodyLists::TTVCBBodyLists(std::initializer_list<TTVCBBodyList> lists, TReach reach) : FReach(reach)
+{
+  // A kind with more lists raises MaxLists; beyond it lists would go unseen.
+  assert(lists.size() <= MaxLists);
+  for (const TTVCBBodyList& list : lists) {
+    if (FCount < MaxLists) {
+      FLists[FCount++] = list;
+    }
+  }
+}
+
+namespace {
+
+// Runs the action on each chart list of the block, in order. This runs for every block of every
+// visit: a block without lists leaves at once.
+template <typename TAction>
+void ForEachChartList(const TTVCBProjectObject& block, TAction&& action)
+{
+  const TTVCBBodyLists lists = block.BodyLists();
+  if (lists.empty()) {
+    return;
+  }
+  for (const TTVCBBodyList& body : lists.ChartLists()) {
+    action(*body.List);
+  }
+}
+
+} // namespace
 
 TTVCBProjectObject::TTVCBProjectObject() : TTVCBProjectObject(pokAssign) {}
 
@@ -52,9 +83,10 @@ void TTVCBProjectObject::Paint(QPainter& surface)
   surface.restore();
 }
 
-void TTVCBProjectObject::Measure(QPainter&, double scale)
+void TTVCBProjectObject::Measure(QPainter& surface, double scale)
 {
   Location.Scale = scale;
+  ForEachChartList(*this, [&](TTVCBProjectObjects& list) { list.Measure(surface, scale); });
 }
 
 void TTVCBProjectObject::SetPosition(std::int32_t x, std::int32_t y)
@@ -68,13 +100,38 @@ void TTVCBProjectObject::SetPosition(std::int32_t x, std::int32_t y)
 bool TTVCBProjectObject::HitTest(QPoint point, TTVCBProjectObject*& block,
                                  TTVCBProjectObjects*& list)
 {
+  const TTVCBBodyLists bodies = BodyLists().ChartLists();
+  std::array<TTVCBProjectObjects*, TTVCBBodyLists::MaxLists> lists{};
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    lists[i] = bodies[i].List;
+  }
+  return HitTestLists(point, block, list, std::span(lists.data(), bodies.size()));
+}
+
+bool TTVCBProjectObject::HitTestLists(QPoint point, TTVCBProjectObject*& block,
+                                      TTVCBProjectObjects*& list,
+                                      std::span<TTVCBProjectObjects* const> lists)
+{
   list = nullptr;
   const bool hit = Visible && point.x() >= Location.Left
                    && point.x() < Location.Left + Location.Width && point.y() >= Location.Top
                    && point.y() < Location.Top + Location.Height;
   block = hit ? this : nullptr;
   Selected = hit;
-  return hit;
+  if (!hit) {
+    return false;
+  }
+  for (TTVCBProjectObjects* inner : lists) {
+    TTVCBProjectObject* innerBlock = nullptr;
+    TTVCBProjectObjects* innerList = nullptr;
+    if (inner->HitTest(point, innerBlock, innerList)) {
+      Selected = false;
+      block = innerBlock;
+      list = innerList;
+      return true;
+    }
+  }
+  return true;
 }
 
 bool TTVCBProjectObject::FindInsertionPoint(QPoint, TTVCBInsertionTarget& target)
@@ -99,6 +156,14 @@ void TTVCBProjectObject::CopyBaseTo(TTVCBProjectObject& target) const
   target.Brush = Brush;
   target.Font = Font;
   target.Selected = false;
+  const TTVCBBodyLists from = BodyLists();
+  if (from.empty()) {
+    return;
+  }
+  const TTVCBBodyLists to = target.BodyLists();
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+    from[i].List->CloneTo(*to[i].List);
+  }
 }
 
 pugi::xml_node TTVCBProjectObject::SaveToXML(pugi::xml_node parent) const
@@ -197,14 +262,38 @@ void TTVCBProjectObject::LoadFromXML(pugi::xml_node element)
   }
 }
 
-void TTVCBProjectObject::SetEditor(ITVCBAlgorithmEditor* editor) { Editor = editor; }
-void TTVCBProjectObject::SetFlowchartIndex(std::int64_t index) { FlowchartIndex = index; }
+void TTVCBProjectObject::SaveBodyLists(pugi::xml_node element) const
+{
+  for (const TTVCBBodyList& body : BodyLists()) {
+    body.List->SaveToXML(body.XmlName, element);
+  }
+}
+
+void TTVCBProjectObject::LoadBodyLists(pugi::xml_node element, TTVCBProjectObjectStartStop* root)
+{
+  for (const TTVCBBodyList& body : BodyLists()) {
+    body.List->LoadFromXML(element, body.XmlName, *this, root);
+  }
+}
+
+void TTVCBProjectObject::SetEditor(ITVCBAlgorithmEditor* editor)
+{
+  Editor = editor;
+  ForEachChartList(*this, [editor](TTVCBProjectObjects& list) { list.SetEditor(editor); });
+}
+
+void TTVCBProjectObject::SetFlowchartIndex(std::int64_t index)
+{
+  FlowchartIndex = index;
+  ForEachChartList(*this, [index](TTVCBProjectObjects& list) { list.SetFlowchartIndex(index); });
+}
 
 void TTVCBProjectObject::ForEach(const TTVCBProjectObjectCallback& callback)
 {
   if (callback) {
     callback(this);
   }
+  ForEachChartList(*this, [&callback](TTVCBProjectObjects& list) { list.ForEach(callback); });
 }
 
 std::string TTVCBProjectObject::GetDisplayText() const { return {}; }

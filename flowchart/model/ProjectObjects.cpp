@@ -383,26 +383,6 @@ void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& c
   surface.restore();
 }
 
-bool ContainerHitTest(TTVCBProjectObject& container, QPoint point, TTVCBProjectObject*& block,
-                      TTVCBProjectObjects*& list,
-                      std::initializer_list<TTVCBProjectObjects*> lists)
-{
-  if (!container.TTVCBProjectObject::HitTest(point, block, list)) {
-    return false;
-  }
-  for (TTVCBProjectObjects* inner : lists) {
-    TTVCBProjectObject* innerBlock = nullptr;
-    TTVCBProjectObjects* innerList = nullptr;
-    if (inner->HitTest(point, innerBlock, innerList)) {
-      container.Selected = false;
-      block = innerBlock;
-      list = innerList;
-      return true;
-    }
-  }
-  return true;
-}
-
 bool EntersWithoutArrow(const TTVCBProjectObject& block)
 {
   return block.Kind == pokBreakpoint || block.Kind == pokComment || block.Kind == pokSection;

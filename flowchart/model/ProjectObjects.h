@@ -74,11 +74,6 @@ void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, d
 // Direction 0 left, 1 right, 2 up, 3 down.
 void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale,
                   double penWidth);
-// A container's hit test: its own rectangle first, then its lists in the order given; a hit on an
-// inner block deselects the container and answers with the inner block and its list.
-bool ContainerHitTest(TTVCBProjectObject& container, QPoint point, TTVCBProjectObject*& block,
-                      TTVCBProjectObjects*& list,
-                      std::initializer_list<TTVCBProjectObjects*> lists);
 // Breakpoints, comments and sections are entered without an arrow head.
 bool EntersWithoutArrow(const TTVCBProjectObject& block);
 

@@ -11,12 +11,16 @@ TTVCBProjectObjectRepeat::TTVCBProjectObjectRepeat()
 
 TTVCBProjectObjectRepeat::~TTVCBProjectObjectRepeat() = default;
 
+TTVCBBodyLists TTVCBProjectObjectRepeat::BodyLists() const
+{
+  return {{Body.get(), "repeat"}};
+}
+
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectRepeat::Clone() const
 {
   auto copy = std::make_unique<TTVCBProjectObjectRepeat>();
   CopyBaseTo(*copy);
   copy->UntilCondition = UntilCondition;
-  Body->CloneTo(*copy->Body);
   return copy;
 }
 
@@ -24,7 +28,7 @@ pugi::xml_node TTVCBProjectObjectRepeat::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
   ModelXml::AppendTextElement(element, "until-condition", UntilCondition);
-  Body->SaveToXML("repeat", element);
+  SaveBodyLists(element);
   return element;
 }
 
@@ -32,25 +36,7 @@ void TTVCBProjectObjectRepeat::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   UntilCondition = ModelXml::ChildText(element, "until-condition");
-  Body->LoadFromXML(element, "repeat", *this, nullptr);
-}
-
-void TTVCBProjectObjectRepeat::SetEditor(ITVCBAlgorithmEditor* editor)
-{
-  TTVCBProjectObject::SetEditor(editor);
-  Body->SetEditor(editor);
-}
-
-void TTVCBProjectObjectRepeat::SetFlowchartIndex(std::int64_t index)
-{
-  TTVCBProjectObject::SetFlowchartIndex(index);
-  Body->SetFlowchartIndex(index);
-}
-
-void TTVCBProjectObjectRepeat::ForEach(const TTVCBProjectObjectCallback& callback)
-{
-  TTVCBProjectObject::ForEach(callback);
-  Body->ForEach(callback);
+  LoadBodyLists(element);
 }
 
 std::string TTVCBProjectObjectRepeat::GetDisplayText() const
@@ -58,9 +44,4 @@ std::string TTVCBProjectObjectRepeat::GetDisplayText() const
   const std::string condition =
       UntilCondition.empty() ? "{" + BlockCaptions[ccExpr] + "}" : UntilCondition;
   return BlockCaptions[ccUntil] + " " + condition;
-}
-
-bool TTVCBProjectObjectRepeat::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
-{
-  return ContainerHitTest(*this, point, block, list, {Body.get()});
 }

@@ -9,6 +9,11 @@ TTVCBProjectObjectStartStop::TTVCBProjectObjectStartStop()
 
 TTVCBProjectObjectStartStop::~TTVCBProjectObjectStartStop() = default;
 
+TTVCBBodyLists TTVCBProjectObjectStartStop::BodyLists() const
+{
+  return {{Body.get(), "any"}};
+}
+
 void TTVCBProjectObjectStartStop::SetLockDeleting(bool) { LockDeleting = false; }
 void TTVCBProjectObjectStartStop::SetLockModifing(bool) { LockModifing = false; }
 
@@ -22,7 +27,6 @@ std::unique_ptr<TTVCBProjectObjectStartStop> TTVCBProjectObjectStartStop::CloneR
   auto copy = std::make_unique<TTVCBProjectObjectStartStop>();
   CopyBaseTo(*copy);
   copy->Text = Text;
-  Body->CloneTo(*copy->Body);
   // Undo keeps clones and frees the live root; a section still pointing at it would dangle.
   copy->AdoptSections();
   return copy;
@@ -40,7 +44,7 @@ void TTVCBProjectObjectStartStop::AdoptSections()
 pugi::xml_node TTVCBProjectObjectStartStop::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
-  Body->SaveToXML("any", element);
+  SaveBodyLists(element);
   return element;
 }
 
@@ -48,28 +52,5 @@ void TTVCBProjectObjectStartStop::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
   // Sections of the body belong to this root, whatever editor or index it has been given.
-  Body->LoadFromXML(element, "any", *this, this);
-}
-
-void TTVCBProjectObjectStartStop::SetEditor(ITVCBAlgorithmEditor* editor)
-{
-  TTVCBProjectObject::SetEditor(editor);
-  Body->SetEditor(editor);
-}
-
-void TTVCBProjectObjectStartStop::SetFlowchartIndex(std::int64_t index)
-{
-  TTVCBProjectObject::SetFlowchartIndex(index);
-  Body->SetFlowchartIndex(index);
-}
-
-void TTVCBProjectObjectStartStop::ForEach(const TTVCBProjectObjectCallback& callback)
-{
-  TTVCBProjectObject::ForEach(callback);
-  Body->ForEach(callback);
-}
-
-bool TTVCBProjectObjectStartStop::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
-{
-  return ContainerHitTest(*this, point, block, list, {Body.get()});
+  LoadBodyLists(element, this);
 }

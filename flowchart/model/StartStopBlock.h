@@ -15,21 +15,18 @@ public:
   // The function's result while the interpreter leaves the function.
   TVariant ResultValue;
 
+  TTVCBBodyLists BodyLists() const override;
   void SetLockDeleting(bool value) override;
   void SetLockModifing(bool value) override;
-  // A deep copy whose sections belong to the copy, never to this root.
   void Measure(QPainter& surface, double scale) override;
   void SetPosition(std::int32_t x, std::int32_t y) override;
   void Paint(QPainter& surface) override;
   bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target) override;
-  bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
+  // A deep copy whose sections belong to the copy, never to this root.
   std::unique_ptr<TTVCBProjectObjectStartStop> CloneRoot() const;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;
-  void SetEditor(ITVCBAlgorithmEditor* editor) override;
-  void SetFlowchartIndex(std::int64_t index) override;
-  void ForEach(const TTVCBProjectObjectCallback& callback) override;
 
   // Makes every section at any depth below this root belong to it.
   void AdoptSections();

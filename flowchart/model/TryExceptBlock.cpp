@@ -8,26 +8,27 @@ TTVCBProjectObjectTryExcept::TTVCBProjectObjectTryExcept()
 
 TTVCBProjectObjectTryExcept::~TTVCBProjectObjectTryExcept() = default;
 
+TTVCBBodyLists TTVCBProjectObjectTryExcept::BodyLists() const
+{
+  return {{{TryRegion.get(), "try-region"}, {ExceptRegion.get(), "except-region"}}, TTVCBBodyLists::FileOnly};
+}
+
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectTryExcept::Clone() const
 {
   auto copy = std::make_unique<TTVCBProjectObjectTryExcept>();
   CopyBaseTo(*copy);
-  TryRegion->CloneTo(*copy->TryRegion);
-  ExceptRegion->CloneTo(*copy->ExceptRegion);
   return copy;
 }
 
 pugi::xml_node TTVCBProjectObjectTryExcept::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
-  TryRegion->SaveToXML("try-region", element);
-  ExceptRegion->SaveToXML("except-region", element);
+  SaveBodyLists(element);
   return element;
 }
 
 void TTVCBProjectObjectTryExcept::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  TryRegion->LoadFromXML(element, "try-region", *this, nullptr);
-  ExceptRegion->LoadFromXML(element, "except-region", *this, nullptr);
+  LoadBodyLists(element);
 }

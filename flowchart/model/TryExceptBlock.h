@@ -13,6 +13,7 @@ public:
   std::unique_ptr<TTVCBProjectObjects> ExceptRegion;
   std::unique_ptr<TTVCBProjectObjects> TryRegion;
 
+  TTVCBBodyLists BodyLists() const override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;

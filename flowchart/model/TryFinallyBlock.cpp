@@ -8,26 +8,27 @@ TTVCBProjectObjectTryFinally::TTVCBProjectObjectTryFinally()
 
 TTVCBProjectObjectTryFinally::~TTVCBProjectObjectTryFinally() = default;
 
+TTVCBBodyLists TTVCBProjectObjectTryFinally::BodyLists() const
+{
+  return {{{TryRegion.get(), "try-region"}, {FinallyRegion.get(), "finally-region"}}, TTVCBBodyLists::FileOnly};
+}
+
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectTryFinally::Clone() const
 {
   auto copy = std::make_unique<TTVCBProjectObjectTryFinally>();
   CopyBaseTo(*copy);
-  TryRegion->CloneTo(*copy->TryRegion);
-  FinallyRegion->CloneTo(*copy->FinallyRegion);
   return copy;
 }
 
 pugi::xml_node TTVCBProjectObjectTryFinally::SaveToXML(pugi::xml_node parent) const
 {
   pugi::xml_node element = TTVCBProjectObject::SaveToXML(parent);
-  TryRegion->SaveToXML("try-region", element);
-  FinallyRegion->SaveToXML("finally-region", element);
+  SaveBodyLists(element);
   return element;
 }
 
 void TTVCBProjectObjectTryFinally::LoadFromXML(pugi::xml_node element)
 {
   TTVCBProjectObject::LoadFromXML(element);
-  TryRegion->LoadFromXML(element, "try-region", *this, nullptr);
-  FinallyRegion->LoadFromXML(element, "finally-region", *this, nullptr);
+  LoadBodyLists(element);
 }

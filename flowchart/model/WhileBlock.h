@@ -11,16 +11,13 @@ public:
   std::string Condition;
   std::unique_ptr<TTVCBProjectObjects> Body;
 
+  TTVCBBodyLists BodyLists() const override;
   void Measure(QPainter& surface, double scale) override;
   void SetPosition(std::int32_t x, std::int32_t y) override;
   void Paint(QPainter& surface) override;
   bool FindInsertionPoint(QPoint point, TTVCBInsertionTarget& target) override;
-  bool HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list) override;
   std::unique_ptr<TTVCBProjectObject> Clone() const override;
   pugi::xml_node SaveToXML(pugi::xml_node parent) const override;
   void LoadFromXML(pugi::xml_node element) override;
-  void SetEditor(ITVCBAlgorithmEditor* editor) override;
-  void SetFlowchartIndex(std::int64_t index) override;
-  void ForEach(const TTVCBProjectObjectCallback& callback) override;
   std::string GetDisplayText() const override;
 };

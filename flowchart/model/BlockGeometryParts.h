@@ -1,0 +1,62 @@
+#pragma once
+
+// What the geometry of the plain kinds and of the containers shares: a block's drawing style,
+// text sizes and its rectangle. For BlockGeometry.cpp and ContainerGeometry.cpp only.
+
+#include "flowchart/model/DrawSurface.h"
+#include "flowchart/model/ProjectObject.h"
+
+#include "ui/theme/Colors.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+
+#include <cstdint>
+#include <string>
+
+namespace BlockGeometryParts {
+
+struct TSurfaceStyle {
+  QPen Pen;
+  QBrush Brush;
+  QFont Font;
+  QColor TextColor;
+};
+
+inline TSurfaceStyle StyleOf(const TTVCBProjectObject& block)
+{
+  const double s = block.Location.Scale;
+  return {CreateBlockPen(ScaleBlockPen(block.Pen, s)), CreateBlockBrush(ScaleBlockBrush(block.Brush, s)),
+          BlockSurfaceFont(block.Font, s), ColorToQColor(block.Font.Color)};
+}
+
+struct TIntSize {
+  std::int32_t W = 0;
+  std::int32_t H = 0;
+};
+
+inline TIntSize TextSize(QPainter& surface, const TTVCBProjectObject& block, const std::string& text)
+{
+  const QSizeF size = MeasureText(surface, BlockSurfaceFont(block.Font, block.Location.Scale), text);
+  return {RoundHalfEven(size.width()), RoundHalfEven(size.height())};
+}
+
+inline std::int32_t Bottom(const TTVCBProjectObject& b) { return b.Location.Top + b.Location.Height; }
+inline std::int32_t Right(const TTVCBProjectObject& b) { return b.Location.Left + b.Location.Width; }
+
+inline QRectF BlockRect(const TTVCBProjectObject& b)
+{
+  return QRectF(b.Location.Left, b.Location.Top, b.Location.Width, b.Location.Height);
+}
+
+inline QRectF RectOf(double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); }
+
+inline constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
+inline constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+inline constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+} // namespace BlockGeometryParts
