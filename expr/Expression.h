@@ -137,9 +137,7 @@ class TTVCBAlgExpression {
   [[noreturn]] void Fail(TTVCBAlgErrorKind kind, std::int64_t position,
                          const std::string& message = std::string());
 
-  // The state and the scanners of one Tokenize run (Tokenizer.cpp), and the state and the steps
-  // of one Evaluate run (Evaluator.cpp).
-  class TTokenScanner;
+  // The state and the steps of one Evaluate run (Evaluator.cpp).
   class TEvaluation;
 };
 

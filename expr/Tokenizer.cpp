@@ -58,19 +58,21 @@ constexpr TKeyword kKeywords[] = {
 
 constexpr double TwoPow63 = 9223372036854775808.0;
 
-}  // namespace
+// A scanner's failure, which Tokenize reports.
+struct TScanError {
+  TTVCBAlgErrorKind Kind;
+  std::int64_t Position;
+};
 
 // One run over a line: the read position, the assignments seen and the kind of the token before.
-// Each scanner reads one token that starts at the read position and moves past it.
-class TTVCBAlgExpression::TTokenScanner
+// Each scanner reads one token that starts at the read position and moves past it. Local to this
+// file, so that the compiler folds the scanners into the loop and keeps the position in a register.
+class TTokenScanner
 {
  public:
-  TTokenScanner(TTVCBAlgExpression& expression, std::string_view text)
-      : FExpression(expression), FText(text), FSize(text.size())
-  {
-  }
+  explicit TTokenScanner(std::string_view text) : FText(text), FSize(text.size()) {}
 
-  // Appends the tokens of the whole text; a scanner that fails reports and throws.
+  // Appends the tokens of the whole text; a scanner that fails throws TScanError.
   void ScanAll(TTVCBAlgTokenDeque& list)
   {
     while (SkipBlanks()) {
@@ -78,16 +80,16 @@ class TTVCBAlgExpression::TTokenScanner
       tok.Position = static_cast<std::int64_t>(FPos) + 1;
       const char c = FText[FPos];
       switch (c) {
-        case '(':
-        case ')':
-        case ',':
-        case '=':
-        case '/':
-        case '[':
-        case ']':
+        case '(': ScanSingleCharacter(tok, atkBracketOpen); break;
+        case ')': ScanSingleCharacter(tok, atkBracketClose); break;
+        case ',': ScanSingleCharacter(tok, atkComma); break;
+        case '=': ScanSingleCharacter(tok, atkEqual); break;
+        case '/': ScanSingleCharacter(tok, atkRDivide); break;
+        case '[': ScanSingleCharacter(tok, atkArrayOpenElement); break;
+        case ']': ScanSingleCharacter(tok, atkArrayCloseElement); break;
         case '*':
         case '<':
-        case '>': ScanOperator(tok); break;
+        case '>': ScanOneOrTwoCharacterOperator(tok); break;
         case '+':
         case '-': ScanSign(tok); break;
         case ':': ScanAssignment(tok); break;
@@ -98,7 +100,7 @@ class TTVCBAlgExpression::TTokenScanner
         default:
           if (IsDigit(c)) ScanDecimalNumber(tok);
           else if (IsLetter(c)) ScanWord(tok);
-          else FExpression.Fail(ekUnknownIdentifier, tok.Position);  // starts no token
+          else Fail(ekUnknownIdentifier, tok.Position);  // starts no token
       }
       FLast = tok.Kind;
       FHaveLast = true;
@@ -107,7 +109,6 @@ class TTVCBAlgExpression::TTokenScanner
   }
 
  private:
-  TTVCBAlgExpression& FExpression;
   const std::string_view FText;
   const std::size_t FSize;
   std::size_t FPos = 0;  // 0-based; positions reported are FPos + 1
@@ -117,6 +118,8 @@ class TTVCBAlgExpression::TTokenScanner
 
   char At(std::size_t k) const { return k < FSize ? FText[k] : '\0'; }
 
+  [[noreturn]] static void Fail(TTVCBAlgErrorKind kind, std::int64_t position) { throw TScanError{kind, position}; }
+
   // Skips blanks; false at the end of the text.
   bool SkipBlanks()
   {
@@ -124,20 +127,18 @@ class TTVCBAlgExpression::TTokenScanner
     return FPos < FSize;
   }
 
-  // Brackets, comma, "=", "/" and the operators of one or two characters that begin with "*",
-  // "<" or ">".
-  void ScanOperator(TTVCBAlgToken& tok)
+  void ScanSingleCharacter(TTVCBAlgToken& tok, TTVCBAlgTokenKind kind)
+  {
+    tok.Kind = kind;
+    ++FPos;
+  }
+
+  // "*", "**", "<", "<<", "<=", "<>", ">", ">=", ">>".
+  void ScanOneOrTwoCharacterOperator(TTVCBAlgToken& tok)
   {
     const char next = At(FPos + 1);
     std::size_t length = 1;
     switch (FText[FPos]) {
-      case '(': tok.Kind = atkBracketOpen; break;
-      case ')': tok.Kind = atkBracketClose; break;
-      case ',': tok.Kind = atkComma; break;
-      case '=': tok.Kind = atkEqual; break;
-      case '/': tok.Kind = atkRDivide; break;
-      case '[': tok.Kind = atkArrayOpenElement; break;
-      case ']': tok.Kind = atkArrayCloseElement; break;
       case '*':
         if (next == '*') tok.Kind = atkPower, length = 2;
         else tok.Kind = atkMultiply;
@@ -180,8 +181,8 @@ class TTVCBAlgExpression::TTokenScanner
   // ":=", at most once in a line.
   void ScanAssignment(TTVCBAlgToken& tok)
   {
-    if (At(FPos + 1) != '=') FExpression.Fail(ekInvalidSyntax, tok.Position);
-    if (++FAssignments > 1) FExpression.Fail(ekMaxOneAssignmentAllowedOnly, tok.Position);
+    if (At(FPos + 1) != '=') Fail(ekInvalidSyntax, tok.Position);
+    if (++FAssignments > 1) Fail(ekMaxOneAssignmentAllowedOnly, tok.Position);
     tok.Kind = atkAssignment;
     FPos += 2;
   }
@@ -204,7 +205,7 @@ class TTVCBAlgExpression::TTokenScanner
   {
     const char c = FText[FPos];
     const unsigned base = c == '$' ? 16 : c == '%' ? 2 : 8;
-    if (DigitIn(At(FPos + 1), base) < 0) FExpression.Fail(ekInvalidNumber, tok.Position);
+    if (DigitIn(At(FPos + 1), base) < 0) Fail(ekInvalidNumber, tok.Position);
     std::size_t j = FPos + 1;
     std::uint64_t acc = 0;  // wraps: only the low 32 bits are kept anyway
     int significant = 0;
@@ -213,7 +214,7 @@ class TTVCBAlgExpression::TTokenScanner
       acc = acc * base + static_cast<unsigned>(d);
     }
     // A hexadecimal value beyond 64 bits yields no token rather than a silently cut one.
-    if (base == 16 && significant > 16) FExpression.Fail(ekInvalidNumber, tok.Position);
+    if (base == 16 && significant > 16) Fail(ekInvalidNumber, tok.Position);
     tok.Kind = atkInteger;
     tok.Value = TVariant::Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(acc)));
     FPos = j;
@@ -229,7 +230,7 @@ class TTVCBAlgExpression::TTokenScanner
     if (At(j) == '.') {
       hasPoint = true;
       ++j;
-      if (At(j) == '.') FExpression.Fail(ekInvalidNumber, static_cast<std::int64_t>(j) + 1);
+      if (At(j) == '.') Fail(ekInvalidNumber, static_cast<std::int64_t>(j) + 1);
       while (IsDigit(At(j))) ++j;
     }
     if (At(j) == 'e' || At(j) == 'E') {
@@ -239,7 +240,7 @@ class TTVCBAlgExpression::TTokenScanner
     }
     const std::string_view literal = FText.substr(FPos, j - FPos);
     double d = 0;
-    if (!TextToFloat(literal, d)) FExpression.Fail(ekInvalidSyntax, static_cast<std::int64_t>(j) + 1);
+    if (!TextToFloat(literal, d)) Fail(ekInvalidSyntax, static_cast<std::int64_t>(j) + 1);
     std::int64_t exact = 0;
     if (!hasPoint && literal.find_first_of("eE") == std::string_view::npos && TryTextToInt(literal, exact)) {
       // Plain digits are read exactly, not through a double.
@@ -279,6 +280,8 @@ class TTVCBAlgExpression::TTokenScanner
   }
 };
 
+}  // namespace
+
 TTVCBAlgTokenDeque TTVCBAlgExpression::Tokenize(std::string_view text)
 {
   TTVCBAlgTokenDeque list;
@@ -286,9 +289,13 @@ TTVCBAlgTokenDeque TTVCBAlgExpression::Tokenize(std::string_view text)
   // Room for a typical line at once; longer texts grow as usual rather than reserving for the
   // worst case.
   list.Reserve(std::min<std::size_t>(text.size() / 2 + 4, 256));
-  TTokenScanner scanner(*this, text);
+  TTokenScanner scanner(text);
   try {
-    scanner.ScanAll(list);
+    try {
+      scanner.ScanAll(list);
+    } catch (const TScanError& e) {
+      Fail(e.Kind, e.Position);
+    }
   } catch (const ETVCBAlgException&) {
     list.Clear();
   }
