@@ -102,26 +102,12 @@ class TTVCBAlgExpression::TEvaluation
 {
  public:
   explicit TEvaluation(TTVCBAlgExpression& expression)
-      : FExpression(expression), FPostfix(expression.Postfix), FCount(FPostfix.Size()),
-        Position(FPostfix.ItemRef(0).Position)
+      : Position(expression.Postfix.ItemRef(0).Position), FExpression(expression), FPostfix(expression.Postfix),
+        FCount(FPostfix.Size())
   {
     FStack.reserve(16);
   }
 
- private:
-  TTVCBAlgExpression& FExpression;
-  TTVCBAlgTokenDeque& FPostfix;
-  const std::size_t FCount;
-  std::vector<TVariant> FStack;
-  std::vector<TTVCBVariantArrayInfo> FArrays;
-  std::string FTargetKey;
-  TTargetState FTargetState = TTargetState::tsNone;
-  std::vector<std::int64_t> FTargetIndices;
-  // The assignment's left operand must be the target itself: slot 0, produced by the first
-  // token and its own index chain, with no operator, call or extra value applied to it.
-  bool FTargetSlotIntact = true;
-
- public:
   // The position of the token being run; errors that surface as exceptions are reported there.
   std::int64_t Position;
 
@@ -153,6 +139,18 @@ class TTVCBAlgExpression::TEvaluation
   }
 
  private:
+  TTVCBAlgExpression& FExpression;
+  TTVCBAlgTokenDeque& FPostfix;
+  const std::size_t FCount;
+  std::vector<TVariant> FStack;
+  std::vector<TTVCBVariantArrayInfo> FArrays;
+  std::string FTargetKey;
+  TTargetState FTargetState = TTargetState::tsNone;
+  std::vector<std::int64_t> FTargetIndices;
+  // The assignment's left operand must be the target itself: slot 0, produced by the first
+  // token and its own index chain, with no operator, call or extra value applied to it.
+  bool FTargetSlotIntact = true;
+
   [[noreturn]] void Fail(TTVCBAlgErrorKind kind, const std::string& message = std::string())
   {
     FExpression.Fail(kind, Position, message);
