@@ -14,32 +14,32 @@
 
 namespace {
 
-constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b) {
+std::int64_t WrapAdd(std::int64_t a, std::int64_t b)
+{
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
 }
-std::int64_t WrapSub(std::int64_t a, std::int64_t b) {
+std::int64_t WrapSub(std::int64_t a, std::int64_t b)
+{
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
 }
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) {
+std::int64_t WrapMul(std::int64_t a, std::int64_t b)
+{
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
-std::int64_t WrapNeg(std::int64_t a) {
+std::int64_t WrapNeg(std::int64_t a)
+{
   return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a));
 }
 // Truncating division; the one overflowing case (smallest value div -1) wraps to itself.
-std::int64_t TruncDiv(std::int64_t a, std::int64_t b) {
+std::int64_t TruncDiv(std::int64_t a, std::int64_t b)
+{
   if (b == -1) return WrapNeg(a);
   return a / b;
 }
-std::int64_t TruncMod(std::int64_t a, std::int64_t b) {
+std::int64_t TruncMod(std::int64_t a, std::int64_t b)
+{
   if (b == -1) return 0;
   return a % b;
-}
-
-bool IsLiteral(TTVCBAlgTokenKind k) {
-  return k == atkInteger || k == atkReal || k == atkBoolean || k == atkString || k == atkChar;
 }
 
 // One array access in progress: the array, the indices so far and the stack slot holding it.
@@ -54,7 +54,8 @@ enum class TTargetState { tsNone, tsElementPending, tsElementKnown };
 
 // Numeric comparison of two numeric values: exact for integers, by double otherwise.
 // Result: -1, 0, 1, or 2 when unordered (NaN).
-int CompareNumbers(const TVariant& l, const TVariant& r) {
+int CompareNumbers(const TVariant& l, const TVariant& r)
+{
   if (!l.IsFloating() && !r.IsFloating()) {
     const std::int64_t a = l.AsInt64(), b = r.AsInt64();
     return a < b ? -1 : a > b ? 1 : 0;
@@ -66,7 +67,8 @@ int CompareNumbers(const TVariant& l, const TVariant& r) {
 
 // Exact integer power with wrap-around; a negative exponent gives the truncated real power.
 // Returns false for 0 to a negative power (an infinity, which no integer can hold).
-bool IntPower(std::int64_t base, std::int64_t exp, std::int64_t& out) {
+bool IntPower(std::int64_t base, std::int64_t exp, std::int64_t& out)
+{
   if (exp < 0) {
     if (base == 0) return false;
     if (base == 1) out = 1;
@@ -85,361 +87,469 @@ bool IntPower(std::int64_t base, std::int64_t exp, std::int64_t& out) {
   return true;
 }
 
+// Text, numbers and truth values each take only their own kind; any number takes any number.
+bool IsAssignable(const TVariant& current, const TVariant& value)
+{
+  return (current.IsBoolean() && value.IsBoolean()) || (current.IsString() && value.IsString()) ||
+         (current.IsNumeric() && value.IsNumeric());
+}
+
 }  // namespace
 
-TVariant TTVCBAlgExpression::Evaluate() {
+// One run over the notation: the value stack, the array accesses in progress and the assignment
+// target. Every kind of token is one step; a step that fails reports at the token's position.
+class TTVCBAlgExpression::TEvaluation
+{
+ public:
+  explicit TEvaluation(TTVCBAlgExpression& expression)
+      : Position(expression.Postfix.ItemRef(0).Position), FExpression(expression), FPostfix(expression.Postfix),
+        FCount(FPostfix.Size())
+  {
+    FStack.reserve(16);
+  }
+
+  // The position of the token being run; errors that surface as exceptions are reported there.
+  std::int64_t Position;
+
+  // Runs every token and returns the one value left.
+  TVariant Run()
+  {
+    ResolveAssignmentTarget();
+    for (std::size_t i = 0; i < FCount; ++i) {
+      TTVCBAlgToken& tok = FPostfix.ItemRef(i);
+      Position = tok.Position;
+      switch (tok.Kind) {
+        case atkInteger:
+        case atkReal:
+        case atkBoolean:
+        case atkString:
+        case atkChar: PushLiteral(tok); break;
+        case atkVariable: PushVariable(tok, i); break;
+        case atkPlus:
+        case atkMinus: ApplySign(tok.Kind); break;
+        case atkNot: ApplyNot(tok); break;
+        case atkFunction: CallFunction(tok); break;
+        case atkArrayOpenElement: OpenIndex(); break;
+        case atkArrayCloseElement: CloseIndex(i); break;
+        case atkAssignment: Assign(); break;
+        default: ApplyBinaryOperator(tok); break;
+      }
+    }
+    return TakeResult();
+  }
+
+ private:
+  TTVCBAlgExpression& FExpression;
+  TTVCBAlgTokenDeque& FPostfix;
+  const std::size_t FCount;
+  std::vector<TVariant> FStack;
+  std::vector<TTVCBVariantArrayInfo> FArrays;
+  std::string FTargetKey;
+  TTargetState FTargetState = TTargetState::tsNone;
+  std::vector<std::int64_t> FTargetIndices;
+  // The assignment's left operand must be the target itself: slot 0, produced by the first
+  // token and its own index chain, with no operator, call or extra value applied to it.
+  bool FTargetSlotIntact = true;
+
+  [[noreturn]] void Fail(TTVCBAlgErrorKind kind, const std::string& message = std::string())
+  {
+    FExpression.Fail(kind, Position, message);
+  }
+
+  TTVCBAlgTokenKind KindAt(std::size_t i) const { return FPostfix.ItemRef(i).Kind; }
+  bool NextIsOpenIndex(std::size_t i) const { return i + 1 < FCount && KindAt(i + 1) == atkArrayOpenElement; }
+
+  void NeedValues(std::size_t n, TTVCBAlgErrorKind kind)
+  {
+    if (FStack.size() < n) Fail(kind);
+  }
+  // Any operation that consumes stack slot 0 spoils it as an assignment target.
+  void NoteConsumed(std::size_t popped)
+  {
+    if (FStack.size() <= popped) FTargetSlotIntact = false;
+  }
+  // not/and/or/xor tokens remember whether they worked on truth values or on bits.
+  static void MarkBitwise(TTVCBAlgToken& tok, bool bitwise) { tok.Value = TVariant::Int8(bitwise ? 1 : 0); }
+
+  // "name := ..." and "name[...] := ...": the target is decided before the first step.
+  void ResolveAssignmentTarget()
+  {
+    if (FCount <= 2 || KindAt(FCount - 1) != atkAssignment || KindAt(0) != atkVariable) return;
+    const std::string& name = FPostfix.ItemRef(0).Value.AsString();
+    TResolved target = FExpression.Resolve(name, true);
+    if (!target.Found || target.IsConstant) {
+      if (target.IsConstant || FExpression.FunctionExists(name)) Fail(ekInvalidAssignment);
+      Fail(ekUnknownIdentifier);
+    }
+    FTargetKey = std::move(target.Key);
+    if (KindAt(1) == atkArrayOpenElement) FTargetState = TTargetState::tsElementPending;
+  }
+
+  void PushLiteral(const TTVCBAlgToken& tok) { FStack.push_back(tok.Value); }
+
+  // The variable's or constant's value; before "[" it also begins an array access.
+  void PushVariable(const TTVCBAlgToken& tok, std::size_t i)
+  {
+    const TResolved r = FExpression.Resolve(tok.Value.AsString(), false);
+    if (!r.Found) Fail(ekUnknownIdentifier);
+    FStack.push_back(*r.Value);
+    if (NextIsOpenIndex(i))
+      FArrays.push_back({FStack.back(), {}, FStack.size() - 1, i == 0 && !FTargetKey.empty()});
+  }
+
+  // Unary plus and minus.
+  void ApplySign(TTVCBAlgTokenKind kind)
+  {
+    NeedValues(1, ekInvalidSyntax);
+    NoteConsumed(1);
+    TVariant& top = FStack.back();
+    if (!top.IsNumeric()) Fail(ekInvalidOperation);
+    if (kind == atkMinus) {
+      if (top.IsFloating()) top = TVariant::Double(-top.AsDouble());
+      else top = TVariant::Int64(WrapNeg(top.AsInt64()));
+    }
+  }
+
+  // Logical not of a truth value, bitwise not of an integer.
+  void ApplyNot(TTVCBAlgToken& tok)
+  {
+    NeedValues(1, ekInvalidSyntax);
+    NoteConsumed(1);
+    TVariant& top = FStack.back();
+    if (top.IsBoolean()) {
+      top = TVariant(!top.AsBoolean());
+      MarkBitwise(tok, false);
+    } else if (top.IsIntegral()) {
+      top = TVariant::Int64(~top.AsInt64());
+      MarkBitwise(tok, true);
+    } else {
+      Fail(ekInvalidOperation);
+    }
+  }
+
+  // A built-in or a handler's function: its arguments on the stack are replaced by its result.
+  void CallFunction(const TTVCBAlgToken& tok)
+  {
+    // Token names are lower case already; one lookup serves the check, the arity and the call.
+    const std::string& name = tok.Value.AsString();
+    const TTVCBAlgFunctionEntry* entry = FExpression.Functions.Find(name);
+    if (!entry && !FExpression.OnFunction) Fail(ekUnknownFunction);
+    const std::int64_t arity = FunctionArity(name, entry);
+    // A negative arity is the handler's "no such function": a renamed or mistyped name, which
+    // no number of arguments would make right.
+    if (arity < 0) Fail(ekUnknownFunction);
+    // The parser counted the arguments written; a different count never takes values from
+    // outside the call's brackets.
+    if (tok.ArgCount >= 0 && tok.ArgCount != arity) Fail(ekInvalidParametersCount);
+    const auto n = static_cast<std::size_t>(arity);
+    NeedValues(n, ekInvalidParametersCount);
+    NoteConsumed(n);
+    if (n == 0 && FStack.empty()) FTargetSlotIntact = false;
+    const std::span<const TVariant> args(FStack.data() + FStack.size() - n, n);
+    TVariant result = CallWithArguments(name, entry, args);
+    FStack.resize(FStack.size() - n);
+    FStack.push_back(std::move(result));
+  }
+
+  std::int64_t FunctionArity(const std::string& name, const TTVCBAlgFunctionEntry* entry)
+  {
+    if (entry) return entry->Second;
+    if (!FExpression.OnFunctionArity) return 0;
+    try {
+      return FExpression.OnFunctionArity(name);
+    } catch (const ETVCBAlgException& e) {
+      Fail(ekCustom, e.what());
+    }
+  }
+
+  TVariant CallWithArguments(const std::string& name, const TTVCBAlgFunctionEntry* entry,
+                             std::span<const TVariant> args)
+  {
+    if (entry && entry->First) return entry->First(args);
+    // A handler may throw the language's own exception without reporting anything itself; it
+    // still ends the evaluation as a custom error with its text.
+    TVariant result;
+    try {
+      FExpression.CallFunction(result, name, args);
+    } catch (const ETVCBAlgException& e) {
+      Fail(ekCustom, e.what());
+    }
+    return result;
+  }
+
+  // "[" only checks that an array access is in progress; the index follows as a value.
+  void OpenIndex()
+  {
+    if (FArrays.empty()) Fail(ekInvalidArrayOperation);
+  }
+
+  // "]": the index on top of the stack joins the access; at the end of the index chain the
+  // element takes the array's place.
+  void CloseIndex(std::size_t i)
+  {
+    if (FArrays.empty() || FStack.empty()) Fail(ekInvalidArrayOperation);
+    TTVCBVariantArrayInfo& access = FArrays.back();
+    if (FStack.size() - 1 <= access.Slot) Fail(ekInvalidArrayOperation);
+    const TVariant index = std::move(FStack.back());
+    FStack.pop_back();
+    if (!index.IsIntegral()) Fail(ekInvalidArrayOperation);
+    const std::int64_t ix = index.AsInt64();
+    // An index outside 32 bits addresses no element; it is not cut to 32 bits.
+    if (ix < std::numeric_limits<std::int32_t>::min() || ix > std::numeric_limits<std::int32_t>::max())
+      Fail(ekArrayElementDoesNotExist);
+    access.Indices.push_back(ix);
+    if (!NextIsOpenIndex(i)) ReadElement(i);
+  }
+
+  void ReadElement(std::size_t i)
+  {
+    TTVCBVariantArrayInfo& access = FArrays.back();
+    if (access.IsTarget && FTargetState == TTargetState::tsElementPending) {
+      FTargetIndices = access.Indices;
+      FTargetState = TTargetState::tsElementKnown;
+    }
+    const TVariant* element = access.Array.ElementAt(access.Indices);
+    const std::size_t slot = access.Slot;
+    if (element) {
+      TVariant value = *element;
+      FArrays.pop_back();  // drop the access's share of the array before the slot's
+      FStack[slot] = std::move(value);
+    } else if (!RescueMissingElement(i, slot)) {
+      Fail(ekArrayElementDoesNotExist);
+    }
+    if (FStack[slot].IsEmpty()) Fail(ekArrayElementDoesNotExist);
+  }
+
+  // Fallback: "(i < n) and (a[i] > 0)" with i = n is False, not an error. True when a later
+  // and/or already decides the result from the truth value below the access.
+  bool RescueMissingElement(std::size_t i, std::size_t slot)
+  {
+    const TVariant p = FStack.size() >= 2 ? FStack[FStack.size() - 2] : TVariant();
+    if (p.IsNull() || i + 1 >= FCount || !p.IsBoolean()) return false;
+    for (std::size_t k = i + 1; k < FCount; ++k) {
+      const TTVCBAlgTokenKind kind = KindAt(k);
+      if (kind != atkAnd && kind != atkOr && kind != atkXor) continue;
+      if ((kind == atkAnd && !p.AsBoolean()) || (kind == atkOr && p.AsBoolean())) {
+        FArrays.pop_back();
+        FStack[slot] = TVariant(kind == atkOr);
+        return true;
+      }
+      return false;
+    }
+    return false;
+  }
+
+  // ":=": stores the value into the target variable or element; the value is the result.
+  void Assign()
+  {
+    NeedValues(2, ekInvalidSyntax);
+    if (FTargetKey.empty()) Fail(ekInvalidAssignment);
+    // Exactly the target and its value: "i + 1 := 2" or "x 5 := 1" store nothing.
+    if (FStack.size() != 2 || !FTargetSlotIntact) Fail(ekInvalidAssignment);
+    const TVariant& value = FStack[1];
+    TVariant* stored = FExpression.GetVariableRef(FTargetKey);
+    if (!stored) Fail(ekInvalidAssignment);
+    const TVariant* current = stored;
+    if (FTargetState == TTargetState::tsElementKnown) {
+      current = stored->ElementAt(FTargetIndices);
+      if (!current) Fail(ekInvalidAssignment);
+    } else if (FTargetState == TTargetState::tsElementPending) {
+      Fail(ekInvalidAssignment);
+    }
+    if (!IsAssignable(*current, value)) Fail(ekAssignedValuesTypesNotCompatible);
+    // Release the stack's copy of the target value first, so a sole owner writes in place
+    // instead of copying the whole array.
+    FStack[0] = TVariant();
+    if (FTargetState == TTargetState::tsElementKnown) {
+      TVariant* element = stored->MutableElementAt(FTargetIndices);
+      if (!element) Fail(ekInvalidAssignment);
+      *element = value;
+    } else {
+      *stored = value;
+    }
+    TVariant result = std::move(FStack[1]);
+    FStack.clear();
+    FStack.push_back(std::move(result));
+  }
+
+  // The right operand is taken off the stack; the left one is replaced by the result.
+  void ApplyBinaryOperator(TTVCBAlgToken& tok)
+  {
+    NeedValues(2, ekInvalidSyntax);
+    NoteConsumed(2);
+    TVariant r = std::move(FStack.back());
+    FStack.pop_back();
+    TVariant& l = FStack.back();
+    switch (tok.Kind) {
+      case atkAdd: Add(l, r); break;
+      case atkSubstract:
+      case atkMultiply: SubtractOrMultiply(l, r, tok.Kind); break;
+      case atkRDivide: DivideReal(l, r); break;
+      case atkIDivide:
+      case atkModulo: DivideInteger(l, r, tok.Kind); break;
+      case atkPower: Raise(l, r); break;
+      case atkShiftLeft:
+      case atkShiftRight: Shift(l, r, tok.Kind); break;
+      case atkAnd:
+      case atkOr:
+      case atkXor: ApplyLogical(l, r, tok); break;
+      case atkEqual:
+      case atkNotEqual:
+      case atkLess:
+      case atkLessEqual:
+      case atkGreater:
+      case atkGreaterEqual: Compare(l, r, tok.Kind); break;
+      default:
+        // Brackets and commas never reach the notation; anything else is malformed.
+        Fail(ekInvalidSyntax);
+    }
+  }
+
+  // Numbers add, texts join.
+  void Add(TVariant& l, const TVariant& r)
+  {
+    if (l.IsNumeric() && r.IsNumeric()) {
+      if (l.IsFloating() || r.IsFloating()) l = TVariant::Double(l.AsDouble() + r.AsDouble());
+      else l = TVariant::Int64(WrapAdd(l.AsInt64(), r.AsInt64()));
+    } else if (l.IsString() && r.IsString()) {
+      l.AppendText(r.AsString());
+    } else {
+      Fail(ekInvalidConversion);
+    }
+  }
+
+  void SubtractOrMultiply(TVariant& l, const TVariant& r, TTVCBAlgTokenKind kind)
+  {
+    if (!l.IsNumeric() || !r.IsNumeric()) Fail(ekInvalidConversion);
+    if (l.IsFloating() || r.IsFloating()) {
+      const double a = l.AsDouble(), b = r.AsDouble();
+      l = TVariant::Double(kind == atkSubstract ? a - b : a * b);
+    } else {
+      const std::int64_t a = l.AsInt64(), b = r.AsInt64();
+      l = TVariant::Int64(kind == atkSubstract ? WrapSub(a, b) : WrapMul(a, b));
+    }
+  }
+
+  // "/" always divides as reals.
+  void DivideReal(TVariant& l, const TVariant& r)
+  {
+    if (!l.IsNumeric() || !r.IsNumeric()) Fail(ekInvalidConversion);
+    l = TVariant::Double(l.AsDouble() / r.AsDouble());
+  }
+
+  // div and mod.
+  void DivideInteger(TVariant& l, const TVariant& r, TTVCBAlgTokenKind kind)
+  {
+    if (!l.IsIntegral() || !r.IsIntegral()) Fail(ekInvalidConversion);
+    const std::int64_t a = l.AsInt64(), b = r.AsInt64();
+    if (b == 0) Fail(ekIntegerDivisionByZero);
+    l = TVariant::Int64(kind == atkIDivide ? TruncDiv(a, b) : TruncMod(a, b));
+  }
+
+  // "**": exact for integers, whose exponent must fit 32 bits.
+  void Raise(TVariant& l, const TVariant& r)
+  {
+    if (!l.IsNumeric() || !r.IsNumeric()) Fail(ekInvalidConversion);
+    if (l.IsFloating() || r.IsFloating()) {
+      l = TVariant::Double(std::pow(l.AsDouble(), r.AsDouble()));
+      return;
+    }
+    const std::int64_t e = r.AsInt64();
+    if (e < std::numeric_limits<std::int32_t>::min() || e > std::numeric_limits<std::int32_t>::max())
+      Fail(ekInvalidValue);
+    std::int64_t out = 0;
+    if (!IntPower(l.AsInt64(), e, out)) Fail(ekInvalidValue);
+    l = TVariant::Int64(out);
+  }
+
+  // shl and shr of non-negative integers; the count is taken modulo 64.
+  void Shift(TVariant& l, const TVariant& r, TTVCBAlgTokenKind kind)
+  {
+    if (!l.IsIntegral() || !r.IsIntegral()) Fail(ekInvalidConversion);
+    const std::int64_t a = l.AsInt64(), b = r.AsInt64();
+    if (a < 0 || b < 0) Fail(ekInvalidValue);
+    const unsigned s = static_cast<unsigned>(b % 64);
+    const auto ua = static_cast<std::uint64_t>(a);
+    l = TVariant::Int64(static_cast<std::int64_t>(kind == atkShiftLeft ? ua << s : ua >> s));
+  }
+
+  // and, or, xor: logical on two truth values, bitwise on integers.
+  void ApplyLogical(TVariant& l, const TVariant& r, TTVCBAlgToken& tok)
+  {
+    const TTVCBAlgTokenKind kind = tok.Kind;
+    if (l.IsBoolean() && r.IsBoolean()) {
+      const bool a = l.AsBoolean(), b = r.AsBoolean();
+      l = TVariant(kind == atkAnd ? (a && b) : kind == atkOr ? (a || b) : (a != b));
+      MarkBitwise(tok, false);
+    } else if (l.IsIntegral() && r.IsIntegral()) {
+      const std::int64_t a = l.AsInt64(), b = r.AsInt64();
+      l = TVariant::Int64(kind == atkAnd ? (a & b) : kind == atkOr ? (a | b) : (a ^ b));
+      MarkBitwise(tok, true);
+    } else {
+      Fail(ekInvalidConversion);
+    }
+  }
+
+  // The six comparisons: numbers by value, texts by their bytes.
+  void Compare(TVariant& l, const TVariant& r, TTVCBAlgTokenKind kind)
+  {
+    int c = 0;
+    if (l.IsNumeric() && r.IsNumeric()) {
+      c = CompareNumbers(l, r);
+    } else if (l.IsString() && r.IsString()) {
+      const int m = l.AsString().compare(r.AsString());  // bytes, unsigned
+      c = m < 0 ? -1 : m > 0 ? 1 : 0;
+    } else {
+      // Text against number, arrays, unassigned values: no order is defined.
+      Fail(ekInvalidOperation);
+    }
+    bool result = false;
+    switch (kind) {
+      case atkEqual: result = c == 0; break;
+      case atkNotEqual: result = c != 0; break;
+      case atkLess: result = c == -1; break;
+      case atkLessEqual: result = c == -1 || c == 0; break;
+      case atkGreater: result = c == 1; break;
+      default: result = c == 1 || c == 0; break;
+    }
+    l = TVariant(result);
+  }
+
+  // The one value left after the last step; an empty stack gives the Int8 0.
+  TVariant TakeResult()
+  {
+    if (FStack.empty()) FStack.push_back(TVariant::Int8(0));
+    if (FStack.size() > 1) Fail(ekInvalidSyntax);
+    return std::move(FStack.back());
+  }
+};
+
+TVariant TTVCBAlgExpression::Evaluate()
+{
   if (HasError()) return TVariant::Int8(0);
   if (Postfix.IsEmpty()) return TVariant(std::string());
 
-  const std::size_t count = Postfix.Size();
-  std::vector<TVariant> stack;
-  stack.reserve(16);
-  std::vector<TTVCBVariantArrayInfo> arrays;
-  std::string targetKey;
-  TTargetState targetState = TTargetState::tsNone;
-  std::vector<std::int64_t> targetIndices;
-  // The assignment's left operand must be the target itself: slot 0, produced by the first
-  // token and its own index chain, with no operator, call or extra value applied to it.
-  bool targetSlotIntact = true;
-  std::int64_t position = Postfix.ItemRef(0).Position;
-
-  const auto kindAt = [&](std::size_t i) { return Postfix.ItemRef(i).Kind; };
-  const auto needValues = [&](std::size_t n, TTVCBAlgErrorKind kind) {
-    if (stack.size() < n) Fail(kind, position);
-  };
-  // Any operation that consumes stack slot 0 spoils it as an assignment target.
-  const auto consumes = [&](std::size_t popped) {
-    if (stack.size() <= popped) targetSlotIntact = false;
-  };
-  const auto mark = [&](std::size_t i, bool bitwise) {
-    Postfix.ItemRef(i).Value = TVariant::Int8(bitwise ? 1 : 0);
-  };
-
+  TEvaluation run(*this);
   try {
     try {
-      // The assignment target, decided before the main loop.
-      if (count > 2 && kindAt(count - 1) == atkAssignment && kindAt(0) == atkVariable) {
-        const TTVCBAlgToken& first = Postfix.ItemRef(0);
-        TResolved target = Resolve(first.Value.AsString(), true);
-        if (!target.Found || target.IsConstant) {
-          if (target.IsConstant || FunctionExists(first.Value.AsString()))
-            Fail(ekInvalidAssignment, first.Position);
-          Fail(ekUnknownIdentifier, first.Position);
-        }
-        targetKey = std::move(target.Key);
-        if (kindAt(1) == atkArrayOpenElement) targetState = TTargetState::tsElementPending;
-      }
-
-      for (std::size_t i = 0; i < count; ++i) {
-        const TTVCBAlgToken& tok = Postfix.ItemRef(i);
-        position = tok.Position;
-        const bool nextIsOpen = i + 1 < count && kindAt(i + 1) == atkArrayOpenElement;
-
-        if (IsLiteral(tok.Kind)) {
-          stack.push_back(tok.Value);
-          continue;
-        }
-        switch (tok.Kind) {
-          case atkVariable: {
-            const TResolved r = Resolve(tok.Value.AsString(), false);
-            if (!r.Found) Fail(ekUnknownIdentifier, position);
-            stack.push_back(*r.Value);
-            if (nextIsOpen)
-              arrays.push_back({stack.back(), {}, stack.size() - 1, i == 0 && !targetKey.empty()});
-            break;
-          }
-          case atkPlus:
-          case atkMinus: {
-            needValues(1, ekInvalidSyntax);
-            consumes(1);
-            TVariant& top = stack.back();
-            if (!top.IsNumeric()) Fail(ekInvalidOperation, position);
-            if (tok.Kind == atkMinus) {
-              if (top.IsFloating()) top = TVariant::Double(-top.AsDouble());
-              else top = TVariant::Int64(WrapNeg(top.AsInt64()));
-            }
-            break;
-          }
-          case atkNot: {
-            needValues(1, ekInvalidSyntax);
-            consumes(1);
-            TVariant& top = stack.back();
-            if (top.IsBoolean()) {
-              top = TVariant(!top.AsBoolean());
-              mark(i, false);
-            } else if (top.IsIntegral()) {
-              top = TVariant::Int64(~top.AsInt64());
-              mark(i, true);
-            } else {
-              Fail(ekInvalidOperation, position);
-            }
-            break;
-          }
-          case atkFunction: {
-            // Token names are lower case already; one lookup serves the check, the arity and
-            // the call.
-            const std::string& name = tok.Value.AsString();
-            const TTVCBAlgFunctionEntry* entry = Functions.Find(name);
-            if (!entry && !OnFunction) Fail(ekUnknownFunction, position);
-            std::int64_t arity = 0;
-            if (entry)
-              arity = entry->Second;
-            else if (OnFunctionArity) {
-              try {
-                arity = OnFunctionArity(name);
-              } catch (const ETVCBAlgException& e) {
-                Fail(ekCustom, position, e.what());
-              }
-            }
-            // A negative arity is the handler's "no such function": a renamed or mistyped
-            // name, which no number of arguments would make right.
-            if (arity < 0) Fail(ekUnknownFunction, position);
-            // The parser counted the arguments written; a different count never takes values
-            // from outside the call's brackets.
-            if (tok.ArgCount >= 0 && tok.ArgCount != arity) Fail(ekInvalidParametersCount, position);
-            needValues(static_cast<std::size_t>(arity), ekInvalidParametersCount);
-            const auto n = static_cast<std::size_t>(arity);
-            consumes(n);
-            if (n == 0 && stack.empty()) targetSlotIntact = false;
-            const std::span<const TVariant> args(stack.data() + stack.size() - n, n);
-            TVariant result;
-            if (entry && entry->First) {
-              result = entry->First(args);
-            } else {
-              // A handler may throw the language's own exception without reporting anything
-              // itself; it still ends the evaluation as a custom error with its text.
-              try {
-                CallFunction(result, name, args);
-              } catch (const ETVCBAlgException& e) {
-                Fail(ekCustom, position, e.what());
-              }
-            }
-            stack.resize(stack.size() - n);
-            stack.push_back(std::move(result));
-            break;
-          }
-          case atkArrayOpenElement:
-            if (arrays.empty()) Fail(ekInvalidArrayOperation, position);
-            break;
-          case atkArrayCloseElement: {
-            if (arrays.empty() || stack.empty()) Fail(ekInvalidArrayOperation, position);
-            TTVCBVariantArrayInfo& access = arrays.back();
-            if (stack.size() - 1 <= access.Slot) Fail(ekInvalidArrayOperation, position);
-            const TVariant index = std::move(stack.back());
-            stack.pop_back();
-            if (!index.IsIntegral()) Fail(ekInvalidArrayOperation, position);
-            const std::int64_t ix = index.AsInt64();
-            // An index outside 32 bits addresses no element; it is not cut to 32 bits.
-            if (ix < std::numeric_limits<std::int32_t>::min() ||
-                ix > std::numeric_limits<std::int32_t>::max())
-              Fail(ekArrayElementDoesNotExist, position);
-            access.Indices.push_back(ix);
-            if (nextIsOpen) break;
-
-            if (access.IsTarget && targetState == TTargetState::tsElementPending) {
-              targetIndices = access.Indices;
-              targetState = TTargetState::tsElementKnown;
-            }
-            const TVariant* element = access.Array.ElementAt(access.Indices);
-            const std::size_t slot = access.Slot;
-            if (element) {
-              TVariant value = *element;
-              arrays.pop_back();  // drop the access's share of the array before the slot's
-              stack[slot] = std::move(value);
-            } else {
-              // Fallback: "(i < n) and (a[i] > 0)" with i = n is False, not an error.
-              const TVariant p = stack.size() >= 2 ? stack[stack.size() - 2] : TVariant();
-              bool rescued = false;
-              if (!p.IsNull() && i + 1 < count && p.IsBoolean()) {
-                for (std::size_t k = i + 1; k < count; ++k) {
-                  const TTVCBAlgTokenKind kk = kindAt(k);
-                  if (kk != atkAnd && kk != atkOr && kk != atkXor) continue;
-                  if ((kk == atkAnd && !p.AsBoolean()) || (kk == atkOr && p.AsBoolean())) {
-                    arrays.pop_back();
-                    stack[slot] = TVariant(kk == atkOr);
-                    rescued = true;
-                  }
-                  break;
-                }
-              }
-              if (!rescued) Fail(ekArrayElementDoesNotExist, position);
-            }
-            if (stack[slot].IsEmpty()) Fail(ekArrayElementDoesNotExist, position);
-            break;
-          }
-          case atkAssignment: {
-            needValues(2, ekInvalidSyntax);
-            if (targetKey.empty()) Fail(ekInvalidAssignment, position);
-            // Exactly the target and its value: "i + 1 := 2" or "x 5 := 1" store nothing.
-            if (stack.size() != 2 || !targetSlotIntact) Fail(ekInvalidAssignment, position);
-            const TVariant& r = stack[1];
-            TVariant* stored = GetVariableRef(targetKey);
-            if (!stored) Fail(ekInvalidAssignment, position);
-            TVariant current;
-            if (targetState == TTargetState::tsElementKnown) {
-              const TVariant* e = stored->ElementAt(targetIndices);
-              if (!e) Fail(ekInvalidAssignment, position);
-              current = *e;
-            } else if (targetState == TTargetState::tsElementPending) {
-              Fail(ekInvalidAssignment, position);
-            } else {
-              current = *stored;
-            }
-            const bool compatible = (current.IsBoolean() && r.IsBoolean()) ||
-                                    (current.IsString() && r.IsString()) ||
-                                    (current.IsNumeric() && r.IsNumeric());
-            if (!compatible) Fail(ekAssignedValuesTypesNotCompatible, position);
-            if (targetState == TTargetState::tsElementKnown) {
-              // Release the stack's copy of the target value first, so a sole owner writes in
-              // place instead of copying the whole array.
-              stack[0] = TVariant();
-              TVariant* e = stored->MutableElementAt(targetIndices);
-              if (!e) Fail(ekInvalidAssignment, position);
-              *e = r;
-            } else {
-              stack[0] = TVariant();
-              *stored = r;
-            }
-            TVariant value = std::move(stack[1]);
-            stack.clear();
-            stack.push_back(std::move(value));
-            break;
-          }
-          default: {  // binary operators
-            needValues(2, ekInvalidSyntax);
-            consumes(2);
-            TVariant r = std::move(stack.back());
-            stack.pop_back();
-            TVariant& l = stack.back();  // replaced by the result
-            switch (tok.Kind) {
-              case atkAdd:
-                if (l.IsNumeric() && r.IsNumeric()) {
-                  if (l.IsFloating() || r.IsFloating()) l = TVariant::Double(l.AsDouble() + r.AsDouble());
-                  else l = TVariant::Int64(WrapAdd(l.AsInt64(), r.AsInt64()));
-                } else if (l.IsString() && r.IsString()) {
-                  l.AppendText(r.AsString());
-                } else {
-                  Fail(ekInvalidConversion, position);
-                }
-                break;
-              case atkSubstract:
-              case atkMultiply:
-                if (!l.IsNumeric() || !r.IsNumeric()) Fail(ekInvalidConversion, position);
-                if (l.IsFloating() || r.IsFloating()) {
-                  const double a = l.AsDouble(), b = r.AsDouble();
-                  l = TVariant::Double(tok.Kind == atkSubstract ? a - b : a * b);
-                } else {
-                  const std::int64_t a = l.AsInt64(), b = r.AsInt64();
-                  l = TVariant::Int64(tok.Kind == atkSubstract ? WrapSub(a, b) : WrapMul(a, b));
-                }
-                break;
-              case atkRDivide:
-                if (!l.IsNumeric() || !r.IsNumeric()) Fail(ekInvalidConversion, position);
-                l = TVariant::Double(l.AsDouble() / r.AsDouble());
-                break;
-              case atkIDivide:
-              case atkModulo: {
-                if (!l.IsIntegral() || !r.IsIntegral()) Fail(ekInvalidConversion, position);
-                const std::int64_t a = l.AsInt64(), b = r.AsInt64();
-                if (b == 0) Fail(ekIntegerDivisionByZero, position);
-                l = TVariant::Int64(tok.Kind == atkIDivide ? TruncDiv(a, b) : TruncMod(a, b));
-                break;
-              }
-              case atkPower:
-                if (!l.IsNumeric() || !r.IsNumeric()) Fail(ekInvalidConversion, position);
-                if (l.IsFloating() || r.IsFloating()) {
-                  l = TVariant::Double(std::pow(l.AsDouble(), r.AsDouble()));
-                } else {
-                  const std::int64_t e = r.AsInt64();
-                  if (e < std::numeric_limits<std::int32_t>::min() ||
-                      e > std::numeric_limits<std::int32_t>::max())
-                    Fail(ekInvalidValue, position);
-                  std::int64_t out = 0;
-                  if (!IntPower(l.AsInt64(), e, out)) Fail(ekInvalidValue, position);
-                  l = TVariant::Int64(out);
-                }
-                break;
-              case atkShiftLeft:
-              case atkShiftRight: {
-                if (!l.IsIntegral() || !r.IsIntegral()) Fail(ekInvalidConversion, position);
-                const std::int64_t a = l.AsInt64(), b = r.AsInt64();
-                if (a < 0 || b < 0) Fail(ekInvalidValue, position);
-                const unsigned s = static_cast<unsigned>(b % 64);
-                const auto ua = static_cast<std::uint64_t>(a);
-                l = TVariant::Int64(static_cast<std::int64_t>(tok.Kind == atkShiftLeft ? ua << s : ua >> s));
-                break;
-              }
-              case atkAnd:
-              case atkOr:
-              case atkXor:
-                if (l.IsBoolean() && r.IsBoolean()) {
-                  const bool a = l.AsBoolean(), b = r.AsBoolean();
-                  l = TVariant(tok.Kind == atkAnd ? (a && b) : tok.Kind == atkOr ? (a || b) : (a != b));
-                  mark(i, false);
-                } else if (l.IsIntegral() && r.IsIntegral()) {
-                  const std::int64_t a = l.AsInt64(), b = r.AsInt64();
-                  l = TVariant::Int64(tok.Kind == atkAnd ? (a & b) : tok.Kind == atkOr ? (a | b) : (a ^ b));
-                  mark(i, true);
-                } else {
-                  Fail(ekInvalidConversion, position);
-                }
-                break;
-              case atkEqual:
-              case atkNotEqual:
-              case atkLess:
-              case atkLessEqual:
-              case atkGreater:
-              case atkGreaterEqual: {
-                int c = 0;
-                if (l.IsNumeric() && r.IsNumeric()) {
-                  c = CompareNumbers(l, r);
-                } else if (l.IsString() && r.IsString()) {
-                  const int m = l.AsString().compare(r.AsString());  // bytes, unsigned
-                  c = m < 0 ? -1 : m > 0 ? 1 : 0;
-                } else {
-                  // Text against number, arrays, unassigned values: no order is defined.
-                  Fail(ekInvalidOperation, position);
-                }
-                bool res = false;
-                switch (tok.Kind) {
-                  case atkEqual: res = c == 0; break;
-                  case atkNotEqual: res = c != 0; break;
-                  case atkLess: res = c == -1; break;
-                  case atkLessEqual: res = c == -1 || c == 0; break;
-                  case atkGreater: res = c == 1; break;
-                  default: res = c == 1 || c == 0; break;
-                }
-                l = TVariant(res);
-                break;
-              }
-              default:
-                // Brackets and commas never reach the notation; anything else is malformed.
-                Fail(ekInvalidSyntax, position);
-            }
-            break;
-          }
-        }
-      }
-
-      if (stack.empty()) stack.push_back(TVariant::Int8(0));
-      if (stack.size() > 1) Fail(ekInvalidSyntax, Postfix.ItemRef(count - 1).Position);
+      TVariant result = run.Run();
       State = 2;
-      return std::move(stack.back());
+      return result;
     } catch (const EVariantError& e) {
       switch (e.Kind()) {
-        case TVariantErrorKind::vekRange: Fail(ekInvalidValue, position);
-        case TVariantErrorKind::vekInvalidOp: Fail(ekInvalidOperation, position);
-        default: Fail(ekCustom, position, e.what());
+        case TVariantErrorKind::vekRange: Fail(ekInvalidValue, run.Position);
+        case TVariantErrorKind::vekInvalidOp: Fail(ekInvalidOperation, run.Position);
+        default: Fail(ekCustom, run.Position, e.what());
       }
     } catch (const ETVCBAlgException&) {
       throw;
     } catch (const std::bad_alloc&) {
       // The library's own text ("std::bad_alloc") means nothing to the user.
-      Fail(ekCustom, position, AlgOutOfMemoryMessage);
+      Fail(ekCustom, run.Position, AlgOutOfMemoryMessage);
     } catch (const std::exception& e) {
-      Fail(ekCustom, position, e.what());
+      Fail(ekCustom, run.Position, e.what());
     } catch (...) {
-      Fail(ekCustom, position, "Unknown failure");
+      Fail(ekCustom, run.Position, "Unknown failure");
     }
   } catch (const ETVCBAlgException&) {
   }

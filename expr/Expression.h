@@ -136,6 +136,9 @@ class TTVCBAlgExpression {
 
   [[noreturn]] void Fail(TTVCBAlgErrorKind kind, std::int64_t position,
                          const std::string& message = std::string());
+
+  // The state and the steps of one Evaluate run (Evaluator.cpp).
+  class TEvaluation;
 };
 
 // Shunting-yard precedence of a token (functions 10 ... comparisons 5, assignment 0).
