@@ -14,6 +14,7 @@ namespace {
 using TRow = const char* [3];
 
 // TypeNames: 13 entries.
+// clang-format off
 constexpr TRow TypeNameRows[] = {
     {"Z", "Z", "Z"},  // 0
     {"R", "R", "R"},  // 1
@@ -29,8 +30,10 @@ constexpr TRow TypeNameRows[] = {
     {"liczba", "number", "Zahl"},  // 11
     {"dowolny", "any", "jeden"},  // 12
 };
+// clang-format on
 
 // KeywordKindNames: 5 entries.
+// clang-format off
 constexpr TRow KeywordRows[] = {
     {"procedura", "procedure", "Prozedur"},  // `kkProc`
     {"funkcja", "function", "Funktion"},  // `kkFunc`
@@ -38,8 +41,10 @@ constexpr TRow KeywordRows[] = {
     {"zmienna", "variable", "Variable"},  // `kkVar`
     {"parametr", "parameter", "Parameter"},  // `kkParam`
 };
+// clang-format on
 
 // ReturnKindNames: 6 entries.
+// clang-format off
 constexpr TRow ReturnKindRows[] = {
     {"nic", "nothing", "nichts"},  // `mrkNone`
     {"liczba całkowita", "integer", "Ganzzahl"},  // `mrkInteger`
@@ -48,8 +53,10 @@ constexpr TRow ReturnKindRows[] = {
     {"tekst", "string", "Text"},  // `mrkString`
     {"znak", "character", "Zeichen"},  // `mrkChar`
 };
+// clang-format on
 
 // BlockCaptions: 35 entries.
+// clang-format off
 constexpr TRow BlockCaptionRows[] = {
     {"prawda", "true", "wahr"},  // `ccTrue`
     {"fałsz", "false", "falsch"},  // `ccFalse`
@@ -87,8 +94,10 @@ constexpr TRow BlockCaptionRows[] = {
     {"do", "to", "bis"},  // `ccRangeTo`
     {"Sekcja testowa", "Test Section", "Testabschnitt"},  // `ccSection`
 };
+// clang-format on
 
 // ErrorMessages: 17 entries.
+// clang-format off
 constexpr TRow ErrorMessageRows[] = {
     {"", "", ""},  // `ekNone`
     {"", "", ""},  // `ekCustom`
@@ -108,8 +117,10 @@ constexpr TRow ErrorMessageRows[] = {
     {"Dozwolone jest maksymalnie tylko jedno przypisanie.", "Only one assignment at a maximum is allowed.", "Es ist maximal eine Zuweisung erlaubt."},  // `ekMaxOneAssignmentAllowedOnly`
     {"Typ przypisywanego wyrażenia nie jest zgodny z typem zmiennej.", "The type of expression being assigned does not match the type of the variable.", "Der Typ des zugewiesenen Ausdrucks stimmt nicht mit dem Typ der Variablen überein."},  // `ekAssignedValuesTypesNotCompatible`
 };
+// clang-format on
 
 // BlockKindNames: 18 entries.
+// clang-format off
 constexpr TRow BlockKindRows[] = {
     {"operacja", "operation", "Operation"},  // `pokAssign`
     {"punkt przerwania", "breakpoint", "Haltepunkt"},  // `pokBreakpoint`
@@ -130,8 +141,10 @@ constexpr TRow BlockKindRows[] = {
     {"program główny", "main program", "Hauptprogramm"},  // `pokStartStop`
     {"sekcja", "section", "Abschnitt"},  // `pokSection`
 };
+// clang-format on
 
 // TemplateNames: 6 entries.
+// clang-format off
 constexpr TRow TemplateRows[] = {
     {"Pusty", "Empty", "Leer"},  // 0
     {"Trzy warunki", "Three Conditions", "Drei Bedingungen"},  // 1
@@ -140,7 +153,9 @@ constexpr TRow TemplateRows[] = {
     {"Wywołanie funkcji", "Function Call", "Funktionsaufruf"},  // 4
     {"Wartość bezwzględna", "Absolute Value", "Betragsfunktion"},  // 5
 };
+// clang-format on
 
+// clang-format off
 constexpr TRow MessageRows[] = {
     {"Wymagania dotyczące poprawnego nazewnictwa:\r\n - nazwa musi być unikalna i niepusta,\r\n - nazwa nie może być słowem kluczowym Free Pascala,\r\n - w nazwie nie mogą się znajdować znaki inne niż litery, cyfry i znak podkreślenia,\r\n - cyfra nie może być pierwsza w nazwie.", "Correct naming requirements:\r\n - the name must be unique and not empty,\r\n - the name cannot be a keyword of Free Pascal,\r\n - the name cannot contain characters other than letters, numbers and the underscore,\r\n - digit cannot be the first in the name.", "Richtige Namensanforderungen:\r\n - der Name muss eindeutig sein und darf nicht leer sein,\r\n - der Name darf kein Schlüsselwort von Free Pascal sein,\r\n - der Name darf keine anderen Zeichen als Buchstaben, Ziffern und den Unterstrich enthalten,\r\n - Ziffer darf nicht die erste im Namen sein."},  // `NamingRulesText`
     {"Wystąpił błąd", "Error Occurred", "Fehler aufgetreten"},  // `MsgErrorOccurred`
@@ -150,14 +165,17 @@ constexpr TRow MessageRows[] = {
     {"Błąd przy zwracaniu wartości funkcji.", "Error returning function value.", "Fehler beim Zurückgeben des Funktionswerts."},  // `MsgReturnValueError`
     {"Nieprawidłowe dane wejściowe.", "Invalid input data.", "Ungültige Eingabedaten."},  // `MsgInvalidInputData`
 };
+// clang-format on
 
 // The limits of a run: lack of memory (any evaluation), calls nested too deep and too many array
 // elements (the interpreter).
+// clang-format off
 constexpr TRow RunLimitRows[] = {
     {"Brak pamięci.", "Out of memory.", "Nicht genügend Arbeitsspeicher."},  // `AlgOutOfMemoryMessage`
     {"Przekroczono największą dozwoloną głębokość wywołań funkcji (10000).", "The maximum depth of function calls (10000) was exceeded.", "Die maximale Tiefe der Funktionsaufrufe (10000) wurde überschritten."},  // `MsgCallDepthExceeded`
     {"Projekt deklaruje zbyt wiele elementów tablic (dozwolone najwyżej 10000000).", "The project declares too many array elements (at most 10000000 are allowed).", "Das Projekt deklariert zu viele Array-Elemente (höchstens 10000000 sind erlaubt)."},  // `MsgTooManyArrayElements`
 };
+// clang-format on
 
 template <std::size_t N, class TTarget>
 void CopyColumn(const TRow (&rows)[N], std::array<TTarget, N>& target, int column)

@@ -4,6 +4,7 @@
 // add them. Line breaks inside a text are CR LF because message boxes and the clipboard
 // copy expect them that way. In 2106 the sequence percent, backslash, n is meant literally:
 // the output formatter turns it into a line break.
+// clang-format off
 const std::array<TNDTextRow, NDTextCount> NDTextTable = {{
     {100, "Settings",
      "Ustawienia",
@@ -1260,3 +1261,4 @@ const std::array<TNDTextRow, NDTextCount> NDTextTable = {{
      "jego części nie można zapisać",
      "ein Teil davon kann nicht geschrieben werden"},
 }};
+// clang-format on

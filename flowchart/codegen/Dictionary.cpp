@@ -7,6 +7,7 @@
 namespace {
 
 // Columns: FreePascal, C++, C#, Java, JavaScript, Python.
+// clang-format off
 constexpr TTVCBLangDefinitionRow Rows[] = {
     // Layout and statement templates.
     {"@indent", {"  ", "  ", "\t", "\t", "  ", "    "}},
@@ -226,6 +227,7 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
       "#include <ctime>",
       "using System;", "", "", ""}},
 };
+// clang-format on
 
 // Hashed, and looked up by string_view without building a key string: block code asks for its
 // layout texts a few times per line, in every language.
@@ -251,8 +253,10 @@ const TDictionary& Dictionary() {
 
 }  // namespace
 
+// clang-format off
 const TTVCBProgrammingLanguageArray ProgrammingLanguageNames = {
     "FreePascal (≥ 3.0.4)", "C++ (≥ 11)", "C# (≥ 7.0)", "Java SE (≥ 17)", "JavaScript (≥ ES5)", "Python (≥ 3.8)"};
+// clang-format on
 
 void InitLangDefinitions() { Dictionary(); }
 

@@ -18,6 +18,7 @@ namespace {
 
 // Columns: language, name, triggers, section, needs, code. Within a language the rows are in
 // the order the program writes them.
+// clang-format off
 const TRuntimePiece Pieces[] = {
     // ---------------------------------------------------------------- FreePascal
     {tvFreePascal, "Classes", "TStringList TStrings", rsUnit, "", "Classes"},
@@ -631,6 +632,7 @@ struct format_value {
   format_value(const std::string& v) : kind(2), i(0), d(0), s(v) {}
   format_value(const char* v) : kind(2), i(0), d(0), s(v) {}
 };
+// clang-format on
 // |v| as `count` significant digits, correctly rounded; the result's exponent is that of the first digit.
 inline std::string format_digits(double v, int count, int& exponent) {
   char buffer[64];

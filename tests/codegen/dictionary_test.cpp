@@ -21,6 +21,7 @@ struct TExpectedRow {
 // JavaScript, Python): a library call that does not exist or takes other arguments, a result
 // that is not an integer where the language's is, a module that is not there offline, a browser
 // object where Node runs the program. The rules below hold for every row.
+// clang-format off
 const TExpectedRow MendedRows[] = {
     {"@indent", {"  ", "  ", "\t", "\t", "  ", "    "}},
     {"v:nan", {"NaN", "NAN", "Double.NaN", "Double.NaN", "NaN", "math.nan"}},  // no numpy offline
@@ -53,13 +54,16 @@ const TExpectedRow MendedRows[] = {
      "&pathlib.Path(%s).is_file()"}},
     {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&require(\"fs\").readFileSync(%s, \"utf8\")", "&pathlib.Path(%s).read_text()"}},
 };
+// clang-format on
 
 // The keys that are not built-ins: layout, statements, literals, type names and operators.
+// clang-format off
 const char* const LanguageKeys[] = {
     "@indent", "@//", "@{", "@}", "@line-ending", "@b-if", "@b-else", "@b-while", "@b-for", "@b-repeat", "@b-until",
     "@b-begin", "@b-end", "@b-endp", "true", "false", "boolean", "integer", "real", "char", "string", ":=", "c:not",
     "d:not", "xor", "c:and", "d:and", "=", "<>", "div", "mod", "**", "q_str", "q_chr", "c:or", "d:or"
 };
+// clang-format on
 
 std::size_t Placeholders(std::string_view text) {
   std::size_t count = 0;
