@@ -22,8 +22,7 @@ TNDActionList::TNDActionList(QObject* parent) : QObject(parent)
     action->setProperty("Category", QString::fromLatin1(info.Category));
     action->setProperty("Index", static_cast<int>(i));
     QList<QKeySequence> keys;
-    if (info.Shortcut[0] != '\0')
-      keys << QKeySequence(QString::fromLatin1(info.Shortcut), QKeySequence::PortableText);
+    if (info.Shortcut[0] != '\0') keys << QKeySequence(QString::fromLatin1(info.Shortcut), QKeySequence::PortableText);
     // Zoom in sits on the plus/equals key: without Shift the key reports "=".
     if (std::string_view(info.Shortcut) == "Ctrl++")
       keys << QKeySequence(QStringLiteral("Ctrl+="), QKeySequence::PortableText);
@@ -36,37 +35,28 @@ TNDActionList::TNDActionList(QObject* parent) : QObject(parent)
   }
 }
 
-QAction* TNDActionList::Action(int index) const
-{
-  return FActions.at(static_cast<std::size_t>(index));
-}
+QAction* TNDActionList::Action(int index) const { return FActions.at(static_cast<std::size_t>(index)); }
 
 QAction* TNDActionList::Action(const char* name) const
 {
   const int index = ActionIndex(name);
-  if (index < 0)
-    throw std::out_of_range(std::string("No action named ") + name);
+  if (index < 0) throw std::out_of_range(std::string("No action named ") + name);
   return Action(index);
 }
 
 int TNDActionList::IndexOf(const QAction* action) const
 {
   for (std::size_t i = 0; i < FActions.size(); ++i)
-    if (FActions[i] == action)
-      return static_cast<int>(i);
+    if (FActions[i] == action) return static_cast<int>(i);
   return -1;
 }
 
-QList<QAction*> TNDActionList::Actions() const
-{
-  return QList<QAction*>(FActions.begin(), FActions.end());
-}
+QList<QAction*> TNDActionList::Actions() const { return QList<QAction*>(FActions.begin(), FActions.end()); }
 
 void TNDActionList::SetUpdateRule(int index, TUpdateRule rule)
 {
   if (!NDActionTable.at(static_cast<std::size_t>(index)).HasUpdate)
-    throw std::logic_error(std::string(NDActionTable[static_cast<std::size_t>(index)].Name)
-                           + " has no update rule.");
+    throw std::logic_error(std::string(NDActionTable[static_cast<std::size_t>(index)].Name) + " has no update rule.");
   FRules[static_cast<std::size_t>(index)] = std::move(rule);
 }
 
@@ -75,16 +65,12 @@ void TNDActionList::SetExecute(int index, THandler handler)
   FHandlers.at(static_cast<std::size_t>(index)) = std::move(handler);
 }
 
-bool TNDActionList::IsBlocked(int index) const
-{
-  return BlockedActions && BlockedActions().contains(index);
-}
+bool TNDActionList::IsBlocked(int index) const { return BlockedActions && BlockedActions().contains(index); }
 
 void TNDActionList::Update(int index)
 {
   const auto i = static_cast<std::size_t>(index);
-  if (!NDActionTable.at(i).HasUpdate)
-    return;
+  if (!NDActionTable.at(i).HasUpdate) return;
   QAction& action = *FActions[i];
   if (FRules[i])
     FRules[i](action);
@@ -103,8 +89,7 @@ bool TNDActionList::Execute(int index)
 {
   Update(index);
   QAction* action = Action(index);
-  if (!action->isEnabled())
-    return false;
+  if (!action->isEnabled()) return false;
   action->trigger();
   return true;
 }
@@ -123,8 +108,7 @@ void TNDActionList::Triggered(int index, bool checked)
     }
     return;
   }
-  if (const THandler& handler = FHandlers[static_cast<std::size_t>(index)])
-    handler();
+  if (const THandler& handler = FHandlers[static_cast<std::size_t>(index)]) handler();
 }
 
 void TNDActionList::ApplyTexts(const TNDLanguagePack& pack, bool inSession)
@@ -136,7 +120,6 @@ void TNDActionList::ApplyTexts(const TNDLanguagePack& pack, bool inSession)
       const int id = inSession && info.AltCaptionId != 0 ? info.AltCaptionId : info.CaptionId;
       action.setText(pack.GetText(static_cast<std::uint64_t>(id)));
     }
-    if (info.HintId != 0)
-      action.setToolTip(pack.GetText(static_cast<std::uint64_t>(info.HintId)));
+    if (info.HintId != 0) action.setToolTip(pack.GetText(static_cast<std::uint64_t>(info.HintId)));
   }
 }

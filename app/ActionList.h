@@ -19,8 +19,7 @@ class TNDLanguagePack;
 // blocked list cannot disable them. Because a list change may come between two update
 // passes, every way of running an action (shortcut, button, menu, Execute) runs its update
 // once more and refuses a disabled action.
-class TNDActionList : public QObject
-{
+class TNDActionList : public QObject {
   Q_OBJECT
 public:
   using TUpdateRule = std::function<void(QAction&)>;

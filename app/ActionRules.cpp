@@ -7,15 +7,9 @@
 
 namespace {
 
-bool Ask(const std::function<bool()>& f)
-{
-  return f && f();
-}
+bool Ask(const std::function<bool()>& f) { return f && f(); }
 
-int Mode(const TNDActionContext& c)
-{
-  return c.SessionMode ? c.SessionMode() : 0;
-}
+int Mode(const TNDActionContext& c) { return c.SessionMode ? c.SessionMode() : 0; }
 
 }  // namespace
 
@@ -37,14 +31,13 @@ void InstallSessionRules(TNDActionList& list, const TNDActionContext& context)
   // once would stay disabled after the list is cleared.
   rule("acWelcomeReturn", [](QAction& a) { a.setEnabled(true); });
   rule("acCollabViewSections", [=](QAction& a) { a.setEnabled(teacher()); });
-  for (const char* name : {"acCollabBlockAll", "acCollabUnblockAll", "acCollabUsers", "acCollabGroups",
-                           "acCollabTest", "acCollabDelAllSec"})
+  for (const char* name : {"acCollabBlockAll", "acCollabUnblockAll", "acCollabUsers", "acCollabGroups", "acCollabTest",
+                           "acCollabDelAllSec"})
     rule(name, [=](QAction& a) { a.setEnabled(teacher() && !running()); });
   for (const char* name : {"acInsertFunc", "acAlgGenerateCode", "acConsoleList"})
     rule(name, [=](QAction& a) { a.setEnabled(!running()); });
   rule("acConsoleVars", [=](QAction& a) {
     a.setEnabled(!running());
-    if (c.Text)
-      a.setText(c.Text(ConsoleChangesVariables ? 4102 : 4101));
+    if (c.Text) a.setText(c.Text(ConsoleChangesVariables ? 4102 : 4101));
   });
 }

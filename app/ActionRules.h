@@ -8,8 +8,7 @@ class TNDActionList;
 
 // What the update rules read about the program's state. Each entry answers at the moment
 // of the update; an entry left empty counts as false (mode 0: no classroom session).
-struct TNDActionContext
-{
+struct TNDActionContext {
   std::function<int()> SessionMode;  // 0 none, 1 teacher, 2 student
   std::function<bool()> Running;     // the interpreter runs, is paused or waits for input
   std::function<bool()> OptionsVisible;

@@ -93,7 +93,6 @@ const std::array<TNDActionInfo, NDActionCount> NDActionTable = {{
 int ActionIndex(const char* name)
 {
   for (std::size_t i = 0; i < NDActionTable.size(); ++i)
-    if (std::strcmp(NDActionTable[i].Name, name) == 0)
-      return static_cast<int>(i);
+    if (std::strcmp(NDActionTable[i].Name, name) == 0) return static_cast<int>(i);
   return -1;
 }

@@ -6,8 +6,7 @@
 // One command of the main window. The position in NDActionTable is the action's index:
 // classroom test setups store these indexes and the classroom protocol sends them, so the
 // order never changes.
-struct TNDActionInfo
-{
+struct TNDActionInfo {
   const char* Name;
   const char* Category;  // empty for the two internal commands
   int Tag;               // 0 ordinary, 1 opens a gallery, -1 never listed by the command palette
@@ -17,8 +16,8 @@ struct TNDActionInfo
   bool CaptionByUpdate;  // the update rule writes the caption
   int HintId;            // text id of the hint, 0 for none
   bool AutoCheck;
-  bool Checked;          // initial check state
-  bool HasUpdate;        // whether an update rule exists; only those are ever blocked
+  bool Checked;    // initial check state
+  bool HasUpdate;  // whether an update rule exists; only those are ever blocked
 };
 
 inline constexpr std::size_t NDActionCount = 81;

@@ -13,14 +13,10 @@ TNDDialogService* CurrentService = nullptr;
 QMessageBox::Icon BoxIcon(TNDTaskIcon icon)
 {
   switch (icon) {
-  case TNDTaskIcon::tiError:
-    return QMessageBox::Critical;
-  case TNDTaskIcon::tiInformation:
-    return QMessageBox::Information;
-  case TNDTaskIcon::tiWarning:
-    return QMessageBox::Warning;
-  case TNDTaskIcon::tiQuestion:
-    break;
+    case TNDTaskIcon::tiError: return QMessageBox::Critical;
+    case TNDTaskIcon::tiInformation: return QMessageBox::Information;
+    case TNDTaskIcon::tiWarning: return QMessageBox::Warning;
+    case TNDTaskIcon::tiQuestion: break;
   }
   return QMessageBox::Question;
 }
@@ -32,30 +28,25 @@ int TNDQtDialogService::TaskDialog(const TNDTaskDialog& dialog)
   QMessageBox box(BoxIcon(dialog.Icon), dialog.Caption, dialog.Title, QMessageBox::NoButton, dialog.Owner);
   box.setObjectName(QStringLiteral("NDTaskDialog"));
   box.setInformativeText(dialog.Text);
-  if (!dialog.ExpandedText.isEmpty())
-    box.setDetailedText(dialog.ExpandedText);
+  if (!dialog.ExpandedText.isEmpty()) box.setDetailedText(dialog.ExpandedText);
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   for (const TNDTaskButton& b : dialog.Buttons) {
     QPushButton* button = box.addButton(b.Caption, QMessageBox::ActionRole);
     buttons.emplace_back(button, b.Result);
-    if (b.Result == dialog.DefaultResult)
-      box.setDefaultButton(button);
-    if (dialog.CancelResult && b.Result == *dialog.CancelResult)
-      box.setEscapeButton(button);
+    if (b.Result == dialog.DefaultResult) box.setDefaultButton(button);
+    if (dialog.CancelResult && b.Result == *dialog.CancelResult) box.setEscapeButton(button);
   }
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   for (const auto& [button, result] : buttons)
-    if (button == clicked)
-      return result;
+    if (button == clicked) return result;
   return NoAnswer;
 }
 
 std::optional<QString> TNDQtDialogService::OpenFileName(QWidget* owner, const QString& title, const QString& filter)
 {
   const QString name = QFileDialog::getOpenFileName(owner, title, QString(), filter);
-  if (name.isEmpty())
-    return std::nullopt;
+  if (name.isEmpty()) return std::nullopt;
   return name;
 }
 
@@ -66,10 +57,8 @@ std::optional<QString> TNDQtDialogService::SaveFileName(QWidget* owner, const QS
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(defaultSuffix);
-  if (!initialName.isEmpty())
-    dialog.selectFile(initialName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
+  if (!initialName.isEmpty()) dialog.selectFile(initialName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
 }
 
@@ -82,20 +71,13 @@ std::optional<TNDSaveChoice> TNDDialogService::SaveFileChoice(QWidget* owner, co
                                                               const QString& filter, int filterIndex)
 {
   const std::optional<QString> name = SaveFileName(owner, title, filter, QString(), QString());
-  if (!name)
-    return std::nullopt;
+  if (!name) return std::nullopt;
   return TNDSaveChoice{*name, filterIndex};
 }
 
-void TNDDialogService::Error(QWidget* owner, const QString&, const QString& text)
-{
-  Message(owner, text);
-}
+void TNDDialogService::Error(QWidget* owner, const QString&, const QString& text) { Message(owner, text); }
 
-bool TNDDialogService::PrinterSetup(QWidget*, QPrinter&)
-{
-  return false;
-}
+bool TNDDialogService::PrinterSetup(QWidget*, QPrinter&) { return false; }
 
 std::optional<TNDSaveChoice> TNDQtDialogService::SaveFileChoice(QWidget* owner, const QString& title,
                                                                 const QString& filter, int filterIndex)
@@ -104,10 +86,8 @@ std::optional<TNDSaveChoice> TNDQtDialogService::SaveFileChoice(QWidget* owner, 
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = dialog.nameFilters();
-  if (filterIndex >= 1 && filterIndex <= filters.size())
-    dialog.selectNameFilter(filters[filterIndex - 1]);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
+  if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   // Several filters may share their patterns (the PDF papers): the chosen one is told by its
   // whole text.
   const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
@@ -128,8 +108,7 @@ bool TNDQtDialogService::PrinterSetup(QWidget* owner, QPrinter& printer)
 int TNDScriptedDialogService::TaskDialog(const TNDTaskDialog& dialog)
 {
   AskedTasks.push_back(dialog);
-  if (TaskAnswers.empty())
-    return NoAnswer;
+  if (TaskAnswers.empty()) return NoAnswer;
   const int answer = TaskAnswers.front();
   TaskAnswers.pop_front();
   return answer;
@@ -137,8 +116,7 @@ int TNDScriptedDialogService::TaskDialog(const TNDTaskDialog& dialog)
 
 std::optional<QString> TNDScriptedDialogService::NextFile()
 {
-  if (FileAnswers.empty())
-    return std::nullopt;
+  if (FileAnswers.empty()) return std::nullopt;
   std::optional<QString> answer = FileAnswers.front();
   FileAnswers.pop_front();
   return answer;
@@ -158,13 +136,10 @@ std::optional<QString> TNDScriptedDialogService::SaveFileName(QWidget*, const QS
   return NextFile();
 }
 
-void TNDScriptedDialogService::Message(QWidget*, const QString& text)
-{
-  Messages.push_back(text);
-}
+void TNDScriptedDialogService::Message(QWidget*, const QString& text) { Messages.push_back(text); }
 
-std::optional<TNDSaveChoice> TNDScriptedDialogService::SaveFileChoice(QWidget*, const QString& title,
-                                                                      const QString&, int filterIndex)
+std::optional<TNDSaveChoice> TNDScriptedDialogService::SaveFileChoice(QWidget*, const QString& title, const QString&,
+                                                                      int filterIndex)
 {
   AskedFiles.push_back(title);
   SaveInitialNames.push_back(QString());
@@ -174,24 +149,18 @@ std::optional<TNDSaveChoice> TNDScriptedDialogService::SaveFileChoice(QWidget*, 
     index = FilterAnswers.front();
     FilterAnswers.pop_front();
   }
-  if (!name)
-    return std::nullopt;
+  if (!name) return std::nullopt;
   return TNDSaveChoice{*name, index};
 }
 
-void TNDScriptedDialogService::Error(QWidget*, const QString&, const QString& text)
-{
-  Errors.push_back(text);
-}
+void TNDScriptedDialogService::Error(QWidget*, const QString&, const QString& text) { Errors.push_back(text); }
 
 bool TNDScriptedDialogService::PrinterSetup(QWidget*, QPrinter& printer)
 {
   ++PrinterSetups;
   const bool confirmed = !PrinterSetupAnswers.empty() && PrinterSetupAnswers.front();
-  if (!PrinterSetupAnswers.empty())
-    PrinterSetupAnswers.pop_front();
-  if (confirmed && PrinterSetupChange)
-    PrinterSetupChange(printer);
+  if (!PrinterSetupAnswers.empty()) PrinterSetupAnswers.pop_front();
+  if (confirmed && PrinterSetupChange) PrinterSetupChange(printer);
   return confirmed;
 }
 

@@ -11,22 +11,19 @@ class QPrinter;
 class QWidget;
 
 // A save dialog's answer where the filter the user picked matters (the PDF's paper size).
-struct TNDSaveChoice
-{
+struct TNDSaveChoice {
   QString FileName;
   // 1 for the first filter, as the dialog lists them.
   int FilterIndex = 1;
 };
 
 // One button of a task dialog: its caption and the result it returns.
-struct TNDTaskButton
-{
+struct TNDTaskButton {
   QString Caption;
   int Result = 0;
 };
 
-enum class TNDTaskIcon
-{
+enum class TNDTaskIcon {
   tiQuestion,
   tiError,
   tiInformation,
@@ -34,8 +31,7 @@ enum class TNDTaskIcon
 };
 
 // A modal question with custom buttons, as the program asks it.
-struct TNDTaskDialog
-{
+struct TNDTaskDialog {
   QWidget* Owner = nullptr;
   QString Caption;
   QString Title;
@@ -52,8 +48,7 @@ struct TNDTaskDialog
 
 // Every modal question of the project commands, the file menu and the exception dialog goes
 // through this service, so tests answer them without a person.
-class TNDDialogService
-{
+class TNDDialogService {
 public:
   // What TaskDialog returns when the dialog could not be shown or was left without a choice.
   static constexpr int NoAnswer = -1;
@@ -80,8 +75,7 @@ public:
 };
 
 // The real dialogs: QMessageBox with custom buttons and QFileDialog.
-class TNDQtDialogService : public TNDDialogService
-{
+class TNDQtDialogService : public TNDDialogService {
 public:
   int TaskDialog(const TNDTaskDialog& dialog) override;
   std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
@@ -96,8 +90,7 @@ public:
 
 // Answers from queues filled in advance and keeps what was asked. An empty queue answers
 // NoAnswer, a cancelled file dialog and nothing.
-class TNDScriptedDialogService : public TNDDialogService
-{
+class TNDScriptedDialogService : public TNDDialogService {
 public:
   std::deque<int> TaskAnswers;
   std::deque<std::optional<QString>> FileAnswers;

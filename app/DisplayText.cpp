@@ -8,14 +8,10 @@
 
 QString VariantToDisplayText(const TVariant& value)
 {
-  if (value.IsFloating())
-    return QString::fromStdString(FloatToText(value.AsDouble(), 15));
-  if (value.IsBoolean())
-    return value.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-  if (value.IsInteger())
-    return QString::number(static_cast<qint64>(value.AsInt64()));
-  if (value.IsString())
-    return QLatin1Char('\'') + QString::fromStdString(value.AsString()) + QLatin1Char('\'');
+  if (value.IsFloating()) return QString::fromStdString(FloatToText(value.AsDouble(), 15));
+  if (value.IsBoolean()) return value.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+  if (value.IsInteger()) return QString::number(static_cast<qint64>(value.AsInt64()));
+  if (value.IsString()) return QLatin1Char('\'') + QString::fromStdString(value.AsString()) + QLatin1Char('\'');
   if (value.IsArray()) {
     const TVariantBound first = value.Bounds(0);
     return QStringLiteral("<%1 [%2..%3]^%4>")
@@ -30,8 +26,7 @@ QString VariantToDisplayText(const TVariant& value)
 std::vector<std::int64_t> MatchPositions(const QString& text, const QString& pattern, bool allowSubsequence)
 {
   std::vector<std::int64_t> result;
-  if (text.isEmpty() || pattern.isEmpty())
-    return result;
+  if (text.isEmpty() || pattern.isEmpty()) return result;
   const QString t = text.toLower();
   const QString p = pattern.toLower();
   const qsizetype at = t.indexOf(p);
@@ -40,13 +35,11 @@ std::vector<std::int64_t> MatchPositions(const QString& text, const QString& pat
       result.push_back(at + i + 1);
     return result;
   }
-  if (!allowSubsequence)
-    return result;
+  if (!allowSubsequence) return result;
   qsizetype from = 0;
   for (const QChar c : p) {
     const qsizetype found = t.indexOf(c, from);
-    if (found < 0)
-      return {};
+    if (found < 0) return {};
     result.push_back(found + 1);
     from = found + 1;
   }
@@ -65,14 +58,11 @@ QRegularExpression MultiLine(const QString& expression)
 std::vector<std::int64_t> RegexMatchPositions(const QString& text, const QString& expression)
 {
   std::vector<std::int64_t> result;
-  if (text.isEmpty() || expression.isEmpty())
-    return result;
+  if (text.isEmpty() || expression.isEmpty()) return result;
   const QRegularExpression re = MultiLine(expression);
-  if (!re.isValid())
-    return result;
+  if (!re.isValid()) return result;
   const QRegularExpressionMatch m = re.match(text);
-  if (!m.hasMatch())
-    return result;
+  if (!m.hasMatch()) return result;
   if (re.captureCount() == 0) {
     for (qsizetype i = 1; i <= text.size(); ++i)
       result.push_back(i);
@@ -80,8 +70,7 @@ std::vector<std::int64_t> RegexMatchPositions(const QString& text, const QString
   }
   for (int g = 1; g <= re.captureCount(); ++g) {
     const qsizetype start = m.capturedStart(g);
-    if (start < 0)
-      continue;  // the group took no part in the match
+    if (start < 0) continue;  // the group took no part in the match
     for (qsizetype i = 0; i < m.capturedLength(g); ++i)
       result.push_back(start + i + 1);
   }

@@ -11,10 +11,7 @@
 
 namespace {
 
-bool Ask(const std::function<bool()>& f)
-{
-  return f && f();
-}
+bool Ask(const std::function<bool()>& f) { return f && f(); }
 
 template <class T>
 T Get(const std::function<T()>& f, T fallback)
@@ -25,10 +22,7 @@ T Get(const std::function<T()>& f, T fallback)
 constexpr long MinZoomTenths = 1;
 constexpr long MaxZoomTenths = 30;
 
-long ZoomTenths(double zoom)
-{
-  return std::lround(zoom * 10.0);
-}
+long ZoomTenths(double zoom) { return std::lround(zoom * 10.0); }
 
 }  // namespace
 
@@ -48,8 +42,7 @@ namespace {
 
 // What the rules ask, each answered from the context at the moment of the update. Every rule
 // keeps its own copy of the context.
-struct TRuleQueries
-{
+struct TRuleQueries {
   TNDEditorRuleContext C;
 
   bool Running() const { return Ask(C.Running); }
@@ -76,16 +69,15 @@ struct TRuleQueries
 };
 
 // Sets the update rule of the named command.
-class TRuleSetter
-{
- public:
+class TRuleSetter {
+public:
   explicit TRuleSetter(TNDActionList& list) : FList(list) {}
   void operator()(const char* name, TNDActionList::TUpdateRule rule) const
   {
     FList.SetUpdateRule(ActionIndex(name), std::move(rule));
   }
 
- private:
+private:
   TNDActionList& FList;
 };
 
@@ -129,19 +121,18 @@ void InstallFormatRules(const TRuleSetter& rule, const TRuleQueries& q)
     rule(name, [q](QAction& a) { a.setEnabled(q.Editable()); });
   rule("acFontName", [q](QAction& a) {
     a.setEnabled(q.Editable());
-    if (const TTVCBProjectObject* b = q.Selected())
-      a.setText(QString::fromStdString(b->Font.Name));
+    if (const TTVCBProjectObject* b = q.Selected()) a.setText(QString::fromStdString(b->Font.Name));
   });
   rule("acFontSize", [q](QAction& a) {
     a.setEnabled(q.Editable());
-    if (const TTVCBProjectObject* b = q.Selected())
-      a.setText(QString::number(b->Font.Size));
+    if (const TTVCBProjectObject* b = q.Selected()) a.setText(QString::number(b->Font.Size));
   });
-  const struct
-  {
+  const struct {
     const char* Name;
     TFontStyle Style;
-  } styles[] = {{"acFontBold", fsBold}, {"acFontItalic", fsItalic}, {"acFontUnderline", fsUnderline},
+  } styles[] = {{"acFontBold", fsBold},
+                {"acFontItalic", fsItalic},
+                {"acFontUnderline", fsUnderline},
                 {"acFontStrikeout", fsStrikeOut}};
   for (const auto& s : styles) {
     const TFontStyle style = s.Style;
@@ -159,8 +150,7 @@ void InstallRunRules(const TRuleSetter& rule, const TRuleQueries& q)
   rule("acAlgClosePreview", [q](QAction& a) { a.setEnabled(q.Preview() && !q.Running()); });
   rule("acAlgRun", [q](QAction& a) {
     a.setEnabled(q.Preview() && !Ask(q.C.Waiting) && (!q.Running() || Ask(q.C.StepMode) || Ask(q.C.Paused)));
-    if (q.C.SetFunctionListEnabled)
-      q.C.SetFunctionListEnabled(!q.Running());
+    if (q.C.SetFunctionListEnabled) q.C.SetFunctionListEnabled(!q.Running());
   });
   rule("acAlgPause", [q](QAction& a) { a.setEnabled(q.Preview() && Ask(q.C.TimerOn)); });
   rule("acAlgStop", [q](QAction& a) { a.setEnabled(q.Preview() && q.Running()); });
@@ -187,16 +177,14 @@ void InstallZoomRules(const TRuleSetter& rule, const TRuleQueries& q)
     const bool shown = std::fabs(q.Zoom() - 1.0) > 1e-9 && !q.Running();
     a.setEnabled(shown);
     a.setVisible(shown);
-    if (q.C.SetZoomResetButtonVisible)
-      q.C.SetZoomResetButtonVisible(a.isVisible());
+    if (q.C.SetZoomResetButtonVisible) q.C.SetZoomResetButtonVisible(a.isVisible());
   });
 }
 
 void InstallStatusRule(const TRuleSetter& rule, const TRuleQueries& q)
 {
   rule("acUpdateStatusBar", [q](QAction&) {
-    if (!q.C.SetStatus || !q.C.Text)
-      return;
+    if (!q.C.SetStatus || !q.C.Text) return;
     if (q.Dragging()) {
       const int kind = q.InsertKind();
       const QString name = kind >= 0 && kind < BlockKindCount
@@ -216,8 +204,7 @@ void InstallInsertRules(TNDActionList& list, const TRuleSetter& rule, const TRul
     a.setEnabled(!q.Running());
     a.setChecked(!q.Dragging());
   });
-  const struct
-  {
+  const struct {
     const char* Name;
     int Kind;
   } inserts[] = {{"acInsertBlockBreakpoint", pokBreakpoint}, {"acInsertBlockComment", pokComment},
@@ -241,8 +228,7 @@ void InstallInsertRules(TNDActionList& list, const TRuleSetter& rule, const TRul
   // A function may only be called from the main program.
   rule("acInsertBlockCall", [q](QAction& a) {
     a.setEnabled(!q.Running() && Get<std::int64_t>(q.C.ActiveIndex, 0) == 0);
-    if (a.isEnabled())
-      a.setChecked(q.Dragging() && q.InsertKind() == pokCall);
+    if (a.isEnabled()) a.setChecked(q.Dragging() && q.InsertKind() == pokCall);
   });
 }
 

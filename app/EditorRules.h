@@ -12,8 +12,7 @@ class TTVCBFunctionFlowchart;
 // What the update rules of the editing, formatting, insert, run, view and console commands
 // read. Each entry answers at the moment of the update; an empty entry counts as false,
 // zero or null (a missing interpreter is idle, a missing flowchart has nothing selected).
-struct TNDEditorRuleContext
-{
+struct TNDEditorRuleContext {
   std::function<TTVCBFunctionFlowchart*()> Flowchart;  // the shown function
   std::function<std::int64_t()> ActiveIndex;           // its index, 0 the main program
   std::function<bool()> Running;                       // timer on, paused or waiting for input

@@ -17,8 +17,7 @@ QString FormatArgs(QString pattern, std::initializer_list<QString> values)
   qsizetype from = 0;
   for (const QString& value : values) {
     const qsizetype at = pattern.indexOf(QLatin1String("%s"), from);
-    if (at < 0)
-      break;
+    if (at < 0) break;
     pattern.replace(at, 2, value);
     from = at + value.size();
   }
@@ -46,10 +45,7 @@ const TNDLanguagePack& EnglishPack()
 
 }  // namespace
 
-QString RecordedTrace(const std::exception_ptr& error)
-{
-  return ExceptionTraceFor(ThrownObject(error));
-}
+QString RecordedTrace(const std::exception_ptr& error) { return ExceptionTraceFor(ThrownObject(error)); }
 
 TNDExceptionDetails DescribeExceptionDetails(const std::exception_ptr& error)
 {
@@ -87,19 +83,17 @@ int TNDExceptionDialog::Show(const std::exception_ptr& error)
   TNDDialogService& service = Dialogs != nullptr ? *Dialogs : DialogService();
   const int choice = service.TaskDialog(dialog);
   switch (choice) {
-  case edStop:
-    if (Terminate)
-      Terminate();
-    else
-      // exit() leaves the loops without closing windows, so the close query does not run.
-      QCoreApplication::exit(0);
-    break;
-  case edCopy:
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-      clipboard->setText(ExceptionClipboardText(dialog));
-    break;
-  default:
-    break;
+    case edStop:
+      if (Terminate)
+        Terminate();
+      else
+        // exit() leaves the loops without closing windows, so the close query does not run.
+        QCoreApplication::exit(0);
+      break;
+    case edCopy:
+      if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ExceptionClipboardText(dialog));
+      break;
+    default: break;
   }
   return choice;
 }

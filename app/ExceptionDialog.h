@@ -11,8 +11,7 @@ class QWidget;
 class TNDLanguagePack;
 
 // What the exception dialog shows of one exception.
-struct TNDExceptionDetails
-{
+struct TNDExceptionDetails {
   QString ClassName;
   QString Message;
   // The frames where the exception was raised, one per line joined by "\r\n", the raising
@@ -27,15 +26,13 @@ TNDExceptionDetails DescribeExceptionDetails(const std::exception_ptr& error);
 QString RecordedTrace(const std::exception_ptr& error);
 
 // The dialog: continue, copy the details and continue (the default), or stop at once.
-TNDTaskDialog BuildExceptionDialog(const TNDLanguagePack& pack, const TNDExceptionDetails& details,
-                                   QWidget* owner);
+TNDTaskDialog BuildExceptionDialog(const TNDLanguagePack& pack, const TNDExceptionDetails& details, QWidget* owner);
 // What "copy" puts on the clipboard: the text, one line break and the expanded text.
 QString ExceptionClipboardText(const TNDTaskDialog& dialog);
 
 // The handler of exceptions that escaped an event handler; the application's guarded notify
 // hands them here.
-class TNDExceptionDialog
-{
+class TNDExceptionDialog {
 public:
   static constexpr int edContinue = 6;
   static constexpr int edCopy = 0;

@@ -15,8 +15,7 @@
 
 namespace {
 
-struct TThrowRecord
-{
+struct TThrowRecord {
   const void* Object = nullptr;
   int Count = 0;
   std::array<void*, 48> Frames{};
@@ -43,14 +42,12 @@ QString FrameText(const char* symbol)
   QString text = QString::fromLocal8Bit(symbol);
   const qsizetype open = text.indexOf(QLatin1Char('('));
   const qsizetype plus = text.indexOf(QLatin1Char('+'), open);
-  if (open < 0 || plus <= open + 1)
-    return text;
+  if (open < 0 || plus <= open + 1) return text;
   const QByteArray mangled = text.mid(open + 1, plus - open - 1).toLocal8Bit();
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status),
                                                    &std::free);
-  if (status != 0 || !name)
-    return text;
+  if (status != 0 || !name) return text;
   return text.left(open + 1) + QString::fromUtf8(name.get()) + text.mid(plus);
 }
 
@@ -73,17 +70,13 @@ QString ExceptionTraceFor(const void* thrown)
 {
   const TThrowRecord* found = nullptr;
   for (const TThrowRecord& record : Records)
-    if (thrown != nullptr && record.Object == thrown && record.Count > 0)
-      found = &record;
-  if (found == nullptr && thrown == nullptr && LatestRecord >= 0)
-    found = &Records[LatestRecord];
-  if (found == nullptr || found->Count <= 1)
-    return {};
+    if (thrown != nullptr && record.Object == thrown && record.Count > 0) found = &record;
+  if (found == nullptr && thrown == nullptr && LatestRecord >= 0) found = &Records[LatestRecord];
+  if (found == nullptr || found->Count <= 1) return {};
   // Frame 0 is the recording itself; the raising function comes next.
   std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(found->Frames.data() + 1, found->Count - 1),
-                                                      &std::free);
-  if (!symbols)
-    return {};
+                                                       &std::free);
+  if (!symbols) return {};
   QStringList lines;
   for (int i = 0; i < found->Count - 1; ++i)
     lines << FrameText(symbols.get()[i]);

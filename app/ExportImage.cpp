@@ -39,12 +39,12 @@ constexpr std::array<TExtensionRule, 8> ExtensionRules = {{{"png", TImageFormat:
 const char* WriterFormat(TImageFormat format)
 {
   switch (format) {
-  case TImageFormat::fmPng: return "png";
-  case TImageFormat::fmJpeg: return "jpeg";
-  case TImageFormat::fmGif: return "gif";
-  case TImageFormat::fmBmp: return "bmp";
-  case TImageFormat::fmIco: return "ico";
-  case TImageFormat::fmTiff: return "tiff";
+    case TImageFormat::fmPng: return "png";
+    case TImageFormat::fmJpeg: return "jpeg";
+    case TImageFormat::fmGif: return "gif";
+    case TImageFormat::fmBmp: return "bmp";
+    case TImageFormat::fmIco: return "ico";
+    case TImageFormat::fmTiff: return "tiff";
   }
   return "png";
 }
@@ -108,8 +108,8 @@ void ExportImageFile(const QImage& bitmap, const QString& fileName, TColor expor
   const TImageFormat format = ImageFormatOfFileName(fileName);
   const QByteArray writerFormat = WriterFormat(format);
   if (!QImageWriter::supportedImageFormats().contains(writerFormat))
-    throw std::runtime_error("Images in the " + writerFormat.toUpper().toStdString() +
-                             " format cannot be written; choose PNG, JPEG, TIFF or BMP.");
+    throw std::runtime_error("Images in the " + writerFormat.toUpper().toStdString()
+                             + " format cannot be written; choose PNG, JPEG, TIFF or BMP.");
   if (bitmap.isNull()) throw std::runtime_error("The flowchart is empty; there is nothing to export.");
 
   QImage output;
@@ -139,8 +139,8 @@ TPdfPageLayout PdfPageLayout(QSize bitmap, int filterIndex)
   } else {
     const TPaper paper = Papers[(filterIndex >= 1 && filterIndex <= 5) ? filterIndex - 1 : 0];
     layout.Page = layout.Landscape ? QSize(paper.Height, paper.Width) : QSize(paper.Width, paper.Height);
-    const double k = std::max(static_cast<double>(h) / layout.Page.height(),
-                              static_cast<double>(w) / layout.Page.width());
+    const double k =
+        std::max(static_cast<double>(h) / layout.Page.height(), static_cast<double>(w) / layout.Page.width());
     // Shrunk to fit, never enlarged.
     if (k > 1) {
       w = static_cast<int>(std::nearbyint(w * (1 / k)));

@@ -13,8 +13,7 @@ constexpr int OkResult = 0;
 
 // The reader's and writer's own texts and the description each one gets. A text that begins
 // with the key matches, so texts that name an element or a value match as well.
-struct TDetailText
-{
+struct TDetailText {
   std::string_view Key;
   std::uint64_t Id;
   // True for a key that may stand anywhere in the text.
@@ -47,16 +46,14 @@ QString Detail(const TNDLanguagePack& pack, const QString& detail, bool saving)
   const QByteArray text = detail.toUtf8();
   const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
   for (const TDetailText& d : DetailTexts)
-    if (d.Anywhere ? view.find(d.Key) != std::string_view::npos : view.starts_with(d.Key))
-      return pack.GetText(d.Id);
+    if (d.Anywhere ? view.find(d.Key) != std::string_view::npos : view.starts_with(d.Key)) return pack.GetText(d.Id);
   return pack.GetText(saving ? 5049 : 5045);
 }
 
 QString FormatOne(QString pattern, const QString& value)
 {
   const qsizetype at = pattern.indexOf(QLatin1String("%s"));
-  if (at >= 0)
-    pattern.replace(at, 2, value);
+  if (at >= 0) pattern.replace(at, 2, value);
   return pattern;
 }
 
@@ -94,30 +91,18 @@ TNDFileError FileWriteErrorOf(const QString& fileName)
 QString FileErrorReason(const TNDLanguagePack& pack, const TNDFileError& error)
 {
   switch (error.Fault) {
-  case TProjectFileFault::pffMissing:
-    return pack.GetText(5010);
-  case TProjectFileFault::pffFolder:
-    return pack.GetText(5011);
-  case TProjectFileFault::pffNoPermission:
-    return pack.GetText(error.Saving ? 5020 : 5012);
-  case TProjectFileFault::pffUnreadable:
-    return pack.GetText(5013);
-  case TProjectFileFault::pffEmpty:
-    return pack.GetText(5014);
-  case TProjectFileFault::pffNotXml:
-    return pack.GetText(5015);
-  case TProjectFileFault::pffCutOff:
-    return pack.GetText(5016);
-  case TProjectFileFault::pffNotProject:
-    return pack.GetText(5017);
-  case TProjectFileFault::pffDamaged:
-    return FormatOne(pack.GetText(5018), Detail(pack, error.Detail, false));
-  case TProjectFileFault::pffNoFolder:
-    return pack.GetText(5019);
-  case TProjectFileFault::pffUnwritable:
-    return pack.GetText(5021);
-  case TProjectFileFault::pffUnstorable:
-    return FormatOne(pack.GetText(5022), Detail(pack, error.Detail, true));
+    case TProjectFileFault::pffMissing: return pack.GetText(5010);
+    case TProjectFileFault::pffFolder: return pack.GetText(5011);
+    case TProjectFileFault::pffNoPermission: return pack.GetText(error.Saving ? 5020 : 5012);
+    case TProjectFileFault::pffUnreadable: return pack.GetText(5013);
+    case TProjectFileFault::pffEmpty: return pack.GetText(5014);
+    case TProjectFileFault::pffNotXml: return pack.GetText(5015);
+    case TProjectFileFault::pffCutOff: return pack.GetText(5016);
+    case TProjectFileFault::pffNotProject: return pack.GetText(5017);
+    case TProjectFileFault::pffDamaged: return FormatOne(pack.GetText(5018), Detail(pack, error.Detail, false));
+    case TProjectFileFault::pffNoFolder: return pack.GetText(5019);
+    case TProjectFileFault::pffUnwritable: return pack.GetText(5021);
+    case TProjectFileFault::pffUnstorable: return FormatOne(pack.GetText(5022), Detail(pack, error.Detail, true));
   }
   return pack.GetText(error.Saving ? 5021 : 5013);
 }
@@ -140,8 +125,7 @@ TNDTaskDialog BuildFileErrorDialog(const TNDLanguagePack& pack, const TNDFileErr
   return dialog;
 }
 
-void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const TNDFileError& error,
-                   QWidget* owner)
+void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const TNDFileError& error, QWidget* owner)
 {
   dialogs.TaskDialog(BuildFileErrorDialog(pack, error, owner));
 }

@@ -12,8 +12,7 @@ class TNDLanguagePack;
 
 // A file that could not be opened or saved. It is an expected event, not a fault of the
 // program: the user is told in plain words which file and what is wrong, and nothing else.
-struct TNDFileError
-{
+struct TNDFileError {
   bool Saving = false;
   TProjectFileFault Fault = TProjectFileFault::pffUnreadable;
   QString FileName;
@@ -36,5 +35,4 @@ QString FileErrorReason(const TNDLanguagePack& pack, const TNDFileError& error);
 TNDTaskDialog BuildFileErrorDialog(const TNDLanguagePack& pack, const TNDFileError& error, QWidget* owner);
 
 // Shows the message through the dialog service.
-void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const TNDFileError& error,
-                   QWidget* owner);
+void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const TNDFileError& error, QWidget* owner);

@@ -32,8 +32,7 @@ void TFunctionListCards::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
   const TTVCBPalette scheme = Scheme ? Scheme() : LightPalette();
   TColor accent = Accent ? Accent() : scheme.AccentColor;
-  if (accent == clDefault)
-    accent = 0x0083FF;  // the ribbon's own
+  if (accent == clDefault) accent = 0x0083FF;  // the ribbon's own
 
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);

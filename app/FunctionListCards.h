@@ -11,8 +11,7 @@ class QAbstractItemView;
 // The main window's function list paints one card per function: the main program's card first
 // and a little larger, then each function's signature. The list's items are only placeholders;
 // every text comes from CardText, so a renamed function shows without touching the items.
-class TFunctionListCards : public QStyledItemDelegate
-{
+class TFunctionListCards : public QStyledItemDelegate {
   Q_OBJECT
 public:
   // The view must outlive nothing of the delegate's: it is the delegate's parent.

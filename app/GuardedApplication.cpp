@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -12,8 +12,8 @@ namespace {
 QString Demangle(const char* name)
 {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                        &std::free);
   return QString::fromUtf8(status == 0 && demangled ? demangled.get() : name);
 }
 
@@ -30,8 +30,7 @@ TNDExceptionInfo DescribeException(const std::exception_ptr& error)
     return {Demangle(typeid(e).name()), QString::fromUtf8(e.what())};
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
-    return {type != nullptr ? Demangle(type->name()) : QStringLiteral("unknown"),
-            QStringLiteral("(no information)")};
+    return {type != nullptr ? Demangle(type->name()) : QStringLiteral("unknown"), QStringLiteral("(no information)")};
   }
 }
 
@@ -52,8 +51,7 @@ bool GuardedDelivery(const std::function<bool()>& deliver,
       handler(error);
     } catch (...) {
       const TNDExceptionInfo info = DescribeException(std::current_exception());
-      qCritical("Exception in the exception handler %s: %s", qPrintable(info.ClassName),
-                qPrintable(info.Message));
+      qCritical("Exception in the exception handler %s: %s", qPrintable(info.ClassName), qPrintable(info.Message));
     }
     InHandler = false;
     return false;

@@ -7,8 +7,7 @@
 #include <functional>
 
 // What an exception that escaped an event handler carries to the user.
-struct TNDExceptionInfo
-{
+struct TNDExceptionInfo {
   QString ClassName;
   QString Message;
 };
@@ -26,8 +25,7 @@ bool GuardedDelivery(const std::function<bool()>& deliver,
 
 // The program's application object. Exceptions never leave notify(): they reach
 // ExceptionHandler, which by default shows the message and lets the program go on.
-class TNDApplication : public QApplication
-{
+class TNDApplication : public QApplication {
 public:
   TNDApplication(int& argc, char** argv);
 

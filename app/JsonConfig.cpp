@@ -8,10 +8,7 @@
 
 namespace {
 
-QStringList Segments(const QString& path)
-{
-  return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-}
+QStringList Segments(const QString& path) { return path.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
 
 // QJsonObject holds its children by value, so a nested write rebuilds the objects on the
 // way back up.
@@ -34,10 +31,9 @@ TNDJsonConfig TNDJsonConfig::FromJson(const QByteArray& json)
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
   if (error.error != QJsonParseError::NoError)
-    throw ENDSettingsError("The settings file is not valid JSON (" + error.errorString().toStdString()
-                           + " at offset " + std::to_string(error.offset) + ").");
-  if (!doc.isObject())
-    throw ENDSettingsError("The settings file does not hold a JSON object.");
+    throw ENDSettingsError("The settings file is not valid JSON (" + error.errorString().toStdString() + " at offset "
+                           + std::to_string(error.offset) + ").");
+  if (!doc.isObject()) throw ENDSettingsError("The settings file does not hold a JSON object.");
   TNDJsonConfig config;
   config.FRoot = doc.object();
   return config;
@@ -46,13 +42,11 @@ TNDJsonConfig TNDJsonConfig::FromJson(const QByteArray& json)
 QJsonValue TNDJsonConfig::GetValue(const QString& path) const
 {
   const QStringList segments = Segments(path);
-  if (segments.isEmpty())
-    return QJsonValue(QJsonValue::Undefined);
+  if (segments.isEmpty()) return QJsonValue(QJsonValue::Undefined);
   QJsonObject object = FRoot;
   for (int i = 0; i < segments.size() - 1; ++i) {
     const QJsonValue child = object.value(segments[i]);
-    if (!child.isObject())
-      return QJsonValue(QJsonValue::Undefined);
+    if (!child.isObject()) return QJsonValue(QJsonValue::Undefined);
     object = child.toObject();
   }
   return object.value(segments.last());
@@ -61,12 +55,8 @@ QJsonValue TNDJsonConfig::GetValue(const QString& path) const
 void TNDJsonConfig::SetValue(const QString& path, const QJsonValue& value)
 {
   const QStringList segments = Segments(path);
-  if (segments.isEmpty())
-    throw std::invalid_argument("Empty settings key.");
+  if (segments.isEmpty()) throw std::invalid_argument("Empty settings key.");
   SetIn(FRoot, segments, 0, value);
 }
 
-QByteArray TNDJsonConfig::ToJson() const
-{
-  return QJsonDocument(FRoot).toJson(QJsonDocument::Indented);
-}
+QByteArray TNDJsonConfig::ToJson() const { return QJsonDocument(FRoot).toJson(QJsonDocument::Indented); }

@@ -8,16 +8,14 @@
 
 // Raised for every failure of reading or writing the settings file: a folder that cannot be
 // made, a file that cannot be opened, written or committed, or a document that is not JSON.
-class ENDSettingsError : public std::runtime_error
-{
+class ENDSettingsError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
 // A JSON document addressed by key paths such as "/nodrel/project/recent": every segment but
 // the last names a nested object. Values are plain QJsonValues.
-class TNDJsonConfig
-{
+class TNDJsonConfig {
 public:
   // Parses a document; a text that is not a JSON object raises ENDSettingsError.
   static TNDJsonConfig FromJson(const QByteArray& json);

@@ -12,16 +12,14 @@
 // Raised when a text id or a pack name is not there. Every id the program asks for exists in
 // all packs, so this only reaches the user through the exception dialog after a programming
 // error.
-class ENDKeyNotFound : public std::runtime_error
-{
+class ENDKeyNotFound : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
 // The texts of one language keyed by numeric id, with the language's name, culture code and
 // Windows-style locale id (kept because number formats and stored data refer to it).
-class TNDLanguagePack
-{
+class TNDLanguagePack {
 public:
   QString Name;
   QString Code;
@@ -55,8 +53,7 @@ private:
 };
 
 // The packs keyed by their exact name, in the order "Polski", "English", "Deutsch".
-class TNDLanguagePacks
-{
+class TNDLanguagePacks {
 public:
   TNDLanguagePacks();
 

@@ -1,8 +1,8 @@
 #include "app/LanguageTables.h"
 
 #include "expr/AlgTables.h"
-#include "flowchart/model/BlockKinds.h"
 #include "flowchart/interp/ScriptMessages.h"
+#include "flowchart/model/BlockKinds.h"
 
 #include <span>
 #include <stdexcept>
@@ -197,26 +197,26 @@ void CheckSizes(const TRow (&)[N], const std::array<TTarget, M>&)
 }  // namespace
 
 std::array<QString, 6> TemplateNames = {
-    QStringLiteral("Pusty"),           QStringLiteral("Trzy warunki"),      QStringLiteral("Pętla"),
-    QStringLiteral("Pętla zagnieżdżona"), QStringLiteral("Wywołanie funkcji"), QStringLiteral("Wartość bezwzględna"),
+    QStringLiteral("Pusty"),
+    QStringLiteral("Trzy warunki"),
+    QStringLiteral("Pętla"),
+    QStringLiteral("Pętla zagnieżdżona"),
+    QStringLiteral("Wywołanie funkcji"),
+    QStringLiteral("Wartość bezwzględna"),
 };
 QString NamingRulesText = QString::fromUtf8(MessageRows[0][0]);
 
 int LanguageTableColumn(const QString& packName)
 {
-  if (packName == QLatin1String("Polski"))
-    return 0;
-  if (packName == QLatin1String("English"))
-    return 1;
-  if (packName == QLatin1String("Deutsch"))
-    return 2;
+  if (packName == QLatin1String("Polski")) return 0;
+  if (packName == QLatin1String("English")) return 1;
+  if (packName == QLatin1String("Deutsch")) return 2;
   return -1;
 }
 
 void CopyLanguageTables(int column)
 {
-  if (column < 0 || column > 2)
-    return;
+  if (column < 0 || column > 2) return;
   CheckSizes(TypeNameRows, AlgTypeNames);
   CheckSizes(KeywordRows, AlgKeywordNames);
   CheckSizes(ReturnKindRows, AlgReturnKindNames);

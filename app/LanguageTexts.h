@@ -5,8 +5,7 @@
 #include <cstdint>
 
 // One user-interface text in the three languages the program speaks. The texts are UTF-8.
-struct TNDTextRow
-{
+struct TNDTextRow {
   std::uint64_t Id;
   const char* English;
   const char* Polish;

@@ -31,20 +31,14 @@ bool LoadLibraryTranslation(const QString& languageCode)
     current.reset();
   }
   CurrentCode().clear();
-  if (languageCode == QLatin1String("en"))
-    return true;
+  if (languageCode == QLatin1String("en")) return true;
   auto translator = std::make_unique<QTranslator>();
-  if (!translator->load(QStringLiteral("qtbase_") + languageCode,
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (!translator->load(QStringLiteral("qtbase_") + languageCode, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     return false;
-  if (!QCoreApplication::installTranslator(translator.get()))
-    return false;
+  if (!QCoreApplication::installTranslator(translator.get())) return false;
   current = std::move(translator);
   CurrentCode() = languageCode;
   return true;
 }
 
-QString LibraryTranslationCode()
-{
-  return CurrentCode();
-}
+QString LibraryTranslationCode() { return CurrentCode(); }

@@ -3,14 +3,14 @@
 #include "app/ActionRules.h"
 #include "app/EditorRules.h"
 #include "app/FunctionListCards.h"
-#include "app/WindowAppearance.h"
-#include "collab/Session.h"
-#include "flowchart/model/BlockKinds.h"
-#include "flowchart/model/FunctionFlowchart.h"
 #include "app/ProjectCommands.h"
 #include "app/WatchEditor.h"
+#include "app/WindowAppearance.h"
+#include "collab/Session.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/BlockKinds.h"
+#include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ImageStrip.h"
@@ -29,13 +29,13 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -60,8 +60,7 @@ QWidget* Panel(const char* name, QWidget* parent)
 bool TopLevelVisible(const char* name)
 {
   for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(name) && w->isVisible())
-      return true;
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return true;
   return false;
 }
 
@@ -69,10 +68,9 @@ bool TopLevelVisible(const char* name)
 
 const std::vector<int>& TMainForm::StepTimes()
 {
-  static const std::vector<int> times = {10,   50,   100,  200,  250,  300,   400,   500,   600,
-                                         700,  750,  800,  900,  1000, 1250,  1500,  1750,  2000,
-                                         2250, 2500, 2750, 3000, 3500, 4000,  4500,  5000,  6000,
-                                         7000, 8000, 9000, 10000, 12500, 15000, 17500, 20000};
+  static const std::vector<int> times = {10,   50,   100,  200,  250,  300,  400,   500,   600,   700,   750,  800,
+                                         900,  1000, 1250, 1500, 1750, 2000, 2250,  2500,  2750,  3000,  3500, 4000,
+                                         4500, 5000, 6000, 7000, 8000, 9000, 10000, 12500, 15000, 17500, 20000};
   return times;
 }
 
@@ -119,8 +117,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
   Settings->Hooks.ColorSchemeChanged = [this](const TTVCBPalette& p) { Ribbon->SetPalette(p); };
   Settings->Hooks.MenuAnimationChanged = [this](bool on) { EditorRadialMenu->Metrics.Animation = on; };
   Settings->Hooks.Warn = [](const QString& m) {
-    if (WarningSink)
-      WarningSink(m);
+    if (WarningSink) WarningSink(m);
   };
   Settings->UpdateLanguage();
   BindProjectCommands();
@@ -133,14 +130,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-  if (MainForm == this)
-    MainForm = nullptr;
+  if (MainForm == this) MainForm = nullptr;
 }
 
-int TMainForm::SessionMode() const
-{
-  return Session != nullptr ? static_cast<int>(Session->Mode) : 0;
-}
+int TMainForm::SessionMode() const { return Session != nullptr ? static_cast<int>(Session->Mode) : 0; }
 
 void TMainForm::BuildLayout()
 {
@@ -278,8 +271,7 @@ void TMainForm::SetupEditor()
     ActionList1->Execute(ActionIndex("acBlockContent"));  // refuses when it is disabled
   };
   connect(lstFuncs, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!FFillingList && row >= 0)
-      lstFuncsSelectionChange(row);
+    if (!FFillingList && row >= 0) lstFuncsSelectionChange(row);
   });
 }
 
@@ -387,20 +379,11 @@ void TMainForm::BuildVarsButtons()
   row->addStretch(1);
 }
 
-TTVCBFunctionFlowchart* TMainForm::ActiveFlowchart() const
-{
-  return Editor ? Editor->GetActiveFlowchart() : nullptr;
-}
+TTVCBFunctionFlowchart* TMainForm::ActiveFlowchart() const { return Editor ? Editor->GetActiveFlowchart() : nullptr; }
 
-TTVCBAlgoScript* TMainForm::Script() const
-{
-  return Editor ? Editor->Script() : nullptr;
-}
+TTVCBAlgoScript* TMainForm::Script() const { return Editor ? Editor->Script() : nullptr; }
 
-bool TMainForm::PreviewVisible() const
-{
-  return Ribbon->Tabs().Count() > 5 && Ribbon->Tabs().GetItem(5)->Visible();
-}
+bool TMainForm::PreviewVisible() const { return Ribbon->Tabs().Count() > 5 && Ribbon->Tabs().GetItem(5)->Visible(); }
 
 void TMainForm::InstallRules()
 {
@@ -435,8 +418,7 @@ void TMainForm::InstallRules()
   e.SetFunctionListEnabled = [this](bool on) { lstFuncs->setEnabled(on); };
   e.SetZoomResetButtonVisible = [this](bool on) {
     for (const auto& b : Ribbon->Tabs().GetItem(3)->Groups.GetItem(1)->Buttons)
-      if (b->GetAction() == ActionList1->Action("acViewZoomReset"))
-        b->SetVisible(on);
+      if (b->GetAction() == ActionList1->Action("acViewZoomReset")) b->SetVisible(on);
   };
   e.SetStatus = [this](const QString& text) { lbStatus->setText(text); };
   InstallEditorRules(*ActionList1, e);
@@ -488,11 +470,9 @@ void TMainForm::RefreshFunctionList()
 
 QString TMainForm::FunctionCardText(int index) const
 {
-  if (!Editor || !Editor->Project())
-    return {};
+  if (!Editor || !Editor->Project()) return {};
   const auto& charts = *Editor->Project()->Flowcharts;
-  if (index < 0 || index >= charts.Count())
-    return {};
+  if (index < 0 || index >= charts.Count()) return {};
   // The main program goes by its localised kind name, the others by their signatures.
   return index == 0 ? QString::fromStdString(BlockKindNames[pokStartStop])
                     : QString::fromStdString(charts.GetItem(index)->MemoryManager->GetSignature());
@@ -500,8 +480,7 @@ QString TMainForm::FunctionCardText(int index) const
 
 void TMainForm::FillFunctionList()
 {
-  if (!Editor || !Editor->Project())
-    return;
+  if (!Editor || !Editor->Project()) return;
   const auto& charts = *Editor->Project()->Flowcharts;
   const int count = static_cast<int>(charts.Count());
   // Rebuilding the items must not read as the user choosing a function.
@@ -509,30 +488,24 @@ void TMainForm::FillFunctionList()
   if (lstFuncs->count() != count) {
     // The items are placeholders: the first stays, the rest follow the number of functions.
     const int keep = lstFuncs->currentRow();
-    if (lstFuncs->count() > 1)
-      lstFuncs->model()->removeRows(1, lstFuncs->count() - 1);
+    if (lstFuncs->count() > 1) lstFuncs->model()->removeRows(1, lstFuncs->count() - 1);
     while (lstFuncs->count() < count)
       lstFuncs->addItem(QString());
     int row = keep >= 0 && keep < count ? keep : 0;
     // A removed function before the shown one moves the shown one's index: the selected card
     // stays the one the editor shows, never a neighbour the editor does not show.
     const int shown = static_cast<int>(charts.ActiveIndex);
-    if (shown >= 0 && shown < count)
-      row = shown;
+    if (shown >= 0 && shown < count) row = shown;
     lstFuncs->setCurrentRow(row);
   }
   // The cards paint from the project; the item texts carry the same words for accessibility.
   for (int i = 0; i < lstFuncs->count(); ++i) {
     const QString text = FunctionCardText(i);
-    if (lstFuncs->item(i)->text() != text)
-      lstFuncs->item(i)->setText(text);
+    if (lstFuncs->item(i)->text() != text) lstFuncs->item(i)->setText(text);
   }
 }
 
-void TMainForm::UpdateAllActions()
-{
-  ActionList1->UpdateAll();
-}
+void TMainForm::UpdateAllActions() { ActionList1->UpdateAll(); }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -544,8 +517,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-  if (event->mimeData() == nullptr)
-    return;
+  if (event->mimeData() == nullptr) return;
   const QStringList names = DroppedFileNames(*event->mimeData());
   event->acceptProposedAction();
   ProjectCommands->DropFiles(names);

@@ -39,24 +39,16 @@ namespace {
   throw std::runtime_error(AlgErrorMessages[static_cast<std::size_t>(kind)]);
 }
 
-std::string Lower(const std::string& text)
-{
-  return QString::fromStdString(text).toLower().toStdString();
-}
+std::string Lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 // A console result as the console prints it.
 QString ConsoleResultText(const TVariant& value)
 {
-  if (value.IsFloating())
-    return QString::fromStdString(FloatToText(value.AsDouble(), 17));
-  if (value.IsBoolean())
-    return value.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
-  if (value.IsInteger())
-    return QString::number(static_cast<qint64>(value.AsInt64()));
-  if (value.IsString())
-    return QLatin1Char('\'') + QString::fromStdString(value.AsString()) + QLatin1Char('\'');
-  if (value.IsArray())
-    return QLatin1Char('<') + QString::fromStdString(AlgTypeNames[5]) + QLatin1Char('>');
+  if (value.IsFloating()) return QString::fromStdString(FloatToText(value.AsDouble(), 17));
+  if (value.IsBoolean()) return value.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+  if (value.IsInteger()) return QString::number(static_cast<qint64>(value.AsInt64()));
+  if (value.IsString()) return QLatin1Char('\'') + QString::fromStdString(value.AsString()) + QLatin1Char('\'');
+  if (value.IsArray()) return QLatin1Char('<') + QString::fromStdString(AlgTypeNames[5]) + QLatin1Char('>');
   return QStringLiteral("<...>");
 }
 
@@ -77,28 +69,22 @@ void TMainForm::BindCommandExecutes()
     }
   });
   bind("acCut", [chart] {
-    if (TTVCBFunctionFlowchart* f = chart())
-      f->Cut();
+    if (TTVCBFunctionFlowchart* f = chart()) f->Cut();
   });
   bind("acPaste", [chart] {
-    if (TTVCBFunctionFlowchart* f = chart())
-      f->Paste();
+    if (TTVCBFunctionFlowchart* f = chart()) f->Paste();
   });
   bind("acDelete", [chart] {
-    if (TTVCBFunctionFlowchart* f = chart())
-      f->DeleteSelected();
+    if (TTVCBFunctionFlowchart* f = chart()) f->DeleteSelected();
   });
   bind("acUndo", [chart] {
-    if (TTVCBFunctionFlowchart* f = chart())
-      f->Undo();
+    if (TTVCBFunctionFlowchart* f = chart()) f->Undo();
   });
   bind("acRedo", [chart] {
-    if (TTVCBFunctionFlowchart* f = chart())
-      f->Redo();
+    if (TTVCBFunctionFlowchart* f = chart()) f->Redo();
   });
   bind("acClearClipbrd", [this, chart] {
-    if (TTVCBFunctionFlowchart* f = chart())
-      f->Clipboard->ClearAll();
+    if (TTVCBFunctionFlowchart* f = chart()) f->Clipboard->ClearAll();
     RefreshFunctionList();
   });
 
@@ -183,8 +169,7 @@ void TMainForm::ChooseStepTimeCaption(const QString& caption)
 
 void TMainForm::lstFuncsSelectionChange(int index)
 {
-  if (Editor->Project() == nullptr)
-    return;
+  if (Editor->Project() == nullptr) return;
   Editor->Project()->Flowcharts->SetActiveIndex(index);
   QAction* call = ActionList1->Action("acInsertBlockCall");
   if (index > 0 && call->isChecked()) {
@@ -210,11 +195,10 @@ void TMainForm::EditorFunctionChanged()
 int TMainForm::ConsoleCommandArity(const std::string& name)
 {
   const std::string n = Lower(name);
-  if (n == "nd_change_vars" || n == "nd_action")
-    return 1;
-  for (const char* command : {"nd_clear", "nd_save", "nd_open", "nd_new", "nd_msg_copy", "nd_version", "nd_fpc", "nd_list"})
-    if (n == command)
-      return 0;
+  if (n == "nd_change_vars" || n == "nd_action") return 1;
+  for (const char* command :
+       {"nd_clear", "nd_save", "nd_open", "nd_new", "nd_msg_copy", "nd_version", "nd_fpc", "nd_list"})
+    if (n == command) return 0;
   // No such command: the line reports an unknown function, whatever it passed.
   return -1;
 }
@@ -223,10 +207,8 @@ void TMainForm::ExecuteConsoleCommand(TVariant& result, const std::string& name,
 {
   result = TVariant::Null();
   const int arity = ConsoleCommandArity(name);
-  if (arity < 0)
-    RaiseEvalError(ekUnknownFunction);
-  if (static_cast<std::size_t>(arity) != args.size())
-    RaiseEvalError(ekInvalidParametersCount);
+  if (arity < 0) RaiseEvalError(ekUnknownFunction);
+  if (static_cast<std::size_t>(arity) != args.size()) RaiseEvalError(ekInvalidParametersCount);
   const std::string n = Lower(name);
   const auto run = [this](const char* action) { ActionList1->Execute(ActionIndex(action)); };
   if (n == "nd_clear") {
@@ -247,8 +229,7 @@ void TMainForm::ExecuteConsoleCommand(TVariant& result, const std::string& name,
       }
     }
   } else if (n == "nd_change_vars") {
-    if (!args[0].IsBoolean())
-      RaiseEvalError(ekInvalidConversion);
+    if (!args[0].IsBoolean()) RaiseEvalError(ekInvalidConversion);
     ConsoleChangesVariables = args[0].AsBoolean();
   } else if (n == "nd_version") {
     result = TVariant::String("1.2.0");
@@ -290,8 +271,7 @@ void TMainForm::SubmitConsoleLine()
     RefreshFunctionList();
     return;
   }
-  if (script->IsRunning())
-    return;  // paused: the line waits in the box
+  if (script->IsRunning()) return;  // paused: the line waits in the box
 
   // The project the line was evaluated against. A line that may open or replace the project
   // writes nothing back: the values belong to the old project, not to the new one.
@@ -304,8 +284,7 @@ void TMainForm::SubmitConsoleLine()
     expression.OnFunction = [this, &replaced](TVariant& result, const std::string& name,
                                               std::span<const TVariant> args) {
       const std::string n = Lower(name);
-      if (n == "nd_open" || n == "nd_new" || n == "nd_action")
-        replaced = true;
+      if (n == "nd_open" || n == "nd_new" || n == "nd_action") replaced = true;
       ExecuteConsoleCommand(result, name, args);
     };
     expression.OnFunctionArity = [](const std::string& name) { return ConsoleCommandArity(name); };
@@ -321,8 +300,8 @@ void TMainForm::SubmitConsoleLine()
       Console->WriteLn(ConsoleResultText(value), false);
 
     const TTVCBAlgorithmProject* after = Editor->Project();
-    const bool sameProject = after == before && after != nullptr && after->FileName == beforeFile &&
-                             after->Flowcharts->MainFlowchart() == beforeMain;
+    const bool sameProject = after == before && after != nullptr && after->FileName == beforeFile
+                             && after->Flowcharts->MainFlowchart() == beforeMain;
     if (ConsoleChangesVariables && error.empty() && !replaced && sameProject) {
       script->UpdateFlowchartVariables(expression, 0);
       ActionList1->Execute(ActionIndex("acViewVarsRefresh"));
@@ -339,17 +318,14 @@ void TMainForm::EvaluateExpression()
   const auto text = [this](int id) { return Settings->CurrentLanguagePack().GetText(static_cast<std::uint64_t>(id)); };
   QString entered;
   if (AskExpression) {
-    if (!AskExpression(entered))
-      return;
+    if (!AskExpression(entered)) return;
   } else {
     const std::optional<QString> answer = InputQuery(this, text(310), text(311), QString());
-    if (!answer)
-      return;
+    if (!answer) return;
     entered = *answer;
   }
   const QString trimmed = entered.trimmed();
-  if (trimmed.isEmpty())
-    return;
+  if (trimmed.isEmpty()) return;
 
   QString error;
   TVariant value;
@@ -368,8 +344,8 @@ void TMainForm::EvaluateExpression()
 
   const bool failed = !error.isEmpty();
   const QString title = text(failed ? 312 : 313);
-  const QString body = failed ? text(2000) + QStringLiteral(": ") + trimmed + QStringLiteral("\r\n") + text(201) +
-                                    QStringLiteral(": ") + error
+  const QString body = failed ? text(2000) + QStringLiteral(": ") + trimmed + QStringLiteral("\r\n") + text(201)
+                                    + QStringLiteral(": ") + error
                               : VariantToDisplayText(value);
   if (ShowEvaluation) {
     ShowEvaluation(failed, title, body);
@@ -394,7 +370,6 @@ void TMainForm::GenerateCode()
   view.GenerateSources(*Editor, [](ITVCBAlgorithmEditor& e) { return GenerateSources(e); });
   view.PrepareView(IsDarkPalette(GetColorScheme()));
   const TNDLanguagePack& pack = Settings->CurrentLanguagePack();
-  view.SetTexts(pack.GetText(2041), pack.GetText(2042), pack.GetText(2043), pack.GetText(2044),
-                pack.GetText(2045));
+  view.SetTexts(pack.GetText(2041), pack.GetText(2042), pack.GetText(2043), pack.GetText(2044), pack.GetText(2045));
   view.exec();
 }

@@ -21,16 +21,20 @@
 namespace {
 
 // Each insert command and the kind of block its tool drops.
-const struct
-{
+const struct {
   const char* Name;
   int Kind;
 } InsertCommands[] = {
-    {"acInsertBlockAssign", pokAssign},   {"acInsertBlockInput", pokInput},
-    {"acInsertBlockOutput", pokOutput},   {"acInsertBlockCall", pokCall},
-    {"acInsertBlockIf", pokIf},           {"acInsertBlockWhile", pokWhile},
-    {"acInsertBlockFor", pokFor},         {"acInsertBlockRepeat", pokRepeat},
-    {"acInsertBlockBreakpoint", pokBreakpoint}, {"acInsertBlockComment", pokComment},
+    {"acInsertBlockAssign", pokAssign},
+    {"acInsertBlockInput", pokInput},
+    {"acInsertBlockOutput", pokOutput},
+    {"acInsertBlockCall", pokCall},
+    {"acInsertBlockIf", pokIf},
+    {"acInsertBlockWhile", pokWhile},
+    {"acInsertBlockFor", pokFor},
+    {"acInsertBlockRepeat", pokRepeat},
+    {"acInsertBlockBreakpoint", pokBreakpoint},
+    {"acInsertBlockComment", pokComment},
     {"acCollabInsertSection", pokSection},
 };
 

@@ -30,10 +30,7 @@ constexpr TColor RunTabColor[2] = {0x3A37A3u, 0xB5B0E5u};
 constexpr TColor TeacherTabColor[2] = {0x47880Cu, 0x82BD60u};
 constexpr TColor StudentTabColor[2] = {0xB76000u, 0xF1AB82u};
 
-TColor LightenColor(TColor c, double x)
-{
-  return ColorBToColor(Lighten(ColorToColorB(c), x));
-}
+TColor LightenColor(TColor c, double x) { return ColorBToColor(Lighten(ColorToColorB(c), x)); }
 
 void SetColors(QWidget* w, TColor background, TColor text)
 {
@@ -48,15 +45,9 @@ void SetColors(QWidget* w, TColor background, TColor text)
 
 }  // namespace
 
-TTVCBPalette TMainForm::GetColorScheme() const
-{
-  return Ribbon->Palette;
-}
+TTVCBPalette TMainForm::GetColorScheme() const { return Ribbon->Palette; }
 
-TColor TMainForm::GetAccentColor() const
-{
-  return Ribbon->GetAccentColor();
-}
+TColor TMainForm::GetAccentColor() const { return Ribbon->GetAccentColor(); }
 
 void TMainForm::ApplyColorMode(bool light)
 {
@@ -174,10 +165,8 @@ void TMainForm::ApplyColorMode(bool light)
   Console->viewport()->update();
   update();
   // The open file menu and the project manager follow the scheme at once.
-  if (MenuFrame)
-    MenuFrame->ApplyMenuColors();
-  if (FFuncsMngForm != nullptr)
-    FFuncsMngForm->ApplyColorMode();
+  if (MenuFrame) MenuFrame->ApplyMenuColors();
+  if (FFuncsMngForm != nullptr) FFuncsMngForm->ApplyColorMode();
 }
 
 void TMainForm::ApplyLanguage()
@@ -186,22 +175,20 @@ void TMainForm::ApplyLanguage()
   const auto text = [&pack](int id) { return pack.GetText(static_cast<std::uint64_t>(id)); };
 
   Ribbon->SetMenuCaption(text(1000));
-  const struct
-  {
+  const struct {
     int Tab;
     int Caption;
     int Groups[4];  // group captions by position; 0 for a group without one
   } ribbon[] = {
-      {0, 1001, {1100, 1101, 1102, 0}}, {1, 1002, {1103, 0, 1104, 1105}}, {2, 1003, {1106, 1107, 0, 0}},
-      {3, 1004, {1108, 1109, 0, 0}},    {4, 1005, {1110, 0, 0, 0}},       {5, 1010, {1111, 1112, 1113, 0}},
+      {0, 1001, {1100, 1101, 1102, 0}},    {1, 1002, {1103, 0, 1104, 1105}}, {2, 1003, {1106, 1107, 0, 0}},
+      {3, 1004, {1108, 1109, 0, 0}},       {4, 1005, {1110, 0, 0, 0}},       {5, 1010, {1111, 1112, 1113, 0}},
       {6, 1011, {1114, 1116, 1117, 1115}}, {7, 1011, {0, 0, 0, 0}},
   };
   for (const auto& r : ribbon) {
     TTVCBRibbonTab* tab = Ribbon->Tabs().GetItem(r.Tab);
     tab->SetCaption(text(r.Caption));
     for (int i = 0; i < 4 && i < tab->Groups.Count(); ++i)
-      if (r.Groups[i] != 0)
-        tab->Groups.GetItem(i)->SetCaption(text(r.Groups[i]));
+      if (r.Groups[i] != 0) tab->Groups.GetItem(i)->SetCaption(text(r.Groups[i]));
   }
 
   VST->setHeaderLabels({text(2001), text(2002), text(2003)});
@@ -220,10 +207,8 @@ void TMainForm::ApplyLanguage()
     lstFuncs->viewport()->update();
     RefreshFunctionList();
   }
-  if (MenuFrame)
-    MenuFrame->ApplyMenuTexts();
-  if (FFuncsMngForm != nullptr)
-    FFuncsMngForm->ApplyLanguage();
+  if (MenuFrame) MenuFrame->ApplyMenuTexts();
+  if (FFuncsMngForm != nullptr) FFuncsMngForm->ApplyLanguage();
 }
 
 void TMainForm::ApplyActionTexts()
@@ -283,7 +268,7 @@ void TMainForm::FitVarsPanelToItsButtons()
   // The watch panel is never narrower than its two buttons with their captions need: in some
   // languages ("Aktualisieren") a squeezed button drew its caption over its glyph.
   const QMargins margins = pnlVars->layout()->contentsMargins();
-  const int buttons = RefreshButton->PreferredSize().width() + EvaluateButton->PreferredSize().width() +
-                      pnlVarsTop->layout()->spacing();
+  const int buttons = RefreshButton->PreferredSize().width() + EvaluateButton->PreferredSize().width()
+                      + pnlVarsTop->layout()->spacing();
   pnlVars->setMinimumWidth(std::max(180, buttons + margins.left() + margins.right()));
 }

@@ -2,17 +2,17 @@
 // that run them.
 #include "app/ActionTable.h"
 #include "app/GuardedApplication.h"
-#include "app/MainForm.h"
 #include "app/LanguagePack.h"
 #include "app/LanguageTables.h"
+#include "app/MainForm.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "app/WatchEditor.h"
+#include "collab/Session.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
-#include "flowchart/model/FunctionFlowchartList.h"
-#include "collab/Session.h"
 #include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/console/ConsoleControl.h"
 #include "ui/ribbon/Ribbon.h"
 #include "windows/FuncsMngForm.h"
@@ -26,8 +26,7 @@ void TMainForm::BindProjectCommands()
   ProjectCommands->Owner = this;
   TNDProjectCommandHooks& h = ProjectCommands->Hooks;
   h.StopInterpreter = [this] {
-    if (Script()->IsRunning())
-      Script()->Stop();
+    if (Script()->IsRunning()) Script()->Stop();
   };
   h.EndInsertMode = [this] { ActionList1->Execute(ActionIndex("acInsertSelect")); };
   h.ClearConsole = [this] { Console->Clear(); };
@@ -51,12 +50,10 @@ void TMainForm::BindProjectCommands()
   h.SessionMode = [this] { return SessionMode(); };
   // A manager never opened has nothing of the old project loaded.
   h.ResetProjectManager = [this] {
-    if (FFuncsMngForm != nullptr)
-      FFuncsMngForm->ProjectReplaced();
+    if (FFuncsMngForm != nullptr) FFuncsMngForm->ProjectReplaced();
   };
   h.CloseFileMenu = [this] {
-    if (MenuFrame && MenuFrame->IsOpenAndVisible())
-      CloseMenuFrame(MenuFrame);
+    if (MenuFrame && MenuFrame->IsOpenAndVisible()) CloseMenuFrame(MenuFrame);
   };
   // A save that failed inside the save question, or settings that could not be written on
   // exit: the user hears it, and the command that asked goes on with the answer.
@@ -100,8 +97,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 TFuncsMngForm& TMainForm::ProjectManager()
 {
-  if (FFuncsMngForm != nullptr)
-    return *FFuncsMngForm;
+  if (FFuncsMngForm != nullptr) return *FFuncsMngForm;
   TFuncsMngHost host;
   host.Editor = Editor.get();
   host.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
@@ -109,8 +105,7 @@ TFuncsMngForm& TMainForm::ProjectManager()
   host.ColorScheme = [this] { return GetColorScheme(); };
   host.AccentColor = [this] { return GetAccentColor(); };
   host.StudentLogin = []() -> std::optional<QString> {
-    if (Session != nullptr && Session->Mode == smStudent)
-      return Session->Login;
+    if (Session != nullptr && Session->Mode == smStudent) return Session->Login;
     return std::nullopt;
   };
   host.Applied = [this] {
@@ -139,8 +134,7 @@ TNDMenuFrameHost TMainForm::MenuHost()
   // Only a run is stopped: stopping reports a change, and opening the menu or a recent entry
   // over an idle interpreter is no edit of the project.
   host.StopInterpreter = [this] {
-    if (!Script()->IsRunning())
-      return;
+    if (!Script()->IsRunning()) return;
     Script()->Stop();
     RefreshFunctionList();
   };
@@ -153,8 +147,7 @@ TNDMenuFrameHost TMainForm::MenuHost()
     manager.exec();
   };
   host.Released = [this](TMenuFrame* frame) {
-    if (MenuFrame == frame)
-      MenuFrame = nullptr;
+    if (MenuFrame == frame) MenuFrame = nullptr;
   };
   host.RefreshFunctionList = [this] { RefreshFunctionList(); };
   // The menu asks through the same service as the project commands.
@@ -162,7 +155,4 @@ TNDMenuFrameHost TMainForm::MenuHost()
   return host;
 }
 
-void TMainForm::RibbonMainMenuClick()
-{
-  ShowMenuFrame(MenuFrame, MenuHost(), SessionMode());
-}
+void TMainForm::RibbonMainMenuClick() { ShowMenuFrame(MenuFrame, MenuHost(), SessionMode()); }

@@ -17,18 +17,14 @@
 
 // The font the ribbon's icon glyphs are drawn in, and every glyph with its command; a glyph
 // the font lacks would show as an empty box (tests check them all).
-QString RibbonIconFontFamily()
-{
-  return QStringLiteral("DejaVu Sans");
-}
+QString RibbonIconFontFamily() { return QStringLiteral("DejaVu Sans"); }
 QList<QPair<QString, QString>> RibbonIconGlyphs();
 
 namespace {
 
 // Icons drawn as glyphs of the interface font until the program carries its own image
 // strips; an action without an entry shows its caption only.
-struct TIconGlyph
-{
+struct TIconGlyph {
   const char* Action;
   const char* Glyph;
 };
@@ -114,8 +110,7 @@ TTVCBRibbonButton* AddButton(TTVCBRibbonGroup* group, QAction* action, bool show
 {
   TTVCBRibbonButton* b = group->Buttons.Add();
   b->SetKind(kind);
-  if (action != nullptr)
-    b->SetAction(action);
+  if (action != nullptr) b->SetAction(action);
   b->SetShowText(showText);
   if (menu != nullptr) {
     b->PopupMenu = menu;
@@ -134,8 +129,7 @@ TtvBaseMenuItem* AddItem(TtvMenuItems& items, TtvMenuItemType type, const QStrin
 {
   TtvBaseMenuItem* item = items.Add();
   item->SetBaseType(type);
-  if (!caption.isNull())
-    item->SetCaption(caption);
+  if (!caption.isNull()) item->SetCaption(caption);
   return item;
 }
 
@@ -175,8 +169,8 @@ TtvPopupMenu* NewFontNameMenu(QObject* owner, QAction* themeFont)
   for (const QString& family : SystemFontFamilies()) {
     TtvBaseMenuItem* cell = AddItem(gallery->Items(), mitGalleryBtn, family);
     cell->SetAllowDown(true);
-    cell->SetHint(QString::fromUtf8("<b>Podgląd czcionki</b><br><br><font name=\"%1\">Zażółć gęślą jaźń.</font>")
-                      .arg(family));
+    cell->SetHint(
+        QString::fromUtf8("<b>Podgląd czcionki</b><br><br><font name=\"%1\">Zażółć gęślą jaźń.</font>").arg(family));
   }
   return menu;
 }
@@ -207,8 +201,7 @@ TtvPopupMenu* NewStepTimeMenu(QObject* owner, const std::vector<int>& stepTimes)
       ->SetHint(QString::fromUtf8("Domyślny czas trwania wynosi <b>1 sekundę</b>."));
   AddItem(items, mitButton, QString::fromUtf8("Natychmiastowe działanie"))
       ->SetHint(QString::fromUtf8("Natychmiastowe działanie jest równoznaczne z <b>1 milisekundą</b>."));
-  const struct
-  {
+  const struct {
     const char* Header;
     int First;
     int Count;
@@ -297,9 +290,8 @@ TtvPopupMenu* NewStyleMenu(QObject* owner, QAction* reset, TtvImageList* preview
 
 // The ribbon's tabs and groups get their first captions from the Polish texts; applying the
 // language replaces them.
-class TRibbonFiller
-{
- public:
+class TRibbonFiller {
+public:
   TRibbonFiller(TTVCBRibbonTabs& tabs, TNDActionList& actions)
       : FTabs(tabs), FActions(actions), FPolish(TNDLanguagePack::CreatePolish())
   {
@@ -318,7 +310,7 @@ class TRibbonFiller
     return g;
   }
 
- private:
+private:
   TTVCBRibbonTabs& FTabs;
   TNDActionList& FActions;
   const std::unique_ptr<TNDLanguagePack> FPolish;
@@ -359,8 +351,7 @@ void AddInsertTab(TRibbonFiller& f)
 }
 
 // The design tab's lists and drop-downs open the galleries.
-struct TDesignMenus
-{
+struct TDesignMenus {
   TtvPopupMenu* FontName;
   TtvPopupMenu* FontSize;
   TtvPopupMenu* Border;
@@ -551,8 +542,8 @@ void TMainForm::BuildPreviewImages()
   const int sw = px(120);
   const int sh = px(80);
   StylePreviewImages = std::make_unique<TtvImageList>(sw, sh);
-  for (const TTVCBProjectObjectKind kind : {pokAssign, pokBreakpoint, pokCall, pokComment, pokIf, pokInput,
-                                            pokStartStop}) {
+  for (const TTVCBProjectObjectKind kind :
+       {pokAssign, pokBreakpoint, pokCall, pokComment, pokIf, pokInput, pokStartStop}) {
     TTVCBPen pen;
     TTVCBBrush brush;
     TTVCBFont blockFont;
@@ -604,12 +595,11 @@ void TMainForm::BuildGalleries()
     AddActionItem(ConsoleMenu->Items(), act(name));
 
   // The command palette opens a gallery through the action it belongs to.
-  const struct
-  {
+  const struct {
     const char* Action;
     TtvPopupMenu* Menu;
-  } owners[] = {{"acFontName", FontNameMenu},    {"acFontSize", FontSizeMenu}, {"acAlgStepTime", StepTimeMenu},
-                {"acShapeBorder", BorderMenu},   {"acShapeFill", FillMenu},    {"acShapeStyles", StyleMenu}};
+  } owners[] = {{"acFontName", FontNameMenu},  {"acFontSize", FontSizeMenu}, {"acAlgStepTime", StepTimeMenu},
+                {"acShapeBorder", BorderMenu}, {"acShapeFill", FillMenu},    {"acShapeStyles", StyleMenu}};
   for (const auto& o : owners)
     act(o.Action)->setProperty("ActionComponent", QVariant::fromValue(static_cast<QObject*>(o.Menu)));
 }

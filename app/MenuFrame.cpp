@@ -28,8 +28,7 @@ namespace {
 // White bar with rounded ends at the left edge of the current page's button.
 void PaintPageMarker(TTVCBButton& button, QPainter& p, const QRect& glyph)
 {
-  if (!button.Dimmed())
-    return;
+  if (!button.Dimmed()) return;
   const double b = 2.0 * ScaleF(1.0);
   const QRectF bar(glyph.left() - button.Padding().Left * ScaleF(1.0) - b, glyph.top() - 2 * b, 2 * b,
                    glyph.height() + 4 * b);
@@ -143,8 +142,7 @@ void TMenuFrame::BuildPages()
   FHomePage = new TMenuHomePage(FHost, Notebook1);
   FHomePage->OnMoreTemplates = [this] { SelectPage(pgNew); };
   FHomePage->OnProjectOpened = [this] {
-    if (IsOpenAndVisible())
-      CloseMenu();
+    if (IsOpenAndVisible()) CloseMenu();
   };
   TMenuInfoPage::TFrameParts parts;
   parts.Snapshot = [this]() -> const QImage& { return FSnapshot; };
@@ -158,16 +156,12 @@ void TMenuFrame::BuildPages()
     Notebook1->addWidget(page);
 }
 
-std::array<TMenuPage*, 4> TMenuFrame::Pages() const
-{
-  return {FHomePage, FInfoPage, FNewProjectPage, FPrintPage};
-}
+std::array<TMenuPage*, 4> TMenuFrame::Pages() const { return {FHomePage, FInfoPage, FNewProjectPage, FPrintPage}; }
 
 QWidget* TMenuFrame::AddSpacer(int height, bool line)
 {
   auto* spacer = new TMenuPaintPanel("spacer", pnlLeft, [this, line](QWidget* w) {
-    if (!line)
-      return;
+    if (!line) return;
     QPainter p(w);
     p.setPen(QPen(ColorToQColor(Lighten(Accent(), 0.5)), 1.0));
     const double y = w->height() / 2 + 0.5;
@@ -238,8 +232,7 @@ void TMenuFrame::BuildMenuButtons()
   auto command = [this](const char* action) {
     TTVCBButton* b = AddBarButton(false, 0);
     b->OnClick = [this, action](TTVCBButton&) {
-      if (FHost.Execute)
-        FHost.Execute(action);
+      if (FHost.Execute) FHost.Execute(action);
     };
     return b;
   };
@@ -251,8 +244,7 @@ void TMenuFrame::BuildMenuButtons()
   bar->addStretch(1);
   FOptionsButton = command("acOptions");
   FWelcomeButton = AddBarButton(false, 0);
-  if (FHost.WelcomeReturnAction != nullptr)
-    FWelcomeButton->SetAction(FHost.WelcomeReturnAction);
+  if (FHost.WelcomeReturnAction != nullptr) FWelcomeButton->SetAction(FHost.WelcomeReturnAction);
   FExitButton = command("acExit");
   for (TTVCBButton* b : {FOptionsButton, FWelcomeButton, FExitButton})
     bar->addWidget(b);
@@ -266,10 +258,7 @@ bool TMenuFrame::eventFilter(QObject* watched, QEvent* event)
   return QWidget::eventFilter(watched, event);
 }
 
-int TMenuFrame::BarWidth() const
-{
-  return pnlLeft->width();
-}
+int TMenuFrame::BarWidth() const { return pnlLeft->width(); }
 
 int TMenuFrame::FullBarWidth() const
 {
@@ -281,15 +270,9 @@ int TMenuFrame::FullBarWidth() const
   return width;
 }
 
-int TMenuFrame::CurrentPage() const
-{
-  return Notebook1->currentIndex();
-}
+int TMenuFrame::CurrentPage() const { return Notebook1->currentIndex(); }
 
-bool TMenuFrame::IsOpenAndVisible() const
-{
-  return isVisible() && !FClosing;
-}
+bool TMenuFrame::IsOpenAndVisible() const { return isVisible() && !FClosing; }
 
 TTVCBButton* TMenuFrame::PageButton(int page) const
 {
@@ -299,16 +282,11 @@ TTVCBButton* TMenuFrame::PageButton(int page) const
 
 void TMenuFrame::ShowMenu()
 {
-  if (FHost.StopInterpreter)
-    FHost.StopInterpreter();
-  if (FHost.Window != nullptr)
-    FSnapshot = FHost.Window->grab().toImage();
-  if (FHost.ScrollPos)
-    FSavedScrollPos = FHost.ScrollPos();
-  if (FHost.Ribbon != nullptr)
-    FHost.Ribbon->hide();
-  if (FHost.EditorView != nullptr)
-    FHost.EditorView->hide();
+  if (FHost.StopInterpreter) FHost.StopInterpreter();
+  if (FHost.Window != nullptr) FSnapshot = FHost.Window->grab().toImage();
+  if (FHost.ScrollPos) FSavedScrollPos = FHost.ScrollPos();
+  if (FHost.Ribbon != nullptr) FHost.Ribbon->hide();
+  if (FHost.EditorView != nullptr) FHost.EditorView->hide();
   ApplyMenuTexts();
   FSlideInWidth = FullBarWidth();
   pnlLeft->setFixedWidth(FSlideInWidth);
@@ -325,14 +303,12 @@ void TMenuFrame::SlideInTick()
   // frame at once, which reads calmer than a growing bar.
   static constexpr std::array<double, 4> curve{0.1, 0.9, 0.2, 1.0};
   FSlideInWidth = Scale(190) + RoundEven(ScaleF(10.0) * CubicBezier(FSlideInProgress / 1000.0, curve).Y);
-  if (FSlideInProgress >= 1000.0)
-    FTimer1->stop();
+  if (FSlideInProgress >= 1000.0) FTimer1->stop();
 }
 
 void TMenuFrame::CloseMenu()
 {
-  if (FClosing)
-    return;
+  if (FClosing) return;
   FClosing = true;
   FTimer1->stop();
   FPrintPage->ReleaseExportBitmap();
@@ -340,8 +316,7 @@ void TMenuFrame::CloseMenu()
     FHost.Ribbon->move(FHost.Ribbon->x(), 0);
     FHost.Ribbon->show();
   }
-  if (FHost.EditorView != nullptr)
-    FHost.EditorView->show();
+  if (FHost.EditorView != nullptr) FHost.EditorView->show();
   if (FHost.Editor != nullptr) {
     FHost.Editor->SetScrollPos(FSavedScrollPos);
     FHost.Editor->Relayout();
@@ -362,32 +337,26 @@ void TMenuFrame::SlideOutTick()
   FSlideOutProgress = std::min(1000.0, FSlideOutProgress + 1000.0);
   pnlLeft->setFixedWidth(SlideOutWidth(FSlideOutStartWidth, FSlideOutProgress));
   repaint();
-  if (FHost.Window != nullptr)
-    FHost.Window->update();
-  if (FSlideOutProgress < 1000.0)
-    return;
+  if (FHost.Window != nullptr) FHost.Window->update();
+  if (FSlideOutProgress < 1000.0) return;
   FTimer2->stop();
   FPrintPage->ReleaseExportBitmap();
   hide();
-  if (FHost.Released)
-    FHost.Released(this);
-  if (FHost.UpdateAllActions)
-    FHost.UpdateAllActions();
+  if (FHost.Released) FHost.Released(this);
+  if (FHost.UpdateAllActions) FHost.UpdateAllActions();
   // Released on the next turn of the loop: this tick still runs inside the frame's timer.
   deleteLater();
 }
 
 void TMenuFrame::SelectPage(int page)
 {
-  if (Notebook1 == nullptr || page < 0 || page >= Notebook1->count())
-    return;
+  if (Notebook1 == nullptr || page < 0 || page >= Notebook1->count()) return;
   Notebook1->setCurrentIndex(page);
   Pages()[static_cast<size_t>(page)]->Refresh();
   for (int i = 0; i < 4; ++i)
     PageButton(i)->SetDimmed(i == page);
   // The export bitmap lives only while its page shows.
-  if (page != pgPrint)
-    FPrintPage->ReleaseExportBitmap();
+  if (page != pgPrint) FPrintPage->ReleaseExportBitmap();
   pnlTop->update();
 }
 
@@ -396,10 +365,8 @@ QString TMenuFrame::BannerTitle() const
   if (CurrentPage() == pgHome)
     return (FHost.Settings != nullptr ? FHost.Settings->CurrentLanguagePack().GetGreeting() : QString())
            + QStringLiteral("!");
-  if (FInfoButton->Dimmed())
-    return FInfoButton->Caption();
-  if (FNewButton->Dimmed())
-    return FNewButton->Caption();
+  if (FInfoButton->Dimmed()) return FInfoButton->Caption();
+  if (FNewButton->Dimmed()) return FNewButton->Caption();
   return FPrintPageButton->Caption();
 }
 
@@ -413,38 +380,32 @@ void TMenuFrame::PaintBanner(QWidget* panel)
   const int h = metrics.height() + 1;
   p.setFont(panel->font());
   p.setPen(ColorToQColor(s.TextColor));
-  p.drawText(QRect(m, panel->height() - m - h, panel->width() - m, h), Qt::AlignLeft | Qt::AlignVCenter,
-             BannerTitle());
+  p.drawText(QRect(m, panel->height() - m - h, panel->width() - m, h), Qt::AlignLeft | Qt::AlignVCenter, BannerTitle());
   p.setPen(QPen(ColorToQColor(s.PaneLineColor), 1.0));
   const double y = panel->height() - 0.5;
   p.drawLine(QPointF(0, y), QPointF(panel->width(), y));
 }
 
-
 void TMenuFrame::ApplyMenuTexts()
 {
-  if (FHost.Settings == nullptr)
-    return;
+  if (FHost.Settings == nullptr) return;
   const TNDLanguagePack& texts = FHost.Settings->CurrentLanguagePack();
   const std::array<std::pair<TTVCBButton*, int>, 9> captions{{{FHomeButton, 1500},
-                                                               {FInfoButton, 1501},
-                                                               {FNewButton, 1502},
-                                                               {FPrintPageButton, 1503},
-                                                               {FOpenButton, 1504},
-                                                               {FSaveButton, 1505},
-                                                               {FSaveAsButton, 1506},
-                                                               {FOptionsButton, 1507},
-                                                               {FExitButton, 1508}}};
+                                                              {FInfoButton, 1501},
+                                                              {FNewButton, 1502},
+                                                              {FPrintPageButton, 1503},
+                                                              {FOpenButton, 1504},
+                                                              {FSaveButton, 1505},
+                                                              {FSaveAsButton, 1506},
+                                                              {FOptionsButton, 1507},
+                                                              {FExitButton, 1508}}};
   for (const auto& [button, id] : captions)
     button->SetCaption(texts.GetText(id));
-  if (FHost.WelcomeReturnAction == nullptr)
-    FWelcomeButton->SetCaption(texts.GetText(4080));
-  if (!FTimer2->isActive() && !FClosing)
-    pnlLeft->setFixedWidth(FullBarWidth());
+  if (FHost.WelcomeReturnAction == nullptr) FWelcomeButton->SetCaption(texts.GetText(4080));
+  if (!FTimer2->isActive() && !FClosing) pnlLeft->setFixedWidth(FullBarWidth());
   for (TMenuPage* page : Pages())
     page->ApplyLanguage(texts);
-  if (isVisible())
-    update();
+  if (isVisible()) update();
   pnlTop->update();
 }
 
@@ -470,58 +431,29 @@ void TMenuFrame::ApplyMenuColors()
 
 // ---- what the pages show ---------------------------------------------------------------------
 
-QListWidget* TMenuFrame::RecentList() const
-{
-  return FHomePage->RecentList();
-}
+QListWidget* TMenuFrame::RecentList() const { return FHomePage->RecentList(); }
 
-TMenuFrame::TInfoList TMenuFrame::InfoList() const
-{
-  return FInfoPage->InfoList();
-}
+TMenuFrame::TInfoList TMenuFrame::InfoList() const { return FInfoPage->InfoList(); }
 
-const QImage& TMenuFrame::ExportBitmap() const
-{
-  return FPrintPage->ExportBitmap();
-}
+const QImage& TMenuFrame::ExportBitmap() const { return FPrintPage->ExportBitmap(); }
 
-TTVCBButton* TMenuFrame::ExportImageButton() const
-{
-  return FPrintPage->ExportImageButton();
-}
+TTVCBButton* TMenuFrame::ExportImageButton() const { return FPrintPage->ExportImageButton(); }
 
-TTVCBButton* TMenuFrame::ExportPdfButton() const
-{
-  return FPrintPage->ExportPdfButton();
-}
+TTVCBButton* TMenuFrame::ExportPdfButton() const { return FPrintPage->ExportPdfButton(); }
 
-TTVCBButton* TMenuFrame::PrintButton() const
-{
-  return FPrintPage->PrintButton();
-}
+TTVCBButton* TMenuFrame::PrintButton() const { return FPrintPage->PrintButton(); }
 
-QLabel* TMenuFrame::PrintOptionsLabel() const
-{
-  return FPrintPage->PrintOptionsLabel();
-}
+QLabel* TMenuFrame::PrintOptionsLabel() const { return FPrintPage->PrintOptionsLabel(); }
 
-QWidget* TMenuFrame::PreviewPanel() const
-{
-  return FPrintPage->PreviewPanel();
-}
+QWidget* TMenuFrame::PreviewPanel() const { return FPrintPage->PreviewPanel(); }
 
-double TMenuFrame::PreviewScaleValue() const
-{
-  return FPrintPage->PreviewScaleValue();
-}
+double TMenuFrame::PreviewScaleValue() const { return FPrintPage->PreviewScaleValue(); }
 
 void ShowMenuFrame(QPointer<TMenuFrame>& current, const TNDMenuFrameHost& host, int sessionMode)
 {
-  if (sessionMode == 2)
-    return;
+  if (sessionMode == 2) return;
   try {
-    if (current)
-      CloseMenuFrame(current);
+    if (current) CloseMenuFrame(current);
     auto* frame = new TMenuFrame(host);
     frame->setObjectName(QStringLiteral("menu_frame%1").arg(QRandomGenerator::global()->bounded(2147483647)));
     current = frame;

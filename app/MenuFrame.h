@@ -24,8 +24,7 @@ class TTVCBButton;
 // ribbon and the editor while open. Created for each opening; it releases itself when its
 // slide-out ends. The frame owns the bar, the banner and the slides; each page is a widget of
 // its own.
-class TMenuFrame : public QWidget
-{
+class TMenuFrame : public QWidget {
   Q_OBJECT
 public:
   enum TPage { pgHome = 0, pgInfo = 1, pgNew = 2, pgPrint = 3 };

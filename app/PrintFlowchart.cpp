@@ -3,9 +3,9 @@
 #include "ui/theme/Shading.h"
 
 #include <QCoreApplication>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPagedPaintDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +73,8 @@ void PrintBitmap(const QImage& bitmap, QPagedPaintDevice& device)
 double PreviewScale(QSize box, QSize page)
 {
   if (page.width() <= 0 || page.height() <= 0) return 1.0;
-  const double scale = std::min(static_cast<double>(box.height()) / page.height(),
-                                static_cast<double>(box.width()) / page.width());
+  const double scale =
+      std::min(static_cast<double>(box.height()) / page.height(), static_cast<double>(box.width()) / page.width());
   return std::min(scale, 1.0);
 }
 

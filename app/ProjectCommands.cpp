@@ -7,8 +7,8 @@
 #include "flowchart/model/EditorLink.h"
 
 #include <QDir>
-#include <QMimeData>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QUrl>
 
 #include <algorithm>
@@ -32,23 +32,18 @@ QString TrimControls(const QString& s)
 QString FormatOne(QString pattern, const QString& value)
 {
   const qsizetype at = pattern.indexOf(QLatin1String("%s"));
-  if (at >= 0)
-    pattern.replace(at, 2, value);
+  if (at >= 0) pattern.replace(at, 2, value);
   return pattern;
 }
 
 // Paths as listed: absolute and cleaned, so one file is written one way.
-QString ListedPath(const QString& path)
-{
-  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
+QString ListedPath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 }  // namespace
 
 void AddRecentPath(QStringList& list, const QString& path)
 {
-  if (!list.contains(path, Qt::CaseSensitive))
-    list.insert(0, path);
+  if (!list.contains(path, Qt::CaseSensitive)) list.insert(0, path);
   while (list.size() > 20)
     list.removeLast();
 }
@@ -67,51 +62,29 @@ bool CanDropFiles(const QMimeData& data)
   return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
 }
 
-QString WebPageAddress()
-{
-  return QStringLiteral("https://nodrel.org");
-}
+QString WebPageAddress() { return QStringLiteral("https://nodrel.org"); }
 
-QString FeedbackAddress()
-{
-  return WebPageAddress() + QStringLiteral("/feedback");
-}
+QString FeedbackAddress() { return WebPageAddress() + QStringLiteral("/feedback"); }
 
-QString ProjectFileFilter(const QString& packFilter)
-{
-  return QtFileFilter(packFilter);
-}
+QString ProjectFileFilter(const QString& packFilter) { return QtFileFilter(packFilter); }
 
 TNDProjectCommands::TNDProjectCommands(ITVCBAlgorithmEditor& editor, TNDSettings& settings, bool& lastSaveSucceeded)
     : FEditor(editor), FSettings(settings), FLastSaveSucceeded(lastSaveSucceeded)
 {
 }
 
-TTVCBAlgorithmProject& TNDProjectCommands::Project() const
-{
-  return *FEditor.Project();
-}
+TTVCBAlgorithmProject& TNDProjectCommands::Project() const { return *FEditor.Project(); }
 
 void TNDProjectCommands::Run(const std::function<void()>& hook)
 {
-  if (hook)
-    hook();
+  if (hook) hook();
 }
 
-TNDDialogService& TNDProjectCommands::Ask() const
-{
-  return Dialogs != nullptr ? *Dialogs : DialogService();
-}
+TNDDialogService& TNDProjectCommands::Ask() const { return Dialogs != nullptr ? *Dialogs : DialogService(); }
 
-QString TNDProjectCommands::Text(std::uint64_t id) const
-{
-  return FSettings.CurrentLanguagePack().GetText(id);
-}
+QString TNDProjectCommands::Text(std::uint64_t id) const { return FSettings.CurrentLanguagePack().GetText(id); }
 
-bool TNDProjectCommands::IsStudent() const
-{
-  return Hooks.SessionMode && Hooks.SessionMode() == StudentMode;
-}
+bool TNDProjectCommands::IsStudent() const { return Hooks.SessionMode && Hooks.SessionMode() == StudentMode; }
 
 void TNDProjectCommands::Prelude()
 {
@@ -121,8 +94,7 @@ void TNDProjectCommands::Prelude()
 
 int TNDProjectCommands::SaveChangesPrompt(bool withCancel)
 {
-  if (!Project().Modified)
-    return saNotModified;
+  if (!Project().Modified) return saNotModified;
   const QString name = TrimControls(QString::fromStdString(Project().Name));
   const QString namePart = name.isEmpty() ? QString() : QStringLiteral(" ") + FormatOne(Text(1600), name);
 
@@ -148,8 +120,7 @@ int TNDProjectCommands::SaveChangesPrompt(bool withCancel)
       Save();
     } catch (...) {
       FLastSaveSucceeded = false;
-      if (!Hooks.ReportException)
-        throw;
+      if (!Hooks.ReportException) throw;
       Hooks.ReportException(std::current_exception());
     }
   }
@@ -207,19 +178,14 @@ void TNDProjectCommands::ReportFileError(const ETVCBProjectFileError& error)
   ShowFileError(Ask(), FSettings.CurrentLanguagePack(), FileErrorOf(error), Owner);
 }
 
-void TNDProjectCommands::AddRecent(const QString& path)
-{
-  AddRecentPath(FSettings.RecentProjects, ListedPath(path));
-}
+void TNDProjectCommands::AddRecent(const QString& path) { AddRecentPath(FSettings.RecentProjects, ListedPath(path)); }
 
 bool TNDProjectCommands::Open()
 {
   Prelude();
-  if (!MayDiscard(SaveChangesPrompt(true)))
-    return false;
+  if (!MayDiscard(SaveChangesPrompt(true))) return false;
   const auto path = Ask().OpenFileName(Owner, Text(2040), ProjectFileFilter(Text(2039)));
-  if (!path || !LoadAndShow(*path))
-    return false;
+  if (!path || !LoadAndShow(*path)) return false;
   AddRecent(*path);
   Run(Hooks.CloseFileMenu);
   return true;
@@ -229,10 +195,8 @@ bool TNDProjectCommands::Save()
 {
   Prelude();
   FLastSaveSucceeded = false;
-  if (Project().FileName.empty())
-    return SaveAsChosen();
-  if (!WriteProject(QString::fromStdString(Project().FileName)))
-    return false;
+  if (Project().FileName.empty()) return SaveAsChosen();
+  if (!WriteProject(QString::fromStdString(Project().FileName))) return false;
   Run(Hooks.CloseFileMenu);
   FLastSaveSucceeded = true;
   return true;
@@ -249,8 +213,7 @@ bool TNDProjectCommands::SaveAsChosen()
   FLastSaveSucceeded = false;
   const auto path = Ask().SaveFileName(Owner, Text(2038), ProjectFileFilter(Text(2039)),
                                        QString::fromStdString(Project().FileName), QStringLiteral("ndproj"));
-  if (!path || !WriteProject(*path))
-    return false;
+  if (!path || !WriteProject(*path)) return false;
   Run(Hooks.CloseFileMenu);
   FLastSaveSucceeded = true;
   AddRecent(*path);
@@ -259,12 +222,10 @@ bool TNDProjectCommands::SaveAsChosen()
 
 bool TNDProjectCommands::DropFiles(const QStringList& fileNames)
 {
-  if (fileNames.size() != 1 || !fileNames.constFirst().toLower().endsWith(QLatin1String(".ndproj")))
-    return false;
+  if (fileNames.size() != 1 || !fileNames.constFirst().toLower().endsWith(QLatin1String(".ndproj"))) return false;
   const QString path = fileNames.constFirst();
   Run(Hooks.StopInterpreter);
-  if (!MayDiscard(SaveChangesPrompt(true)) || !LoadAndShow(path))
-    return false;
+  if (!MayDiscard(SaveChangesPrompt(true)) || !LoadAndShow(path)) return false;
   AddRecent(path);
   Run(Hooks.CloseFileMenu);
   return true;
@@ -279,8 +240,7 @@ TNDProjectCommands::TRecentResult TNDProjectCommands::OpenRecent(const QString& 
     return rrMissing;
   }
   // A failed save keeps the project as well as Cancel does.
-  if (!MayDiscard(SaveChangesPrompt(true)) || !LoadAndShow(path))
-    return rrKept;
+  if (!MayDiscard(SaveChangesPrompt(true)) || !LoadAndShow(path)) return rrKept;
   return rrOpened;
 }
 
@@ -290,8 +250,7 @@ bool TNDProjectCommands::CloseQuery()
     Run(Hooks.EndStudentSession);
     return true;
   }
-  if (!MayDiscard(SaveChangesPrompt(true)))
-    return false;
+  if (!MayDiscard(SaveChangesPrompt(true))) return false;
   try {
     FSettings.Save();
   } catch (const ENDSettingsError&) {
@@ -299,8 +258,7 @@ bool TNDProjectCommands::CloseQuery()
     // file and why in plain words, and the program still ends.
     ShowFileError(Ask(), FSettings.CurrentLanguagePack(), FileWriteErrorOf(TNDSettings::FileName()), Owner);
   } catch (...) {
-    if (!Hooks.ReportException)
-      throw;
+    if (!Hooks.ReportException) throw;
     Hooks.ReportException(std::current_exception());
   }
   return true;
@@ -339,12 +297,10 @@ void TNDProjectCommands::Exit()
 
 void TNDProjectCommands::HelpWebPage()
 {
-  if (Hooks.OpenUrl)
-    Hooks.OpenUrl(QUrl(WebPageAddress()));
+  if (Hooks.OpenUrl) Hooks.OpenUrl(QUrl(WebPageAddress()));
 }
 
 void TNDProjectCommands::HelpFeedback()
 {
-  if (Hooks.OpenUrl)
-    Hooks.OpenUrl(QUrl(FeedbackAddress()));
+  if (Hooks.OpenUrl) Hooks.OpenUrl(QUrl(FeedbackAddress()));
 }

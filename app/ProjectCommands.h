@@ -40,8 +40,7 @@ QString WebPageAddress();
 QString FeedbackAddress();
 
 // What the commands ask of the main window. A hook left empty is skipped.
-struct TNDProjectCommandHooks
-{
+struct TNDProjectCommandHooks {
   std::function<void()> ClosePalette;
   std::function<void()> StopInterpreter;
   // The select tool's command: ends any block-insertion mode.
@@ -76,8 +75,7 @@ struct TNDProjectCommandHooks
 // New, open, save, save as, dropped files, the recent entries of the file menu, the save
 // question and the close query, around the project's own reading and writing. The main
 // window owns one; it works on any editor, so the commands run without a window.
-class TNDProjectCommands
-{
+class TNDProjectCommands {
 public:
   // LastSaveSucceeded is the main window's flag: cleared when a save starts, set only after
   // the file was written.

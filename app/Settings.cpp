@@ -27,10 +27,7 @@ const QString KeyLanguage = QStringLiteral("/nodrel/view/language");
 const QString KeyChangeVars = QStringLiteral("/nodrel/console/changevars");
 const QString SettingsVersion = QStringLiteral("1.2.0");
 
-[[noreturn]] void Fail(const QString& message)
-{
-  throw ENDSettingsError(message.toStdString());
-}
+[[noreturn]] void Fail(const QString& message) { throw ENDSettingsError(message.toStdString()); }
 
 // Blanks and control characters (everything up to the space) count as padding.
 QString TrimControls(const QString& text)
@@ -52,20 +49,16 @@ bool ReadBool(const TNDJsonConfig& config, const QString& key, bool fallback)
 
 QString ScalarText(const QJsonValue& v)
 {
-  if (v.isString())
-    return v.toString();
-  if (v.isBool())
-    return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+  if (v.isString()) return v.toString();
+  if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
   const double d = v.toDouble();
-  if (std::floor(d) == d && std::fabs(d) < 9.0e15)
-    return QString::number(static_cast<qint64>(d));
+  if (std::floor(d) == d && std::fabs(d) < 9.0e15) return QString::number(static_cast<qint64>(d));
   return QString::number(d, 'g', 17);
 }
 
 void EnsureFolder(const QString& folder)
 {
-  if (QFileInfo(folder).isDir())
-    return;
+  if (QFileInfo(folder).isDir()) return;
   if (!QDir().mkpath(folder))
     Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)));
 }
@@ -95,35 +88,24 @@ QString SetAside(const QString& fileName)
   for (int n = 2; QFileInfo::exists(target); ++n)
     target = fileName + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
   if (!QFile::rename(fileName, target))
-    Fail(QStringLiteral("Cannot rename the damaged settings file \"%1\".")
-             .arg(QDir::toNativeSeparators(fileName)));
+    Fail(QStringLiteral("Cannot rename the damaged settings file \"%1\".").arg(QDir::toNativeSeparators(fileName)));
   return target;
 }
 
 }  // namespace
 
-TNDSettings::TNDSettings()
-    : LanguagePacks(std::make_unique<TNDLanguagePacks>()), ColorScheme(LightPalette())
-{
-}
+TNDSettings::TNDSettings() : LanguagePacks(std::make_unique<TNDLanguagePacks>()), ColorScheme(LightPalette()) {}
 
 QString TNDSettings::DataFolder()
 {
   QString base = qEnvironmentVariable("APPDATA");
-  if (base.isEmpty())
-    base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return QDir(base).filePath(QStringLiteral("nodrel-data"));
 }
 
-QString TNDSettings::FileName()
-{
-  return QDir(DataFolder()).filePath(QStringLiteral("options.json"));
-}
+QString TNDSettings::FileName() { return QDir(DataFolder()).filePath(QStringLiteral("options.json")); }
 
-void TNDSettings::UpdateLanguage()
-{
-  ApplyLanguage();
-}
+void TNDSettings::UpdateLanguage() { ApplyLanguage(); }
 
 void TNDSettings::ApplyLanguage()
 {
@@ -137,36 +119,29 @@ void TNDSettings::ApplyLanguage()
   else if (name == QLatin1String("deutsch"))
     LoadLibraryTranslation(QStringLiteral("de"));
   pack.ApplyLanguageTables();
-  if (Hooks.ApplyLanguage)
-    Hooks.ApplyLanguage();
+  if (Hooks.ApplyLanguage) Hooks.ApplyLanguage();
 }
 
 void TNDSettings::SetLanguage(const QString& name)
 {
   const QString trimmed = TrimControls(name);
-  if (trimmed == Language || LanguagePacks->IndexOf(trimmed) < 0)
-    return;
+  if (trimmed == Language || LanguagePacks->IndexOf(trimmed) < 0) return;
   Language = trimmed;
   ApplyLanguage();
 }
 
-TNDLanguagePack& TNDSettings::CurrentLanguagePack() const
-{
-  return LanguagePacks->Get(Language);
-}
+TNDLanguagePack& TNDSettings::CurrentLanguagePack() const { return LanguagePacks->Get(Language); }
 
 void TNDSettings::SetMenuAnimation(bool value)
 {
   MenuAnimation = value;
-  if (Hooks.MenuAnimationChanged)
-    Hooks.MenuAnimationChanged(value);
+  if (Hooks.MenuAnimationChanged) Hooks.MenuAnimationChanged(value);
 }
 
 void TNDSettings::SetColorScheme(const TTVCBPalette& palette)
 {
   ColorScheme = palette;
-  if (Hooks.ColorSchemeChanged)
-    Hooks.ColorSchemeChanged(palette);
+  if (Hooks.ColorSchemeChanged) Hooks.ColorSchemeChanged(palette);
 }
 
 void TNDSettings::AddRecentProject(const QString& path)
@@ -226,10 +201,10 @@ void TNDSettings::Load()
 
   const QJsonValue color = config.GetValue(KeyExportColor);
   const double colorValue = color.toDouble(-1.0);
-  ExportColor = (color.isDouble() && colorValue >= 0 && colorValue <= 0xFFFFFFFFu
-                 && std::floor(colorValue) == colorValue)
-                    ? static_cast<TColor>(colorValue)
-                    : 0xFFFFFFu;
+  ExportColor =
+      (color.isDouble() && colorValue >= 0 && colorValue <= 0xFFFFFFFFu && std::floor(colorValue) == colorValue)
+          ? static_cast<TColor>(colorValue)
+          : 0xFFFFFFu;
 
   SetMenuAnimation(ReadBool(config, KeyMenuAnimation, true));
 
@@ -239,10 +214,8 @@ void TNDSettings::Load()
   // hold, so an edited or foreign file cannot grow the list (and the file written back).
   if (recent.isArray())
     for (const QJsonValue& v : recent.toArray()) {
-      if (RecentProjects.size() >= MaxRecentProjects)
-        break;
-      if (v.isString() || v.isDouble() || v.isBool())
-        RecentProjects.append(ScalarText(v));
+      if (RecentProjects.size() >= MaxRecentProjects) break;
+      if (v.isString() || v.isDouble() || v.isBool()) RecentProjects.append(ScalarText(v));
     }
 
   const QJsonValue language = config.GetValue(KeyLanguage);

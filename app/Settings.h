@@ -16,8 +16,7 @@ extern bool ConsoleChangesVariables;
 
 // What the settings hand on to the rest of the program. The main window fills these in; a
 // hook left empty is skipped (the settings then only keep the value).
-struct TNDSettingsHooks
-{
+struct TNDSettingsHooks {
   // Switches the colour mode; expected to call TNDSettings::SetColorScheme with the palette.
   std::function<void(bool light)> ApplyColorMode;
   // Copies the current pack's texts into every window.
@@ -32,8 +31,7 @@ struct TNDSettingsHooks
 
 // The user's preferences, the language packs and the recent-project list, read from and
 // written to "options.json" in the program's data folder.
-class TNDSettings
-{
+class TNDSettings {
 public:
   static constexpr int MaxRecentProjects = 20;
 

@@ -23,8 +23,7 @@ TProbe ProbeServer(const QString& name)
 
 TNDSingleInstance::~TNDSingleInstance()
 {
-  if (FServer)
-    FServer->close();
+  if (FServer) FServer->close();
 }
 
 QString TNDSingleInstance::ServerName(const QString& identifier)
@@ -35,8 +34,7 @@ QString TNDSingleInstance::ServerName(const QString& identifier)
 QString TNDSingleInstance::DefaultIdentifier()
 {
   QString user = qEnvironmentVariable("USERNAME");
-  if (user.isEmpty())
-    user = qEnvironmentVariable("USER");
+  if (user.isEmpty()) user = qEnvironmentVariable("USER");
   QString safe;
   for (const QChar c : user)
     safe += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ? c : QLatin1Char('_');
@@ -46,8 +44,7 @@ QString TNDSingleInstance::DefaultIdentifier()
 bool TNDSingleInstance::Check(const QString& identifier)
 {
   const QString name = ServerName(identifier);
-  if (ProbeServer(name) == TProbe::Running)
-    return true;
+  if (ProbeServer(name) == TProbe::Running) return true;
 
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -66,15 +63,13 @@ bool TNDSingleInstance::Check(const QString& identifier)
     // Another copy may have started between the probe and the listen; only a socket nobody
     // answers on is removed.
     switch (ProbeServer(name)) {
-    case TProbe::Running:
-      return true;
-    case TProbe::Stale:
-      if (!QLocalServer::removeServer(name))
-        throw ENDSingleInstanceError("Cannot remove the stale single-instance server \""
-                                     + name.toStdString() + "\".");
-      break;
-    case TProbe::Absent:
-      break;
+      case TProbe::Running: return true;
+      case TProbe::Stale:
+        if (!QLocalServer::removeServer(name))
+          throw ENDSingleInstanceError("Cannot remove the stale single-instance server \"" + name.toStdString()
+                                       + "\".");
+        break;
+      case TProbe::Absent: break;
     }
     if (!server->listen(name))
       throw ENDSingleInstanceError("Cannot start the single-instance server \"" + name.toStdString()
@@ -88,8 +83,7 @@ bool HasMultiInstanceOption(const QStringList& arguments)
 {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
-    if (a == QLatin1String("-mi") || a == QLatin1String("--mi") || a.startsWith(QLatin1String("--mi=")))
-      return true;
+    if (a == QLatin1String("-mi") || a == QLatin1String("--mi") || a.startsWith(QLatin1String("--mi="))) return true;
   }
   return false;
 }

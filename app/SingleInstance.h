@@ -9,8 +9,7 @@
 
 // Raised when this copy cannot take its place as the running copy (the server cannot be
 // started, or a stale one cannot be removed).
-class ENDSingleInstanceError : public std::runtime_error
-{
+class ENDSingleInstanceError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
@@ -19,8 +18,7 @@ public:
 // The local socket folder on Linux is shared by every user, so the server name carries the
 // user's name: each user runs one copy of their own. A socket left behind by a copy that
 // crashed accepts no connection; it is recognised as stale and taken over.
-class TNDSingleInstance
-{
+class TNDSingleInstance {
 public:
   TNDSingleInstance() = default;
   ~TNDSingleInstance();

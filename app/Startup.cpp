@@ -23,8 +23,8 @@ TNDStartup::~TNDStartup()
 const std::vector<QString>& TNDStartup::WindowNames()
 {
   static const std::vector<QString> names = {
-      QStringLiteral("MainForm"),     QStringLiteral("frmWelcome"), QStringLiteral("frmOptions"),
-      QStringLiteral("FuncsMngForm"), QStringLiteral("frCodeView"), QStringLiteral("frmPalette"),
+      QStringLiteral("MainForm"),     QStringLiteral("frmWelcome"),  QStringLiteral("frmOptions"),
+      QStringLiteral("FuncsMngForm"), QStringLiteral("frCodeView"),  QStringLiteral("frmPalette"),
       QStringLiteral("frmTestMng"),   QStringLiteral("frmUsersMng"),
   };
   return names;
@@ -51,15 +51,11 @@ void TNDStartup::CreateWindows()
 QWidget* TNDStartup::Window(const QString& name) const
 {
   for (QWidget* w : FOrder)
-    if (w->objectName() == name)
-      return w;
+    if (w->objectName() == name) return w;
   return nullptr;
 }
 
-TMainForm* TNDStartup::Main() const
-{
-  return FOrder.empty() ? nullptr : static_cast<TMainForm*>(FOrder.front());
-}
+TMainForm* TNDStartup::Main() const { return FOrder.empty() ? nullptr : static_cast<TMainForm*>(FOrder.front()); }
 
 void StartModules()
 {
@@ -81,8 +77,7 @@ int RunProgram(int argc, char** argv)
   // One copy per user unless "-mi" asks for more; a further copy ends silently.
   TNDSingleInstance instance;
   try {
-    if (instance.Check(TNDSingleInstance::DefaultIdentifier())
-        && !HasMultiInstanceOption(QApplication::arguments()))
+    if (instance.Check(TNDSingleInstance::DefaultIdentifier()) && !HasMultiInstanceOption(QApplication::arguments()))
       return 0;
   } catch (const ENDSingleInstanceError& e) {
     // Without the marker later copies cannot see this one; that is no reason not to start.
@@ -95,12 +90,10 @@ int RunProgram(int argc, char** argv)
     TNDExceptionDialog dialog;
     dialog.Owner = MainForm;
     dialog.Pack = []() -> const TNDLanguagePack* {
-      if (MainForm == nullptr || !MainForm->Settings)
-        return nullptr;
+      if (MainForm == nullptr || !MainForm->Settings) return nullptr;
       return &MainForm->Settings->CurrentLanguagePack();
     };
-    if (dialog.Show(error) == TNDDialogService::NoAnswer)
-      TNDApplication::ShowException(error);
+    if (dialog.Show(error) == TNDDialogService::NoAnswer) TNDApplication::ShowException(error);
   };
 
   TNDStartup startup;

@@ -11,8 +11,7 @@ class TMainForm;
 // The long-lived windows, created once in a fixed order and kept until the program ends.
 // The main window comes first, so it is the application's main window; the others stand as
 // plain windows until their own builds replace them.
-class TNDStartup
-{
+class TNDStartup {
 public:
   TNDStartup();
   ~TNDStartup();

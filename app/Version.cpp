@@ -13,10 +13,7 @@ void ReadOSVersion()
   OSBuildNumber = QSysInfo::kernelVersion();
 }
 
-QString TTVViewVersion::GetVersionText()
-{
-  return QStringLiteral("2022.1.3.2.2");
-}
+QString TTVViewVersion::GetVersionText() { return QStringLiteral("2022.1.3.2.2"); }
 
 QString TTVViewVersion::GetOSText()
 {
@@ -43,25 +40,17 @@ QString KernelMajorMinor()
 QString TTVViewVersion::GetInfo(int ordinal)
 {
   switch (ordinal) {
-  case 0:
-    return QStringLiteral("Tervane View");
-  case 1:
-    return GetVersionText();
-  case 2:
-    return QString::fromLatin1(
-        QCryptographicHash::hash(GetVersionText().toUtf8(), QCryptographicHash::Sha1).toHex());
-  case 3:
-    return GetOSText();
-  case 4:
-    return QStringLiteral("TervaneJS ") + GetVersionText();
-  case 5:
-    return QStringLiteral("Mozilla/5.0 (Linux ") + KernelMajorMinor() + QStringLiteral("; ")
-           + QSysInfo::currentCpuArchitecture() + QStringLiteral(") TervaneView/") + GetVersionText();
-  case 6:
-    return QStringLiteral("Tervane View: the program's own view components.");
-  case 7:
-    return QStringLiteral("Built with Qt.");
-  default:
-    return QString();
+    case 0: return QStringLiteral("Tervane View");
+    case 1: return GetVersionText();
+    case 2:
+      return QString::fromLatin1(QCryptographicHash::hash(GetVersionText().toUtf8(), QCryptographicHash::Sha1).toHex());
+    case 3: return GetOSText();
+    case 4: return QStringLiteral("TervaneJS ") + GetVersionText();
+    case 5:
+      return QStringLiteral("Mozilla/5.0 (Linux ") + KernelMajorMinor() + QStringLiteral("; ")
+             + QSysInfo::currentCpuArchitecture() + QStringLiteral(") TervaneView/") + GetVersionText();
+    case 6: return QStringLiteral("Tervane View: the program's own view components.");
+    case 7: return QStringLiteral("Built with Qt.");
+    default: return QString();
   }
 }

@@ -11,8 +11,7 @@ extern QString OSBuildNumber;
 void ReadOSVersion();
 
 // Version and system texts. Only the system text (ordinal 3) is shown, on the About page.
-class TTVViewVersion
-{
+class TTVViewVersion {
 public:
   TTVViewVersion() = delete;
   // Ordinals 0 to 7; any other gives an empty text.

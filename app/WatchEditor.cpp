@@ -12,8 +12,7 @@ namespace {
 
 QString TypeText(std::int32_t index)
 {
-  if (index < 0 || index >= static_cast<std::int32_t>(AlgTypeNames.size()))
-    return QString();
+  if (index < 0 || index >= static_cast<std::int32_t>(AlgTypeNames.size())) return QString();
   return QString::fromStdString(AlgTypeNames[static_cast<std::size_t>(index)]);
 }
 
@@ -21,8 +20,7 @@ QString TypeText(std::int32_t index)
 
 void TNDWatchEditor::RefreshVariables()
 {
-  if (VariablesTree == nullptr || Project() == nullptr || Project()->Flowcharts == nullptr)
-    return;
+  if (VariablesTree == nullptr || Project() == nullptr || Project()->Flowcharts == nullptr) return;
   std::vector<TTVCBWatchNode> nodes;
   Project()->Flowcharts->FillWatchTree(nodes);
 
@@ -60,7 +58,8 @@ void TNDWatchEditor::RefreshVariables()
       leaf->setFont(2, value);
       leaf->setSizeHint(0, rowSize);
       // The narrow panel cuts long type names and values; the whole row shows on hover.
-      const QString whole = leaf->text(0) + QStringLiteral(": ") + leaf->text(1) + QStringLiteral(" = ") + leaf->text(2);
+      const QString whole =
+          leaf->text(0) + QStringLiteral(": ") + leaf->text(1) + QStringLiteral(" = ") + leaf->text(2);
       for (int column = 0; column < 3; ++column)
         leaf->setToolTip(column, whole);
     }

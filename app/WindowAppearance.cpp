@@ -10,8 +10,7 @@ void SetupFormFrame(QWidget*) {}
 
 void SetControlDarkMode(QWidget* control, bool)
 {
-  if (control == nullptr)
-    return;
+  if (control == nullptr) return;
   // Qt widgets take their colours from the palette; a repaint is all the theme change needs.
   control->update();
 }
@@ -32,12 +31,9 @@ TColor BlendColor(TColor c1, TColor c2, float t)
 QString DefaultLanguageName(QLocale::Language language)
 {
   switch (language) {
-  case QLocale::English:
-    return QStringLiteral("English");
-  case QLocale::German:
-    return QStringLiteral("Deutsch");
-  default:
-    return QStringLiteral("Polski");
+    case QLocale::English: return QStringLiteral("English");
+    case QLocale::German: return QStringLiteral("Deutsch");
+    default: return QStringLiteral("Polski");
   }
 }
 
@@ -45,7 +41,6 @@ QString DefaultLanguageName()
 {
   // The first UI language the session asks for (LANGUAGE, LC_MESSAGES, LANG).
   const QStringList languages = QLocale::system().uiLanguages();
-  if (!languages.isEmpty())
-    return DefaultLanguageName(QLocale(languages.first()).language());
+  if (!languages.isEmpty()) return DefaultLanguageName(QLocale(languages.first()).language());
   return DefaultLanguageName(QLocale::system().language());
 }

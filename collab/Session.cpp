@@ -5,10 +5,7 @@
 
 TNDSession* Session = nullptr;
 
-TNDSession::~TNDSession()
-{
-  Reset();
-}
+TNDSession::~TNDSession() { Reset(); }
 
 bool TNDSession::IsBlocked(std::int32_t actionIndex) const
 {
@@ -27,13 +24,9 @@ void TNDSession::Reset()
 
 TNDSessionModule::TNDSessionModule()
 {
-  if (Session != nullptr)
-    throw std::logic_error("The session module is already started.");
+  if (Session != nullptr) throw std::logic_error("The session module is already started.");
   FSession = std::make_unique<TNDSession>();
   Session = FSession.get();
 }
 
-TNDSessionModule::~TNDSessionModule()
-{
-  Session = nullptr;
-}
+TNDSessionModule::~TNDSessionModule() { Session = nullptr; }

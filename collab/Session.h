@@ -41,8 +41,7 @@ struct TNDSessionTestSetup {
 // The classroom session: its mode, the commands it blocks and who is logged in. One global
 // instance lives from start-up to exit; every window reaches it through Session only. The
 // network side comes with the classroom windows.
-class TNDSession
-{
+class TNDSession {
 public:
   TNDSession() = default;
   ~TNDSession();
@@ -75,8 +74,7 @@ public:
 extern TNDSession* Session;
 
 // Creates the global session at start-up and frees it at exit; nesting is not allowed.
-class TNDSessionModule
-{
+class TNDSessionModule {
 public:
   TNDSessionModule();
   ~TNDSessionModule();

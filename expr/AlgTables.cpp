@@ -24,13 +24,12 @@ constexpr std::array<const char*, AlgErrorKindCount> kErrorMessages = {
 };
 
 constexpr std::array<const char*, 13> kTypeNames = {
-    "Z",          "R",          "logiczny",          "tekst",          "znak",
-    "tablica",    "tablica[Z]", "tablica[R]",        "tablica[logiczny]", "tablica[tekst]",
-    "tablica[znak]", "liczba",  "dowolny",
+    "Z",          "R",          "logiczny",          "tekst",          "znak",          "tablica",
+    "tablica[Z]", "tablica[R]", "tablica[logiczny]", "tablica[tekst]", "tablica[znak]", "liczba",
+    "dowolny",
 };
 
-constexpr std::array<const char*, 5> kKeywordNames = {"procedura", "funkcja", "stała", "zmienna",
-                                                      "parametr"};
+constexpr std::array<const char*, 5> kKeywordNames = {"procedura", "funkcja", "stała", "zmienna", "parametr"};
 
 constexpr std::array<const char*, 6> kReturnKindNames = {
     "nic", "liczba całkowita", "liczba zmiennoprzecinkowa", "typ logiczny", "tekst", "znak"};
@@ -58,9 +57,11 @@ constexpr std::array<const char*, AlgErrorKindCount> kErrorKindNames = {
 const char* const kOutOfMemoryMessage = "Brak pamięci.";
 
 template <std::size_t N>
-std::array<std::string, N> ToStrings(const std::array<const char*, N>& texts) {
+std::array<std::string, N> ToStrings(const std::array<const char*, N>& texts)
+{
   std::array<std::string, N> out;
-  for (std::size_t i = 0; i < N; ++i) out[i] = texts[i];
+  for (std::size_t i = 0; i < N; ++i)
+    out[i] = texts[i];
   return out;
 }
 
@@ -72,7 +73,8 @@ std::array<std::string, 5> AlgKeywordNames = ToStrings(kKeywordNames);
 std::array<std::string, 6> AlgReturnKindNames = ToStrings(kReturnKindNames);
 std::string AlgOutOfMemoryMessage = kOutOfMemoryMessage;
 
-void ResetAlgTables() {
+void ResetAlgTables()
+{
   AlgErrorMessages = ToStrings(kErrorMessages);
   AlgTypeNames = ToStrings(kTypeNames);
   AlgKeywordNames = ToStrings(kKeywordNames);
@@ -80,7 +82,8 @@ void ResetAlgTables() {
   AlgOutOfMemoryMessage = kOutOfMemoryMessage;
 }
 
-const char* AlgErrorKindName(TTVCBAlgErrorKind kind) noexcept {
+const char* AlgErrorKindName(TTVCBAlgErrorKind kind) noexcept
+{
   const auto i = static_cast<std::int32_t>(kind);
   if (i < 0 || i >= AlgErrorKindCount) return "ekUnknown";
   return kErrorKindNames[static_cast<std::size_t>(i)];

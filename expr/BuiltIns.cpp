@@ -24,7 +24,8 @@ TVariant NeutralInt() { return TVariant::Int8(0); }
 TVariant NeutralReal() { return TVariant::Double(0.0); }
 TVariant NeutralBool() { return TVariant(false); }
 
-std::mt19937& Generator() {
+std::mt19937& Generator()
+{
   static std::mt19937 gen(0x9E3779B9u);
   return gen;
 }
@@ -33,14 +34,16 @@ constexpr double TwoPow63 = 9223372036854775808.0;
 
 // A real as Int64 where an integer is required; NaN, infinities and values beyond Int64 are an
 // invalid value, never a garbage number.
-std::int64_t RealToInt64(double r) {
+std::int64_t RealToInt64(double r)
+{
   if (!std::isfinite(r) || r >= TwoPow63 || r < -TwoPow63)
     throw EVariantError(TVariantErrorKind::vekRange,
                         "Invalid floating point value " + FloatToText(r) + " for an integer");
   return static_cast<std::int64_t>(r);
 }
 
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) {
+std::int64_t WrapMul(std::int64_t a, std::int64_t b)
+{
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
@@ -51,57 +54,64 @@ TVariant ToDoubleFn(TArgs a) { return a.size() == 1 ? TVariant::Double(a[0].ToDo
 TVariant ToBooleanFn(TArgs a) { return a.size() == 1 ? TVariant(a[0].ToBoolean()) : NeutralText(); }
 TVariant ToStringFn(TArgs a) { return a.size() == 1 ? TVariant(a[0].ToText()) : NeutralText(); }
 
-TVariant ToChar(TArgs a) {
+TVariant ToChar(TArgs a)
+{
   if (a.size() != 1) return NeutralText();
   const std::string t = a[0].ToText();
   return TVariant(t.substr(0, 1));  // empty text gives the empty text
 }
 
-TVariant AsChar(TArgs a) {
+TVariant AsChar(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsIntegral()) return NeutralText();
   const auto low = static_cast<std::uint8_t>(static_cast<std::uint32_t>(a[0].AsInt64()) & 0xFFu);
   return TVariant(std::string(1, static_cast<char>(low)));
 }
 
-TVariant AsCharCode(TArgs a) {
+TVariant AsCharCode(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsString() || a[0].AsString().size() != 1) return NeutralInt();
   return TVariant::UInt8(static_cast<std::uint8_t>(a[0].AsString()[0]));
 }
 
-TVariant AsInteger(TArgs a) {
+TVariant AsInteger(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsString()) return NeutralInt();
   std::int64_t v = 0;
-  if (!TryTextToInt(a[0].AsString(), v))
-    throw std::runtime_error("\"" + a[0].AsString() + "\" is an invalid integer");
+  if (!TryTextToInt(a[0].AsString(), v)) throw std::runtime_error("\"" + a[0].AsString() + "\" is an invalid integer");
   return TVariant::Int64(v);
 }
 
-TVariant AsDouble(TArgs a) {
+TVariant AsDouble(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsString()) return NeutralReal();
   double d = 0;
-  if (!TextToFloat(a[0].AsString(), d))
-    throw std::runtime_error("\"" + a[0].AsString() + "\" is an invalid float");
+  if (!TextToFloat(a[0].AsString(), d)) throw std::runtime_error("\"" + a[0].AsString() + "\" is an invalid float");
   return TVariant::Double(d);
 }
 
-TVariant AsString(TArgs a) {
+TVariant AsString(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralText();
   return TVariant(FloatToText(a[0].AsDouble()));
 }
 
 // ---- texts and arrays ---------------------------------------------------------------------------
 
-TVariant SLength(TArgs a) {
+TVariant SLength(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsString()) return NeutralInt();
   return TVariant::Int64(static_cast<std::int64_t>(a[0].AsString().size()));
 }
 
-TVariant ALength(TArgs a) {
+TVariant ALength(TArgs a)
+{
   if (a.size() != 1 || a[0].DimCount() < 1) return NeutralInt();
   return TVariant::Int64(a[0].Bounds(0).Count());
 }
 
-TVariant CharAt(TArgs a) {
+TVariant CharAt(TArgs a)
+{
   if (a.size() != 2 || !a[0].IsString() || !a[1].IsIntegral()) return NeutralText();
   const std::string& s = a[0].AsString();
   const std::int64_t y = a[1].AsInt64();
@@ -111,7 +121,8 @@ TVariant CharAt(TArgs a) {
 
 // ---- numbers ---------------------------------------------------------------------------------
 
-TVariant Abs(TArgs a) {
+TVariant Abs(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralInt();
   if (a[0].IsFloating()) return TVariant::Double(std::fabs(a[0].AsDouble()));
   const std::int64_t v = a[0].AsInt64();
@@ -119,7 +130,8 @@ TVariant Abs(TArgs a) {
   return TVariant::Int64(v < 0 ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(v)) : v);
 }
 
-TVariant Power(TArgs a) {
+TVariant Power(TArgs a)
+{
   if (a.size() != 2 || !a[0].IsNumeric() || !a[1].IsNumeric()) return NeutralInt();
   const double x = a[0].AsDouble(), y = a[1].AsDouble();
   if (y == 0) return TVariant::Double(1.0);
@@ -128,7 +140,8 @@ TVariant Power(TArgs a) {
 }
 
 template <double (*F)(double)>
-TVariant RealFn(TArgs a) {
+TVariant RealFn(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralInt();
   return TVariant::Double(F(a[0].AsDouble()));
 }
@@ -151,7 +164,8 @@ double Log2(double x) { return std::log2(x); }
 double Ln(double x) { return std::log(x); }
 double Exp(double x) { return std::exp(x); }
 
-TVariant Sqr(TArgs a) {
+TVariant Sqr(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralInt();
   if (a[0].IsFloating()) {
     const double x = a[0].AsDouble();
@@ -161,12 +175,14 @@ TVariant Sqr(TArgs a) {
   return TVariant::Int64(WrapMul(v, v));
 }
 
-TVariant LogN(TArgs a) {
+TVariant LogN(TArgs a)
+{
   if (a.size() != 2 || !a[0].IsNumeric() || !a[1].IsNumeric()) return NeutralInt();
   return TVariant::Double(std::log(a[1].AsDouble()) / std::log(a[0].AsDouble()));
 }
 
-TVariant Min(TArgs a) {
+TVariant Min(TArgs a)
+{
   if (a.size() != 2 || !a[0].IsNumeric() || !a[1].IsNumeric()) return NeutralInt();
   if (a[0].IsFloating() || a[1].IsFloating()) {
     const double x = a[0].AsDouble(), y = a[1].AsDouble();
@@ -176,7 +192,8 @@ TVariant Min(TArgs a) {
   return TVariant::Int64(y < x ? y : x);
 }
 
-TVariant Max(TArgs a) {
+TVariant Max(TArgs a)
+{
   if (a.size() != 2 || !a[0].IsNumeric() || !a[1].IsNumeric()) return NeutralInt();
   if (a[0].IsFloating() || a[1].IsFloating()) {
     const double x = a[0].AsDouble(), y = a[1].AsDouble();
@@ -186,19 +203,22 @@ TVariant Max(TArgs a) {
   return TVariant::Int64(y > x ? y : x);
 }
 
-TVariant IsNan(TArgs a) {
+TVariant IsNan(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralBool();
   return TVariant(a[0].IsFloating() && std::isnan(a[0].AsDouble()));
 }
 
-TVariant IsInfinite(TArgs a) {
+TVariant IsInfinite(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralBool();
   return TVariant(a[0].IsFloating() && std::isinf(a[0].AsDouble()));
 }
 
 // round, ceil, floor, trunc: integers pass unchanged (no trip through a double).
 template <double (*F)(double)>
-TVariant ToWhole(TArgs a) {
+TVariant ToWhole(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralInt();
   if (!a[0].IsFloating()) return TVariant::Int64(a[0].AsInt64());
   return TVariant::Int64(RealToInt64(F(a[0].AsDouble())));
@@ -209,12 +229,14 @@ double Ceil(double x) { return std::ceil(x); }
 double Floor(double x) { return std::floor(x); }
 double Trunc(double x) { return std::trunc(x); }
 
-TVariant Random(TArgs a) {
+TVariant Random(TArgs a)
+{
   if (!a.empty()) return NeutralReal();
   return TVariant::Double(static_cast<double>(AlgRandom32()) * (1.0 / 4294967296.0));
 }
 
-TVariant Sign(TArgs a) {
+TVariant Sign(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsNumeric()) return NeutralInt();
   if (a[0].IsFloating()) {
     const double x = a[0].AsDouble();
@@ -226,18 +248,21 @@ TVariant Sign(TArgs a) {
 
 // ---- files -----------------------------------------------------------------------------------
 
-bool IsExistingFile(const std::string& path) {
+bool IsExistingFile(const std::string& path)
+{
   std::error_code ec;
   const auto st = std::filesystem::status(path, ec);  // follows links
   return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
-TVariant FileExists(TArgs a) {
+TVariant FileExists(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsString()) return NeutralBool();
   return TVariant(IsExistingFile(a[0].AsString()));
 }
 
-TVariant LoadText(TArgs a) {
+TVariant LoadText(TArgs a)
+{
   if (a.size() != 1 || !a[0].IsString()) return NeutralText();
   const std::string& path = a[0].AsString();
   if (!IsExistingFile(path)) return NeutralText();
@@ -324,7 +349,8 @@ const TTVCBAlgBuiltInConstant kConstants[] = {
     {"neginfinity", static_cast<double>(-std::numeric_limits<float>::infinity())},
 };
 
-const std::shared_ptr<const TTVCBAlgFunctionMap::TTable>& SharedFunctionTable() {
+const std::shared_ptr<const TTVCBAlgFunctionMap::TTable>& SharedFunctionTable()
+{
   static const std::shared_ptr<const TTVCBAlgFunctionMap::TTable> table = [] {
     auto t = std::make_shared<TTVCBAlgFunctionMap::TTable>();
     t->reserve(std::size(kFunctions));
@@ -340,11 +366,13 @@ const std::shared_ptr<const TTVCBAlgFunctionMap::TTable>& SharedFunctionTable() 
 std::span<const TTVCBAlgBuiltInInfo> AlgBuiltInFunctions() { return kFunctions; }
 std::span<const TTVCBAlgBuiltInConstant> AlgBuiltInConstants() { return kConstants; }
 
-void TTVCBAlgExpressionBuiltIns::Register(TTVCBAlgExpression& expression) {
+void TTVCBAlgExpressionBuiltIns::Register(TTVCBAlgExpression& expression)
+{
   // An object without constants of its own shares one prepared table (no allocation).
   static const TTVCBAlgVariableMap shared = [] {
     TTVCBAlgVariableMap m;
-    for (const TTVCBAlgBuiltInConstant& c : kConstants) m.Set(c.Name, TVariant::Double(c.Value));
+    for (const TTVCBAlgBuiltInConstant& c : kConstants)
+      m.Set(c.Name, TVariant::Double(c.Value));
     return m;
   }();
   if (expression.Constants.IsEmpty())
@@ -355,7 +383,8 @@ void TTVCBAlgExpressionBuiltIns::Register(TTVCBAlgExpression& expression) {
   expression.Functions.Adopt(SharedFunctionTable());
 }
 
-void SeedAlgRandom() {
+void SeedAlgRandom()
+{
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   Generator().seed(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }

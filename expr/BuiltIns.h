@@ -29,7 +29,7 @@ std::span<const TTVCBAlgBuiltInInfo> AlgBuiltInFunctions();
 std::span<const TTVCBAlgBuiltInConstant> AlgBuiltInConstants();
 
 class TTVCBAlgExpressionBuiltIns {
- public:
+public:
   // Puts the constants into the expression's Constants and the functions into its Functions
   // (sharing one prebuilt table, so registering costs no per-function allocation).
   static void Register(TTVCBAlgExpression& expression);

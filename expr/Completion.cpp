@@ -9,8 +9,8 @@ namespace {
 
 // Type indices used by the documented signatures. The parameter names and types are
 // documentation only; the evaluator's table decides how a function is called.
-constexpr std::int32_t tiInteger = 0, tiReal = 1, tiBoolean = 2, tiText = 3, tiChar = 4,
-                       tiArray = 5, tiNumber = 11, tiAny = 12;
+constexpr std::int32_t tiInteger = 0, tiReal = 1, tiBoolean = 2, tiText = 3, tiChar = 4, tiArray = 5, tiNumber = 11,
+                       tiAny = 12;
 
 struct TBuiltInDoc {
   const char* Name;
@@ -18,7 +18,8 @@ struct TBuiltInDoc {
   std::vector<TTVCBSynCompletionParam> Params;
 };
 
-const std::vector<TBuiltInDoc>& BuiltInDocs() {
+const std::vector<TBuiltInDoc>& BuiltInDocs()
+{
   static const std::vector<TBuiltInDoc> docs = {
       {"abs", tiNumber, {{"a", tiNumber}}},
       {"alength", tiInteger, {{"tab", tiArray}}},
@@ -72,7 +73,8 @@ const std::vector<TBuiltInDoc>& BuiltInDocs() {
 
 // A word of a table, or the empty text for an index the table does not have.
 template <std::size_t N>
-const std::string& Word(const std::array<std::string, N>& table, std::int64_t index) {
+const std::string& Word(const std::array<std::string, N>& table, std::int64_t index)
+{
   static const std::string none;
   if (index < 0 || index >= static_cast<std::int64_t>(N)) return none;
   return table[static_cast<std::size_t>(index)];
@@ -80,7 +82,8 @@ const std::string& Word(const std::array<std::string, N>& table, std::int64_t in
 
 }  // namespace
 
-TTVCBSynCompletionItem TTVCBSynCompletionItem::NewConstant(std::string name, std::string valueText) {
+TTVCBSynCompletionItem TTVCBSynCompletionItem::NewConstant(std::string name, std::string valueText)
+{
   TTVCBSynCompletionItem item;
   item.Name = std::move(name);
   item.Kind = kkConst;
@@ -88,7 +91,8 @@ TTVCBSynCompletionItem TTVCBSynCompletionItem::NewConstant(std::string name, std
   return item;
 }
 
-TTVCBSynCompletionItem TTVCBSynCompletionItem::NewVariable(std::string name, std::int32_t typeIndex) {
+TTVCBSynCompletionItem TTVCBSynCompletionItem::NewVariable(std::string name, std::int32_t typeIndex)
+{
   TTVCBSynCompletionItem item;
   item.Name = std::move(name);
   item.Kind = kkVar;
@@ -96,8 +100,8 @@ TTVCBSynCompletionItem TTVCBSynCompletionItem::NewVariable(std::string name, std
   return item;
 }
 
-TTVCBSynCompletionItem TTVCBSynCompletionItem::NewParameter(std::string name,
-                                                            std::int32_t typeIndex) {
+TTVCBSynCompletionItem TTVCBSynCompletionItem::NewParameter(std::string name, std::int32_t typeIndex)
+{
   TTVCBSynCompletionItem item;
   item.Name = std::move(name);
   item.Kind = kkParam;
@@ -105,8 +109,9 @@ TTVCBSynCompletionItem TTVCBSynCompletionItem::NewParameter(std::string name,
   return item;
 }
 
-TTVCBSynCompletionItem TTVCBSynCompletionItem::NewRoutine(
-    std::string name, std::int32_t resultType, std::vector<TTVCBSynCompletionParam> params) {
+TTVCBSynCompletionItem TTVCBSynCompletionItem::NewRoutine(std::string name, std::int32_t resultType,
+                                                          std::vector<TTVCBSynCompletionParam> params)
+{
   TTVCBSynCompletionItem item;
   item.Name = std::move(name);
   item.Kind = resultType >= 0 ? kkFunc : kkProc;
@@ -115,7 +120,8 @@ TTVCBSynCompletionItem TTVCBSynCompletionItem::NewRoutine(
   return item;
 }
 
-std::string TTVCBSynCompletionItem::GetHint() const {
+std::string TTVCBSynCompletionItem::GetHint() const
+{
   const std::string bold = "<b>" + Word(AlgKeywordNames, Kind) + "</b> ";
   switch (Kind) {
     case kkProc:
@@ -129,16 +135,15 @@ std::string TTVCBSynCompletionItem::GetHint() const {
       if (Kind == kkFunc) hint += ": " + Word(AlgTypeNames, Type);
       return hint;
     }
-    case kkConst:
-      return bold + "<i>" + Name + "</i> = " + Value;
+    case kkConst: return bold + "<i>" + Name + "</i> = " + Value;
     case kkVar:
-    case kkParam:
-      break;
+    case kkParam: break;
   }
   return bold + "<i>" + Name + "</i>: " + Word(AlgTypeNames, Type);
 }
 
-void TTVCBSynCompletionList::Add(const std::string& name, TTVCBSynCompletionItem item) {
+void TTVCBSynCompletionList::Add(const std::string& name, TTVCBSynCompletionItem item)
+{
   const auto found = FIndex.find(name);
   if (found != FIndex.end()) {
     FItems[found->second].second = std::move(item);
@@ -148,22 +153,24 @@ void TTVCBSynCompletionList::Add(const std::string& name, TTVCBSynCompletionItem
   FItems.emplace_back(name, std::move(item));
 }
 
-void TTVCBSynCompletionList::Clear() {
+void TTVCBSynCompletionList::Clear()
+{
   FItems.clear();
   FIndex.clear();
 }
 
-const TTVCBSynCompletionItem* TTVCBSynCompletionList::Find(std::string_view name) const {
+const TTVCBSynCompletionItem* TTVCBSynCompletionList::Find(std::string_view name) const
+{
   const auto found = FIndex.find(std::string(name));
   return found == FIndex.end() ? nullptr : &FItems[found->second].second;
 }
 
-void TTVCBSynCompletionList::AddBuiltIns() {
+void TTVCBSynCompletionList::AddBuiltIns()
+{
   Clear();
   // The constants' values come from the evaluator's own table, so the hint shows what pi is.
   for (const TTVCBAlgBuiltInConstant& constant : AlgBuiltInConstants())
-    Add(constant.Name, TTVCBSynCompletionItem::NewConstant(constant.Name,
-                                                           FloatToText(constant.Value, 15)));
+    Add(constant.Name, TTVCBSynCompletionItem::NewConstant(constant.Name, FloatToText(constant.Value, 15)));
   for (const TBuiltInDoc& doc : BuiltInDocs())
     Add(doc.Name, TTVCBSynCompletionItem::NewRoutine(doc.Name, doc.Result, doc.Params));
 }

@@ -49,9 +49,7 @@ public:
   std::int64_t Count() const { return static_cast<std::int64_t>(FItems.size()); }
   // The name and item at a position, 0 .. Count()-1.
   const std::string& NameAt(std::int64_t index) const { return FItems.at(Slot(index)).first; }
-  const TTVCBSynCompletionItem& ItemAt(std::int64_t index) const {
-    return FItems.at(Slot(index)).second;
-  }
+  const TTVCBSynCompletionItem& ItemAt(std::int64_t index) const { return FItems.at(Slot(index)).second; }
   // The item of a name, or nullptr.
   const TTVCBSynCompletionItem* Find(std::string_view name) const;
   bool Contains(std::string_view name) const { return Find(name) != nullptr; }

@@ -2,21 +2,23 @@
 
 #include "expr/TextHelpers.h"
 
-void TTVCBAlgErrorReporter::Report(TTVCBAlgErrorKind kind, std::int64_t position,
-                                   const std::string& message) {
+void TTVCBAlgErrorReporter::Report(TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message)
+{
   Kind = kind;
   Position = position;
   Message = message;
   if (OnError) OnError(kind, position, message);
 }
 
-void TTVCBAlgErrorReporter::Clear() {
+void TTVCBAlgErrorReporter::Clear()
+{
   Kind = ekNone;
   Position = -1;
   Expression.clear();
 }
 
-std::string TTVCBAlgErrorReporter::GetMessage() const {
+std::string TTVCBAlgErrorReporter::GetMessage() const
+{
   if (Kind == ekNone || Position < 1) return {};
   if (OnFormat) {
     std::string text;

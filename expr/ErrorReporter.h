@@ -13,11 +13,11 @@
 using TTVCBAlgErrorEvent =
     std::function<void(TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message)>;
 // Replaces the default error text.
-using TTVCBAlgErrorFormatEvent = std::function<void(std::string& text, TTVCBAlgErrorKind kind,
-                                                    std::int64_t position, const std::string& message)>;
+using TTVCBAlgErrorFormatEvent =
+    std::function<void(std::string& text, TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message)>;
 
 class TTVCBAlgErrorReporter {
- public:
+public:
   std::string Expression;           // the expression text, shown under the error
   TTVCBAlgErrorKind Kind = ekNone;  // ekNone when there is no error
   TTVCBAlgErrorEvent OnError;
@@ -37,7 +37,6 @@ class TTVCBAlgErrorReporter {
 // Raised inside the tokenizer, parser and evaluator right after an error has been reported (and
 // caught there); the interpreter raises it with the reporter's text.
 class ETVCBAlgException : public std::runtime_error {
- public:
-  explicit ETVCBAlgException(const std::string& message = "TTVCBAlgExpression Error")
-      : std::runtime_error(message) {}
+public:
+  explicit ETVCBAlgException(const std::string& message = "TTVCBAlgExpression Error") : std::runtime_error(message) {}
 };

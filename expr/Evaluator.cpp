@@ -26,10 +26,7 @@ std::int64_t WrapMul(std::int64_t a, std::int64_t b)
 {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
-std::int64_t WrapNeg(std::int64_t a)
-{
-  return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a));
-}
+std::int64_t WrapNeg(std::int64_t a) { return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a)); }
 // Truncating division; the one overflowing case (smallest value div -1) wraps to itself.
 std::int64_t TruncDiv(std::int64_t a, std::int64_t b)
 {
@@ -71,9 +68,12 @@ bool IntPower(std::int64_t base, std::int64_t exp, std::int64_t& out)
 {
   if (exp < 0) {
     if (base == 0) return false;
-    if (base == 1) out = 1;
-    else if (base == -1) out = (exp % 2 == 0) ? 1 : -1;
-    else out = 0;
+    if (base == 1)
+      out = 1;
+    else if (base == -1)
+      out = (exp % 2 == 0) ? 1 : -1;
+    else
+      out = 0;
     return true;
   }
   std::uint64_t result = 1, b = static_cast<std::uint64_t>(base);
@@ -90,17 +90,16 @@ bool IntPower(std::int64_t base, std::int64_t exp, std::int64_t& out)
 // Text, numbers and truth values each take only their own kind; any number takes any number.
 bool IsAssignable(const TVariant& current, const TVariant& value)
 {
-  return (current.IsBoolean() && value.IsBoolean()) || (current.IsString() && value.IsString()) ||
-         (current.IsNumeric() && value.IsNumeric());
+  return (current.IsBoolean() && value.IsBoolean()) || (current.IsString() && value.IsString())
+         || (current.IsNumeric() && value.IsNumeric());
 }
 
 }  // namespace
 
 // One run over the notation: the value stack, the array accesses in progress and the assignment
 // target. Every kind of token is one step; a step that fails reports at the token's position.
-class TTVCBAlgExpression::TEvaluation
-{
- public:
+class TTVCBAlgExpression::TEvaluation {
+public:
   explicit TEvaluation(TTVCBAlgExpression& expression)
       : Position(expression.Postfix.ItemRef(0).Position), FExpression(expression), FPostfix(expression.Postfix),
         FCount(FPostfix.Size())
@@ -138,7 +137,7 @@ class TTVCBAlgExpression::TEvaluation
     return TakeResult();
   }
 
- private:
+private:
   TTVCBAlgExpression& FExpression;
   TTVCBAlgTokenDeque& FPostfix;
   const std::size_t FCount;
@@ -193,8 +192,7 @@ class TTVCBAlgExpression::TEvaluation
     const TResolved r = FExpression.Resolve(tok.Value.AsString(), false);
     if (!r.Found) Fail(ekUnknownIdentifier);
     FStack.push_back(*r.Value);
-    if (NextIsOpenIndex(i))
-      FArrays.push_back({FStack.back(), {}, FStack.size() - 1, i == 0 && !FTargetKey.empty()});
+    if (NextIsOpenIndex(i)) FArrays.push_back({FStack.back(), {}, FStack.size() - 1, i == 0 && !FTargetKey.empty()});
   }
 
   // Unary plus and minus.
@@ -205,8 +203,10 @@ class TTVCBAlgExpression::TEvaluation
     TVariant& top = FStack.back();
     if (!top.IsNumeric()) Fail(ekInvalidOperation);
     if (kind == atkMinus) {
-      if (top.IsFloating()) top = TVariant::Double(-top.AsDouble());
-      else top = TVariant::Int64(WrapNeg(top.AsInt64()));
+      if (top.IsFloating())
+        top = TVariant::Double(-top.AsDouble());
+      else
+        top = TVariant::Int64(WrapNeg(top.AsInt64()));
     }
   }
 
@@ -409,8 +409,10 @@ class TTVCBAlgExpression::TEvaluation
   void Add(TVariant& l, const TVariant& r)
   {
     if (l.IsNumeric() && r.IsNumeric()) {
-      if (l.IsFloating() || r.IsFloating()) l = TVariant::Double(l.AsDouble() + r.AsDouble());
-      else l = TVariant::Int64(WrapAdd(l.AsInt64(), r.AsInt64()));
+      if (l.IsFloating() || r.IsFloating())
+        l = TVariant::Double(l.AsDouble() + r.AsDouble());
+      else
+        l = TVariant::Int64(WrapAdd(l.AsInt64(), r.AsInt64()));
     } else if (l.IsString() && r.IsString()) {
       l.AppendText(r.AsString());
     } else {

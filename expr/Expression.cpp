@@ -14,7 +14,8 @@ namespace {
 // Linux starts with every floating-point exception masked and double precision in SSE; we only
 // clear stale flags here instead of touching the control word.
 struct TExpressionModuleInit {
-  TExpressionModuleInit() {
+  TExpressionModuleInit()
+  {
     std::feclearexcept(FE_ALL_EXCEPT);
     SeedAlgRandom();
   }
@@ -22,20 +23,24 @@ struct TExpressionModuleInit {
 const TExpressionModuleInit ExpressionModuleInit;
 
 // "_" and 16 lower-case hex digits of the hash.
-void WriteScopeSuffix(char (&buf)[17], std::int64_t hash) {
+void WriteScopeSuffix(char (&buf)[17], std::int64_t hash)
+{
   static constexpr char kHex[] = "0123456789abcdef";
   const auto h = static_cast<std::uint64_t>(hash);
   buf[0] = '_';
-  for (int k = 0; k < 16; ++k) buf[1 + k] = kHex[(h >> (60 - 4 * k)) & 0xF];
+  for (int k = 0; k < 16; ++k)
+    buf[1 + k] = kHex[(h >> (60 - 4 * k)) & 0xF];
 }
 
-void AppendScopeSuffix(std::string& out, std::int64_t hash) {
+void AppendScopeSuffix(std::string& out, std::int64_t hash)
+{
   char buf[17];
   WriteScopeSuffix(buf, hash);
   out.append(buf, sizeof buf);
 }
 
-std::string ScopeSuffix(bool scoped, std::int64_t hash) {
+std::string ScopeSuffix(bool scoped, std::int64_t hash)
+{
   std::string s;
   if (scoped) AppendScopeSuffix(s, hash);
   return s;
@@ -43,63 +48,65 @@ std::string ScopeSuffix(bool scoped, std::int64_t hash) {
 
 }  // namespace
 
-TTVCBAlgExpression::TTVCBAlgExpression(TTVCBAlgFunctionEvent onFunction,
-                                       TTVCBAlgFunctionArityEvent onFunctionArity)
-    : OnFunction(std::move(onFunction)), OnFunctionArity(std::move(onFunctionArity)) {
+TTVCBAlgExpression::TTVCBAlgExpression(TTVCBAlgFunctionEvent onFunction, TTVCBAlgFunctionArityEvent onFunctionArity)
+    : OnFunction(std::move(onFunction)), OnFunctionArity(std::move(onFunctionArity))
+{
   RegisterBuiltIns();
 }
 
-TVariant TTVCBAlgExpression::GetConstant(std::string_view key) {
+TVariant TTVCBAlgExpression::GetConstant(std::string_view key)
+{
   const std::string lower = LowerCaseText(key);
   if (const TVariant* v = std::as_const(Constants).Find(lower)) return *v;  // no private copy
   return Constants.Set(lower, TVariant::Int8(0));
 }
 
-TVariant TTVCBAlgExpression::GetVariable(std::string_view key) {
+TVariant TTVCBAlgExpression::GetVariable(std::string_view key)
+{
   const std::string lower = LowerCaseText(key);
   if (const TVariant* v = std::as_const(Variables).Find(lower)) return *v;
   return Variables.Set(lower, TVariant::Int8(0));
 }
 
-TTVCBAlgFunctionEntry TTVCBAlgExpression::GetFunction(std::string_view name) const {
+TTVCBAlgFunctionEntry TTVCBAlgExpression::GetFunction(std::string_view name) const
+{
   if (const TTVCBAlgFunctionEntry* e = Functions.Find(LowerCaseText(name))) return *e;
   return {};
 }
 
-void TTVCBAlgExpression::SetConstant(std::string_view name, TVariant value) {
-  Constants.Set(name, std::move(value));
-}
+void TTVCBAlgExpression::SetConstant(std::string_view name, TVariant value) { Constants.Set(name, std::move(value)); }
 
-void TTVCBAlgExpression::SetFunction(std::string_view name, TTVCBAlgFunctionEntry entry) {
+void TTVCBAlgExpression::SetFunction(std::string_view name, TTVCBAlgFunctionEntry entry)
+{
   Functions.Set(name, std::move(entry));
 }
 
-void TTVCBAlgExpression::SetVariable(std::string_view name, TVariant value) {
-  Variables.Set(name, std::move(value));
-}
+void TTVCBAlgExpression::SetVariable(std::string_view name, TVariant value) { Variables.Set(name, std::move(value)); }
 
 std::string TTVCBAlgExpression::LocalScopeSuffix() const { return ScopeSuffix(ScopedNames, ScopeHash); }
 
-std::string TTVCBAlgExpression::MainScopeSuffix() const {
-  return ScopeSuffix(ScopedNames, MainScopeHash);
-}
+std::string TTVCBAlgExpression::MainScopeSuffix() const { return ScopeSuffix(ScopedNames, MainScopeHash); }
 
-std::string_view TTVCBAlgExpression::TScopeKeys::Local() const {
+std::string_view TTVCBAlgExpression::TScopeKeys::Local() const
+{
   return Scoped ? std::string_view(Data + NameLength, NameLength + 17) : Bare();
 }
 
-std::string_view TTVCBAlgExpression::TScopeKeys::Main() const {
+std::string_view TTVCBAlgExpression::TScopeKeys::Main() const
+{
   return Scoped ? std::string_view(Data + 2 * NameLength + 17, NameLength + 17) : Bare();
 }
 
-void TTVCBAlgExpression::BuildScopeKeys(std::string_view name, TScopeKeys& keys) const {
+void TTVCBAlgExpression::BuildScopeKeys(std::string_view name, TScopeKeys& keys) const
+{
   const std::size_t need = 3 * name.size() + 34;
   if (need > sizeof keys.Inline) {
     keys.Heap.resize(need);
     keys.Data = keys.Heap.data();
   }
   char* p = keys.Data;
-  for (char c : name) *p++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (char c : name)
+    *p++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   keys.NameLength = name.size();
   keys.Scoped = ScopedNames;
   if (!ScopedNames) return;
@@ -118,8 +125,8 @@ void TTVCBAlgExpression::BuildScopeKeys(std::string_view name, TScopeKeys& keys)
   std::memcpy(p + n, FMainSuffix, 17);
 }
 
-bool TTVCBAlgExpression::FindIn(const TTVCBAlgVariableMap& map, std::string_view name,
-                                std::string& key) const {
+bool TTVCBAlgExpression::FindIn(const TTVCBAlgVariableMap& map, std::string_view name, std::string& key) const
+{
   TScopeKeys keys;
   BuildScopeKeys(name, keys);
   for (const std::string_view k : {keys.Local(), keys.Bare(), keys.Main()}) {
@@ -132,15 +139,18 @@ bool TTVCBAlgExpression::FindIn(const TTVCBAlgVariableMap& map, std::string_view
   return false;
 }
 
-bool TTVCBAlgExpression::FindConstant(std::string_view name, std::string& key) const {
+bool TTVCBAlgExpression::FindConstant(std::string_view name, std::string& key) const
+{
   return FindIn(Constants, name, key);
 }
 
-bool TTVCBAlgExpression::FindVariable(std::string_view name, std::string& key) const {
+bool TTVCBAlgExpression::FindVariable(std::string_view name, std::string& key) const
+{
   return FindIn(Variables, name, key);
 }
 
-TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name, bool wantKey) const {
+TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name, bool wantKey) const
+{
   TResolved r;
   TScopeKeys keys;
   BuildScopeKeys(name, keys);
@@ -162,7 +172,8 @@ TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name,
   return r;
 }
 
-bool TTVCBAlgExpression::FunctionExists(std::string_view name) const {
+bool TTVCBAlgExpression::FunctionExists(std::string_view name) const
+{
   const std::string lower = LowerCaseText(name);
   if (Functions.Contains(lower)) return true;
   if (!OnFunction) return false;
@@ -175,8 +186,8 @@ bool TTVCBAlgExpression::FunctionExists(std::string_view name) const {
   }
 }
 
-void TTVCBAlgExpression::CallFunction(TVariant& result, std::string_view name,
-                                      std::span<const TVariant> args) {
+void TTVCBAlgExpression::CallFunction(TVariant& result, std::string_view name, std::span<const TVariant> args)
+{
   const std::string lower = LowerCaseText(name);
   if (const TTVCBAlgFunctionEntry* e = Functions.Find(lower); e && e->First) {
     result = e->First(args);
@@ -191,7 +202,8 @@ void TTVCBAlgExpression::CallFunction(TVariant& result, std::string_view name,
 
 void TTVCBAlgExpression::RegisterBuiltIns() { TTVCBAlgExpressionBuiltIns::Register(*this); }
 
-void TTVCBAlgExpression::Clear() {
+void TTVCBAlgExpression::Clear()
+{
   Variables.Clear();
   Constants.Clear();
   Functions.Clear();
@@ -199,16 +211,16 @@ void TTVCBAlgExpression::Clear() {
   ErrorReporter.Clear();
 }
 
-TVariant* TTVCBAlgExpression::GetVariableRef(std::string_view key) {
-  return Variables.Find(LowerCaseText(key));
-}
+TVariant* TTVCBAlgExpression::GetVariableRef(std::string_view key) { return Variables.Find(LowerCaseText(key)); }
 
-bool TTVCBAlgExpression::HasError() const {
+bool TTVCBAlgExpression::HasError() const
+{
   if (ErrorReporter.Kind == ekNone || ErrorReporter.Position < 1) return false;
   return ErrorReporter.OnFormat ? !ErrorReporter.GetMessage().empty() : true;
 }
 
-void TTVCBAlgExpression::SetExpression(std::string_view text) {
+void TTVCBAlgExpression::SetExpression(std::string_view text)
+{
   State = 0;
   ErrorReporter.Clear();
   ErrorReporter.Expression = std::string(text);
@@ -218,8 +230,8 @@ void TTVCBAlgExpression::SetExpression(std::string_view text) {
     Postfix.Clear();  // a blank line must not evaluate the previous line's notation
 }
 
-void TTVCBAlgExpression::Fail(TTVCBAlgErrorKind kind, std::int64_t position,
-                              const std::string& message) {
+void TTVCBAlgExpression::Fail(TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message)
+{
   ErrorReporter.Report(kind, position, message);
   throw ETVCBAlgException();
 }

@@ -34,10 +34,9 @@ using TTVCBAlgFunctionEvent =
 using TTVCBAlgFunctionArityEvent = std::function<int(const std::string& name)>;
 
 class TTVCBAlgExpression {
- public:
+public:
   // Empty maps, a new reporter, State 0, hashes 0, ScopedNames off; then RegisterBuiltIns().
-  explicit TTVCBAlgExpression(TTVCBAlgFunctionEvent onFunction = {},
-                              TTVCBAlgFunctionArityEvent onFunctionArity = {});
+  explicit TTVCBAlgExpression(TTVCBAlgFunctionEvent onFunction = {}, TTVCBAlgFunctionArityEvent onFunctionArity = {});
   TTVCBAlgExpression(const TTVCBAlgExpression&) = delete;
   TTVCBAlgExpression& operator=(const TTVCBAlgExpression&) = delete;
 
@@ -104,7 +103,7 @@ class TTVCBAlgExpression {
   std::string LocalScopeSuffix() const;
   std::string MainScopeSuffix() const;
 
- private:
+private:
   // Where a name resolved: the value, whether it is a constant and (when asked for) its key.
   struct TResolved {
     bool Found = false;
@@ -134,8 +133,7 @@ class TTVCBAlgExpression {
   mutable bool FSuffixValid = false;
   mutable char FLocalSuffix[17] = {}, FMainSuffix[17] = {};
 
-  [[noreturn]] void Fail(TTVCBAlgErrorKind kind, std::int64_t position,
-                         const std::string& message = std::string());
+  [[noreturn]] void Fail(TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message = std::string());
 
   // The state and the steps of one Evaluate run (Evaluator.cpp).
   class TEvaluation;

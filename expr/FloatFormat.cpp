@@ -6,25 +6,31 @@
 #include <limits>
 
 const TFormatSettings FixedFormatSettings = {
-    1,   // currency format
-    5,   // negative currency format
-    ',', '.',
-    2,   // currency decimals
-    '-', ':', ',',
+    1,  // currency format
+    5,  // negative currency format
+    ',',
+    '.',
+    2,  // currency decimals
+    '-',
+    ':',
+    ',',
     "$",
     "d/m/y",
     "dd\" \"mmmm\" \"yyyy",
-    "AM", "PM",
-    "hh:nn", "hh:nn:ss",
+    "AM",
+    "PM",
+    "hh:nn",
+    "hh:nn:ss",
     {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
-    {"January", "February", "March", "April", "May", "June", "July", "August", "September",
-     "October", "November", "December"},
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+     "December"},
     {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
     {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
     50,
 };
 
-std::string FloatToText(double value, int precision) {
+std::string FloatToText(double value, int precision)
+{
   if (std::isnan(value)) return "Nan";
   if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
   if (value == 0) return "0";  // also -0
@@ -45,7 +51,8 @@ std::string FloatToText(double value, int precision) {
   for (; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') digits += *p;
   const int exponent = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
 
   const bool tooSmall = std::fabs(value) < 0.00001;
   const bool tooLarge = exponent >= precision;
@@ -83,7 +90,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -96,9 +104,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool TextToFloat(std::string_view text, double& value) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+bool TextToFloat(std::string_view text, double& value)
+{
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
   if (text.empty()) return false;
 
   std::string_view body = text;
@@ -119,25 +130,27 @@ bool TextToFloat(std::string_view text, double& value) {
   // Validate the shape ourselves: strtod would also take hex floats, "infinity" and locale
   // decimal points, none of which belong to this format.
   std::size_t i = 0, intDigits = 0, fracDigits = 0;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++intDigits;
+  while (i < body.size() && body[i] >= '0' && body[i] <= '9')
+    ++i, ++intDigits;
   if (i < body.size() && body[i] == FixedFormatSettings.DecimalSeparator) {
     ++i;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++fracDigits;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9')
+      ++i, ++fracDigits;
   }
   if (intDigits + fracDigits == 0) return false;
   if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
     ++i;
     if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
     std::size_t expDigits = 0;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++expDigits;
+    while (i < body.size() && body[i] >= '0' && body[i] <= '9')
+      ++i, ++expDigits;
     if (expDigits == 0) return false;
   }
   if (i != body.size()) return false;
 
   // from_chars is locale-independent; it takes no "+" sign, so the sign is applied here.
   double d = 0;
-  const auto res = std::from_chars(body.data(), body.data() + body.size(), d,
-                                   std::chars_format::general);
+  const auto res = std::from_chars(body.data(), body.data() + body.size(), d, std::chars_format::general);
   if (res.ptr != body.data() + body.size()) return false;
   if (res.ec == std::errc::result_out_of_range) {
     // Underflow reads as zero; overflow is no real.
@@ -149,8 +162,7 @@ bool TextToFloat(std::string_view text, double& value) {
       // read such a text as the largest double so every written value reads back.
       long double ld = 0;
       const auto wide = std::from_chars(body.data(), body.data() + body.size(), ld);
-      if (wide.ec != std::errc() ||
-          ld > static_cast<long double>(std::numeric_limits<double>::max()) * (1.0L + 1e-14L))
+      if (wide.ec != std::errc() || ld > static_cast<long double>(std::numeric_limits<double>::max()) * (1.0L + 1e-14L))
         return false;
       d = std::numeric_limits<double>::max();
     }

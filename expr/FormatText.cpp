@@ -23,7 +23,8 @@ struct TDecimal {
   int Exponent = 0;
 };
 
-TDecimal ToDecimal(double v) {
+TDecimal ToDecimal(double v)
+{
   TDecimal d;
   d.Negative = std::signbit(v);
   if (v == 0.0) return d;
@@ -39,7 +40,8 @@ TDecimal ToDecimal(double v) {
 
 // Keeps the first `count` digits, rounding half away from zero; count may be 0 or negative
 // (everything is rounded away, possibly up to one unit of the next higher place).
-void RoundTo(TDecimal& d, int count) {
+void RoundTo(TDecimal& d, int count)
+{
   if (count >= static_cast<int>(d.Digits.size())) return;
   if (count < 0) {
     d.Digits.clear();
@@ -49,7 +51,8 @@ void RoundTo(TDecimal& d, int count) {
   d.Digits.resize(static_cast<std::size_t>(count));
   if (up) {
     int i = count - 1;
-    while (i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9') d.Digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && d.Digits[static_cast<std::size_t>(i)] == '9')
+      d.Digits[static_cast<std::size_t>(i--)] = '0';
     if (i >= 0) {
       ++d.Digits[static_cast<std::size_t>(i)];
     } else {
@@ -57,14 +60,17 @@ void RoundTo(TDecimal& d, int count) {
       ++d.Exponent;
     }
   }
-  while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+  while (!d.Digits.empty() && d.Digits.back() == '0')
+    d.Digits.pop_back();
 }
 
-char DigitAt(const TDecimal& d, int i) {
+char DigitAt(const TDecimal& d, int i)
+{
   return i >= 0 && i < static_cast<int>(d.Digits.size()) ? d.Digits[static_cast<std::size_t>(i)] : '0';
 }
 
-std::string Group(const std::string& digits) {
+std::string Group(const std::string& digits)
+{
   std::string out;
   const std::size_t n = digits.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -76,42 +82,49 @@ std::string Group(const std::string& digits) {
 
 // Fixed notation with `decimals` digits after the point; thousands grouped when asked.
 // A value that rounds to zero loses its sign.
-std::string FixedText(double v, int decimals, bool grouped) {
+std::string FixedText(double v, int decimals, bool grouped)
+{
   TDecimal d = ToDecimal(v);
   RoundTo(d, d.Exponent + decimals);
   std::string whole;
-  for (int i = 0; i < d.Exponent; ++i) whole += DigitAt(d, i);
+  for (int i = 0; i < d.Exponent; ++i)
+    whole += DigitAt(d, i);
   if (whole.empty()) whole = "0";
   std::string out = (d.Negative && !d.Digits.empty()) ? "-" : "";
   out += grouped ? Group(whole) : whole;
   if (decimals > 0) {
     out += FixedFormatSettings.DecimalSeparator;
-    for (int k = 0; k < decimals; ++k) out += DigitAt(d, d.Exponent + k);
+    for (int k = 0; k < decimals; ++k)
+      out += DigitAt(d, d.Exponent + k);
   }
   return out;
 }
 
 // Scientific notation with `digits` significant digits and a signed exponent of at least three
 // digits: -1.50E+003.
-std::string ExponentText(double v, int digits) {
+std::string ExponentText(double v, int digits)
+{
   TDecimal d = ToDecimal(v);
   RoundTo(d, digits);
   std::string out = (d.Negative && !d.Digits.empty()) ? "-" : "";
   out += DigitAt(d, 0);
   out += FixedFormatSettings.DecimalSeparator;
-  for (int i = 1; i < digits; ++i) out += DigitAt(d, i);
+  for (int i = 1; i < digits; ++i)
+    out += DigitAt(d, i);
   const int exponent = d.Digits.empty() ? 0 : d.Exponent - 1;
   char buf[16];
   std::snprintf(buf, sizeof buf, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return out + buf;
 }
 
-std::string SpecialText(double v) {
+std::string SpecialText(double v)
+{
   if (std::isnan(v)) return "Nan";
   return v > 0 ? "+Inf" : "-Inf";
 }
 
-std::string HexText(std::uint64_t v) {
+std::string HexText(std::uint64_t v)
+{
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   do {
@@ -122,13 +135,15 @@ std::string HexText(std::uint64_t v) {
 }
 
 // Number of UTF-8 characters (continuation bytes are not counted).
-std::size_t CharCount(std::string_view text) {
+std::size_t CharCount(std::string_view text)
+{
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The first `count` UTF-8 characters of the text.
-std::string_view FirstChars(std::string_view text, std::size_t count) {
+std::string_view FirstChars(std::string_view text, std::size_t count)
+{
   std::size_t seen = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
@@ -140,10 +155,11 @@ std::string_view FirstChars(std::string_view text, std::size_t count) {
 }
 
 class TFormatter {
- public:
+public:
   TFormatter(std::string_view format, std::span<const TFormatArg> args) : FFormat(format), FArgs(args) {}
 
-  std::string Run() {
+  std::string Run()
+  {
     std::string out;
     std::size_t i = 0;
     while (i < FFormat.size()) {
@@ -164,22 +180,26 @@ class TFormatter {
     return out;
   }
 
- private:
-  [[noreturn]] void InvalidSpecifier() const {
+private:
+  [[noreturn]] void InvalidSpecifier() const
+  {
     throw ETVCBConvertError("Invalid format specifier : \"" + std::string(FFormat) + "\"");
   }
-  [[noreturn]] void InvalidArgument() const {
+  [[noreturn]] void InvalidArgument() const
+  {
     throw ETVCBConvertError("Invalid argument index in format \"" + std::string(FFormat) + "\"");
   }
 
-  const TFormatArg& NextArg() {
+  const TFormatArg& NextArg()
+  {
     if (FNext < 0 || FNext >= static_cast<std::int64_t>(FArgs.size())) InvalidArgument();
     return FArgs[static_cast<std::size_t>(FNext++)];
   }
 
   // Digits or "*" at i; nothing when neither is there. A number taken from an argument may be
   // negative.
-  std::optional<std::int64_t> Number(std::size_t& i) {
+  std::optional<std::int64_t> Number(std::size_t& i)
+  {
     if (i < FFormat.size() && FFormat[i] == '*') {
       ++i;
       const TFormatArg& arg = NextArg();
@@ -197,7 +217,8 @@ class TFormatter {
   }
 
   // Parses one specifier after its "%" and returns its text.
-  std::string Specifier(std::size_t& i) {
+  std::string Specifier(std::size_t& i)
+  {
     bool left = false;
     std::optional<std::int64_t> width = Number(i);
     if (width && i < FFormat.size() && FFormat[i] == ':') {
@@ -233,7 +254,8 @@ class TFormatter {
     return text;
   }
 
-  std::string Convert(char type, std::int64_t precision) {
+  std::string Convert(char type, std::int64_t precision)
+  {
     switch (type) {
       case 'd':
       case 'u':
@@ -269,10 +291,8 @@ class TFormatter {
             return ExponentText(v, static_cast<int>(std::clamp<std::int64_t>(precision < 0 ? 15 : precision, 2, 17)));
           case 'g':
             return FloatToText(v, static_cast<int>(std::clamp<std::int64_t>(precision < 0 ? 15 : precision, 2, 15)));
-          case 'f':
-            return FixedText(v, static_cast<int>(precision < 0 ? 2 : precision), false);
-          case 'n':
-            return FixedText(v, static_cast<int>(precision < 0 ? 2 : precision), true);
+          case 'f': return FixedText(v, static_cast<int>(precision < 0 ? 2 : precision), false);
+          case 'n': return FixedText(v, static_cast<int>(precision < 0 ? 2 : precision), true);
           default: {
             const int decimals = static_cast<int>(precision < 0 ? FixedFormatSettings.CurrencyDecimals : precision);
             // Currency format 1 puts the sign after the amount; negative format 5 adds a leading "-".
@@ -292,11 +312,8 @@ class TFormatter {
         if (precision >= 0) text = FirstChars(text, static_cast<std::size_t>(precision));
         return std::string(text);
       }
-      case 'p':
-        NextArg();
-        InvalidArgument();
-      default:
-        InvalidSpecifier();
+      case 'p': NextArg(); InvalidArgument();
+      default: InvalidSpecifier();
     }
   }
 
@@ -307,29 +324,27 @@ class TFormatter {
 
 }  // namespace
 
-std::string FormatText(std::string_view format, std::span<const TFormatArg> args) {
+std::string FormatText(std::string_view format, std::span<const TFormatArg> args)
+{
   return TFormatter(format, args).Run();
 }
 
-TFormatArg FormatArgOf(const TVariant& value) {
+TFormatArg FormatArgOf(const TVariant& value)
+{
   switch (value.Kind()) {
     case TVariantKind::vkInt8:
     case TVariantKind::vkUInt8:
     case TVariantKind::vkInt32:
-    case TVariantKind::vkInt64:
-      return TFormatArg::OfInteger(value.AsInt64());
-    case TVariantKind::vkDouble:
-      return TFormatArg::OfFloat(value.AsDouble());
-    case TVariantKind::vkBoolean:
-      return TFormatArg::OfBoolean(value.AsBoolean());
-    case TVariantKind::vkString:
-      return TFormatArg::OfText(value.AsString());
-    default:
-      return TFormatArg::OfInteger(0);
+    case TVariantKind::vkInt64: return TFormatArg::OfInteger(value.AsInt64());
+    case TVariantKind::vkDouble: return TFormatArg::OfFloat(value.AsDouble());
+    case TVariantKind::vkBoolean: return TFormatArg::OfBoolean(value.AsBoolean());
+    case TVariantKind::vkString: return TFormatArg::OfText(value.AsString());
+    default: return TFormatArg::OfInteger(0);
   }
 }
 
-std::string FormatVariants(std::string_view format, std::span<const TVariant> values) {
+std::string FormatVariants(std::string_view format, std::span<const TVariant> values)
+{
   std::string text;
   text.reserve(format.size());
   for (std::size_t i = 0; i < format.size(); ++i) {
@@ -342,6 +357,7 @@ std::string FormatVariants(std::string_view format, std::span<const TVariant> va
   }
   std::vector<TFormatArg> args;
   args.reserve(values.size());
-  for (const auto& v : values) args.push_back(FormatArgOf(v));
+  for (const auto& v : values)
+    args.push_back(FormatArgOf(v));
   return FormatText(text, args);
 }

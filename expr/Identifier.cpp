@@ -1,6 +1,7 @@
 #include "expr/Identifier.h"
 
-std::string MakeIdentifier(std::string_view text) {
+std::string MakeIdentifier(std::string_view text)
+{
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(out[i]);

@@ -3,7 +3,8 @@
 #include "expr/MemoryXml.h"
 #include "expr/TextHelpers.h"
 
-std::string TTVCBAlgMemoryManager::GetSignature() const {
+std::string TTVCBAlgMemoryManager::GetSignature() const
+{
   std::string signature = Name + "(";
   bool first = true;
   for (const TTVCBAlgMemoryVar* parameter : Parameters) {
@@ -14,12 +15,16 @@ std::string TTVCBAlgMemoryManager::GetSignature() const {
   return signature + ")";
 }
 
-void TTVCBAlgMemoryManager::ResetValues() {
-  for (TTVCBAlgMemoryVar* parameter : Parameters) parameter->Reset();
-  for (TTVCBAlgMemoryVar* variable : Variables) variable->Reset();
+void TTVCBAlgMemoryManager::ResetValues()
+{
+  for (TTVCBAlgMemoryVar* parameter : Parameters)
+    parameter->Reset();
+  for (TTVCBAlgMemoryVar* variable : Variables)
+    variable->Reset();
 }
 
-pugi::xml_node TTVCBAlgMemoryManager::SaveToXML(pugi::xml_node parent) const {
+pugi::xml_node TTVCBAlgMemoryManager::SaveToXML(pugi::xml_node parent) const
+{
   pugi::xml_node manager = parent.append_child("memory-manager");
   try {
     manager.append_attribute("name").set_value(Name.c_str());
@@ -36,7 +41,8 @@ pugi::xml_node TTVCBAlgMemoryManager::SaveToXML(pugi::xml_node parent) const {
   return manager;
 }
 
-void TTVCBAlgMemoryManager::LoadFromXML(const pugi::xml_node& element) {
+void TTVCBAlgMemoryManager::LoadFromXML(const pugi::xml_node& element)
+{
   Name = element.attribute("name").value();
   ReturnKind = mrkNone;
   ReturnExpression.clear();
@@ -51,7 +57,8 @@ void TTVCBAlgMemoryManager::LoadFromXML(const pugi::xml_node& element) {
   Parameters.LoadFromXML("parameter", element);
 }
 
-std::int64_t TTVCBAlgMemoryManager::DeclaredArrayElements(const pugi::xml_node& element) {
+std::int64_t TTVCBAlgMemoryManager::DeclaredArrayElements(const pugi::xml_node& element)
+{
   std::int64_t total = 0;
   for (const char* list : {"variable-list", "const-list", "parameter-list"}) {
     // As the list reader: the first list element of that name, its "data" children.
@@ -62,7 +69,8 @@ std::int64_t TTVCBAlgMemoryManager::DeclaredArrayElements(const pugi::xml_node& 
   return total;
 }
 
-std::int64_t TTVCBAlgMemoryManager::ArrayElementCount() const {
+std::int64_t TTVCBAlgMemoryManager::ArrayElementCount() const
+{
   std::int64_t total = 0;
   for (const TTVCBAlgMemoryVarList* list : {&Parameters, &Variables, &Constants})
     for (const TTVCBAlgMemoryVar* item : *list)
@@ -70,7 +78,8 @@ std::int64_t TTVCBAlgMemoryManager::ArrayElementCount() const {
   return total;
 }
 
-void TTVCBAlgMemoryManager::Assign(const TTVCBAlgMemoryManager& source) {
+void TTVCBAlgMemoryManager::Assign(const TTVCBAlgMemoryManager& source)
+{
   pugi::xml_document scratch;
   const pugi::xml_node element = source.SaveToXML(scratch);
   LoadFromXML(element);

@@ -40,9 +40,7 @@ public:
   void ResetValues();
 
   // The manager's identity while it lives; its variables' scope keys in an expression end in it.
-  std::int64_t GetHashCode() const {
-    return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(this));
-  }
+  std::int64_t GetHashCode() const { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(this)); }
 
   // Appends a "memory-manager" element to `parent` and returns it; a failure leaves nothing
   // behind in `parent`.

@@ -36,7 +36,8 @@ std::string_view MemoryVarKindName(TTVCBAlgMemoryVarKind kind);
 std::optional<TTVCBAlgMemoryVarKind> MemoryVarKindFromName(std::string_view name);
 
 // The five array kinds mvkArrayOfInteger .. mvkArrayOfChar (not mvkArrayPart).
-constexpr bool IsMemoryArrayKind(TTVCBAlgMemoryVarKind kind) {
+constexpr bool IsMemoryArrayKind(TTVCBAlgMemoryVarKind kind)
+{
   return kind >= mvkArrayOfInteger && kind <= mvkArrayOfChar;
 }
 
@@ -50,8 +51,7 @@ inline constexpr std::int64_t MemoryMaxProjectArrayElements = 10'000'000;
 class TTVCBAlgMemoryVar {
 public:
   // Stores the four as given; nothing is validated and no array is made.
-  TTVCBAlgMemoryVar(std::string name, TTVCBAlgMemoryVarKind kind, TVariant value,
-                    TVariant initialValue);
+  TTVCBAlgMemoryVar(std::string name, TTVCBAlgMemoryVarKind kind, TVariant value, TVariant initialValue);
 
   // The declared initial value; for an array kind the scalar every element starts with, for a
   // constant the constant's value.

@@ -5,18 +5,19 @@
 
 #include <stdexcept>
 
-pugi::xml_node FindChildNode(const pugi::xml_node& parent, std::string_view name) {
+pugi::xml_node FindChildNode(const pugi::xml_node& parent, std::string_view name)
+{
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_element && name == child.name()) return child;
   const std::string parentName =
       parent.type() == pugi::node_document ? std::string("#document") : std::string(parent.name());
-  throw std::runtime_error("Cannot find child node \"" + std::string(name) + "\" in parent \"" +
-                           parentName + "\".");
+  throw std::runtime_error("Cannot find child node \"" + std::string(name) + "\" in parent \"" + parentName + "\".");
 }
 
 namespace {
 
-void AppendTextContent(const pugi::xml_node& node, std::string& out) {
+void AppendTextContent(const pugi::xml_node& node, std::string& out)
+{
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
       out += child.value();
@@ -27,18 +28,18 @@ void AppendTextContent(const pugi::xml_node& node, std::string& out) {
 
 }  // namespace
 
-std::string XmlTextContent(const pugi::xml_node& element) {
+std::string XmlTextContent(const pugi::xml_node& element)
+{
   std::string out;
   AppendTextContent(element, out);
   return out;
 }
 
-std::string MemoryValueToText(const TVariant& value) {
+std::string MemoryValueToText(const TVariant& value)
+{
   switch (value.Kind()) {
-    case TVariantKind::vkDouble:
-      return FloatToText(value.AsDouble(), 15);
-    case TVariantKind::vkBoolean:
-      return value.AsBoolean() ? "true" : "false";
+    case TVariantKind::vkDouble: return FloatToText(value.AsDouble(), 15);
+    case TVariantKind::vkBoolean: return value.AsBoolean() ? "true" : "false";
     case TVariantKind::vkString: {
       std::string out = "'";
       for (char c : value.AsString()) {
@@ -48,16 +49,14 @@ std::string MemoryValueToText(const TVariant& value) {
       return out + "'";
     }
     case TVariantKind::vkEmpty:
-    case TVariantKind::vkNull:
-      return {};
-    case TVariantKind::vkArray:
-      throw std::runtime_error("An array cannot be written as a single value.");
-    default:
-      return IntToText(value.AsInt64());
+    case TVariantKind::vkNull: return {};
+    case TVariantKind::vkArray: throw std::runtime_error("An array cannot be written as a single value.");
+    default: return IntToText(value.AsInt64());
   }
 }
 
-std::string MemoryUnquoteText(std::string_view text) {
+std::string MemoryUnquoteText(std::string_view text)
+{
   if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::string(text);
   const std::string_view inner = text.substr(1, text.size() - 2);
   std::string out;
@@ -73,15 +72,15 @@ std::string MemoryUnquoteText(std::string_view text) {
   return out;
 }
 
-bool IsXmlStorableText(std::string_view text, TXmlTextPlace place) {
+bool IsXmlStorableText(std::string_view text, TXmlTextPlace place)
+{
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
     const unsigned char lead = *p;
     if (lead < 0x80) {
       if (lead < 0x20) {
-        const bool kept = lead == '\t' || lead == '\n' ||
-                          (lead == '\r' && place == TXmlTextPlace::xtpAttribute);
+        const bool kept = lead == '\t' || lead == '\n' || (lead == '\r' && place == TXmlTextPlace::xtpAttribute);
         if (!kept) return false;
       }
       ++p;

@@ -31,7 +31,8 @@ public:
 
   T* GetCurrent() const override { return FList->GetItem(FIndex); }
 
-  bool MoveNext() override {
+  bool MoveNext() override
+  {
     if (FIndex + 1 >= FList->Count()) return false;
     ++FIndex;
     return true;
@@ -91,41 +92,48 @@ public:
   TTVObjectList(const TTVObjectList&) = delete;
   TTVObjectList& operator=(const TTVObjectList&) = delete;
 
-  std::unique_ptr<ITVEnumerator<T>> GetEnumerator() const override {
+  std::unique_ptr<ITVEnumerator<T>> GetEnumerator() const override
+  {
     return std::make_unique<TObjectListEnumerator>(*this);
   }
 
-  T* GetItem(std::int64_t index) const override {
+  T* GetItem(std::int64_t index) const override
+  {
     if (index < 0 || index >= Count()) return nullptr;
     return FItems[static_cast<std::size_t>(index)];
   }
 
   // Replaces the reference only; the old item is neither freed nor released.
-  void SetItem(std::int64_t index, T* item) override {
+  void SetItem(std::int64_t index, T* item) override
+  {
     if (index < 0 || index >= Count()) return;
     FItems[static_cast<std::size_t>(index)] = item;
   }
 
   std::int64_t Count() const override { return static_cast<std::int64_t>(FItems.size()); }
 
-  void Add(T* item) override {
+  void Add(T* item) override
+  {
     if (Count() > MaxCount - 1) return;
     FItems.push_back(item);
   }
 
   // Hands an item to an owning list; the item dies here when the list is already full.
-  void Add(std::unique_ptr<T> item) {
+  void Add(std::unique_ptr<T> item)
+  {
     if (Count() > MaxCount - 1) return;
     Add(item.release());
   }
 
-  void Remove(T* item) override {
+  void Remove(T* item) override
+  {
     const std::int64_t index = IndexOf(item);
     if (index < 0) return;
     RemoveAt(index);
   }
 
-  std::int64_t IndexOf(T* probe, const TPredicate& predicate = {}) const override {
+  std::int64_t IndexOf(T* probe, const TPredicate& predicate = {}) const override
+  {
     for (std::size_t i = 0; i < FItems.size(); ++i) {
       const bool hit = predicate ? predicate(FItems[i], probe) : FItems[i] == probe;
       if (hit) return static_cast<std::int64_t>(i);
@@ -133,7 +141,8 @@ public:
     return -1;
   }
 
-  void Clear() override {
+  void Clear() override
+  {
     // Taken out first so that an item's destructor never sees a half-cleared list.
     std::vector<T*> items;
     items.swap(FItems);
@@ -149,14 +158,16 @@ public:
   T* Last() const override { return GetItem(Count() - 1); }
 
   // The item leaves the list without being freed, also when the list owns it.
-  T* PopFirst() override {
+  T* PopFirst() override
+  {
     if (FItems.empty()) return nullptr;
     T* item = FItems.front();
     FItems.erase(FItems.begin());
     return item;
   }
 
-  T* PopLast() override {
+  T* PopLast() override
+  {
     if (FItems.empty()) return nullptr;
     T* item = FItems.back();
     FItems.pop_back();
@@ -165,16 +176,19 @@ public:
 
   // Top-down merge sort. It is deliberately not stable: on a tie the right half's item goes
   // first, and callers see that order, so no library sort may stand in for it.
-  void Sort(const TComparer& comparer) override {
+  void Sort(const TComparer& comparer) override
+  {
     if (!comparer || FItems.size() < 2) return;
     MergeSort(0, Count() - 1, comparer);
   }
 
   // A clone never owns the items: two owners of one object would free it twice.
-  std::unique_ptr<TTVObjectList<T>> Clone() const override {
+  std::unique_ptr<TTVObjectList<T>> Clone() const override
+  {
     auto clone = std::make_unique<TTVObjectList<T>>(false);
     auto walker = GetEnumerator();
-    while (walker->MoveNext()) clone->Add(walker->GetCurrent());
+    while (walker->MoveNext())
+      clone->Add(walker->GetCurrent());
     return clone;
   }
 
@@ -188,7 +202,8 @@ public:
 protected:
   // Takes the item at a valid index out of the list, freeing it when the list owns it and
   // holds it nowhere else (a second reference must not be left dangling).
-  void RemoveAt(std::int64_t index) {
+  void RemoveAt(std::int64_t index)
+  {
     T* item = FItems[static_cast<std::size_t>(index)];
     FItems.erase(FItems.begin() + index);
     if (FOwnsObjects && IndexOf(item) < 0) FreeItem(item);
@@ -200,7 +215,8 @@ protected:
   bool FOwnsObjects;
 
 private:
-  void MergeSort(std::int64_t lo, std::int64_t hi, const TComparer& comparer) {
+  void MergeSort(std::int64_t lo, std::int64_t hi, const TComparer& comparer)
+  {
     if (lo >= hi) return;
     const std::int64_t mid = (lo + hi) / 2;
     MergeSort(lo, mid, comparer);
@@ -216,8 +232,10 @@ private:
       else
         merged.push_back(FItems[right++]);
     }
-    while (left <= mid) merged.push_back(FItems[left++]);
-    while (right <= hi) merged.push_back(FItems[right++]);
+    while (left <= mid)
+      merged.push_back(FItems[left++]);
+    while (right <= hi)
+      merged.push_back(FItems[right++]);
     std::copy(merged.begin(), merged.end(), FItems.begin() + lo);
   }
 };

@@ -4,46 +4,41 @@
 
 #include "expr/Expression.h"
 
-std::uint16_t GetPrecedence(const TTVCBAlgToken& token) {
+std::uint16_t GetPrecedence(const TTVCBAlgToken& token)
+{
   switch (token.Kind) {
-    case atkFunction:
-      return 10;
+    case atkFunction: return 10;
     case atkPlus:
     case atkMinus:
     case atkPower:
-    case atkNot:
-      return 9;
+    case atkNot: return 9;
     case atkMultiply:
     case atkIDivide:
     case atkRDivide:
     case atkShiftLeft:
     case atkShiftRight:
     case atkAnd:
-    case atkModulo:
-      return 8;
+    case atkModulo: return 8;
     case atkAdd:
     case atkSubstract:
     case atkOr:
-    case atkXor:
-      return 7;
+    case atkXor: return 7;
     case atkArrayOpenElement:
-    case atkArrayCloseElement:
-      return 6;
+    case atkArrayCloseElement: return 6;
     case atkEqual:
     case atkNotEqual:
     case atkLess:
     case atkLessEqual:
     case atkGreater:
-    case atkGreaterEqual:
-      return 5;
-    default:
-      return 0;
+    case atkGreaterEqual: return 5;
+    default: return 0;
   }
 }
 
 namespace {
 
-bool IsOperator(TTVCBAlgTokenKind k) {
+bool IsOperator(TTVCBAlgTokenKind k)
+{
   switch (k) {
     case atkBracketOpen:
     case atkBracketClose:
@@ -56,16 +51,12 @@ bool IsOperator(TTVCBAlgTokenKind k) {
     case atkChar:
     case atkVariable:
     case atkComma:
-    case atkFunction:
-      return false;
-    default:
-      return true;
+    case atkFunction: return false;
+    default: return true;
   }
 }
 
-bool IsRightAssociative(TTVCBAlgTokenKind k) {
-  return k == atkPlus || k == atkMinus || k == atkPower || k == atkNot;
-}
+bool IsRightAssociative(TTVCBAlgTokenKind k) { return k == atkPlus || k == atkMinus || k == atkPower || k == atkNot; }
 
 // One open bracket while parsing: a call's arguments are counted so the evaluator can reject a
 // call with the wrong number of them.
@@ -78,7 +69,8 @@ struct TBracketFrame {
 
 }  // namespace
 
-void TTVCBAlgExpression::Parse(TTVCBAlgTokenDeque tokens) {
+void TTVCBAlgExpression::Parse(TTVCBAlgTokenDeque tokens)
+{
   Postfix.Clear();
   if (HasError() || tokens.IsEmpty()) return;
 
@@ -86,7 +78,8 @@ void TTVCBAlgExpression::Parse(TTVCBAlgTokenDeque tokens) {
   std::vector<TBracketFrame> frames;
   Postfix.Reserve(tokens.Size());
   std::int64_t lastPosition = 1;
-  for (const TTVCBAlgToken& t : tokens) lastPosition = t.Position;
+  for (const TTVCBAlgToken& t : tokens)
+    lastPosition = t.Position;
   if (lastPosition < 1) lastPosition = 1;
 
   // An error is reported at the token after the one being handled; without one, at the last

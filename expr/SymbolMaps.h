@@ -21,7 +21,7 @@
 // written (so every object can start from the one table of built-in constants). A pointer
 // returned by Find() or ValueAt() stays valid until the next insertion or removal.
 class TTVCBAlgVariableMap {
- public:
+public:
   // The non-const Find and ValueAt make the storage private first (copy-on-write).
   TVariant* Find(std::string_view key);
   const TVariant* Find(std::string_view key) const;
@@ -35,18 +35,21 @@ class TTVCBAlgVariableMap {
   bool IsEmpty() const { return Size() == 0; }
 
   // Entries in insertion order (the language does not rely on any order).
-  std::string_view KeyAt(std::size_t i) const {
+  std::string_view KeyAt(std::size_t i) const
+  {
     const TEntry& e = FData->Entries[i];
     return std::string_view(FData->Keys).substr(e.KeyOffset, e.KeyLength);
   }
   const TVariant& ValueAt(std::size_t i) const { return FData->Entries[i].Value; }
   TVariant& ValueAt(std::size_t i) { return Mutable().Entries[i].Value; }
   template <typename F>
-  void ForEach(F&& f) const {
-    for (std::size_t i = 0; i < Size(); ++i) f(KeyAt(i), ValueAt(i));
+  void ForEach(F&& f) const
+  {
+    for (std::size_t i = 0; i < Size(); ++i)
+      f(KeyAt(i), ValueAt(i));
   }
 
- private:
+private:
   struct TEntry {
     std::uint32_t KeyOffset = 0;
     std::uint32_t KeyLength = 0;
@@ -54,7 +57,7 @@ class TTVCBAlgVariableMap {
     TVariant Value;
   };
   struct TData {
-    std::string Keys;                  // every key's bytes, back to back
+    std::string Keys;  // every key's bytes, back to back
     std::vector<TEntry> Entries;
     std::vector<std::uint32_t> Slots;  // power-of-two table of entry index + 1; 0 is free
   };
@@ -82,7 +85,7 @@ using TTVCBAlgFunctionEntry = TTVParameter<TTVCBAlgFunction, std::int32_t>;
 // Functions by lower-case name. The table is shared copy-on-write, so every expression object
 // can start from the one built-in table without copying it.
 class TTVCBAlgFunctionMap {
- public:
+public:
   using TItem = std::pair<std::string, TTVCBAlgFunctionEntry>;
   using TTable = std::vector<TItem>;  // sorted by name
 
@@ -100,6 +103,6 @@ class TTVCBAlgFunctionMap {
   TTable::const_iterator begin() const;
   TTable::const_iterator end() const;
 
- private:
+private:
   std::shared_ptr<const TTable> FTable;
 };

@@ -10,21 +10,24 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& path, const char* why) {
+[[noreturn]] void Refuse(const std::string& path, const char* why)
+{
   throw std::runtime_error("File \"" + path + "\" " + why);
 }
 
 // Closes the descriptor on every way out.
 struct TFileDescriptor {
   int Fd = -1;
-  ~TFileDescriptor() {
+  ~TFileDescriptor()
+  {
     if (Fd >= 0) ::close(Fd);
   }
 };
 
 }  // namespace
 
-std::string ReadRegularFile(const std::string& path, std::int64_t maxBytes) {
+std::string ReadRegularFile(const std::string& path, std::int64_t maxBytes)
+{
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) Refuse(path, "cannot be opened.");
   if (!S_ISREG(info.st_mode)) Refuse(path, "is not a regular file.");
@@ -44,8 +47,8 @@ std::string ReadRegularFile(const std::string& path, std::int64_t maxBytes) {
     // One byte more than the limit allows tells a file that grew past it while being read.
     if (used == data.size()) {
       if (static_cast<std::int64_t>(used) > maxBytes) Refuse(path, "is too large to be read.");
-      data.resize(std::min<std::size_t>(static_cast<std::size_t>(maxBytes) + 1,
-                                        used + std::max<std::size_t>(used / 2, 4096)));
+      data.resize(
+          std::min<std::size_t>(static_cast<std::size_t>(maxBytes) + 1, used + std::max<std::size_t>(used / 2, 4096)));
     }
     const ssize_t n = ::read(file.Fd, data.data() + used, data.size() - used);
     if (n < 0) {

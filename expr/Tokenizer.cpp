@@ -9,21 +9,18 @@
 
 namespace {
 
-bool IsDigit(char c)
-{
-  return c >= '0' && c <= '9';
-}
-bool IsLetter(char c)
-{
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 int DigitIn(char c, unsigned base)
 {
   int d = 99;
-  if (c >= '0' && c <= '9') d = c - '0';
-  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    d = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    d = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    d = c - 'A' + 10;
   return d < static_cast<int>(base) ? d : -1;
 }
 
@@ -39,10 +36,8 @@ bool EndsOperand(TTVCBAlgTokenKind k)
     case atkString:
     case atkChar:
     case atkVariable:
-    case atkFunction:
-      return true;
-    default:
-      return false;
+    case atkFunction: return true;
+    default: return false;
   }
 }
 
@@ -52,7 +47,7 @@ struct TKeyword {
 };
 
 constexpr TKeyword kKeywords[] = {
-    {"div", atkIDivide}, {"not", atkNot}, {"and", atkAnd},       {"or", atkOr},
+    {"div", atkIDivide}, {"not", atkNot},       {"and", atkAnd},        {"or", atkOr},
     {"xor", atkXor},     {"shl", atkShiftLeft}, {"shr", atkShiftRight}, {"mod", atkModulo},
 };
 
@@ -67,9 +62,8 @@ struct TScanError {
 // One run over a line: the read position, the assignments seen and the kind of the token before.
 // Each scanner reads one token that starts at the read position and moves past it. Local to this
 // file, so that the compiler folds the scanners into the loop and keeps the position in a register.
-class TTokenScanner
-{
- public:
+class TTokenScanner {
+public:
   explicit TTokenScanner(std::string_view text) : FText(text), FSize(text.size()) {}
 
   // Appends the tokens of the whole text; a scanner that fails throws TScanError.
@@ -98,9 +92,12 @@ class TTokenScanner
         case '%':
         case '&': ScanBasedInteger(tok); break;
         default:
-          if (IsDigit(c)) ScanDecimalNumber(tok);
-          else if (IsLetter(c)) ScanWord(tok);
-          else Fail(ekUnknownIdentifier, tok.Position);  // starts no token
+          if (IsDigit(c))
+            ScanDecimalNumber(tok);
+          else if (IsLetter(c))
+            ScanWord(tok);
+          else
+            Fail(ekUnknownIdentifier, tok.Position);  // starts no token
       }
       FLast = tok.Kind;
       FHaveLast = true;
@@ -108,7 +105,7 @@ class TTokenScanner
     }
   }
 
- private:
+private:
   const std::string_view FText;
   const std::size_t FSize;
   std::size_t FPos = 0;  // 0-based; positions reported are FPos + 1
@@ -123,7 +120,8 @@ class TTokenScanner
   // Skips blanks; false at the end of the text.
   bool SkipBlanks()
   {
-    while (FPos < FSize && IsWhiteSpaceChar(FText[FPos])) ++FPos;
+    while (FPos < FSize && IsWhiteSpaceChar(FText[FPos]))
+      ++FPos;
     return FPos < FSize;
   }
 
@@ -140,19 +138,28 @@ class TTokenScanner
     std::size_t length = 1;
     switch (FText[FPos]) {
       case '*':
-        if (next == '*') tok.Kind = atkPower, length = 2;
-        else tok.Kind = atkMultiply;
+        if (next == '*')
+          tok.Kind = atkPower, length = 2;
+        else
+          tok.Kind = atkMultiply;
         break;
       case '<':
-        if (next == '<') tok.Kind = atkShiftLeft, length = 2;
-        else if (next == '=') tok.Kind = atkLessEqual, length = 2;
-        else if (next == '>') tok.Kind = atkNotEqual, length = 2;
-        else tok.Kind = atkLess;
+        if (next == '<')
+          tok.Kind = atkShiftLeft, length = 2;
+        else if (next == '=')
+          tok.Kind = atkLessEqual, length = 2;
+        else if (next == '>')
+          tok.Kind = atkNotEqual, length = 2;
+        else
+          tok.Kind = atkLess;
         break;
       default:  // '>'
-        if (next == '=') tok.Kind = atkGreaterEqual, length = 2;
-        else if (next == '>') tok.Kind = atkShiftRight, length = 2;
-        else tok.Kind = atkGreater;
+        if (next == '=')
+          tok.Kind = atkGreaterEqual, length = 2;
+        else if (next == '>')
+          tok.Kind = atkShiftRight, length = 2;
+        else
+          tok.Kind = atkGreater;
     }
     FPos += length;
   }
@@ -171,9 +178,12 @@ class TTokenScanner
       if (FText[FPos] == '-') minus = !minus;
       ++FPos;
       std::size_t j = FPos;
-      while (j < FSize && IsWhiteSpaceChar(FText[j])) ++j;
-      if (j < FSize && (FText[j] == '+' || FText[j] == '-')) FPos = j;
-      else break;
+      while (j < FSize && IsWhiteSpaceChar(FText[j]))
+        ++j;
+      if (j < FSize && (FText[j] == '+' || FText[j] == '-'))
+        FPos = j;
+      else
+        break;
     }
     tok.Kind = minus ? atkMinus : atkPlus;
   }
@@ -225,18 +235,21 @@ class TTokenScanner
   void ScanDecimalNumber(TTVCBAlgToken& tok)
   {
     std::size_t j = FPos;
-    while (IsDigit(At(j))) ++j;
+    while (IsDigit(At(j)))
+      ++j;
     bool hasPoint = false;
     if (At(j) == '.') {
       hasPoint = true;
       ++j;
       if (At(j) == '.') Fail(ekInvalidNumber, static_cast<std::int64_t>(j) + 1);
-      while (IsDigit(At(j))) ++j;
+      while (IsDigit(At(j)))
+        ++j;
     }
     if (At(j) == 'e' || At(j) == 'E') {
       ++j;
       if (At(j) == '+' || At(j) == '-') ++j;
-      while (IsDigit(At(j))) ++j;
+      while (IsDigit(At(j)))
+        ++j;
     }
     const std::string_view literal = FText.substr(FPos, j - FPos);
     double d = 0;
@@ -261,7 +274,8 @@ class TTokenScanner
   void ScanWord(TTVCBAlgToken& tok)
   {
     std::size_t j = FPos;
-    while (j < FSize && (IsLetter(FText[j]) || IsDigit(FText[j]))) ++j;
+    while (j < FSize && (IsLetter(FText[j]) || IsDigit(FText[j])))
+      ++j;
     std::string name = LowerCaseText(FText.substr(FPos, j - FPos));
     FPos = j;
     for (const TKeyword& k : kKeywords)

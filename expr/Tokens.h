@@ -10,40 +10,40 @@
 #include "expr/Variant.h"
 
 enum TTVCBAlgTokenKind : std::int32_t {
-  atkBracketOpen = 0,        // (
-  atkBracketClose = 1,       // )
-  atkAdd = 2,                // binary +
-  atkSubstract = 3,          // binary -
-  atkPlus = 4,               // unary +
-  atkMinus = 5,              // unary -
-  atkMultiply = 6,           // *
-  atkIDivide = 7,            // div
-  atkRDivide = 8,            // /
-  atkPower = 9,              // **
-  atkInteger = 10,           // integer literal
-  atkReal = 11,              // real literal
-  atkBoolean = 12,           // true, false
-  atkString = 13,            // quoted literal of two or more bytes
-  atkChar = 14,              // quoted literal of zero or one byte
-  atkVariable = 15,          // name not followed by (
-  atkComma = 16,             // ,
-  atkFunction = 17,          // name followed by (
-  atkShiftLeft = 18,         // shl, <<
-  atkShiftRight = 19,        // shr, >>
+  atkBracketOpen = 0,   // (
+  atkBracketClose = 1,  // )
+  atkAdd = 2,           // binary +
+  atkSubstract = 3,     // binary -
+  atkPlus = 4,          // unary +
+  atkMinus = 5,         // unary -
+  atkMultiply = 6,      // *
+  atkIDivide = 7,       // div
+  atkRDivide = 8,       // /
+  atkPower = 9,         // **
+  atkInteger = 10,      // integer literal
+  atkReal = 11,         // real literal
+  atkBoolean = 12,      // true, false
+  atkString = 13,       // quoted literal of two or more bytes
+  atkChar = 14,         // quoted literal of zero or one byte
+  atkVariable = 15,     // name not followed by (
+  atkComma = 16,        // ,
+  atkFunction = 17,     // name followed by (
+  atkShiftLeft = 18,    // shl, <<
+  atkShiftRight = 19,   // shr, >>
   atkAnd = 20,
   atkOr = 21,
   atkXor = 22,
-  atkAssignment = 23,        // :=
-  atkEqual = 24,             // =
-  atkNotEqual = 25,          // <>
-  atkLess = 26,              // <
-  atkLessEqual = 27,         // <=
-  atkGreater = 28,           // >
-  atkGreaterEqual = 29,      // >=
+  atkAssignment = 23,    // :=
+  atkEqual = 24,         // =
+  atkNotEqual = 25,      // <>
+  atkLess = 26,          // <
+  atkLessEqual = 27,     // <=
+  atkGreater = 28,       // >
+  atkGreaterEqual = 29,  // >=
   atkNot = 30,
-  atkModulo = 31,            // mod
-  atkArrayOpenElement = 32,  // [
-  atkArrayCloseElement = 33, // ]
+  atkModulo = 31,             // mod
+  atkArrayOpenElement = 32,   // [
+  atkArrayCloseElement = 33,  // ]
 };
 
 inline constexpr int AlgTokenKindCount = 34;
@@ -68,13 +68,14 @@ struct TTVCBAlgToken {
 // An ordered list of tokens with cheap removal at the front. Indices are relative to the
 // current front.
 class TTVCBAlgTokenDeque {
- public:
+public:
   void Append(TTVCBAlgToken token) { FItems.push_back(std::move(token)); }
   // A copy of the token at index; throws std::out_of_range outside 0 .. Size()-1.
   TTVCBAlgToken Get(std::size_t index) const;
   // Removes and returns the token at index 0; throws std::out_of_range when empty.
   TTVCBAlgToken PopFront();
-  void Clear() {
+  void Clear()
+  {
     FItems.clear();
     FHead = 0;
   }
@@ -89,13 +90,13 @@ class TTVCBAlgTokenDeque {
   const_iterator begin() const { return FItems.begin() + static_cast<std::ptrdiff_t>(FHead); }
   const_iterator end() const { return FItems.end(); }
 
- private:
+private:
   std::vector<TTVCBAlgToken> FItems;
   std::size_t FHead = 0;
 };
 
 class TTVCBAlgTokenStack {
- public:
+public:
   void Push(TTVCBAlgToken token) { FItems.push_back(std::move(token)); }
   // Removes and returns the top token; throws std::out_of_range when empty.
   TTVCBAlgToken Pop();
@@ -105,6 +106,6 @@ class TTVCBAlgTokenStack {
   bool IsEmpty() const { return FItems.empty(); }
   std::size_t Size() const { return FItems.size(); }
 
- private:
+private:
   std::vector<TTVCBAlgToken> FItems;
 };

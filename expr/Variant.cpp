@@ -8,15 +8,16 @@
 
 namespace {
 
-const std::string& EmptyText() {
+const std::string& EmptyText()
+{
   static const std::string empty;
   return empty;
 }
 
-[[noreturn]] void CastError(const TVariant& v, const char* target) {
-  throw EVariantError(TVariantErrorKind::vekTypeCast,
-                      std::string("Could not convert variant of type (") + v.KindName() +
-                          ") into type (" + target + ")");
+[[noreturn]] void CastError(const TVariant& v, const char* target)
+{
+  throw EVariantError(TVariantErrorKind::vekTypeCast, std::string("Could not convert variant of type (") + v.KindName()
+                                                          + ") into type (" + target + ")");
 }
 
 // 2^63 as a double: the first value that no longer fits in Int64.
@@ -24,17 +25,20 @@ constexpr double TwoPow63 = 9223372036854775808.0;
 
 }  // namespace
 
-TVariant::TVariant(std::string v) : FKind(TVariantKind::vkString), FInt(0) {
+TVariant::TVariant(std::string v) : FKind(TVariantKind::vkString), FInt(0)
+{
   if (!v.empty()) FRef = std::make_shared<std::string>(std::move(v));
 }
 
-TVariant TVariant::Null() noexcept {
+TVariant TVariant::Null() noexcept
+{
   TVariant v;
   v.FKind = TVariantKind::vkNull;
   return v;
 }
 
-TVariant TVariant::NewArray(std::span<const TVariantBound> bounds, const TVariant& fill) {
+TVariant TVariant::NewArray(std::span<const TVariantBound> bounds, const TVariant& fill)
+{
   if (bounds.empty() || bounds.size() > static_cast<std::size_t>(MaxDimensions))
     throw EVariantError(TVariantErrorKind::vekRange, "Invalid array dimension count");
   std::size_t total = 1;
@@ -54,26 +58,27 @@ TVariant TVariant::NewArray(std::span<const TVariantBound> bounds, const TVarian
   return v;
 }
 
-TVariant TVariant::NewArray(int dimensions, std::int64_t size, const TVariant& fill) {
+TVariant TVariant::NewArray(int dimensions, std::int64_t size, const TVariant& fill)
+{
   if (dimensions < 1 || dimensions > MaxDimensions)
     throw EVariantError(TVariantErrorKind::vekRange, "Invalid array dimension count");
   std::vector<TVariantBound> bounds(static_cast<std::size_t>(dimensions), TVariantBound{0, size - 1});
   return NewArray(bounds, fill);
 }
 
-bool TVariant::IsInteger() const noexcept {
+bool TVariant::IsInteger() const noexcept
+{
   switch (FKind) {
     case TVariantKind::vkInt8:
     case TVariantKind::vkUInt8:
     case TVariantKind::vkInt32:
-    case TVariantKind::vkInt64:
-      return true;
-    default:
-      return false;
+    case TVariantKind::vkInt64: return true;
+    default: return false;
   }
 }
 
-const char* TVariant::KindName(TVariantKind kind) noexcept {
+const char* TVariant::KindName(TVariantKind kind) noexcept
+{
   switch (kind) {
     case TVariantKind::vkEmpty: return "empty";
     case TVariantKind::vkNull: return "null";
@@ -91,33 +96,37 @@ const char* TVariant::KindName(TVariantKind kind) noexcept {
 
 const char* TVariant::KindName() const noexcept { return KindName(FKind); }
 
-std::int64_t TVariant::AsInt64() const {
+std::int64_t TVariant::AsInt64() const
+{
   if (IsInteger()) return FInt;
   if (IsBoolean()) return FBool ? -1 : 0;
   CastError(*this, "int64");
 }
 
-double TVariant::AsDouble() const {
+double TVariant::AsDouble() const
+{
   if (IsFloating()) return FDouble;
   if (IsInteger()) return static_cast<double>(FInt);
   if (IsBoolean()) return FBool ? -1.0 : 0.0;
   CastError(*this, "double");
 }
 
-bool TVariant::AsBoolean() const {
+bool TVariant::AsBoolean() const
+{
   if (IsBoolean()) return FBool;
   CastError(*this, "bool");
 }
 
-const std::string& TVariant::AsString() const {
+const std::string& TVariant::AsString() const
+{
   if (!IsString()) CastError(*this, "string");
   return FRef ? *static_cast<const std::string*>(FRef.get()) : EmptyText();
 }
 
-std::int64_t TVariant::ToInt64() const {
+std::int64_t TVariant::ToInt64() const
+{
   switch (FKind) {
-    case TVariantKind::vkEmpty:
-      return 0;
+    case TVariantKind::vkEmpty: return 0;
     case TVariantKind::vkDouble: {
       const double r = std::nearbyint(FDouble);  // default rounding mode: half to even
       if (!std::isfinite(r) || r >= TwoPow63 || r < -TwoPow63)
@@ -136,7 +145,8 @@ std::int64_t TVariant::ToInt64() const {
   }
 }
 
-double TVariant::ToDouble() const {
+double TVariant::ToDouble() const
+{
   if (IsNumeric()) return AsDouble();
   if (IsEmpty()) return 0.0;
   if (IsString()) {
@@ -147,7 +157,8 @@ double TVariant::ToDouble() const {
   CastError(*this, "double");
 }
 
-bool TVariant::ToBoolean() const {
+bool TVariant::ToBoolean() const
+{
   if (IsBoolean()) return FBool;
   if (IsInteger()) return FInt != 0;
   if (IsFloating()) return FDouble != 0.0;
@@ -162,7 +173,8 @@ bool TVariant::ToBoolean() const {
   CastError(*this, "bool");
 }
 
-std::string TVariant::ToText() const {
+std::string TVariant::ToText() const
+{
   if (IsInteger()) return IntToText(FInt);
   if (IsFloating()) return FloatToText(FDouble);
   if (IsBoolean()) return FBool ? "true" : "false";
@@ -171,7 +183,8 @@ std::string TVariant::ToText() const {
   CastError(*this, "string");
 }
 
-void TVariant::AppendText(std::string_view text) {
+void TVariant::AppendText(std::string_view text)
+{
   if (!IsString()) CastError(*this, "string");
   if (text.empty()) return;
   if (!FRef) {
@@ -190,28 +203,33 @@ void TVariant::AppendText(std::string_view text) {
 
 // ---- arrays ---------------------------------------------------------------------------------
 
-const TVariantArray* TVariant::ArrayPtr() const noexcept {
+const TVariantArray* TVariant::ArrayPtr() const noexcept
+{
   return IsArray() ? static_cast<const TVariantArray*>(FRef.get()) : nullptr;
 }
 
-TVariantArray& TVariant::MutableArray() {
+TVariantArray& TVariant::MutableArray()
+{
   if (FRef.use_count() > 1)  // shared with another value: take a private copy first
     FRef = std::make_shared<TVariantArray>(*static_cast<const TVariantArray*>(FRef.get()));
   return *static_cast<TVariantArray*>(FRef.get());
 }
 
-int TVariant::DimCount() const noexcept {
+int TVariant::DimCount() const noexcept
+{
   const TVariantArray* a = ArrayPtr();
   return a ? static_cast<int>(a->Bounds.size()) : 0;
 }
 
-TVariantBound TVariant::Bounds(int dim) const noexcept {
+TVariantBound TVariant::Bounds(int dim) const noexcept
+{
   const TVariantArray* a = ArrayPtr();
   if (!a || dim < 0 || dim >= static_cast<int>(a->Bounds.size())) return {};
   return a->Bounds[static_cast<std::size_t>(dim)];
 }
 
-std::size_t TVariant::ElementCount() const noexcept {
+std::size_t TVariant::ElementCount() const noexcept
+{
   const TVariantArray* a = ArrayPtr();
   return a ? a->Elements.size() : 0;
 }
@@ -219,7 +237,8 @@ std::size_t TVariant::ElementCount() const noexcept {
 namespace {
 
 // Row-major flat offset of the indices, or npos when they address no element.
-std::size_t FlatOffset(const TVariantArray& a, std::span<const std::int64_t> indices) {
+std::size_t FlatOffset(const TVariantArray& a, std::span<const std::int64_t> indices)
+{
   if (indices.size() != a.Bounds.size()) return std::string::npos;
   std::size_t offset = 0;
   for (std::size_t d = 0; d < indices.size(); ++d) {
@@ -232,14 +251,16 @@ std::size_t FlatOffset(const TVariantArray& a, std::span<const std::int64_t> ind
 
 }  // namespace
 
-const TVariant* TVariant::ElementAt(std::span<const std::int64_t> indices) const noexcept {
+const TVariant* TVariant::ElementAt(std::span<const std::int64_t> indices) const noexcept
+{
   const TVariantArray* a = ArrayPtr();
   if (!a) return nullptr;
   const std::size_t at = FlatOffset(*a, indices);
   return at == std::string::npos ? nullptr : &a->Elements[at];
 }
 
-TVariant* TVariant::MutableElementAt(std::span<const std::int64_t> indices) {
+TVariant* TVariant::MutableElementAt(std::span<const std::int64_t> indices)
+{
   if (!IsArray()) return nullptr;
   // Check before detaching so a failed lookup never copies the array.
   const std::size_t at = FlatOffset(*ArrayPtr(), indices);
@@ -247,26 +268,29 @@ TVariant* TVariant::MutableElementAt(std::span<const std::int64_t> indices) {
   return &MutableArray().Elements[at];
 }
 
-bool TVariant::SetElement(std::span<const std::int64_t> indices, TVariant value) {
+bool TVariant::SetElement(std::span<const std::int64_t> indices, TVariant value)
+{
   TVariant* e = MutableElementAt(indices);
   if (!e) return false;
   *e = std::move(value);
   return true;
 }
 
-const TVariant& TVariant::FlatElement(std::size_t i) const {
+const TVariant& TVariant::FlatElement(std::size_t i) const
+{
   const TVariantArray* a = ArrayPtr();
   if (!a || i >= a->Elements.size()) throw std::out_of_range("TVariant::FlatElement");
   return a->Elements[i];
 }
 
-TVariant& TVariant::MutableFlatElement(std::size_t i) {
-  if (!IsArray() || i >= ArrayPtr()->Elements.size())
-    throw std::out_of_range("TVariant::MutableFlatElement");
+TVariant& TVariant::MutableFlatElement(std::size_t i)
+{
+  if (!IsArray() || i >= ArrayPtr()->Elements.size()) throw std::out_of_range("TVariant::MutableFlatElement");
   return MutableArray().Elements[i];
 }
 
-std::vector<std::int64_t> TVariant::FlatIndices(std::size_t i) const {
+std::vector<std::int64_t> TVariant::FlatIndices(std::size_t i) const
+{
   const TVariantArray* a = ArrayPtr();
   if (!a) return {};
   std::vector<std::int64_t> out(a->Bounds.size());
@@ -278,29 +302,26 @@ std::vector<std::int64_t> TVariant::FlatIndices(std::size_t i) const {
   return out;
 }
 
-bool TVariant::SharesArrayWith(const TVariant& other) const noexcept {
+bool TVariant::SharesArrayWith(const TVariant& other) const noexcept
+{
   return IsArray() && other.IsArray() && FRef == other.FRef;
 }
 
-bool TVariant::operator==(const TVariant& other) const {
+bool TVariant::operator==(const TVariant& other) const
+{
   if (FKind != other.FKind) return false;
   switch (FKind) {
     case TVariantKind::vkEmpty:
-    case TVariantKind::vkNull:
-      return true;
-    case TVariantKind::vkDouble:
-      return FDouble == other.FDouble;
-    case TVariantKind::vkBoolean:
-      return FBool == other.FBool;
-    case TVariantKind::vkString:
-      return AsString() == other.AsString();
+    case TVariantKind::vkNull: return true;
+    case TVariantKind::vkDouble: return FDouble == other.FDouble;
+    case TVariantKind::vkBoolean: return FBool == other.FBool;
+    case TVariantKind::vkString: return AsString() == other.AsString();
     case TVariantKind::vkArray: {
       if (FRef == other.FRef) return true;
       const TVariantArray& a = *ArrayPtr();
       const TVariantArray& b = *other.ArrayPtr();
       return a.Bounds == b.Bounds && a.Elements == b.Elements;
     }
-    default:
-      return FInt == other.FInt;
+    default: return FInt == other.FInt;
   }
 }

@@ -21,8 +21,8 @@
 #include <vector>
 
 enum class TVariantKind : std::uint8_t {
-  vkEmpty,    // unassigned (an array element never written, a missing result)
-  vkNull,     // explicit "no value" (e.g. an array that could not be made)
+  vkEmpty,  // unassigned (an array element never written, a missing result)
+  vkNull,   // explicit "no value" (e.g. an array that could not be made)
   vkInt8,
   vkUInt8,
   vkInt32,
@@ -49,19 +49,18 @@ enum class TVariantErrorKind : std::uint8_t {
 };
 
 class EVariantError : public std::runtime_error {
- public:
-  EVariantError(TVariantErrorKind kind, const std::string& message)
-      : std::runtime_error(message), FKind(kind) {}
+public:
+  EVariantError(TVariantErrorKind kind, const std::string& message) : std::runtime_error(message), FKind(kind) {}
   TVariantErrorKind Kind() const { return FKind; }
 
- private:
+private:
   TVariantErrorKind FKind;
 };
 
 class TVariantArray;
 
 class TVariant {
- public:
+public:
   static constexpr int MaxDimensions = 10;
 
   // ---- construction -------------------------------------------------------------------------
@@ -69,7 +68,7 @@ class TVariant {
   TVariant(std::int8_t v) noexcept : FKind(TVariantKind::vkInt8), FInt(v) {}
   TVariant(std::uint8_t v) noexcept : FKind(TVariantKind::vkUInt8), FInt(v) {}
   TVariant(std::int32_t v) noexcept : FKind(TVariantKind::vkInt32), FInt(v) {}
-  TVariant(long v) noexcept : FKind(TVariantKind::vkInt64), FInt(v) {}        // int64_t
+  TVariant(long v) noexcept : FKind(TVariantKind::vkInt64), FInt(v) {}  // int64_t
   TVariant(long long v) noexcept : FKind(TVariantKind::vkInt64), FInt(v) {}
   TVariant(double v) noexcept : FKind(TVariantKind::vkDouble), FDouble(v) {}
   TVariant(bool v) noexcept : FKind(TVariantKind::vkBoolean), FInt(0) { FBool = v; }
@@ -153,12 +152,14 @@ class TVariant {
   // The element at the given indices (one per dimension, within the bounds), or nullptr when the
   // value is no array, the index count differs from DimCount() or an index is out of bounds.
   const TVariant* ElementAt(std::span<const std::int64_t> indices) const noexcept;
-  const TVariant* ElementAt(std::initializer_list<std::int64_t> indices) const noexcept {
+  const TVariant* ElementAt(std::initializer_list<std::int64_t> indices) const noexcept
+  {
     return ElementAt(std::span<const std::int64_t>(indices.begin(), indices.size()));
   }
   // The same for writing; makes this value's array private first (copy-on-write).
   TVariant* MutableElementAt(std::span<const std::int64_t> indices);
-  TVariant* MutableElementAt(std::initializer_list<std::int64_t> indices) {
+  TVariant* MutableElementAt(std::initializer_list<std::int64_t> indices)
+  {
     return MutableElementAt(std::span<const std::int64_t>(indices.begin(), indices.size()));
   }
   // Writes one element; false when the indices do not address an element.
@@ -176,7 +177,7 @@ class TVariant {
   // Doubles compare with ==, so NaN differs from itself.
   bool operator==(const TVariant& other) const;
 
- private:
+private:
   TVariantArray& MutableArray();
   const TVariantArray* ArrayPtr() const noexcept;
 
@@ -192,8 +193,7 @@ class TVariant {
 
 // Storage of an array value: bounds per dimension and the elements in row-major order.
 class TVariantArray {
- public:
+public:
   std::vector<TVariantBound> Bounds;
   std::vector<TVariant> Elements;
 };
-

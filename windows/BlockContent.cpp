@@ -21,9 +21,8 @@ int BlockPageOf(const TTVCBProjectObject* block)
   if (dynamic_cast<const TTVCBProjectObjectComment*>(block)) return bpComment;
   if (dynamic_cast<const TTVCBProjectObjectInput*>(block)) return bpInput;
   if (dynamic_cast<const TTVCBProjectObjectOutput*>(block)) return bpOutput;
-  if (dynamic_cast<const TTVCBProjectObjectIf*>(block) ||
-      dynamic_cast<const TTVCBProjectObjectWhile*>(block) ||
-      dynamic_cast<const TTVCBProjectObjectRepeat*>(block))
+  if (dynamic_cast<const TTVCBProjectObjectIf*>(block) || dynamic_cast<const TTVCBProjectObjectWhile*>(block)
+      || dynamic_cast<const TTVCBProjectObjectRepeat*>(block))
     return bpCondition;
   if (dynamic_cast<const TTVCBProjectObjectFor*>(block)) return bpFor;
   if (dynamic_cast<const TTVCBProjectObjectCall*>(block)) return bpCall;
@@ -50,6 +49,7 @@ std::vector<std::string> SplitItemList(const QString& text)
 QString JoinItemList(const std::vector<std::string>& items)
 {
   QStringList texts;
-  for (const std::string& item : items) texts << QString::fromUtf8(item.data(), qsizetype(item.size()));
+  for (const std::string& item : items)
+    texts << QString::fromUtf8(item.data(), qsizetype(item.size()));
   return texts.join(QStringLiteral("; "));
 }

@@ -75,7 +75,8 @@ void ConfigureCodeEditor(QsciScintilla& editor)
   editor.setMarginWidth(NumbersMargin, digits + 4);
   editor.setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
   editor.setMarginWidth(FoldMargin, std::max(8, GutterWidth - MarksWidth - digits - 4));
-  for (int margin = 0; margin < 3; ++margin) editor.setMarginSensitivity(margin, false);
+  for (int margin = 0; margin < 3; ++margin)
+    editor.setMarginSensitivity(margin, false);
 
   editor.setBraceMatching(QsciScintilla::SloppyBraceMatch);
   editor.setCaretLineVisible(false);

@@ -1,12 +1,12 @@
 #include "windows/CodePreview.h"
 
+#include "flowchart/codegen/Basics.h"
 #include "ui/buttons/Button.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/MenuItems.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Palette.h"
-#include "flowchart/codegen/Basics.h"
 #include "windows/CodeEditorConfig.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -31,14 +31,16 @@
 #include <vector>
 
 const std::array<QString, ProgrammingLanguageCount> CodePreviewLanguageNames = {
-    QStringLiteral("FreePascal (≥ 3.0.4)"), QStringLiteral("C++ (≥ 11)"),
-    QStringLiteral("C# (≥ 7.0)"),           QStringLiteral("Java SE (≥ 17)"),
-    QStringLiteral("JavaScript (≥ ES5)"),   QStringLiteral("Python (≥ 3.8)")};
+    QStringLiteral("FreePascal (≥ 3.0.4)"), QStringLiteral("C++ (≥ 11)"),         QStringLiteral("C# (≥ 7.0)"),
+    QStringLiteral("Java SE (≥ 17)"),       QStringLiteral("JavaScript (≥ ES5)"), QStringLiteral("Python (≥ 3.8)")};
 
 const std::array<QString, ProgrammingLanguageCount> CodePreviewFileFilters = {
-    QStringLiteral("Pascal|*.pas;*.dpr;*.lpr;*.dpk;*.inc;*.lpk"), QStringLiteral("C++|*.cpp;*.c;*.h;*.hpp;*.hh"),
-    QStringLiteral("C# (*.cs)|*.cs"),                             QStringLiteral("Java|*.java"),
-    QStringLiteral("Javascript|*.js"),                            QStringLiteral("Python|*.py")};
+    QStringLiteral("Pascal|*.pas;*.dpr;*.lpr;*.dpk;*.inc;*.lpk"),
+    QStringLiteral("C++|*.cpp;*.c;*.h;*.hpp;*.hh"),
+    QStringLiteral("C# (*.cs)|*.cs"),
+    QStringLiteral("Java|*.java"),
+    QStringLiteral("Javascript|*.js"),
+    QStringLiteral("Python|*.py")};
 
 namespace {
 
@@ -56,35 +58,43 @@ struct TPreviewStyle {
   TColor Color;
 };
 
-const std::vector<TPreviewStyle> PascalStyles = {
-    {QsciLexerPascal::Comment, CommentColor},           {QsciLexerPascal::CommentParenthesis, CommentColor},
-    {QsciLexerPascal::CommentLine, CommentColor},       {QsciLexerPascal::Keyword, KeywordColor},
-    {QsciLexerPascal::Number, NumberColor},             {QsciLexerPascal::HexNumber, NumberColor},
-    {QsciLexerPascal::SingleQuotedString, StringColor}, {QsciLexerPascal::Character, StringColor},
-    {QsciLexerPascal::PreProcessor, DirectiveColor},    {QsciLexerPascal::PreProcessorParenthesis, DirectiveColor}};
+const std::vector<TPreviewStyle> PascalStyles = {{QsciLexerPascal::Comment, CommentColor},
+                                                 {QsciLexerPascal::CommentParenthesis, CommentColor},
+                                                 {QsciLexerPascal::CommentLine, CommentColor},
+                                                 {QsciLexerPascal::Keyword, KeywordColor},
+                                                 {QsciLexerPascal::Number, NumberColor},
+                                                 {QsciLexerPascal::HexNumber, NumberColor},
+                                                 {QsciLexerPascal::SingleQuotedString, StringColor},
+                                                 {QsciLexerPascal::Character, StringColor},
+                                                 {QsciLexerPascal::PreProcessor, DirectiveColor},
+                                                 {QsciLexerPascal::PreProcessorParenthesis, DirectiveColor}};
 
 // C++, C#, Java and JavaScript share the C-family lexer's styles.
-const std::vector<TPreviewStyle> CFamilyStyles = {
-    {QsciLexerCPP::Comment, CommentColor},          {QsciLexerCPP::CommentLine, CommentColor},
-    {QsciLexerCPP::CommentDoc, CommentColor},       {QsciLexerCPP::CommentLineDoc, CommentColor},
-    {QsciLexerCPP::Keyword, KeywordColor},          {QsciLexerCPP::KeywordSet2, KeywordColor},
-    {QsciLexerCPP::Number, NumberColor},            {QsciLexerCPP::DoubleQuotedString, StringColor},
-    {QsciLexerCPP::SingleQuotedString, StringColor}, {QsciLexerCPP::RawString, StringColor},
-    {QsciLexerCPP::VerbatimString, StringColor},    {QsciLexerCPP::PreProcessor, DirectiveColor}};
+const std::vector<TPreviewStyle> CFamilyStyles = {{QsciLexerCPP::Comment, CommentColor},
+                                                  {QsciLexerCPP::CommentLine, CommentColor},
+                                                  {QsciLexerCPP::CommentDoc, CommentColor},
+                                                  {QsciLexerCPP::CommentLineDoc, CommentColor},
+                                                  {QsciLexerCPP::Keyword, KeywordColor},
+                                                  {QsciLexerCPP::KeywordSet2, KeywordColor},
+                                                  {QsciLexerCPP::Number, NumberColor},
+                                                  {QsciLexerCPP::DoubleQuotedString, StringColor},
+                                                  {QsciLexerCPP::SingleQuotedString, StringColor},
+                                                  {QsciLexerCPP::RawString, StringColor},
+                                                  {QsciLexerCPP::VerbatimString, StringColor},
+                                                  {QsciLexerCPP::PreProcessor, DirectiveColor}};
 
-const std::vector<TPreviewStyle> PythonStyles = {
-    {QsciLexerPython::Comment, CommentColor},
-    {QsciLexerPython::CommentBlock, CommentColor},
-    {QsciLexerPython::Keyword, KeywordColor},
-    {QsciLexerPython::Number, NumberColor},
-    {QsciLexerPython::Identifier, NumberColor},
-    {QsciLexerPython::DoubleQuotedString, StringColor},
-    {QsciLexerPython::SingleQuotedString, StringColor},
-    {QsciLexerPython::DoubleQuotedFString, StringColor},
-    {QsciLexerPython::SingleQuotedFString, StringColor},
-    {QsciLexerPython::TripleSingleQuotedString, DocStringColor},
-    {QsciLexerPython::TripleDoubleQuotedString, DocStringColor},
-    {QsciLexerPython::UnclosedString, ErrorColor}};
+const std::vector<TPreviewStyle> PythonStyles = {{QsciLexerPython::Comment, CommentColor},
+                                                 {QsciLexerPython::CommentBlock, CommentColor},
+                                                 {QsciLexerPython::Keyword, KeywordColor},
+                                                 {QsciLexerPython::Number, NumberColor},
+                                                 {QsciLexerPython::Identifier, NumberColor},
+                                                 {QsciLexerPython::DoubleQuotedString, StringColor},
+                                                 {QsciLexerPython::SingleQuotedString, StringColor},
+                                                 {QsciLexerPython::DoubleQuotedFString, StringColor},
+                                                 {QsciLexerPython::SingleQuotedFString, StringColor},
+                                                 {QsciLexerPython::TripleSingleQuotedString, DocStringColor},
+                                                 {QsciLexerPython::TripleDoubleQuotedString, DocStringColor},
+                                                 {QsciLexerPython::UnclosedString, ErrorColor}};
 
 const std::vector<TPreviewStyle>& StylesOf(int language)
 {
@@ -109,7 +119,8 @@ void SaveCodeLines(const QStringList& lines, const QString& fileName)
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw std::runtime_error("Cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
   QByteArray data;
-  for (const QString& line : lines) data += line.toUtf8() + LineBreak;
+  for (const QString& line : lines)
+    data += line.toUtf8() + LineBreak;
   if (file.write(data) != data.size() || !file.flush())
     throw std::runtime_error("Cannot write " + fileName.toStdString() + ": " + file.errorString().toStdString());
 }
@@ -188,8 +199,7 @@ TfrCodeView::TfrCodeView(QWidget* owner) : QDialog(owner)
     item->SetCaption(name);
     item->SetAllowDown(true);
     item->OnClick = [this](TtvMenuItemControl* sender) {
-      if (sender != nullptr)
-        LanguageItemClick(sender->Caption());
+      if (sender != nullptr) LanguageItemClick(sender->Caption());
     };
   }
 
@@ -218,8 +228,8 @@ TfrCodeView::TfrCodeView(QWidget* owner) : QDialog(owner)
 
   SaveNameQuery = [this](const QString& title, const QString& filter) {
     const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    const QString qtFilter = filter.left(bar) + QStringLiteral(" (") +
-                             filter.mid(bar + 1).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    const QString qtFilter = filter.left(bar) + QStringLiteral(" (")
+                             + filter.mid(bar + 1).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     QFileDialog dialog(this, title, QString(), qtFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString());
@@ -260,7 +270,8 @@ QString TfrCodeView::Source(int language) const
 {
   if (language < 0 || language >= ProgrammingLanguageCount) return QString();
   QString text;
-  for (const QString& line : FSources[language]) text += line + QLatin1String(LineBreak);
+  for (const QString& line : FSources[language])
+    text += line + QLatin1String(LineBreak);
   return text;
 }
 
@@ -308,7 +319,8 @@ void TfrCodeView::ApplyLanguageColors()
       lexer->setColor(text, style);
       lexer->setFont(CodeEditorFont(), style);
     }
-  for (const TPreviewStyle& style : StylesOf(FLanguage)) lexer->setColor(ColorToQColor(style.Color), style.Style);
+  for (const TPreviewStyle& style : StylesOf(FLanguage))
+    lexer->setColor(ColorToQColor(style.Color), style.Style);
   if (FLanguage == 3) {
     QFont italic = CodeEditorFont();
     italic.setItalic(true);
@@ -334,17 +346,13 @@ TtvBaseMenuItem* TfrCodeView::LanguageEntry(int language) const
   return language >= 0 && language < entries.Count() ? entries.GetItem(language) : nullptr;
 }
 
-void TfrCodeView::RefreshActions()
-{
-  acChooseLangUpdate();
-}
+void TfrCodeView::RefreshActions() { acChooseLangUpdate(); }
 
 void TfrCodeView::acChooseLangUpdate()
 {
   acChooseLang->setText(FLanguageWord + QStringLiteral(": ") + CodePreviewLanguageNames[FLanguage]);
   // 200 wide unless the caption needs more: the wider fonts of Linux must not cut it.
-  if (FLangButton != nullptr)
-    FLangButton->setFixedWidth(std::max(200, FLangButton->PreferredSize().width()));
+  if (FLangButton != nullptr) FLangButton->setFixedWidth(std::max(200, FLangButton->PreferredSize().width()));
 }
 
 void TfrCodeView::LanguageItemClick(const QString& caption)

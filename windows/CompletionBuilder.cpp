@@ -31,14 +31,12 @@ std::string ConstantValueText(const TTVCBAlgMemoryVar& constant)
 void AddFunctionCompletions(TTVCBSynCompletionList& list, const TTVCBAlgMemoryManager& manager)
 {
   for (const TTVCBAlgMemoryVar* parameter : manager.Parameters)
-    list.Add(parameter->GetName(),
-             TTVCBSynCompletionItem::NewParameter(parameter->GetName(), parameter->GetKind()));
+    list.Add(parameter->GetName(), TTVCBSynCompletionItem::NewParameter(parameter->GetName(), parameter->GetKind()));
   for (const TTVCBAlgMemoryVar* constant : manager.Constants)
     list.Add(constant->GetName(),
              TTVCBSynCompletionItem::NewConstant(constant->GetName(), ConstantValueText(*constant)));
   for (const TTVCBAlgMemoryVar* variable : manager.Variables)
-    list.Add(variable->GetName(),
-             TTVCBSynCompletionItem::NewVariable(variable->GetName(), variable->GetKind()));
+    list.Add(variable->GetName(), TTVCBSynCompletionItem::NewVariable(variable->GetName(), variable->GetKind()));
 }
 
 QStringList BuildCompletionList(TTVCBSynCompletionList& list, const TTVCBAlgorithmProject& project)
@@ -48,19 +46,17 @@ QStringList BuildCompletionList(TTVCBSynCompletionList& list, const TTVCBAlgorit
   if (const TTVCBFunctionFlowchart* main = functions.MainFlowchart())
     AddFunctionCompletions(list, *main->MemoryManager);
   const std::int64_t active = functions.ActiveIndex;
-  if (active > 0 && active < functions.Count())
-    AddFunctionCompletions(list, *functions.GetItem(active)->MemoryManager);
+  if (active > 0 && active < functions.Count()) AddFunctionCompletions(list, *functions.GetItem(active)->MemoryManager);
 
   QStringList names;
-  for (std::int64_t i = 0; i < list.Count(); ++i) names << QString::fromStdString(list.NameAt(i));
-  std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
+  for (std::int64_t i = 0; i < list.Count(); ++i)
+    names << QString::fromStdString(list.NameAt(i));
+  std::stable_sort(names.begin(), names.end(),
+                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
   return names;
 }
 
-const TTVCBSynCompletionItem* FindCompletionItem(const TTVCBSynCompletionList& list,
-                                                 const QString& name)
+const TTVCBSynCompletionItem* FindCompletionItem(const TTVCBSynCompletionList& list, const QString& name)
 {
   if (name.isEmpty()) return nullptr;
   const std::string key = name.toStdString();

@@ -24,5 +24,4 @@ void AddFunctionCompletions(TTVCBSynCompletionList& list, const TTVCBAlgMemoryMa
 QStringList BuildCompletionList(TTVCBSynCompletionList& list, const TTVCBAlgorithmProject& project);
 
 // The item of a name compared without regard to letter case, or nullptr.
-const TTVCBSynCompletionItem* FindCompletionItem(const TTVCBSynCompletionList& list,
-                                                 const QString& name);
+const TTVCBSynCompletionItem* FindCompletionItem(const TTVCBSynCompletionList& list, const QString& name);

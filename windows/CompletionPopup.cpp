@@ -18,8 +18,7 @@ class TMarkupRowDelegate : public QStyledItemDelegate {
 public:
   explicit TMarkupRowDelegate(TCompletionPopup& popup) : QStyledItemDelegate(&popup), FPopup(popup) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
   {
     const bool selected = option.state & QStyle::State_Selected;
     const QString text = Markup(index);
@@ -44,8 +43,7 @@ public:
     const QString text = Markup(index);
     const int width = MarkupTextWidth(canvas, QRect(0, 0, 4000, 100), text) + 10;
     canvas.Font = RowFont();
-    const int height = std::max(MarkupTextHeight(canvas, text),
-                                QFontMetrics(MarkupQFont(RowFont())).height()) + 2;
+    const int height = std::max(MarkupTextHeight(canvas, text), QFontMetrics(MarkupQFont(RowFont())).height()) + 2;
     return {width, height};
   }
 
@@ -71,8 +69,7 @@ private:
 
 TCompletionPopup::TCompletionPopup(QWidget* parent)
     // Not a pop-up window: one of those would take the keys the editor must keep getting.
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      FList(new QListWidget(this))
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), FList(new QListWidget(this))
 {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
@@ -137,7 +134,8 @@ bool TCompletionPopup::ShowMatches(const QStringList& names, const QString& pref
 QStringList TCompletionPopup::Names() const
 {
   QStringList names;
-  for (int i = 0; i < FList->count(); ++i) names << FList->item(i)->text();
+  for (int i = 0; i < FList->count(); ++i)
+    names << FList->item(i)->text();
   return names;
 }
 

@@ -86,9 +86,7 @@ TVariant ParseDefaultValue(std::int32_t typeIndex, const QString& text)
       double value = 0.0;
       return TVariant(TextToFloat(cell, value) ? value : 0.0);
     }
-    case 2:
-      try {
-        return TVariant(TVariant(cell).ToBoolean());
+    case 2: try { return TVariant(TVariant(cell).ToBoolean());
       } catch (const EVariantError&) {
         return TVariant(false);
       }
@@ -101,8 +99,7 @@ TVariant ParseDefaultValue(std::int32_t typeIndex, const QString& text)
   }
 }
 
-TDeclarationRow DeclarationToRow(const TTVCBAlgMemoryVar& declaration,
-                                 const TDeclarationPickLists& lists)
+TDeclarationRow DeclarationToRow(const TTVCBAlgMemoryVar& declaration, const TDeclarationPickLists& lists)
 {
   const TTVCBAlgMemoryVarKind kind = declaration.GetKind();
   const std::int32_t type = ElementType(kind);
@@ -120,12 +117,12 @@ TDeclarationRow DeclarationToRow(const TTVCBAlgMemoryVar& declaration,
   return row;
 }
 
-std::vector<TDeclarationRow> DeclarationsToRows(const TTVCBAlgMemoryVarList& list,
-                                                const TDeclarationPickLists& lists)
+std::vector<TDeclarationRow> DeclarationsToRows(const TTVCBAlgMemoryVarList& list, const TDeclarationPickLists& lists)
 {
   std::vector<TDeclarationRow> rows;
   rows.reserve(std::size_t(list.Count()));
-  for (const TTVCBAlgMemoryVar* declaration : list) rows.push_back(DeclarationToRow(*declaration, lists));
+  for (const TTVCBAlgMemoryVar* declaration : list)
+    rows.push_back(DeclarationToRow(*declaration, lists));
   return rows;
 }
 
@@ -139,7 +136,8 @@ struct TRowShape {
   std::int64_t Elements() const
   {
     std::int64_t total = Dimensions > 0 ? 1 : 0;
-    for (int d = 0; d < Dimensions; ++d) total *= Size;
+    for (int d = 0; d < Dimensions; ++d)
+      total *= Size;
     return total;
   }
 };
@@ -150,9 +148,8 @@ TRowShape RowShape(const TDeclarationRow& row, const TDeclarationPickLists& list
   const int dimensions = PickIndex(lists.Arrays, row[dcArray]);
   if (dimensions < 1 || dimensions > 3) return shape;
   std::int64_t size = 0;
-  const bool isInt32 = TryTextToInt(Utf8(row[dcArraySize]), size) &&
-                       size >= std::numeric_limits<std::int32_t>::min() &&
-                       size <= std::numeric_limits<std::int32_t>::max();
+  const bool isInt32 = TryTextToInt(Utf8(row[dcArraySize]), size) && size >= std::numeric_limits<std::int32_t>::min()
+                       && size <= std::numeric_limits<std::int32_t>::max();
   if (!isInt32) size = 1;
   shape.Dimensions = dimensions;
   shape.Size = std::clamp<std::int64_t>(size, 1, MaxArraySizes[std::size_t(dimensions - 1)]);
@@ -174,22 +171,20 @@ std::int64_t SizeWithin(int dimensions, std::int64_t size, std::int64_t elements
   // The root of what is left, from a double, is at most one off; the loop puts it right.
   const auto root = std::int64_t(std::pow(double(elementsLeft), 1.0 / dimensions)) + 1;
   size = std::min(size, root);
-  while (size > 0 && !fits(size)) --size;
+  while (size > 0 && !fits(size))
+    --size;
   return size;
 }
 
 }  // namespace
 
-std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row,
-                                                    TDeclarationTab tab,
-                                                    const TDeclarationPickLists& lists,
-                                                    std::int64_t elementsLeft)
+std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row, TDeclarationTab tab,
+                                                    const TDeclarationPickLists& lists, std::int64_t elementsLeft)
 {
   // A cell that matches no entry (a list of another language) counts as the first entry.
   const std::int32_t type = std::max(0, PickIndex(lists.Types, row[dcType]));
   const TVariant fallback = ZeroValue(type);
-  const TVariant initial =
-      tab == dtParameters ? fallback : ParseDefaultValue(type, row[dcDefault]);
+  const TVariant initial = tab == dtParameters ? fallback : ParseDefaultValue(type, row[dcDefault]);
   const TRowShape shape = RowShape(row, lists);
   TVariant value = initial;
   auto kind = static_cast<TTVCBAlgMemoryVarKind>(type);
@@ -204,8 +199,7 @@ std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row,
 }
 
 void RowsToDeclarations(const std::vector<TDeclarationRow>& rows, TDeclarationTab tab,
-                        const TDeclarationPickLists& lists, TTVCBAlgMemoryVarList& target,
-                        std::int64_t elementsLeft)
+                        const TDeclarationPickLists& lists, TTVCBAlgMemoryVarList& target, std::int64_t elementsLeft)
 {
   // What each name held when the list was last stored; names are unique within a function.
   std::vector<std::pair<std::string, std::int64_t>> stored;
@@ -234,8 +228,7 @@ void RowsToDeclarations(const std::vector<TDeclarationRow>& rows, TDeclarationTa
       continue;
     }
     auto declaration = RowToDeclaration(rows[i], tab, lists, elementsLeft);
-    if (IsMemoryArrayKind(declaration->GetKind()))
-      elementsLeft -= std::int64_t(declaration->GetValue().ElementCount());
+    if (IsMemoryArrayKind(declaration->GetKind())) elementsLeft -= std::int64_t(declaration->GetValue().ElementCount());
     target.Add(std::move(declaration));
   }
 }
@@ -244,17 +237,14 @@ std::int64_t ArrayElementsOf(const TTVCBAlgMemoryVarList& list)
 {
   std::int64_t total = 0;
   for (const TTVCBAlgMemoryVar* declaration : list)
-    if (IsMemoryArrayKind(declaration->GetKind()))
-      total += std::int64_t(declaration->GetValue().ElementCount());
+    if (IsMemoryArrayKind(declaration->GetKind())) total += std::int64_t(declaration->GetValue().ElementCount());
   return total;
 }
 
 QString ValidateDeclarationCell(int column, const QString& oldText, const QString& newText,
-                                const TTVCBAlgorithmProject& project,
-                                std::int64_t functionIndex)
+                                const TTVCBAlgorithmProject& project, std::int64_t functionIndex)
 {
-  if (column == dcName)
-    return project.IsValidIdentifier(Utf8(newText), functionIndex) ? newText : oldText;
+  if (column == dcName) return project.IsValidIdentifier(Utf8(newText), functionIndex) ? newText : oldText;
   if (column == dcArraySize) {
     std::int64_t size = 0;
     if (!TryTextToInt(Utf8(newText), size)) return QStringLiteral("0");

@@ -48,16 +48,13 @@ TVariant ParseDefaultValue(std::int32_t typeIndex, const QString& text);
 // The zero of an element type 0..4.
 TVariant ZeroValue(std::int32_t typeIndex);
 
-TDeclarationRow DeclarationToRow(const TTVCBAlgMemoryVar& declaration,
-                                 const TDeclarationPickLists& lists);
-std::vector<TDeclarationRow> DeclarationsToRows(const TTVCBAlgMemoryVarList& list,
-                                                const TDeclarationPickLists& lists);
+TDeclarationRow DeclarationToRow(const TTVCBAlgMemoryVar& declaration, const TDeclarationPickLists& lists);
+std::vector<TDeclarationRow> DeclarationsToRows(const TTVCBAlgMemoryVarList& list, const TDeclarationPickLists& lists);
 // A new declaration from a row. Parameters always get the zero default (their Default Value
 // cell is hidden). An array gets at most elementsLeft elements: its size is cut to the largest
 // that fits, and with no room for even one element the row is stored as a single value of its
 // type.
-std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row,
-                                                    TDeclarationTab tab,
+std::unique_ptr<TTVCBAlgMemoryVar> RowToDeclaration(const TDeclarationRow& row, TDeclarationTab tab,
                                                     const TDeclarationPickLists& lists,
                                                     std::int64_t elementsLeft = MemoryMaxArrayElements);
 // Replaces the list's contents by the rows' declarations, in row order. Their arrays hold at
@@ -75,5 +72,4 @@ std::int64_t ArrayElementsOf(const TTVCBAlgMemoryVarList& list);
 // absolute value of its integer (0 when it is none). A size whose absolute value cannot be
 // represented keeps the old text. Other cells stay as typed.
 QString ValidateDeclarationCell(int column, const QString& oldText, const QString& newText,
-                                const TTVCBAlgorithmProject& project,
-                                std::int64_t functionIndex);
+                                const TTVCBAlgorithmProject& project, std::int64_t functionIndex);

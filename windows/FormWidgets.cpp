@@ -18,8 +18,7 @@ void TPaintPanel::paintEvent(QPaintEvent*)
   OnPaint(painter);
 }
 
-void PaintEditFrames(QPainter& painter, const QWidget& panel, const std::vector<QWidget*>& edits,
-                     TColor accent)
+void PaintEditFrames(QPainter& painter, const QWidget& panel, const std::vector<QWidget*>& edits, TColor accent)
 {
   painter.setRenderHint(QPainter::Antialiasing);
   const int margin = Scale(10);
@@ -43,8 +42,9 @@ namespace {
 
 class TLineHandle : public QSplitterHandle {
 public:
-  TLineHandle(Qt::Orientation orientation, TLineSplitter* parent)
-      : QSplitterHandle(orientation, parent), FOwner(parent) {}
+  TLineHandle(Qt::Orientation orientation, TLineSplitter* parent) : QSplitterHandle(orientation, parent), FOwner(parent)
+  {
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override
@@ -67,8 +67,7 @@ private:
 
 }  // namespace
 
-TLineSplitter::TLineSplitter(Qt::Orientation orientation, QWidget* parent)
-    : QSplitter(orientation, parent)
+TLineSplitter::TLineSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent)
 {
   setHandleWidth(Scale(6));
   setChildrenCollapsible(false);
@@ -79,12 +78,10 @@ QSplitterHandle* TLineSplitter::createHandle() { return new TLineHandle(orientat
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
   QLabel::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-    OnClick();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
 }
 
-void TFunctionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void TFunctionListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
@@ -150,8 +147,7 @@ void TGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
   }
 }
 
-void TGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                     const QModelIndex& index) const
+void TGridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
   QString text;
   if (auto* combo = qobject_cast<QComboBox*>(editor))

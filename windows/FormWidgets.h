@@ -25,8 +25,7 @@ protected:
 
 // Behind each edit a rounded rectangle reaching 10 pixels beyond it, in the edit's colour,
 // outlined in the accent while the edit has the focus. The panel repaints as the focus moves.
-void PaintEditFrames(QPainter& painter, const QWidget& panel, const std::vector<QWidget*>& edits,
-                     TColor accent);
+void PaintEditFrames(QPainter& painter, const QWidget& panel, const std::vector<QWidget*>& edits, TColor accent);
 
 // A splitter whose handle is a line in LineColor across its middle.
 class TLineSplitter : public QSplitter {
@@ -61,8 +60,7 @@ public:
   TColor Accent = 0xD77800;
   double Radius = 4.0;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
@@ -79,9 +77,7 @@ public:
   TColor Background = 0xF0F0F0;
   TColor TextColor = 0x242424;
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model,
-                    const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };

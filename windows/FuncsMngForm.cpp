@@ -26,8 +26,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent)
-    : QDialog(parent), FHost(std::move(host))
+TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent) : QDialog(parent), FHost(std::move(host))
 {
   setObjectName(QStringLiteral("FuncsMngForm"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -36,13 +35,12 @@ TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent)
   resize(800, 600);
   setAutoFillBackground(true);
 
-  InputQuery = [this](const QString& caption, const QString& prompt,
-                      const QString& initial) -> std::optional<QString> {
+  InputQuery = [this](const QString& caption, const QString& prompt, const QString& initial) -> std::optional<QString> {
     return ::InputQuery(this, caption, prompt, initial);
   };
   TaskDialog = [this](const TTaskDialogRequest& request) {
-    QMessageBox box(request.Error ? QMessageBox::Critical : QMessageBox::Warning,
-                    QStringLiteral("Nodrel"), request.Title, QMessageBox::NoButton, this);
+    QMessageBox box(request.Error ? QMessageBox::Critical : QMessageBox::Warning, QStringLiteral("Nodrel"),
+                    request.Title, QMessageBox::NoButton, this);
     box.setInformativeText(request.Text);
     QPushButton* first = box.addButton(request.FirstButton, QMessageBox::AcceptRole);
     box.addButton(request.SecondButton, QMessageBox::RejectRole);
@@ -76,7 +74,8 @@ QAction* TFuncsMngForm::CreateAction(const QKeySequence& shortcut, void (TFuncsM
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
   addAction(action);
-  if (run) connect(action, &QAction::triggered, this, [this, run] {
+  if (run)
+    connect(action, &QAction::triggered, this, [this, run] {
       UpdateActions();
       (this->*run)();
     });
@@ -144,7 +143,8 @@ void TFuncsMngForm::NameControls()
 
   lbFuncs = FFunctionsPage->lbFuncs;
   Splitter1 = FFunctionsPage->Splitter1;
-  for (int i = 0; i < 3; ++i) lbft[i] = FFunctionsPage->lbft[i];
+  for (int i = 0; i < 3; ++i)
+    lbft[i] = FFunctionsPage->lbft[i];
   DataStringGrid = FFunctionsPage->DataStringGrid;
   lbUnableToEdit = FFunctionsPage->lbUnableToEdit;
   FButtonKindFunc = FFunctionsPage->FButtonKindFunc;
@@ -177,8 +177,7 @@ void TFuncsMngForm::NameControls()
 void TFuncsMngForm::ApplyLanguage()
 {
   setWindowTitle(FContext.Text(2068));
-  QAction* const actions[] = {acNewFunc, acRemoveFunc, acRenameFunc, acNewVar,
-                              acRemoveVar, acKindFunc, acReturnsFunc};
+  QAction* const actions[] = {acNewFunc, acRemoveFunc, acRenameFunc, acNewVar, acRemoveVar, acKindFunc, acReturnsFunc};
   for (std::size_t i = 0; i < std::size(actions); ++i) {
     actions[i]->setText(FContext.Text(4200 + 2 * i));
     actions[i]->setToolTip(FContext.Text(4201 + 2 * i));

@@ -71,8 +71,7 @@ public:
   void ApplyColorMode();
 
   // The dialogs, replaceable (tests answer them without a user).
-  std::function<std::optional<QString>(const QString& caption, const QString& prompt,
-                                       const QString& initial)>
+  std::function<std::optional<QString>(const QString& caption, const QString& prompt, const QString& initial)>
       InputQuery;
   std::function<int(const TTaskDialogRequest&)> TaskDialog;
 

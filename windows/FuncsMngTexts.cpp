@@ -1,6 +1,5 @@
 #include "windows/FuncsMngTexts.h"
 
-
 namespace {
 
 struct TTextRow {
@@ -101,8 +100,7 @@ QString DefaultFuncsMngText(std::uint64_t id)
 
 QString DefaultNamingRulesText()
 {
-  return QStringLiteral(
-      "Correct naming requirements:\r\n - the name must be unique and not empty,\r\n - the name "
-      "cannot be a keyword of Free Pascal,\r\n - the name cannot contain characters other than "
-      "letters, numbers and the underscore,\r\n - digit cannot be the first in the name.");
+  return QStringLiteral("Correct naming requirements:\r\n - the name must be unique and not empty,\r\n - the name "
+                        "cannot be a keyword of Free Pascal,\r\n - the name cannot contain characters other than "
+                        "letters, numbers and the underscore,\r\n - digit cannot be the first in the name.");
 }

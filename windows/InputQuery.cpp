@@ -17,16 +17,14 @@ int InputQueryMinimumWidth(const QString& caption)
   // whole in a bold face, left of its buttons and right of the window's icon.
   QString title = caption;
   const QString program = QGuiApplication::applicationDisplayName();
-  if (!program.isEmpty() && program != caption)
-    title += QStringLiteral(" \u2014 ") + program;
+  if (!program.isEmpty() && program != caption) title += QStringLiteral(" \u2014 ") + program;
   QFont font = QApplication::font();
   font.setBold(true);
   const int text = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(title)));
   return text + Scale(140);
 }
 
-std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
-                                  const QString& initial)
+std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt, const QString& initial)
 {
   QInputDialog dialog(owner);
   dialog.setWindowTitle(caption);
@@ -40,7 +38,6 @@ std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const 
     const QMargins margins = dialog.layout() != nullptr ? dialog.layout()->contentsMargins() : QMargins();
     edit->setMinimumWidth(InputQueryMinimumWidth(caption) - margins.left() - margins.right());
   }
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }

@@ -28,11 +28,11 @@ QString ValidateSectionCell(int column, const QString& oldText, const QString& n
 std::vector<TSectionRow> SectionToRows(const TTVCBProjectObjectSection& section)
 {
   std::vector<TSectionRow> rows;
-  const std::size_t count = std::min({section.FinalConditions.size(), section.FinalRequires.size(),
-                                      section.FinalPoints.size()});
+  const std::size_t count =
+      std::min({section.FinalConditions.size(), section.FinalRequires.size(), section.FinalPoints.size()});
   for (std::size_t i = 0; i < count; ++i)
-    rows.push_back({FromUtf8(section.FinalConditions[i]), FromUtf8(section.FinalRequires[i]),
-                    FromUtf8(section.FinalPoints[i])});
+    rows.push_back(
+        {FromUtf8(section.FinalConditions[i]), FromUtf8(section.FinalRequires[i]), FromUtf8(section.FinalPoints[i])});
   return rows;
 }
 

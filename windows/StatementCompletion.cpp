@@ -5,14 +5,13 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QCoreApplication>
 #include <QListWidget>
 
 TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
-    : QObject(&editor), FEditor(editor), FPopup(new TCompletionPopup(&editor)),
-      FViewport(editor.viewport())
+    : QObject(&editor), FEditor(editor), FPopup(new TCompletionPopup(&editor)), FViewport(editor.viewport())
 {
   FPopup->HintOf = [this](const QString& name) { return HintOf ? HintOf(name) : name; };
   FEditor.installEventFilter(this);
@@ -90,8 +89,7 @@ void TStatementCompletion::Accept(bool replaceWhole)
   FPopup->hide();
   if (name.isEmpty()) return;
   const long start = WordStart();
-  const long end = replaceWhole ? WordEnd()
-                                : FEditor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  const long end = replaceWhole ? WordEnd() : FEditor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
   FEditor.SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
   FEditor.replaceSelectedText(name);
 }
@@ -123,8 +121,7 @@ bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
   if (watched != static_cast<QObject*>(&FEditor) || FForwarding) return false;
   // Another control taking the focus ends the completion; the list's own window showing up
   // (which may move the active window) does not.
-  if (event->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+  if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     Cancel();
     return false;
   }
@@ -157,8 +154,7 @@ bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
   // The editor takes the key now, so that the list follows the new word at once.
   if (FForwarding) return false;
   FForwarding = true;
-  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                 ushort(key->count()));
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
   QCoreApplication::sendEvent(&FEditor, &copy);
   FForwarding = false;
   if (IsOpen()) Refilter();

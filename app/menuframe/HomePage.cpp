@@ -22,18 +22,14 @@ constexpr int RecentItemHeight = 60;
 constexpr int RecentPathRole = Qt::UserRole + 1;
 
 // The recent entries: the file's name above, its full path in italics below.
-class TRecentDelegate : public QStyledItemDelegate
-{
+class TRecentDelegate : public QStyledItemDelegate {
 public:
   TRecentDelegate(QObject* parent, std::function<TTVCBPalette()> scheme)
       : QStyledItemDelegate(parent), FScheme(std::move(scheme))
   {
   }
 
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-  {
-    return {0, RecentItemHeight};
-  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, RecentItemHeight}; }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
   {
@@ -122,15 +118,13 @@ void TMenuHomePage::BuildNewProjectRow()
     p.restore();
   };
   FNewBlankButton->OnClick = [this](TTVCBButton&) {
-    if (Host().Execute)
-      Host().Execute("acProjectNewBlank");
+    if (Host().Execute) Host().Execute("acProjectNewBlank");
   };
   FMoreTemplatesButton = new TTVCBButton(pnlHomeNew);
   FMoreTemplatesButton->setObjectName(QStringLiteral("FMoreTemplatesButton"));
   FMoreTemplatesButton->SetDropDownArrow(true);
   FMoreTemplatesButton->OnClick = [this](TTVCBButton&) {
-    if (OnMoreTemplates)
-      OnMoreTemplates();
+    if (OnMoreTemplates) OnMoreTemplates();
   };
   row->addWidget(FNewBlankButton);
   row->addWidget(FMoreTemplatesButton);
@@ -140,8 +134,7 @@ void TMenuHomePage::BuildNewProjectRow()
 void TMenuHomePage::Refresh()
 {
   lstRecent->clear();
-  if (Host().Settings == nullptr)
-    return;
+  if (Host().Settings == nullptr) return;
   for (const QString& path : Host().Settings->RecentProjects) {
     auto* item = new QListWidgetItem(QFileInfo(path).completeBaseName(), lstRecent);
     item->setData(RecentPathRole, path);
@@ -153,24 +146,17 @@ void TMenuHomePage::Refresh()
 
 void TMenuHomePage::RecentClicked()
 {
-  if (Host().StopInterpreter)
-    Host().StopInterpreter();
+  if (Host().StopInterpreter) Host().StopInterpreter();
   const QList<QListWidgetItem*> selected = lstRecent->selectedItems();
-  if (selected.isEmpty() || Host().Commands == nullptr)
-    return;
+  if (selected.isEmpty() || Host().Commands == nullptr) return;
   const QString path = selected.constFirst()->data(RecentPathRole).toString();
   switch (Host().Commands->OpenRecent(path)) {
-  case TNDProjectCommands::rrMissing:
-    Refresh();
-    return;
-  case TNDProjectCommands::rrKept:
-    lstRecent->clearSelection();
-    return;
-  case TNDProjectCommands::rrOpened:
-    lstRecent->clearSelection();
-    if (OnProjectOpened)
-      OnProjectOpened();
-    return;
+    case TNDProjectCommands::rrMissing: Refresh(); return;
+    case TNDProjectCommands::rrKept: lstRecent->clearSelection(); return;
+    case TNDProjectCommands::rrOpened:
+      lstRecent->clearSelection();
+      if (OnProjectOpened) OnProjectOpened();
+      return;
   }
 }
 

@@ -8,8 +8,7 @@ class QLabel;
 class QListWidget;
 
 // The Home page: a row to start a new project, and the recent projects to open one.
-class TMenuHomePage : public TMenuPage
-{
+class TMenuHomePage : public TMenuPage {
 public:
   TMenuHomePage(const TNDMenuFrameHost& host, QWidget* parent);
 

@@ -36,8 +36,7 @@ TMenuInfoPage::TMenuInfoPage(const TNDMenuFrameHost& host, TFrameParts frame, QW
   FEditPropertiesButton->SetDropDownArrow(true);
   FEditPropertiesButton->setMaximumWidth(250);
   FEditPropertiesButton->OnClick = [this](TTVCBButton&) {
-    if (Host().EditProperties)
-      Host().EditProperties();
+    if (Host().EditProperties) Host().EditProperties();
   };
   auto* editRow = new QHBoxLayout;
   editRow->setContentsMargins(10, 0, 10, 10);
@@ -49,8 +48,7 @@ TMenuInfoPage::TMenuInfoPage(const TNDMenuFrameHost& host, TFrameParts frame, QW
 
 bool TMenuInfoPage::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == pnlInfoList && event->type() == QEvent::Resize)
-    FitInfoList();
+  if (watched == pnlInfoList && event->type() == QEvent::Resize) FitInfoList();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -75,8 +73,7 @@ void TMenuInfoPage::ApplyColors(const TTVCBPalette& scheme)
 
 void TMenuInfoPage::PaintInfoHeader(QWidget* panel)
 {
-  if (Host().Editor == nullptr)
-    return;
+  if (Host().Editor == nullptr) return;
   const TTVCBPalette s = Scheme();
   const TTVCBAlgorithmProject& project = *Host().Editor->Project();
   QPainter p(panel);
@@ -87,8 +84,7 @@ void TMenuInfoPage::PaintInfoHeader(QWidget* panel)
   const int t = std::min(FFrame.BarWidth() - 2, RoundEven((H - 2 * m) * 16.0 / 9.0));
   const QRect thumb(W - 1 - t - m, m, t, H - 2 * m);
   const QImage& snapshot = FFrame.Snapshot();
-  if (!snapshot.isNull())
-    p.drawImage(thumb, snapshot);
+  if (!snapshot.isNull()) p.drawImage(thumb, snapshot);
   p.setPen(QPen(ColorToQColor(s.PaneLineColor), 1.0));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(thumb).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -99,8 +95,7 @@ void TMenuInfoPage::PaintInfoHeader(QWidget* panel)
   p.setFont(nameFont);
   p.setPen(ColorToQColor(Accent()));
   QString name = QString::fromStdString(project.Name).trimmed();
-  if (name.isEmpty())
-    name = Text(2030);
+  if (name.isEmpty()) name = Text(2030);
   p.drawText(QRect(m, 0, thumb.left() - m, H - Scale(50)), Qt::AlignLeft | Qt::AlignBottom,
              QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, thumb.left() - m));
   if (!project.FileName.empty()) {
@@ -137,7 +132,8 @@ TMenuInfoPage::TInfoList TMenuInfoPage::InfoList() const
   list.Bold = list.Regular;
   list.Bold.setBold(true);
   const TTVCBAlgorithmProject& project = *Host().Editor->Project();
-  const QLocale locale = Host().Settings != nullptr ? Host().Settings->CurrentLanguagePack().GetFormatSettings() : QLocale();
+  const QLocale locale =
+      Host().Settings != nullptr ? Host().Settings->CurrentLanguagePack().GetFormatSettings() : QLocale();
   auto date = [&locale](const QDateTime& d) {
     return locale.toString(d.date(), QLocale::LongFormat) + QStringLiteral(", ")
            + locale.toString(d.time(), LongTimeWithoutZone(locale));
@@ -173,7 +169,8 @@ TMenuInfoPage::TInfoList TMenuInfoPage::InfoList() const
   const int valueLeft = Scale(180);
   const int half = RoundEven(W / 2.0);
   list.DescriptionLabel = Text(2028) + ":";
-  const int description = std::max(RoundEven(W / 3.0), QFontMetrics(list.Bold).horizontalAdvance(list.DescriptionLabel) + 1);
+  const int description =
+      std::max(RoundEven(W / 3.0), QFontMetrics(list.Bold).horizontalAdvance(list.DescriptionLabel) + 1);
   const int room = std::max(half, W - description - Scale(5)) - valueLeft;
   int needed = std::max(widest(list.Values[1]), widest(list.Values[2]));
   list.Wrapped = needed > room;
@@ -197,20 +194,17 @@ TMenuInfoPage::TInfoList TMenuInfoPage::InfoList() const
 
 void TMenuInfoPage::FitInfoList()
 {
-  if (Host().Editor == nullptr || pnlInfoList == nullptr)
-    return;
+  if (Host().Editor == nullptr || pnlInfoList == nullptr) return;
   const TInfoList list = InfoList();
   qsizetype lines = 1;
   for (const QString& value : list.Shown)
     lines = std::max(lines, value.count(QLatin1Char('\n')) + 1);
-  pnlInfoList->setFixedHeight(
-      std::max(90, 3 * (int(lines) * QFontMetrics(list.Regular).lineSpacing() + Scale(6))));
+  pnlInfoList->setFixedHeight(std::max(90, 3 * (int(lines) * QFontMetrics(list.Regular).lineSpacing() + Scale(6))));
 }
 
 void TMenuInfoPage::PaintInfoList(QWidget* panel)
 {
-  if (Host().Editor == nullptr)
-    return;
+  if (Host().Editor == nullptr) return;
   const TTVCBPalette s = Scheme();
   const TInfoList list = InfoList();
   QPainter p(panel);
@@ -227,9 +221,7 @@ void TMenuInfoPage::PaintInfoList(QWidget* panel)
   p.setFont(list.Bold);
   p.drawText(list.DescriptionLabelBox, Qt::AlignLeft | Qt::AlignVCenter, list.DescriptionLabel);
   QString description = QString::fromStdString(Host().Editor->Project()->Description).trimmed();
-  if (description.isEmpty())
-    description = Text(1201);
+  if (description.isEmpty()) description = Text(1201);
   p.setFont(list.Regular);
   p.drawText(list.DescriptionBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, description);
 }
-

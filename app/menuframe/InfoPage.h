@@ -12,12 +12,10 @@
 
 // The Info page: the project's name, file and a picture of the window above its properties,
 // and the button that edits them.
-class TMenuInfoPage : public TMenuPage
-{
+class TMenuInfoPage : public TMenuPage {
 public:
   // What the page takes from the frame around it.
-  struct TFrameParts
-  {
+  struct TFrameParts {
     // The window's picture, taken as the menu opened.
     std::function<const QImage&()> Snapshot;
     // The bar's width, which the picture never exceeds.
@@ -30,8 +28,7 @@ public:
 
   // Where the property list writes: the author and the two dates in the left column, the
   // description in the right one, for the panel's present size.
-  struct TInfoList
-  {
+  struct TInfoList {
     QFont Regular;
     QFont Bold;
     std::array<QString, 3> Labels;

@@ -3,15 +3,9 @@
 #include "app/LanguagePack.h"
 #include "app/Settings.h"
 
-TTVCBPalette HostScheme(const TNDMenuFrameHost& host)
-{
-  return host.ColorScheme ? host.ColorScheme() : LightPalette();
-}
+TTVCBPalette HostScheme(const TNDMenuFrameHost& host) { return host.ColorScheme ? host.ColorScheme() : LightPalette(); }
 
-TColor HostAccent(const TNDMenuFrameHost& host)
-{
-  return host.AccentColor ? host.AccentColor() : 0x0083FFu;
-}
+TColor HostAccent(const TNDMenuFrameHost& host) { return host.AccentColor ? host.AccentColor() : 0x0083FFu; }
 
 QString HostText(const TNDMenuFrameHost& host, int id)
 {

@@ -18,8 +18,7 @@ class TNDProjectCommands;
 class TNDSettings;
 
 // What the file menu needs of the main window.
-struct TNDMenuFrameHost
-{
+struct TNDMenuFrameHost {
   // The main window: the frame's parent, and the picture the Info page shows.
   QWidget* Window = nullptr;
   // Hidden while the menu is open.

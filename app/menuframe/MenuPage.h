@@ -10,8 +10,7 @@ class TTVCBButton;
 // One page of the file menu. The constructor builds the page's widgets; Refresh brings them up
 // to date each time the page is entered; ApplyLanguage and ApplyColors follow the program's
 // language and colour scheme.
-class TMenuPage : public QWidget
-{
+class TMenuPage : public QWidget {
 public:
   TMenuPage(const char* name, const TNDMenuFrameHost& host, QWidget* parent);
 

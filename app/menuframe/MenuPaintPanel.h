@@ -5,8 +5,7 @@
 #include <functional>
 
 // A panel of the file menu whose look its owner paints.
-class TMenuPaintPanel : public QWidget
-{
+class TMenuPaintPanel : public QWidget {
 public:
   TMenuPaintPanel(const char* name, QWidget* parent, std::function<void(QWidget*)> paint)
       : QWidget(parent), FPaint(std::move(paint))
@@ -17,8 +16,7 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override
   {
-    if (FPaint)
-      FPaint(this);
+    if (FPaint) FPaint(this);
   }
 
 private:

@@ -24,10 +24,7 @@ TMenuNewProjectPage::TMenuNewProjectPage(const TNDMenuFrameHost& host, QWidget* 
   newLayout->addWidget(ListView1, 1);
 }
 
-void TMenuNewProjectPage::Refresh()
-{
-  TemplateFilter->clear();
-}
+void TMenuNewProjectPage::Refresh() { TemplateFilter->clear(); }
 
 void TMenuNewProjectPage::ApplyLanguage(const TNDLanguagePack& texts)
 {

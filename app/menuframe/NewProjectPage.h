@@ -6,8 +6,7 @@ class QLineEdit;
 class QListWidget;
 
 // The New Project page: a search field over the list of templates.
-class TMenuNewProjectPage : public TMenuPage
-{
+class TMenuNewProjectPage : public TMenuPage {
 public:
   TMenuNewProjectPage(const TNDMenuFrameHost& host, QWidget* parent);
 

@@ -187,20 +187,11 @@ void TMenuPrintPage::ApplyColors(const TTVCBPalette& scheme)
   pnlExportPreview->update();
 }
 
-TNDDialogService& TMenuPrintPage::Ask() const
-{
-  return Host().Dialogs != nullptr ? *Host().Dialogs : DialogService();
-}
+TNDDialogService& TMenuPrintPage::Ask() const { return Host().Dialogs != nullptr ? *Host().Dialogs : DialogService(); }
 
-QPrinter& TMenuPrintPage::Printer() const
-{
-  return Host().Printer != nullptr ? *Host().Printer : CurrentPrinter();
-}
+QPrinter& TMenuPrintPage::Printer() const { return Host().Printer != nullptr ? *Host().Printer : CurrentPrinter(); }
 
-void TMenuPrintPage::ShowError(const QString& text)
-{
-  Ask().Error(window(), Text(201), text);
-}
+void TMenuPrintPage::ShowError(const QString& text) { Ask().Error(window(), Text(201), text); }
 
 void TMenuPrintPage::Refresh()
 {
@@ -209,11 +200,9 @@ void TMenuPrintPage::Refresh()
   if (project != nullptr && project->Flowcharts != nullptr) {
     TTVCBFunctionFlowchartList& charts = *project->Flowcharts;
     const std::int64_t active = charts.ActiveIndex >= 0 && charts.ActiveIndex < charts.Count() ? charts.ActiveIndex : 0;
-    if (charts.Count() > 0)
-      FExportBitmap = RenderExportBitmap(*charts.GetItem(active));
+    if (charts.Count() > 0) FExportBitmap = RenderExportBitmap(*charts.GetItem(active));
   }
-  if (Host().RefreshFunctionList)
-    Host().RefreshFunctionList();
+  if (Host().RefreshFunctionList) Host().RefreshFunctionList();
   FitExportPreview();
 }
 
@@ -227,8 +216,7 @@ void TMenuPrintPage::sbExportPrintResize()
 
 void TMenuPrintPage::FitExportPreview()
 {
-  if (sbExportPreview == nullptr)
-    return;
+  if (sbExportPreview == nullptr) return;
   const QSize box = sbExportPreview->viewport()->size();
   const QSize page = PrinterPageSize(Printer());
   FPreviewScale = PreviewScale(box, page);
@@ -240,10 +228,9 @@ void TMenuPrintPage::PaintExportPreview(QWidget* panel)
 {
   QPainter p(panel);
   QPrinter& printer = Printer();
-  const QSize print = FExportBitmap.isNull()
-                          ? QSize()
-                          : PrintSize(FExportBitmap.size(), printer.logicalDpiX(), printer.logicalDpiY(),
-                                      PrinterPageSize(printer));
+  const QSize print = FExportBitmap.isNull() ? QSize()
+                                             : PrintSize(FExportBitmap.size(), printer.logicalDpiX(),
+                                                         printer.logicalDpiY(), PrinterPageSize(printer));
   PaintPrintPreview(p, panel->size(), FExportBitmap, print, FPreviewScale, Scheme().PaneLineColor);
 }
 
@@ -251,8 +238,7 @@ void TMenuPrintPage::ExportImage()
 {
   const std::optional<TNDSaveChoice> choice =
       Ask().SaveFileChoice(window(), Text(2034), QtFileFilter(ImageExportFilter), 1);
-  if (!choice)
-    return;
+  if (!choice) return;
   try {
     ExportImageFile(FExportBitmap, choice->FileName,
                     Host().Settings != nullptr ? Host().Settings->ExportColor : TColor{0xFFFFFFu});
@@ -264,8 +250,7 @@ void TMenuPrintPage::ExportImage()
 void TMenuPrintPage::ExportPdf()
 {
   const std::optional<TNDSaveChoice> choice = Ask().SaveFileChoice(window(), Text(2034), QtFileFilter(Text(2031)), 1);
-  if (!choice)
-    return;
+  if (!choice) return;
   TPdfInfo info;
   if (Host().Editor != nullptr && Host().Editor->Project() != nullptr) {
     info.Title = QString::fromStdString(Host().Editor->Project()->Name);
@@ -289,6 +274,5 @@ void TMenuPrintPage::BtnPrintClick()
 
 void TMenuPrintPage::lbPrintOptsClick()
 {
-  if (Ask().PrinterSetup(window(), Printer()))
-    FitExportPreview();
+  if (Ask().PrinterSetup(window(), Printer())) FitExportPreview();
 }

@@ -12,8 +12,7 @@ class TNDDialogService;
 
 // The Print Or Export page: the export and print commands on the left, a preview of the
 // printed page on the right.
-class TMenuPrintPage : public TMenuPage
-{
+class TMenuPrintPage : public TMenuPage {
 public:
   TMenuPrintPage(const TNDMenuFrameHost& host, QWidget* parent);
 

@@ -8,7 +8,8 @@
 namespace {
 
 // One line as a block generator handles it: prepare, evaluate, translate.
-void BM_TranslateLine(benchmark::State& state) {
+void BM_TranslateLine(benchmark::State& state)
+{
   for (auto _ : state) {
     TTVCBAlgExpression e;
     e.SetVariable("x", TVariant(std::int64_t{1}));
@@ -23,7 +24,8 @@ void BM_TranslateLine(benchmark::State& state) {
 BENCHMARK(BM_TranslateLine);
 
 // Translation alone, on an evaluated expression.
-void BM_TranslateOnly(benchmark::State& state) {
+void BM_TranslateOnly(benchmark::State& state)
+{
   TTVCBAlgExpression e;
   e.SetVariable("x", TVariant(std::int64_t{1}));
   e.SetVariable("a", TVariant(std::int64_t{2}));
@@ -31,12 +33,14 @@ void BM_TranslateOnly(benchmark::State& state) {
   e.SetExpression("x := a + round(sqrt(b) * 2) mod 7 - max(a, 3)");
   e.Evaluate();
   const auto lang = static_cast<TTVCBProgrammingLanguage>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(TranslateExpression(e, lang));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TranslateExpression(e, lang));
 }
 BENCHMARK(BM_TranslateOnly)->DenseRange(0, 5);
 
 // The largest array the declarations grid makes: a million elements in one initialiser.
-void BM_DeclareArray(benchmark::State& state) {
+void BM_DeclareArray(benchmark::State& state)
+{
   const auto dims = static_cast<int>(state.range(0));
   const int size = dims == 1 ? 1000000 : (dims == 2 ? 1000 : 100);
   const TTVCBAlgMemoryVar v("a", mvkArrayOfReal, TTVCBAlgMemoryVar::NewArray(dims, size, TVariant(0.5)), TVariant(0.5));
@@ -50,7 +54,8 @@ void BM_DeclareArray(benchmark::State& state) {
 }
 BENCHMARK(BM_DeclareArray)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-void BM_FormatVariants(benchmark::State& state) {
+void BM_FormatVariants(benchmark::State& state)
+{
   const std::vector<TVariant> values = {TVariant(std::int64_t{42}), TVariant(3.14159), TVariant("text"),
                                         TVariant(1234567.891), TVariant(6.02e23)};
   for (auto _ : state)
@@ -58,7 +63,8 @@ void BM_FormatVariants(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatVariants);
 
-void BM_LookupLangDefinition(benchmark::State& state) {
+void BM_LookupLangDefinition(benchmark::State& state)
+{
   for (auto _ : state) {
     benchmark::DoNotOptimize(LookupLangDefinition("f:sqrt", tvPython));
     benchmark::DoNotOptimize(LookupLangDefinition("v:limit", tvPython));

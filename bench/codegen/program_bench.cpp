@@ -70,7 +70,8 @@ std::size_t MeasureGeneration(benchmark::State& state, TTVCBHeadlessScriptEditor
   for (auto _ : state) {
     const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
     bytes = 0;
-    for (const std::string& text : sources) bytes += text.size();
+    for (const std::string& text : sources)
+      bytes += text.size();
     benchmark::DoNotOptimize(bytes);
   }
   return bytes;
@@ -95,7 +96,8 @@ void BM_GenerateSixLanguages(benchmark::State& state)
   twice.MemoryManager->ReturnExpression = "v * 2";
   Declare(twice.MemoryManager->Parameters, "v", mvkInteger, TVariant::Int64(0));
   const int groups = static_cast<int>(state.range(0)) / 10;
-  for (int g = 0; g < groups; ++g) AddGroup(*main.Root->Body);
+  for (int g = 0; g < groups; ++g)
+    AddGroup(*main.Root->Body);
 
   const std::size_t bytes = MeasureGeneration(state, editor);
   state.counters["blocks"] = groups * 10;

@@ -34,33 +34,29 @@ void Fill(TTVCBProjectObjects& list, int depth, int wanted)
   while (FBlocks < wanted && i < 6) {
     const std::string n = std::to_string(FBlocks);
     switch ((i + depth) % 4) {
-    case 0:
-      Append(list, std::make_unique<TTVCBProjectObjectAssign>("x" + n + " := x" + n + " + 1"));
-      break;
-    case 1: {
-      auto branch = std::make_unique<TTVCBProjectObjectIf>();
-      branch->Condition = "x" + n + " > 0";
-      TTVCBProjectObjectIf& ref = *branch;
-      Append(list, std::move(branch));
-      if (depth < 4) {
-        Fill(*ref.TrueBody, depth + 1, wanted);
-        Fill(*ref.ElseBody, depth + 1, wanted);
+      case 0: Append(list, std::make_unique<TTVCBProjectObjectAssign>("x" + n + " := x" + n + " + 1")); break;
+      case 1: {
+        auto branch = std::make_unique<TTVCBProjectObjectIf>();
+        branch->Condition = "x" + n + " > 0";
+        TTVCBProjectObjectIf& ref = *branch;
+        Append(list, std::move(branch));
+        if (depth < 4) {
+          Fill(*ref.TrueBody, depth + 1, wanted);
+          Fill(*ref.ElseBody, depth + 1, wanted);
+        }
+        break;
       }
-      break;
-    }
-    case 2: {
-      auto loop = std::make_unique<TTVCBProjectObjectWhile>();
-      loop->Condition = "i < " + n;
-      TTVCBProjectObjectWhile& ref = *loop;
-      Append(list, std::move(loop));
-      if (depth < 4) {
-        Fill(*ref.Body, depth + 1, wanted);
+      case 2: {
+        auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+        loop->Condition = "i < " + n;
+        TTVCBProjectObjectWhile& ref = *loop;
+        Append(list, std::move(loop));
+        if (depth < 4) {
+          Fill(*ref.Body, depth + 1, wanted);
+        }
+        break;
       }
-      break;
-    }
-    default:
-      Append(list, std::make_unique<TTVCBProjectObjectOutput>());
-      break;
+      default: Append(list, std::make_unique<TTVCBProjectObjectOutput>()); break;
     }
     ++i;
   }

@@ -71,7 +71,7 @@ void RunSteps(benchmark::State& state, const std::string& loopKind)
   script.SetStepMode(false);
   script.Run();
   for (int i = 0; i < 100; ++i) {
-    script.Step(); // past the start terminal, into the loop
+    script.Step();  // past the start terminal, into the loop
   }
   for (auto _ : state) {
     script.Step();
@@ -95,7 +95,8 @@ void BM_StepWatchAndPaint200Blocks(benchmark::State& state)
   TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
   auto* loop = static_cast<TTVCBProjectObjectWhile*>(main.Root->Body->GetItem(0));
   while (loop->Body->Count() < 198) {
-    loop->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("v" + std::to_string(loop->Body->Count() % 18) + " := i"));
+    loop->Body->Add(
+        std::make_unique<TTVCBProjectObjectAssign>("v" + std::to_string(loop->Body->Count() % 18) + " := i"));
   }
   int blocks = 0;
   main.Root->ForEach([&](TTVCBProjectObject*) { ++blocks; });
@@ -114,7 +115,7 @@ void BM_StepWatchAndPaint200Blocks(benchmark::State& state)
     editor->Project()->Flowcharts->FillWatchTree(watch);
     view.fill(Qt::white);
     QPainter surface(&view);
-    surface.setClipRect(view.rect()); // as the editor's paint event clips to its viewport
+    surface.setClipRect(view.rect());  // as the editor's paint event clips to its viewport
     main.Paint(surface);
   }
   if (!script.IsRunning() || !script.LastError().empty()) {
@@ -155,7 +156,7 @@ void BM_StepAtCallDepth(benchmark::State& state)
     script.Step();
   }
   for (int i = 0; i < 10; ++i) {
-    script.Step(); // into the loop
+    script.Step();  // into the loop
   }
   for (auto _ : state) {
     script.Step();
@@ -175,7 +176,7 @@ BENCHMARK(BM_StepLoopWithCall);
 // A run of a million steps at each depth.
 BENCHMARK(BM_StepAtCallDepth)->Arg(1)->Arg(100)->Arg(1000)->Iterations(1000000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -98,7 +98,7 @@ void BM_HitTest(benchmark::State& state)
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

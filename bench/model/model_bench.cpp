@@ -33,46 +33,46 @@ void Fill(TTVCBProjectObjects& list, int& budget, int depth)
   while (budget > 0 && (depth == 0 || n < 4)) {
     --budget;
     switch (n++ % 6) {
-    case 0: list.Add(new TTVCBProjectObjectAssign("s := s + i * 2\r\nt[i] := s")); break;
-    case 1: {
-      auto* out = new TTVCBProjectObjectOutput();
-      out->Format = "s=%d, i=%d%\\n";
-      out->Expressions = {"s", "i"};
-      list.Add(out);
-      break;
-    }
-    case 2: list.Add(new TTVCBProjectObjectCall("f(i, s)", "r")); break;
-    case 3: {
-      if (depth < 3) {
-        auto* block = new TTVCBProjectObjectIf();
-        block->Condition = "s > i";
-        Fill(*block->TrueBody, budget, depth + 1);
-        Fill(*block->ElseBody, budget, depth + 1);
-        list.Add(block);
-      } else {
-        list.Add(new TTVCBProjectObjectComment("leaf"));
+      case 0: list.Add(new TTVCBProjectObjectAssign("s := s + i * 2\r\nt[i] := s")); break;
+      case 1: {
+        auto* out = new TTVCBProjectObjectOutput();
+        out->Format = "s=%d, i=%d%\\n";
+        out->Expressions = {"s", "i"};
+        list.Add(out);
+        break;
       }
-      break;
-    }
-    case 4: {
-      auto* in = new TTVCBProjectObjectInput();
-      in->Variables = {"a", "b"};
-      list.Add(in);
-      break;
-    }
-    default: {
-      if (depth < 3) {
-        auto* block = new TTVCBProjectObjectFor();
-        block->Iterator = "i";
-        block->RangeFrom = "1";
-        block->RangeTo = "n";
-        Fill(*block->Body, budget, depth + 1);
-        list.Add(block);
-      } else {
-        list.Add(new TTVCBProjectObjectAssign("x := 1"));
+      case 2: list.Add(new TTVCBProjectObjectCall("f(i, s)", "r")); break;
+      case 3: {
+        if (depth < 3) {
+          auto* block = new TTVCBProjectObjectIf();
+          block->Condition = "s > i";
+          Fill(*block->TrueBody, budget, depth + 1);
+          Fill(*block->ElseBody, budget, depth + 1);
+          list.Add(block);
+        } else {
+          list.Add(new TTVCBProjectObjectComment("leaf"));
+        }
+        break;
       }
-      break;
-    }
+      case 4: {
+        auto* in = new TTVCBProjectObjectInput();
+        in->Variables = {"a", "b"};
+        list.Add(in);
+        break;
+      }
+      default: {
+        if (depth < 3) {
+          auto* block = new TTVCBProjectObjectFor();
+          block->Iterator = "i";
+          block->RangeFrom = "1";
+          block->RangeTo = "n";
+          Fill(*block->Body, budget, depth + 1);
+          list.Add(block);
+        } else {
+          list.Add(new TTVCBProjectObjectAssign("x := 1"));
+        }
+        break;
+      }
     }
   }
 }
@@ -86,8 +86,7 @@ void BuildProject(TTVCBAlgorithmProject& project, int functions, int blocksPerFu
       chart->MemoryManager->Name = "f" + std::to_string(f);
     }
     for (const char* name : {"s", "i", "n", "r", "a", "b"}) {
-      chart->MemoryManager->Variables.Add(
-          new TTVCBAlgMemoryVar(name, mvkInteger, TVariant(0L), TVariant(0L)));
+      chart->MemoryManager->Variables.Add(new TTVCBAlgMemoryVar(name, mvkInteger, TVariant(0L), TVariant(0L)));
     }
     int budget = blocksPerFunction;
     Fill(*chart->Root->Body, budget, 0);
@@ -104,10 +103,7 @@ double ResidentBytes()
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-std::size_t HeapInUse()
-{
-  return mallinfo2().uordblks;
-}
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 struct TBigFile {
   std::string Path;
@@ -156,8 +152,7 @@ void BM_PugiParse(benchmark::State& state)
   const TBigFile& file = BigFile();
   for (auto _ : state) {
     pugi::xml_document document;
-    benchmark::DoNotOptimize(
-        document.load_file(file.Path.c_str(), ModelXml::ParseFlags, pugi::encoding_utf8));
+    benchmark::DoNotOptimize(document.load_file(file.Path.c_str(), ModelXml::ParseFlags, pugi::encoding_utf8));
   }
 }
 BENCHMARK(BM_PugiParse)->Unit(benchmark::kMillisecond);
@@ -179,8 +174,7 @@ void BM_PugiSerialise(benchmark::State& state)
   document.load_string(BigFile().Text.c_str(), ModelXml::ParseFlags);
   const std::string path = BigFile().Path + ".pugi";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        document.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8));
+    benchmark::DoNotOptimize(document.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8));
   }
 }
 BENCHMARK(BM_PugiSerialise)->Unit(benchmark::kMillisecond);
@@ -206,8 +200,7 @@ void BM_LoadVersusPugi(benchmark::State& state)
     start = std::chrono::steady_clock::now();
     {
       pugi::xml_document document;
-      benchmark::DoNotOptimize(
-          document.load_file(file.Path.c_str(), ModelXml::ParseFlags, pugi::encoding_utf8));
+      benchmark::DoNotOptimize(document.load_file(file.Path.c_str(), ModelXml::ParseFlags, pugi::encoding_utf8));
     }
     parse += Seconds(start);
   }
@@ -234,8 +227,7 @@ void BM_SaveVersusPugi(benchmark::State& state)
     editor.Project()->SaveToFile(ours);
     save += Seconds(start);
     start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(
-        document.save_file(theirs.c_str(), "  ", pugi::format_default, pugi::encoding_utf8));
+    benchmark::DoNotOptimize(document.save_file(theirs.c_str(), "  ", pugi::format_default, pugi::encoding_utf8));
     serialise += Seconds(start);
   }
   state.counters["ratio"] = save / serialise;
@@ -263,4 +255,4 @@ void BM_UndoSnapshot1000(benchmark::State& state)
 }
 BENCHMARK(BM_UndoSnapshot1000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -2,19 +2,22 @@
 
 #include <charconv>
 
-std::string RepeatString(std::string_view text, std::int64_t count) {
+std::string RepeatString(std::string_view text, std::int64_t count)
+{
   std::string out;
   if (count <= 0 || text.empty()) return out;
   const std::size_t size = text.size() * static_cast<std::size_t>(count);
   out.reserve(size);
   out += text;
   // Doubling what is there: deep code repeats its indentation a thousand times per line.
-  while (out.size() * 2 <= size) out.append(out);
+  while (out.size() * 2 <= size)
+    out.append(out);
   out.append(out, 0, size - out.size());
   return out;
 }
 
-TTVCBProgrammingLanguageArray MakeLanguageArray(std::initializer_list<std::string_view> texts) {
+TTVCBProgrammingLanguageArray MakeLanguageArray(std::initializer_list<std::string_view> texts)
+{
   TTVCBProgrammingLanguageArray out;
   out.fill("<!>");
   std::size_t i = 0;
@@ -27,7 +30,8 @@ TTVCBProgrammingLanguageArray MakeLanguageArray(std::initializer_list<std::strin
 
 namespace {
 
-std::uint64_t VersionNumber(std::string_view text) {
+std::uint64_t VersionNumber(std::string_view text)
+{
   std::string digits;
   for (char c : text)
     if (c != '.') digits += c;
@@ -41,7 +45,8 @@ std::uint64_t VersionNumber(std::string_view text) {
 
 }  // namespace
 
-int CompareVersion(std::string_view text) {
+int CompareVersion(std::string_view text)
+{
   const std::uint64_t given = VersionNumber(text);
   const std::uint64_t own = VersionNumber(ProgramVersion);
   return given < own ? -1 : (given > own ? 1 : 0);

@@ -13,11 +13,13 @@ namespace {
 // their element types.
 using TKindRow = std::array<std::string, MemoryVarKindCount>;
 
-TKindRow KindRow(const char* i, const char* r, const char* b, const char* s, const char* c) {
+TKindRow KindRow(const char* i, const char* r, const char* b, const char* s, const char* c)
+{
   return {i, r, b, s, c, "", i, r, b, s, c};
 }
 
-const std::array<TKindRow, ProgrammingLanguageCount>& TypeNames() {
+const std::array<TKindRow, ProgrammingLanguageCount>& TypeNames()
+{
   static const std::array<TKindRow, ProgrammingLanguageCount> table = {
       KindRow("integer", "double", "boolean", "string", "char"),  // FreePascal
       KindRow("int", "double", "bool", "string", "char"),         // C++
@@ -30,7 +32,8 @@ const std::array<TKindRow, ProgrammingLanguageCount>& TypeNames() {
 }
 
 // The text opening an array initialiser; C#'s %s receives "[]" once per dimension.
-const std::array<TKindRow, ProgrammingLanguageCount>& ArrayOpen() {
+const std::array<TKindRow, ProgrammingLanguageCount>& ArrayOpen()
+{
   static const std::array<TKindRow, ProgrammingLanguageCount> table = {
       KindRow("(", "(", "(", "(", "("),
       KindRow("{", "{", "{", "{", "{"),
@@ -44,32 +47,28 @@ const std::array<TKindRow, ProgrammingLanguageCount>& ArrayOpen() {
 
 const char* const ArrayClose[ProgrammingLanguageCount] = {")", "}", "}", "}", "]", "]"};
 
-std::string ScalarValue(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language) {
+std::string ScalarValue(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language)
+{
   const TVariant& value = variable.InitialValue;
   switch (variable.GetKind()) {
     case mvkInteger:
-    case mvkArrayOfInteger:
-      return IntegerLiteral(value.ToInt64(), language);
+    case mvkArrayOfInteger: return IntegerLiteral(value.ToInt64(), language);
     case mvkReal:
-    case mvkArrayOfReal:
-      return RealLiteral(value.ToDouble(), false, language);
+    case mvkArrayOfReal: return RealLiteral(value.ToDouble(), false, language);
     case mvkBoolean:
-    case mvkArrayOfBoolean:
-      return BooleanLiteral(value.ToBoolean(), language);
+    case mvkArrayOfBoolean: return BooleanLiteral(value.ToBoolean(), language);
     case mvkString:
-    case mvkArrayOfString:
-      return TextLiteral(value.ToText(), false, language);
+    case mvkArrayOfString: return TextLiteral(value.ToText(), false, language);
     case mvkChar:
-    case mvkArrayOfChar:
-      return TextLiteral(value.ToText(), true, language);
-    default:
-      return {};
+    case mvkArrayOfChar: return TextLiteral(value.ToText(), true, language);
+    default: return {};
   }
 }
 
 // The initialiser of the dimensions dim..last of `shape`, every element `element`.
 void AppendInitialiser(std::string& out, const TVariant& shape, int dim, const std::string& element,
-                       const std::string& open, const char* close) {
+                       const std::string& open, const char* close)
+{
   const int remaining = shape.DimCount() - dim;
   std::vector<std::string> brackets{RepeatString("[]", remaining)};
   out += FillTemplate(open, brackets);
@@ -86,17 +85,19 @@ void AppendInitialiser(std::string& out, const TVariant& shape, int dim, const s
 
 }  // namespace
 
-std::string InitialValueText(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language) {
+std::string InitialValueText(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language)
+{
   return IsMemoryArrayKind(variable.GetKind()) ? std::string() : ScalarValue(variable, language);
 }
 
-const std::string& LangTypeName(TTVCBProgrammingLanguage language, TTVCBAlgMemoryVarKind kind) {
+const std::string& LangTypeName(TTVCBProgrammingLanguage language, TTVCBAlgMemoryVarKind kind)
+{
   return TypeNames().at(static_cast<std::size_t>(language)).at(static_cast<std::size_t>(kind));
 }
 
 std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t indent,
-                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic,
-                                bool withValue) {
+                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic, bool withValue)
+{
   const TTVCBAlgMemoryVarKind kind = variable.GetKind();
   const bool isArray = IsMemoryArrayKind(kind);
   const std::string name = LowerCaseText(variable.GetName());
@@ -112,7 +113,8 @@ std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t 
       text += name + ": ";
       if (isArray) {
         text += "array[";
-        for (int d = 0; d < dims; ++d) text += (d ? ", 0.." : "0..") + IntToText(shape.Bounds(d).High);
+        for (int d = 0; d < dims; ++d)
+          text += (d ? ", 0.." : "0..") + IntToText(shape.Bounds(d).High);
         text += "] of ";
       }
       text += type;
@@ -120,7 +122,8 @@ std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t 
     case tvCpp:
       if (isConst) text += "const ";
       text += type + " " + name;
-      for (int d = 0; d < dims; ++d) text += "[" + IntToText(shape.Bounds(d).High + 1) + "]";
+      for (int d = 0; d < dims; ++d)
+        text += "[" + IntToText(shape.Bounds(d).High + 1) + "]";
       break;
     case tvCSharp:
     case tvJava:
@@ -131,9 +134,7 @@ std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t 
       if (isConst && language == tvCSharp) text += isStatic ? "readonly " : (isArray ? "" : "const ");
       text += type + RepeatString("[]", dims) + " " + name;
       break;
-    case tvJavaScript:
-      text += (isConst ? "const " : "var ") + name;
-      break;
+    case tvJavaScript: text += (isConst ? "const " : "var ") + name; break;
     case tvPython:
       text += name;
       if (isConst) text += ": Final";

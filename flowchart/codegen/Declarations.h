@@ -16,8 +16,7 @@
 // every element equal to the initial value, nested once per dimension. Throws
 // std::invalid_argument when an array variable holds no array to take the shape from.
 std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t indent,
-                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic,
-                                bool withValue);
+                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic, bool withValue);
 
 // The type word of a kind in a language (array kinds give their element's word; JavaScript has
 // none). Function headers use the same words.

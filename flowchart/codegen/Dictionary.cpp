@@ -237,13 +237,15 @@ struct TKeyHash {
 };
 using TDictionary = std::unordered_map<std::string, TTVCBProgrammingLangsDefinition, TKeyHash, std::equal_to<>>;
 
-const TDictionary& Dictionary() {
+const TDictionary& Dictionary()
+{
   static const TDictionary map = [] {
     TDictionary m;
     m.reserve(std::size(Rows));
     for (const auto& row : Rows) {
       TTVCBProgrammingLangsDefinition def;
-      for (int i = 0; i < ProgrammingLanguageCount; ++i) def.Texts[i] = std::string(row.Texts[i]);
+      for (int i = 0; i < ProgrammingLanguageCount; ++i)
+        def.Texts[i] = std::string(row.Texts[i]);
       m.emplace(std::string(row.Key), std::move(def));
     }
     return m;
@@ -266,29 +268,35 @@ std::size_t LangDefinitionCount() { return Dictionary().size(); }
 
 bool HasLangDefinition(std::string_view key) { return Dictionary().find(key) != Dictionary().end(); }
 
-const std::string& GetLangDefinition(std::string_view key, TTVCBProgrammingLanguage language) {
+const std::string& GetLangDefinition(std::string_view key, TTVCBProgrammingLanguage language)
+{
   const auto it = Dictionary().find(key);
-  if (it == Dictionary().end()) throw std::out_of_range("No code-generation text for the key \"" + std::string(key) + "\".");
+  if (it == Dictionary().end())
+    throw std::out_of_range("No code-generation text for the key \"" + std::string(key) + "\".");
   return it->second.Texts.at(static_cast<std::size_t>(language));
 }
 
-std::string LookupLangDefinition(std::string_view key, TTVCBProgrammingLanguage language) {
+std::string LookupLangDefinition(std::string_view key, TTVCBProgrammingLanguage language)
+{
   const auto it = Dictionary().find(key);
   if (it != Dictionary().end()) return it->second.Texts.at(static_cast<std::size_t>(language));
   if (key.size() >= 2 && key[1] == ':') return std::string(key.substr(2));
   return std::string(key);
 }
 
-std::string FillTemplate(std::string_view text, std::span<const std::string> args) {
+std::string FillTemplate(std::string_view text, std::span<const std::string> args)
+{
   std::string out;
   AppendTemplate(out, text, args);
   return out;
 }
 
-void AppendTemplate(std::string& out, std::string_view text, std::span<const std::string> args) {
+void AppendTemplate(std::string& out, std::string_view text, std::span<const std::string> args)
+{
   // Room for every argument at once: a program's body may be megabytes long.
   std::size_t size = out.size() + text.size();
-  for (const std::string& arg : args) size += arg.size();
+  for (const std::string& arg : args)
+    size += arg.size();
   out.reserve(size);
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

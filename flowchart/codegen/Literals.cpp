@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "expr/FloatFormat.h"
@@ -14,7 +14,8 @@ namespace {
 
 bool IsControl(unsigned char c) { return c < 32; }
 
-std::string PascalText(std::string_view text) {
+std::string PascalText(std::string_view text)
+{
   if (text.empty()) return "''";
   std::string out;
   bool open = false;
@@ -35,7 +36,8 @@ std::string PascalText(std::string_view text) {
   return out;
 }
 
-std::string CText(std::string_view text, char quote, TTVCBProgrammingLanguage language) {
+std::string CText(std::string_view text, char quote, TTVCBProgrammingLanguage language)
+{
   std::string out(1, quote);
   char buf[8];
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -43,8 +45,8 @@ std::string CText(std::string_view text, char quote, TTVCBProgrammingLanguage la
     const unsigned char c = static_cast<unsigned char>(ch);
     // Characters that JavaScript (ES5) and C# read as line ends even inside a text.
     if (language == tvJavaScript || language == tvCSharp) {
-      if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-          (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+      if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80
+          && (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
         out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
         i += 2;
         continue;
@@ -73,9 +75,7 @@ std::string CText(std::string_view text, char quote, TTVCBProgrammingLanguage la
         case tvCSharp:
           std::snprintf(buf, sizeof buf, "\\u%04X", c);  // \x would take following hex digits too
           break;
-        default:
-          std::snprintf(buf, sizeof buf, "\\x%02X", c);
-          break;
+        default: std::snprintf(buf, sizeof buf, "\\x%02X", c); break;
       }
       out += buf;
     } else if (ch == '?' && language == tvCpp && i > 0 && text[i - 1] == '?') {
@@ -90,21 +90,24 @@ std::string CText(std::string_view text, char quote, TTVCBProgrammingLanguage la
 
 }  // namespace
 
-std::string TextLiteral(std::string_view text, bool asChar, TTVCBProgrammingLanguage language) {
+std::string TextLiteral(std::string_view text, bool asChar, TTVCBProgrammingLanguage language)
+{
   const std::string& quote = GetLangDefinition(asChar ? "q_chr" : "q_str", language);
   if (language == tvFreePascal && quote == "'") return PascalText(text);
   return CText(text, quote.empty() ? '"' : quote[0], language);
 }
 
-std::string IntegerLiteral(std::int64_t value, TTVCBProgrammingLanguage language) {
+std::string IntegerLiteral(std::int64_t value, TTVCBProgrammingLanguage language)
+{
   std::string text = IntToText(value);
-  if (language == tvJava &&
-      (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()))
+  if (language == tvJava
+      && (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()))
     text += 'L';
   return text;
 }
 
-std::string RealLiteral(double value, bool keepPoint, TTVCBProgrammingLanguage language) {
+std::string RealLiteral(double value, bool keepPoint, TTVCBProgrammingLanguage language)
+{
   if (std::isnan(value)) return GetLangDefinition("v:nan", language);
   if (std::isinf(value)) return GetLangDefinition(value > 0 ? "v:infinity" : "v:neginfinity", language);
   std::string text = FloatToText(value);
@@ -121,20 +124,20 @@ std::string RealLiteral(double value, bool keepPoint, TTVCBProgrammingLanguage l
   return text;
 }
 
-std::string BooleanLiteral(bool value, TTVCBProgrammingLanguage language) {
+std::string BooleanLiteral(bool value, TTVCBProgrammingLanguage language)
+{
   return GetLangDefinition(value ? "true" : "false", language);
 }
 
-std::string CommentText(std::string_view line, TTVCBProgrammingLanguage language) {
+std::string CommentText(std::string_view line, TTVCBProgrammingLanguage language)
+{
   std::string out;
   out.reserve(line.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char ch = line[i];
     const char next = i + 1 < line.size() ? line[i + 1] : '\0';
     switch (language) {
-      case tvFreePascal:
-        out += ch == '}' ? ')' : ch;
-        break;
+      case tvFreePascal: out += ch == '}' ? ')' : ch; break;
       case tvPython:
         if (ch == '\\' || ch == '"') out += '\\';
         out += ch;

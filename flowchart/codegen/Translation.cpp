@@ -14,7 +14,8 @@ using namespace ExprTranslation;
 namespace {
 
 // The kind a value shows, for names the declarations do not type (an array: its first element).
-TTVCBCodeKind KindOfValue(const TVariant* value, bool& isArray) {
+TTVCBCodeKind KindOfValue(const TVariant* value, bool& isArray)
+{
   isArray = false;
   if (value == nullptr) return ckUnknown;
   if (value->IsArray()) {
@@ -31,7 +32,8 @@ TTVCBCodeKind KindOfValue(const TVariant* value, bool& isArray) {
 
 using TKindMap = std::unordered_map<std::string, TTVCBAlgMemoryVarKind>;
 
-std::vector<TName> ResolveNames(const TTVCBAlgExpression& expression, const TTVCBTranslationScope* scope) {
+std::vector<TName> ResolveNames(const TTVCBAlgExpression& expression, const TTVCBTranslationScope* scope)
+{
   std::vector<TName> names;
   std::string key;
   for (const TTVCBAlgToken& token : expression.Postfix) {
@@ -62,27 +64,33 @@ std::vector<TName> ResolveNames(const TTVCBAlgExpression& expression, const TTVC
 
 namespace ExprTranslation {
 
-std::string TTranslator::Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind) {
+std::string TTranslator::Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind)
+{
   FStack.reserve(FExpression.Postfix.Size());
-  for (const TTVCBAlgToken& token : FExpression.Postfix) Step(token);
+  for (const TTVCBAlgToken& token : FExpression.Postfix)
+    Step(token);
   // A sound expression leaves one text. More are left only by a call given more arguments
   // than its function takes; joining them would write a different, wrong expression.
   if (FStack.size() > 1) return {};
   if (FStack.empty()) return {};
   TPiece result = std::move(FStack.back());
-  if (convertTo != ckUnknown && result.Kind != ckUnknown && !result.IsArray) result = Convert(std::move(result), convertTo);
+  if (convertTo != ckUnknown && result.Kind != ckUnknown && !result.IsArray)
+    result = Convert(std::move(result), convertTo);
   if (kind != nullptr) *kind = result.IsArray ? ckUnknown : result.Kind;
   // Leading and trailing blanks and control characters go.
   const std::string& text = result.Text;
   std::size_t first = 0;
   std::size_t last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+  while (first < last && static_cast<unsigned char>(text[first]) <= 32)
+    ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32)
+    --last;
   if (first == 0 && last == text.size()) return std::move(result.Text);
   return text.substr(first, last - first);
 }
 
-TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind) {
+TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind)
+{
   if (FStack.empty()) {
     FExpression.ErrorReporter.Report(errorKind, token.Position, std::string());
     throw ETVCBAlgException();
@@ -92,14 +100,15 @@ TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind)
   return piece;
 }
 
-std::string TTranslator::Literal(const TVariant& value) const {
+std::string TTranslator::Literal(const TVariant& value) const
+{
   if (value.IsFloating()) {
     std::string text = RealLiteral(value.AsDouble(), true, FLanguage);
     // Free Pascal keeps a literal that no double holds exactly (0.1) as an Extended, so that
     // x > 0.1 would compare against a different number than the flowchart's; the program's
     // header makes the other literals doubles.
-    if (Is(tvFreePascal) && std::isfinite(value.AsDouble()) &&
-        std::strtold(text.c_str(), nullptr) != static_cast<long double>(value.AsDouble()))
+    if (Is(tvFreePascal) && std::isfinite(value.AsDouble())
+        && std::strtold(text.c_str(), nullptr) != static_cast<long double>(value.AsDouble()))
       text = "Double(" + text + ")";
     return text;
   }
@@ -109,7 +118,8 @@ std::string TTranslator::Literal(const TVariant& value) const {
   return value.ToText();
 }
 
-void TTranslator::Step(const TTVCBAlgToken& token) {
+void TTranslator::Step(const TTVCBAlgToken& token)
+{
   switch (token.Kind) {
     case atkInteger:
     case atkReal:
@@ -177,27 +187,32 @@ void TTranslator::Step(const TTVCBAlgToken& token) {
       FStack.push_back(std::move(element));
       return;
     }
-    case atkFunction:
-      return Call(token);
-    default:
-      return;  // brackets and commas do not reach the notation
+    case atkFunction: return Call(token);
+    default: return;  // brackets and commas do not reach the notation
   }
 }
 
 }  // namespace ExprTranslation
 
-TTVCBCodeKind CodeKindOf(TTVCBAlgMemoryVarKind kind) {
+TTVCBCodeKind CodeKindOf(TTVCBAlgMemoryVarKind kind)
+{
   switch (kind) {
-    case mvkInteger: case mvkArrayOfInteger: return ckInteger;
-    case mvkReal: case mvkArrayOfReal: return ckReal;
-    case mvkBoolean: case mvkArrayOfBoolean: return ckBoolean;
-    case mvkString: case mvkArrayOfString: return ckText;
-    case mvkChar: case mvkArrayOfChar: return ckChar;
+    case mvkInteger:
+    case mvkArrayOfInteger: return ckInteger;
+    case mvkReal:
+    case mvkArrayOfReal: return ckReal;
+    case mvkBoolean:
+    case mvkArrayOfBoolean: return ckBoolean;
+    case mvkString:
+    case mvkArrayOfString: return ckText;
+    case mvkChar:
+    case mvkArrayOfChar: return ckChar;
     default: return ckUnknown;
   }
 }
 
-TTVCBCodeKind CodeKindOf(TTVCBAlgMemoryReturnKind kind) {
+TTVCBCodeKind CodeKindOf(TTVCBAlgMemoryReturnKind kind)
+{
   switch (kind) {
     case mrkInteger: return ckInteger;
     case mrkReal: return ckReal;
@@ -209,13 +224,15 @@ TTVCBCodeKind CodeKindOf(TTVCBAlgMemoryReturnKind kind) {
 }
 
 std::string TranslateExpression(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language,
-                                const TTVCBTranslationScope* scope) {
+                                const TTVCBTranslationScope* scope)
+{
   const std::vector<TName> names = ResolveNames(expression, scope);
   return TTranslator(expression, names, scope, language).Run(ckUnknown, nullptr);
 }
 
 TTVCBTranslation TranslateExpressionAllLanguages(TTVCBAlgExpression& expression, const TTVCBTranslationScope* scope,
-                                                 TTVCBCodeKind convertTo) {
+                                                 TTVCBCodeKind convertTo)
+{
   const std::vector<TName> names = ResolveNames(expression, scope);
   TTVCBTranslation translation;
   for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages) {

@@ -55,7 +55,7 @@ struct TTVCBTranslation {
 };
 
 std::string TranslateExpression(TTVCBAlgExpression& expression, TTVCBProgrammingLanguage language,
-                                 const TTVCBTranslationScope* scope = nullptr);
+                                const TTVCBTranslationScope* scope = nullptr);
 
 // The expression in all six languages, each text as TranslateExpression gives it, or the empty
 // text where TranslateExpression fails. With `convertTo` other than ckUnknown the value is

@@ -9,7 +9,8 @@ namespace ExprTranslation {
 // The text as an operand of a method call or a postfix operator: a name, an element, a call
 // or a text wholly in parentheses stays as it is, anything else (an operation, a cast, a sign)
 // gets parentheses.
-std::string TTranslator::Primary(const TPiece& piece) {
+std::string TTranslator::Primary(const TPiece& piece)
+{
   const std::string& t = piece.Text;
   if (!t.empty() && t[0] == '(') return FirstClose(t) + 1 == t.size() ? t : "(" + t + ")";
   int depth = 0;
@@ -17,37 +18,50 @@ std::string TTranslator::Primary(const TPiece& piece) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (quote != 0) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = 0;
       continue;
     }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '(' || c == '[') ++depth;
-    else if (c == ')' || c == ']') --depth;
-    else if (depth == 0 && std::string_view(" ?+-*/!~<>=&|^%").find(c) != std::string_view::npos) return "(" + t + ")";
+    if (c == '"' || c == '\'')
+      quote = c;
+    else if (c == '(' || c == '[')
+      ++depth;
+    else if (c == ')' || c == ']')
+      --depth;
+    else if (depth == 0 && std::string_view(" ?+-*/!~<>=&|^%").find(c) != std::string_view::npos)
+      return "(" + t + ")";
   }
   return t;
 }
 
 // Where the parenthesis opening the text closes.
-std::size_t TTranslator::FirstClose(const std::string& t) {
+std::size_t TTranslator::FirstClose(const std::string& t)
+{
   int depth = 0;
   char quote = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (quote != 0) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = 0;
       continue;
     }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '(' || c == '[') ++depth;
-    else if ((c == ')' || c == ']') && --depth == 0) return i;
+    if (c == '"' || c == '\'')
+      quote = c;
+    else if (c == '(' || c == '[')
+      ++depth;
+    else if ((c == ')' || c == ']') && --depth == 0)
+      return i;
   }
   return t.size();
 }
 
-TPiece TTranslator::ToText(TPiece piece) const {
+TPiece TTranslator::ToText(TPiece piece) const
+{
   switch (piece.Kind) {
     case ckChar:
       if (piece.IsLiteral) {
@@ -73,8 +87,9 @@ TPiece TTranslator::ToText(TPiece piece) const {
       }
       break;
     case ckReal: {
-      static const char* const names[] = {"RealToStr", "real_to_string", "RealToString",
-                                          "NodrelRuntime.realToString", "realToString", "real_to_string"};
+      static const char* const names[] = {"RealToStr",    "real_to_string",
+                                          "RealToString", "NodrelRuntime.realToString",
+                                          "realToString", "real_to_string"};
       return Make(std::string(names[FLanguage]) + "(" + piece.Text + ")", ckText);
     }
     case ckBoolean:
@@ -87,13 +102,13 @@ TPiece TTranslator::ToText(TPiece piece) const {
         case tvPython: return Make("(\"true\" if " + piece.Text + " else \"false\")", ckText);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return piece;
 }
 
-TPiece TTranslator::ToChar(TPiece piece) const {
+TPiece TTranslator::ToChar(TPiece piece) const
+{
   if (piece.Kind == ckChar) return piece;
   if (piece.Kind != ckText) piece = ToText(std::move(piece));
   switch (FLanguage) {
@@ -107,7 +122,8 @@ TPiece TTranslator::ToChar(TPiece piece) const {
   return piece;
 }
 
-TPiece TTranslator::ToInteger(TPiece piece) const {
+TPiece TTranslator::ToInteger(TPiece piece) const
+{
   switch (piece.Kind) {
     case ckReal:  // rounded half to even
       switch (FLanguage) {
@@ -125,8 +141,7 @@ TPiece TTranslator::ToInteger(TPiece piece) const {
         case tvPython: return Make("(-1 if " + piece.Text + " else 0)", ckInteger);
         default: return Make("(" + piece.Text + " ? -1 : 0)", ckInteger);
       }
-    case ckChar:
-      return ToInteger(ToText(std::move(piece)));
+    case ckChar: return ToInteger(ToText(std::move(piece)));
     case ckText:
       switch (FLanguage) {
         case tvFreePascal: return Make("StrToInt(" + piece.Text + ")", ckInteger);
@@ -137,13 +152,13 @@ TPiece TTranslator::ToInteger(TPiece piece) const {
         case tvPython: return Make("int(" + piece.Text + ")", ckInteger);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return piece;
 }
 
-TPiece TTranslator::ToReal(TPiece piece) const {
+TPiece TTranslator::ToReal(TPiece piece) const
+{
   switch (piece.Kind) {
     case ckInteger:
       switch (FLanguage) {
@@ -155,10 +170,8 @@ TPiece TTranslator::ToReal(TPiece piece) const {
         case tvPython: return Make("float(" + piece.Text + ")", ckReal);
       }
       break;
-    case ckBoolean:
-      return ToReal(ToInteger(std::move(piece)));
-    case ckChar:
-      return ToReal(ToText(std::move(piece)));
+    case ckBoolean: return ToReal(ToInteger(std::move(piece)));
+    case ckChar: return ToReal(ToText(std::move(piece)));
     case ckText:
       switch (FLanguage) {
         case tvFreePascal: return Make("StrToFloat(" + piece.Text + ")", ckReal);
@@ -170,32 +183,31 @@ TPiece TTranslator::ToReal(TPiece piece) const {
         case tvPython: return Make("float(" + piece.Text + ")", ckReal);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return piece;
 }
 
-TPiece TTranslator::ToBoolean(TPiece piece) const {
+TPiece TTranslator::ToBoolean(TPiece piece) const
+{
   switch (piece.Kind) {
     case ckInteger:
-    case ckReal:
-      return Make("(" + piece.Text + (Is(tvFreePascal) ? " <> 0)" : " != 0)"), ckBoolean);
-    case ckChar:
-      return ToBoolean(ToText(std::move(piece)));
+    case ckReal: return Make("(" + piece.Text + (Is(tvFreePascal) ? " <> 0)" : " != 0)"), ckBoolean);
+    case ckChar: return ToBoolean(ToText(std::move(piece)));
     case ckText: {
-      static const char* const names[] = {"TextToBoolean", "text_to_boolean", "TextToBoolean",
-                                          "NodrelRuntime.textToBoolean", "textToBoolean", "text_to_boolean"};
+      static const char* const names[] = {"TextToBoolean", "text_to_boolean",
+                                          "TextToBoolean", "NodrelRuntime.textToBoolean",
+                                          "textToBoolean", "text_to_boolean"};
       return Make(std::string(names[FLanguage]) + "(" + piece.Text + ")", ckBoolean);
     }
-    default:
-      return piece;
+    default: return piece;
   }
 }
 
 // The value as a variable of the kind stores it. An integer stored in a real needs nothing:
 // every language widens it on its own.
-TPiece TTranslator::Convert(TPiece piece, TTVCBCodeKind kind) const {
+TPiece TTranslator::Convert(TPiece piece, TTVCBCodeKind kind) const
+{
   if (piece.Kind == kind || piece.Kind == ckUnknown || kind == ckUnknown || piece.IsArray) return piece;
   switch (kind) {
     case ckInteger: return ToInteger(std::move(piece));
@@ -213,12 +225,14 @@ TPiece TTranslator::Convert(TPiece piece, TTVCBCodeKind kind) const {
 }
 
 // A Boolean taking part in arithmetic counts as -1 or 0.
-TPiece TTranslator::Arithmetic(TPiece piece) const {
+TPiece TTranslator::Arithmetic(TPiece piece) const
+{
   return piece.Kind == ckBoolean ? ToInteger(std::move(piece)) : piece;
 }
 
 // C++: a quoted text becomes a std::string, so that + joins and < compares characters.
-void TTranslator::CppString(TPiece& piece) {
+void TTranslator::CppString(TPiece& piece)
+{
   if (!piece.IsCString) return;
   piece.Text = "string(" + piece.Text + ")";
   piece.IsCString = false;

@@ -10,19 +10,23 @@
 namespace {
 
 // The built-ins' result kinds; the argument-dependent ones are settled in the call.
-TTVCBCodeKind BuiltInKind(const std::string& name) {
+TTVCBCodeKind BuiltInKind(const std::string& name)
+{
   static const std::unordered_map<std::string, TTVCBCodeKind> kinds = {
-      {"tointeger", ckInteger}, {"todouble", ckReal},     {"toboolean", ckBoolean}, {"tostring", ckText},
-      {"tochar", ckText},       {"aschar", ckChar},       {"ascharcode", ckInteger}, {"asinteger", ckInteger},
-      {"asdouble", ckReal},     {"asstring", ckText},     {"slength", ckInteger},   {"alength", ckInteger},
-      {"charat", ckText},       {"power", ckReal},        {"sin", ckReal},          {"cos", ckReal},
-      {"tan", ckReal},          {"cot", ckReal},          {"arcsin", ckReal},       {"arccos", ckReal},
-      {"arctan", ckReal},       {"sinh", ckReal},         {"cosh", ckReal},         {"tanh", ckReal},
-      {"degtorad", ckReal},     {"radtodeg", ckReal},     {"sqrt", ckReal},         {"log10", ckReal},
-      {"log2", ckReal},         {"ln", ckReal},           {"exp", ckReal},          {"logn", ckReal},
-      {"isnan", ckBoolean},     {"isinfinite", ckBoolean}, {"round", ckInteger},    {"ceil", ckInteger},
-      {"floor", ckInteger},     {"trunc", ckInteger},     {"random", ckReal},       {"sign", ckInteger},
-      {"fileexists", ckBoolean}, {"loadtext", ckText},
+      {"tointeger", ckInteger},  {"todouble", ckReal},      {"toboolean", ckBoolean},
+      {"tostring", ckText},      {"tochar", ckText},        {"aschar", ckChar},
+      {"ascharcode", ckInteger}, {"asinteger", ckInteger},  {"asdouble", ckReal},
+      {"asstring", ckText},      {"slength", ckInteger},    {"alength", ckInteger},
+      {"charat", ckText},        {"power", ckReal},         {"sin", ckReal},
+      {"cos", ckReal},           {"tan", ckReal},           {"cot", ckReal},
+      {"arcsin", ckReal},        {"arccos", ckReal},        {"arctan", ckReal},
+      {"sinh", ckReal},          {"cosh", ckReal},          {"tanh", ckReal},
+      {"degtorad", ckReal},      {"radtodeg", ckReal},      {"sqrt", ckReal},
+      {"log10", ckReal},         {"log2", ckReal},          {"ln", ckReal},
+      {"exp", ckReal},           {"logn", ckReal},          {"isnan", ckBoolean},
+      {"isinfinite", ckBoolean}, {"round", ckInteger},      {"ceil", ckInteger},
+      {"floor", ckInteger},      {"trunc", ckInteger},      {"random", ckReal},
+      {"sign", ckInteger},       {"fileexists", ckBoolean}, {"loadtext", ckText},
   };
   const auto found = kinds.find(name);
   return found != kinds.end() ? found->second : ckUnknown;
@@ -37,7 +41,8 @@ namespace ExprTranslation {
 // and/or ("not a == b" is "not (a == b)"), and "**" binds more tightly than a sign on its
 // left ("-2 ** 2" is "-(2 ** 2)"). Those operands get parentheses.
 TPiece TTranslator::Join(TPiece left, std::string_view op, TPiece right, TTVCBCodeKind kind, bool logicalWord,
-                         bool power) const {
+                         bool power) const
+{
   if (!logicalWord && Is(tvPython)) {
     if (left.IsWordNot) Parenthesize(left);
     if (right.IsWordNot) Parenthesize(right);
@@ -49,14 +54,16 @@ TPiece TTranslator::Join(TPiece left, std::string_view op, TPiece right, TTVCBCo
   return Make(std::move(text), kind);
 }
 
-
 // The kind of an arithmetic result: real when either operand is.
-TTVCBCodeKind TTranslator::NumericKind(const TPiece& left, const TPiece& right) {
-  if (left.Kind == ckUnknown || right.Kind == ckUnknown) return left.Kind == ckReal || right.Kind == ckReal ? ckReal : ckUnknown;
+TTVCBCodeKind TTranslator::NumericKind(const TPiece& left, const TPiece& right)
+{
+  if (left.Kind == ckUnknown || right.Kind == ckUnknown)
+    return left.Kind == ckReal || right.Kind == ckReal ? ckReal : ckUnknown;
   return left.Kind == ckReal || right.Kind == ckReal ? ckReal : ckInteger;
 }
 
-void TTranslator::Add(const TTVCBAlgToken& token) {
+void TTranslator::Add(const TTVCBAlgToken& token)
+{
   TPiece right = Pop(token, ekInvalidSyntax);
   TPiece left = Pop(token, ekInvalidSyntax);
   if (IsTextual(left.Kind) || IsTextual(right.Kind)) {
@@ -70,14 +77,16 @@ void TTranslator::Add(const TTVCBAlgToken& token) {
   Numeric(std::move(left), "+", std::move(right));
 }
 
-void TTranslator::Numeric(TPiece left, std::string_view op, TPiece right) {
+void TTranslator::Numeric(TPiece left, std::string_view op, TPiece right)
+{
   left = Arithmetic(std::move(left));
   right = Arithmetic(std::move(right));
   const TTVCBCodeKind kind = NumericKind(left, right);
   FStack.push_back(Join(std::move(left), op, std::move(right), kind));
 }
 
-void TTranslator::Divide(const TTVCBAlgToken& token) {
+void TTranslator::Divide(const TTVCBAlgToken& token)
+{
   TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   // The language's "/" always divides as reals; the C family would cut integers.
@@ -86,7 +95,8 @@ void TTranslator::Divide(const TTVCBAlgToken& token) {
 }
 
 // div and mod: a template where the language has no operator that truncates toward zero.
-void TTranslator::IntegerOperator(const TTVCBAlgToken& token, const std::string& op) {
+void TTranslator::IntegerOperator(const TTVCBAlgToken& token, const std::string& op)
+{
   TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   if (!op.empty() && op[0] == '&') {
@@ -97,7 +107,8 @@ void TTranslator::IntegerOperator(const TTVCBAlgToken& token, const std::string&
   FStack.push_back(Join(std::move(left), op, std::move(right), ckInteger));
 }
 
-bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece) {
+bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece)
+{
   if (piece.Text.empty()) return false;
   for (const char c : piece.Text)
     if (c < '0' || c > '9') return false;
@@ -105,7 +116,8 @@ bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece) {
 }
 
 // "**": an integer power of integers stays an integer, truncated toward zero (2 ** -1 is 0).
-void TTranslator::Power(const TTVCBAlgToken& token) {
+void TTranslator::Power(const TTVCBAlgToken& token)
+{
   TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   const TTVCBCodeKind kind = NumericKind(left, right);
@@ -138,7 +150,8 @@ void TTranslator::Power(const TTVCBAlgToken& token) {
   FStack.push_back(Make(std::move(text), kind));
 }
 
-void TTranslator::Compare(const TTVCBAlgToken& token) {
+void TTranslator::Compare(const TTVCBAlgToken& token)
+{
   TPiece right = Pop(token, ekInvalidSyntax);
   TPiece left = Pop(token, ekInvalidSyntax);
   const bool equality = token.Kind == atkEqual || token.Kind == atkNotEqual;
@@ -158,8 +171,8 @@ void TTranslator::Compare(const TTVCBAlgToken& token) {
     if (Is(tvCpp) && left.IsCString) CppString(left);
     if (Is(tvJava)) {
       if (equality) {
-        FStack.push_back(Make((token.Kind == atkNotEqual ? "!" : "") + Primary(left) + ".equals(" + right.Text + ")",
-                              ckBoolean));
+        FStack.push_back(
+            Make((token.Kind == atkNotEqual ? "!" : "") + Primary(left) + ".equals(" + right.Text + ")", ckBoolean));
         FStack.back().IsPrefixed = token.Kind == atkNotEqual;
       } else {
         FStack.push_back(Make("(" + Primary(left) + ".compareTo(" + right.Text + ") " + op + " 0)", ckBoolean));
@@ -183,17 +196,18 @@ void TTranslator::Compare(const TTVCBAlgToken& token) {
   FStack.push_back(Join(std::move(left), op, std::move(right), ckBoolean));
 }
 
-
 // not/and/or/xor: logical on Booleans, bitwise on integers (a Boolean among integers counts as
 // -1 or 0). Without known kinds the evaluation's mark decides, else what the operands show.
-bool TTranslator::Logical(const TTVCBAlgToken& token, const TPiece& a, const TPiece* b) const {
+bool TTranslator::Logical(const TTVCBAlgToken& token, const TPiece& a, const TPiece* b) const
+{
   if (a.Kind != ckUnknown && (b == nullptr || b->Kind != ckUnknown))
     return a.Kind == ckBoolean && (b == nullptr || b->Kind == ckBoolean);
   if (token.Value.IsInteger()) return token.Value.AsInt64() == 0;
   return a.Kind == ckBoolean || (b != nullptr && b->Kind == ckBoolean);
 }
 
-void TTranslator::LogicalOperator(const TTVCBAlgToken& token) {
+void TTranslator::LogicalOperator(const TTVCBAlgToken& token)
+{
   TPiece right = Pop(token, ekInvalidSyntax);
   TPiece left = Pop(token, ekInvalidSyntax);
   const bool logical = Logical(token, left, &right);
@@ -201,7 +215,8 @@ void TTranslator::LogicalOperator(const TTVCBAlgToken& token) {
     left = Arithmetic(std::move(left));
     right = Arithmetic(std::move(right));
   }
-  const TTVCBCodeKind kind = logical ? ckBoolean : (left.Kind == ckUnknown || right.Kind == ckUnknown ? ckUnknown : ckInteger);
+  const TTVCBCodeKind kind =
+      logical ? ckBoolean : (left.Kind == ckUnknown || right.Kind == ckUnknown ? ckUnknown : ckInteger);
   if (token.Kind == atkXor) {
     // C++ and JavaScript have no logical exclusive or; "^" would turn two Booleans into a number.
     if (logical && (Is(tvCpp) || Is(tvJavaScript))) {
@@ -212,11 +227,14 @@ void TTranslator::LogicalOperator(const TTVCBAlgToken& token) {
     return;
   }
   const char* prefix = logical ? "c:" : "d:";
-  FStack.push_back(Join(std::move(left), Fixed(logical ? (token.Kind == atkAnd ? "c:and" : "c:or") : (token.Kind == atkAnd ? "d:and" : "d:or")),
-                        std::move(right), kind, logical));
+  FStack.push_back(
+      Join(std::move(left),
+           Fixed(logical ? (token.Kind == atkAnd ? "c:and" : "c:or") : (token.Kind == atkAnd ? "d:and" : "d:or")),
+           std::move(right), kind, logical));
 }
 
-void TTranslator::Not(const TTVCBAlgToken& token) {
+void TTranslator::Not(const TTVCBAlgToken& token)
+{
   TPiece operand = Pop(token, ekInvalidSyntax);
   const bool logical = Logical(token, operand, nullptr);
   if (!logical) operand = Arithmetic(std::move(operand));
@@ -228,7 +246,8 @@ void TTranslator::Not(const TTVCBAlgToken& token) {
   FStack.push_back(std::move(result));
 }
 
-void TTranslator::Sign(const TTVCBAlgToken& token) {
+void TTranslator::Sign(const TTVCBAlgToken& token)
+{
   TPiece operand = Arithmetic(Pop(token, ekInvalidSyntax));
   // A sign before a sign would read as ++ or -- in the C family.
   if (!operand.Text.empty() && (operand.Text[0] == '+' || operand.Text[0] == '-'))
@@ -238,7 +257,8 @@ void TTranslator::Sign(const TTVCBAlgToken& token) {
   FStack.push_back(std::move(result));
 }
 
-void TTranslator::Assign(const TTVCBAlgToken& token) {
+void TTranslator::Assign(const TTVCBAlgToken& token)
+{
   TPiece right = Pop(token, ekInvalidSyntax);
   TPiece left = Pop(token, ekInvalidSyntax);
   // The target keeps its declared kind: a real stored in an integer is rounded, and so on.
@@ -250,21 +270,24 @@ void TTranslator::Assign(const TTVCBAlgToken& token) {
   FStack.push_back(Make(std::move(text), right.Kind));
 }
 
-std::string TTranslator::Named(const std::string& name, const std::vector<TPiece>& args) const {
+std::string TTranslator::Named(const std::string& name, const std::vector<TPiece>& args) const
+{
   const std::string f = Dict("f:" + name);
   if (!f.empty() && f[0] == '&') {
     std::vector<std::string> texts;
-    for (const TPiece& arg : args) texts.push_back(arg.Text);
+    for (const TPiece& arg : args)
+      texts.push_back(arg.Text);
     return FillTemplate(std::string_view(f).substr(1), texts);
   }
   std::string text = f + "(";
-  for (std::size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + args[i].Text;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    text += (i ? ", " : "") + args[i].Text;
   return text + ")";
 }
 
-
 // round, ceil, floor and trunc of a real, as an integer.
-TPiece TTranslator::Whole(const std::string& name, TPiece arg) const {
+TPiece TTranslator::Whole(const std::string& name, TPiece arg) const
+{
   if (arg.Kind == ckInteger) {
     Parenthesize(arg);  // the integer itself
     return arg;
@@ -279,7 +302,8 @@ TPiece TTranslator::Whole(const std::string& name, TPiece arg) const {
   return Make(std::move(text), ckInteger);
 }
 
-TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args) {
+TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
+{
   TTVCBCodeKind kind = BuiltInKind(name);
   if (args.size() == 1) {
     TPiece& x = args[0];
@@ -320,20 +344,21 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args) 
       args[1] = Arithmetic(std::move(args[1]));
       kind = NumericKind(args[0], args[1]);
       const bool mixed = kind == ckReal && (args[0].Kind != ckReal || args[1].Kind != ckReal);
-      if (Is(tvCpp) && kind == ckReal) return Make((name == "min" ? "fmin(" : "fmax(") + args[0].Text + ", " + args[1].Text + ")", kind);
+      if (Is(tvCpp) && kind == ckReal)
+        return Make((name == "min" ? "fmin(" : "fmax(") + args[0].Text + ", " + args[1].Text + ")", kind);
       if (Is(tvPython) && mixed) return Make("float(" + Named(name, args) + ")", kind);
       if (Is(tvFreePascal) && mixed)
-        for (TPiece& arg : args) arg = arg.Kind == ckReal ? std::move(arg) : ToReal(std::move(arg));
+        for (TPiece& arg : args)
+          arg = arg.Kind == ckReal ? std::move(arg) : ToReal(std::move(arg));
     }
   }
   return Make(Named(name, args), kind);
 }
 
-TPiece TTranslator::Length(TPiece text) const {
+TPiece TTranslator::Length(TPiece text) const
+{
   switch (FLanguage) {
-    case tvCpp:
-      CppString(text);
-      return Make("(int)" + Primary(text) + ".length()", ckInteger);
+    case tvCpp: CppString(text); return Make("(int)" + Primary(text) + ".length()", ckInteger);
     case tvCSharp: return Make(Primary(text) + ".Length", ckInteger);
     case tvJava: return Make(Primary(text) + ".length()", ckInteger);
     case tvJavaScript: return Make(Primary(text) + ".length", ckInteger);
@@ -342,9 +367,9 @@ TPiece TTranslator::Length(TPiece text) const {
   }
 }
 
-
 // The character at a 1-based position, the empty text outside the text.
-TPiece TTranslator::CharAt(TPiece text, TPiece position) const {
+TPiece TTranslator::CharAt(TPiece text, TPiece position) const
+{
   switch (FLanguage) {
     case tvFreePascal: return Make("CharAt(" + text.Text + ", " + position.Text + ")", ckText);
     case tvCpp: return Make("char_at(" + text.Text + ", " + position.Text + ")", ckText);
@@ -361,7 +386,8 @@ TPiece TTranslator::CharAt(TPiece text, TPiece position) const {
   return text;
 }
 
-void TTranslator::Call(const TTVCBAlgToken& token) {
+void TTranslator::Call(const TTVCBAlgToken& token)
+{
   const std::string name = token.Value.IsString() ? token.Value.AsString() : std::string();
   int arity = -1;
   const bool builtIn = FExpression.Functions.Find(name) != nullptr;
@@ -372,7 +398,8 @@ void TTranslator::Call(const TTVCBAlgToken& token) {
   if (arity < 0) throw std::runtime_error(std::string());
 
   std::vector<TPiece> args(static_cast<std::size_t>(arity));
-  for (int i = arity - 1; i >= 0; --i) args[static_cast<std::size_t>(i)] = Pop(token, ekInvalidParametersCount);
+  for (int i = arity - 1; i >= 0; --i)
+    args[static_cast<std::size_t>(i)] = Pop(token, ekInvalidParametersCount);
   if (builtIn) {
     FStack.push_back(BuiltIn(name, args));
     return;

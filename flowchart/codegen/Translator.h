@@ -39,28 +39,32 @@ struct TName {
 
 // One expression in one language: each token of the notation pushes or pops translated operands.
 class TTranslator {
- public:
+public:
   TTranslator(TTVCBAlgExpression& expression, const std::vector<TName>& names, const TTVCBTranslationScope* scope,
               TTVCBProgrammingLanguage language)
-      : FExpression(expression), FNames(names), FScope(scope), FLanguage(language) {}
+      : FExpression(expression), FNames(names), FScope(scope), FLanguage(language)
+  {
+  }
 
   std::string Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind);
 
- private:
+private:
   bool Is(TTVCBProgrammingLanguage language) const { return FLanguage == language; }
   bool IsCFamily() const { return FLanguage == tvCpp || FLanguage == tvCSharp || FLanguage == tvJava; }
   std::string Dict(std::string_view key) const { return LookupLangDefinition(key, FLanguage); }
   // A fixed key of the table, without a copy.
   const std::string& Fixed(std::string_view key) const { return GetLangDefinition(key, FLanguage); }
 
-  static TPiece Make(std::string text, TTVCBCodeKind kind) {
+  static TPiece Make(std::string text, TTVCBCodeKind kind)
+  {
     TPiece piece;
     piece.Text = std::move(text);
     piece.Kind = kind;
     return piece;
   }
 
-  static void Parenthesize(TPiece& piece) {
+  static void Parenthesize(TPiece& piece)
+  {
     piece.Text = "(" + piece.Text + ")";
     piece.IsPrefixed = piece.IsWordNot = false;
   }

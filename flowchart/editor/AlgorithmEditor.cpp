@@ -31,9 +31,7 @@ TTVCBAlgorithmEditor::TTVCBAlgorithmEditor(QWidget* owner) : QAbstractScrollArea
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   FProject = std::make_unique<TTVCBAlgorithmProject>(this);
   FScript = std::make_unique<TTVCBAlgoScript>(this);
-  FScript->OnScrollIntoView = [this](std::int64_t index, TTVCBProjectObject* block) {
-    ScrollIntoView(index, block);
-  };
+  FScript->OnScrollIntoView = [this](std::int64_t index, TTVCBProjectObject* block) { ScrollIntoView(index, block); };
   FScript->OnFunctionChanged = [this] { DoFunctionChanged(); };
 }
 
@@ -44,15 +42,9 @@ TTVCBAlgorithmEditor::~TTVCBAlgorithmEditor()
   FProject.reset();
 }
 
-double TTVCBAlgorithmEditor::GetScale() const
-{
-  return PixelsPerInch() / 96.0 * FZoom;
-}
+double TTVCBAlgorithmEditor::GetScale() const { return PixelsPerInch() / 96.0 * FZoom; }
 
-std::int32_t TTVCBAlgorithmEditor::LineStep()
-{
-  return static_cast<std::int32_t>(std::lround(ScaleF(10.0)));
-}
+std::int32_t TTVCBAlgorithmEditor::LineStep() { return static_cast<std::int32_t>(std::lround(ScaleF(10.0))); }
 
 void TTVCBAlgorithmEditor::SetConsole(TTVCBConsoleControl* console)
 {
@@ -68,10 +60,7 @@ void TTVCBAlgorithmEditor::SetColor(TColor color)
   viewport()->update();
 }
 
-TColor TTVCBAlgorithmEditor::Color() const
-{
-  return QColorToColor(palette().color(QPalette::Window));
-}
+TColor TTVCBAlgorithmEditor::Color() const { return QColorToColor(palette().color(QPalette::Window)); }
 
 void TTVCBAlgorithmEditor::changeEvent(QEvent* event)
 {
@@ -187,10 +176,7 @@ void TTVCBAlgorithmEditor::ClampScroll()
   }
 }
 
-void TTVCBAlgorithmEditor::Invalidate()
-{
-  viewport()->update();
-}
+void TTVCBAlgorithmEditor::Invalidate() { viewport()->update(); }
 
 void TTVCBAlgorithmEditor::Resize()
 {
@@ -386,8 +372,7 @@ bool TTVCBAlgorithmEditor::FinishDrop()
     TTVCBFunctionFlowchart* flowchart = GetActiveFlowchart();
     // A container dropped into the deepest body would nest the chart deeper than a file may.
     if (block != nullptr && flowchart != nullptr && !flowchart->DropTarget.IsEmpty()
-        && flowchart->DropTarget.List != nullptr
-        && FitsNesting(*flowchart->Root, flowchart->DropTarget.List, *block)) {
+        && flowchart->DropTarget.List != nullptr && FitsNesting(*flowchart->Root, flowchart->DropTarget.List, *block)) {
       block->SetEditor(this);
       if (block->Kind == pokSection) {
         block->Visible = FShowSections;
@@ -529,14 +514,14 @@ void TTVCBAlgorithmEditor::keyPressEvent(QKeyEvent* event)
     TTVCBEditorScroll Request;
   };
   static constexpr TKeyScroll KeyScrolls[] = {
-    {Qt::Key_PageUp, Qt::Vertical, TTVCBEditorScroll::esPageBack},
-    {Qt::Key_PageDown, Qt::Vertical, TTVCBEditorScroll::esPageForward},
-    {Qt::Key_End, Qt::Vertical, TTVCBEditorScroll::esEnd},
-    {Qt::Key_Home, Qt::Vertical, TTVCBEditorScroll::esStart},
-    {Qt::Key_Left, Qt::Horizontal, TTVCBEditorScroll::esLineBack},
-    {Qt::Key_Right, Qt::Horizontal, TTVCBEditorScroll::esLineForward},
-    {Qt::Key_Up, Qt::Vertical, TTVCBEditorScroll::esLineBack},
-    {Qt::Key_Down, Qt::Vertical, TTVCBEditorScroll::esLineForward},
+      {Qt::Key_PageUp, Qt::Vertical, TTVCBEditorScroll::esPageBack},
+      {Qt::Key_PageDown, Qt::Vertical, TTVCBEditorScroll::esPageForward},
+      {Qt::Key_End, Qt::Vertical, TTVCBEditorScroll::esEnd},
+      {Qt::Key_Home, Qt::Vertical, TTVCBEditorScroll::esStart},
+      {Qt::Key_Left, Qt::Horizontal, TTVCBEditorScroll::esLineBack},
+      {Qt::Key_Right, Qt::Horizontal, TTVCBEditorScroll::esLineForward},
+      {Qt::Key_Up, Qt::Vertical, TTVCBEditorScroll::esLineBack},
+      {Qt::Key_Down, Qt::Vertical, TTVCBEditorScroll::esLineForward},
   };
   for (const TKeyScroll& entry : KeyScrolls) {
     if (entry.Key == event->key()) {

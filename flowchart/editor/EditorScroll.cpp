@@ -3,20 +3,13 @@
 std::int32_t ScrollRequestOffset(TTVCBEditorScroll request, const TTVCBScrollContext& context)
 {
   switch (request) {
-  case TTVCBEditorScroll::esLineBack:
-    return context.Position - context.LineStep;
-  case TTVCBEditorScroll::esLineForward:
-    return context.Position + context.LineStep;
-  case TTVCBEditorScroll::esPageBack:
-    return context.Position - context.Page;
-  case TTVCBEditorScroll::esPageForward:
-    return context.Position + context.Page;
-  case TTVCBEditorScroll::esThumbTrack:
-    return context.TrackPos;
-  case TTVCBEditorScroll::esStart:
-    return 0;
-  case TTVCBEditorScroll::esEnd:
-    return context.Extent;
+    case TTVCBEditorScroll::esLineBack: return context.Position - context.LineStep;
+    case TTVCBEditorScroll::esLineForward: return context.Position + context.LineStep;
+    case TTVCBEditorScroll::esPageBack: return context.Position - context.Page;
+    case TTVCBEditorScroll::esPageForward: return context.Position + context.Page;
+    case TTVCBEditorScroll::esThumbTrack: return context.TrackPos;
+    case TTVCBEditorScroll::esStart: return 0;
+    case TTVCBEditorScroll::esEnd: return context.Extent;
   }
   return context.Position;
 }

@@ -11,8 +11,7 @@
 namespace {
 
 // A band of the given depth inside one edge, strongest at the edge and fading into the canvas.
-void PaintBand(QPainter& surface, const QRect& band, QPointF edge, QPointF inside, const QColor& shade,
-               double opacity)
+void PaintBand(QPainter& surface, const QRect& band, QPointF edge, QPointF inside, const QColor& shade, double opacity)
 {
   QLinearGradient gradient(edge, inside);
   QColor clear = shade;
@@ -45,8 +44,7 @@ void TTVCBAlgorithmEditor::PaintEdgeShadows(QPainter& surface) const
     PaintBand(surface, QRect(0, 0, width, sh), QPointF(0, 0), QPointF(0, sh), shade, fadeIn(FScrollPos.y()));
   }
   if (FScrollPos.y() + height < chart.height()) {
-    PaintBand(surface, QRect(0, height - sh, width, sh), QPointF(0, height), QPointF(0, height - sh), shade,
-              1.0);
+    PaintBand(surface, QRect(0, height - sh, width, sh), QPointF(0, height), QPointF(0, height - sh), shade, 1.0);
   }
   if (FScrollPos.x() > 0) {
     PaintBand(surface, QRect(0, 0, sh, height), QPointF(0, 0), QPointF(sh, 0), shade, fadeIn(FScrollPos.x()));

@@ -14,8 +14,7 @@
 #include <new>
 #include <unordered_set>
 
-TTVCBAlgoScript::TTVCBAlgoScript(ITVCBAlgorithmEditor* editor)
-  : Editor(editor), FTimer(std::make_unique<QTimer>())
+TTVCBAlgoScript::TTVCBAlgoScript(ITVCBAlgorithmEditor* editor) : Editor(editor), FTimer(std::make_unique<QTimer>())
 {
   // The step time the user picks is the one the run keeps, 1 ms included.
   FTimer->setTimerType(Qt::PreciseTimer);
@@ -23,32 +22,17 @@ TTVCBAlgoScript::TTVCBAlgoScript(ITVCBAlgorithmEditor* editor)
   QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { DoTimer(); });
 }
 
-TTVCBAlgoScript::~TTVCBAlgoScript()
-{
-  FTimer->stop();
-}
+TTVCBAlgoScript::~TTVCBAlgoScript() { FTimer->stop(); }
 
 // ---- state --------------------------------------------------------------------------------------
 
-bool TTVCBAlgoScript::IsTimerActive() const
-{
-  return FTimer->isActive();
-}
+bool TTVCBAlgoScript::IsTimerActive() const { return FTimer->isActive(); }
 
-std::int32_t TTVCBAlgoScript::TimerInterval() const
-{
-  return FTimer->interval();
-}
+std::int32_t TTVCBAlgoScript::TimerInterval() const { return FTimer->interval(); }
 
-bool TTVCBAlgoScript::IsRunning() const
-{
-  return FTimer->isActive() || FPaused || FWaitingForInput;
-}
+bool TTVCBAlgoScript::IsRunning() const { return FTimer->isActive() || FPaused || FWaitingForInput; }
 
-TTVCBAlgorithmProject* TTVCBAlgoScript::Project() const
-{
-  return Editor != nullptr ? Editor->Project() : nullptr;
-}
+TTVCBAlgorithmProject* TTVCBAlgoScript::Project() const { return Editor != nullptr ? Editor->Project() : nullptr; }
 
 std::int64_t TTVCBAlgoScript::FlowchartCount() const
 {
@@ -327,8 +311,8 @@ void TTVCBAlgoScript::ProcessInput()
 
     std::string error;
     if (variable != nullptr) {
-      const std::string statement = target + " := to" + ConversionWord(variable->GetKind()) + "("
-                                    + FInputData.Text + ")";
+      const std::string statement =
+          target + " := to" + ConversionWord(variable->GetKind()) + "(" + FInputData.Text + ")";
       Evaluate(expression, statement, error);
     }
     if (Console != nullptr) {

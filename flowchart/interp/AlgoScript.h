@@ -126,8 +126,7 @@ public:
 
   static void IgnoreError(TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message);
   // "[position] text" with the message of the kind, or the own message of a custom error.
-  static void FormatError(std::string& text, TTVCBAlgErrorKind kind, std::int64_t position,
-                          const std::string& message);
+  static void FormatError(std::string& text, TTVCBAlgErrorKind kind, std::int64_t position, const std::string& message);
 
   // The handlers of a call block's expression: the call pushes the callee and binds its
   // parameters; the value is the callee's index.
@@ -135,8 +134,7 @@ public:
   // The callee's number of parameters; -1 when no function after the main program has the name.
   int UserFunctionArity(const std::string& name) const;
   // The handlers used when block texts are translated: they check calls without running them.
-  void CheckUserFunction(TVariant& result, const std::string& name,
-                         std::span<const TVariant> args) const;
+  void CheckUserFunction(TVariant& result, const std::string& name, std::span<const TVariant> args) const;
   int UserFunctionArityStrict(const std::string& name) const;
 
 private:

@@ -35,8 +35,7 @@ void TTVCBAlgoScript::InstallHandlers(TTVCBAlgExpression& expression) const
   expression.ScopedNames = true;
 }
 
-void TTVCBAlgoScript::DeclareScope(TTVCBAlgExpression& expression, std::int64_t localIndex,
-                                   bool allFunctions) const
+void TTVCBAlgoScript::DeclareScope(TTVCBAlgExpression& expression, std::int64_t localIndex, bool allFunctions) const
 {
   InstallHandlers(expression);
   expression.ScopeHash = ScopeHashOf(localIndex);
@@ -69,8 +68,7 @@ void TTVCBAlgoScript::DeclareCallStackVariables(TTVCBAlgExpression& expression) 
   DeclareScope(expression, CurrentIndex(), false);
 }
 
-void TTVCBAlgoScript::DeclareAllVariables(TTVCBAlgExpression& expression,
-                                          std::int64_t functionIndex) const
+void TTVCBAlgoScript::DeclareAllVariables(TTVCBAlgExpression& expression, std::int64_t functionIndex) const
 {
   const bool own = functionIndex >= 1 && functionIndex < FlowchartCount();
   DeclareScope(expression, own ? functionIndex : ShownIndex(), true);
@@ -86,8 +84,7 @@ void TTVCBAlgoScript::UpdateCallStackVariables(TTVCBAlgExpression& expression) c
   }
 }
 
-void TTVCBAlgoScript::UpdateFlowchartVariables(TTVCBAlgExpression& expression,
-                                               std::int64_t functionIndex) const
+void TTVCBAlgoScript::UpdateFlowchartVariables(TTVCBAlgExpression& expression, std::int64_t functionIndex) const
 {
   const std::int64_t index = functionIndex >= 0 && functionIndex < FlowchartCount() ? functionIndex : 0;
   if (const TTVCBFunctionFlowchart* flowchart = Flowchart(index); flowchart != nullptr) {
@@ -95,8 +92,7 @@ void TTVCBAlgoScript::UpdateFlowchartVariables(TTVCBAlgExpression& expression,
   }
 }
 
-TVariant TTVCBAlgoScript::Evaluate(TTVCBAlgExpression& expression, const std::string& text,
-                                   std::string& error)
+TVariant TTVCBAlgoScript::Evaluate(TTVCBAlgExpression& expression, const std::string& text, std::string& error)
 {
   expression.SetExpression(text);
   TVariant value = expression.Evaluate();
@@ -122,10 +118,9 @@ std::int64_t FindUserFunction(const TTVCBAlgorithmProject* project, const std::s
   return -1;
 }
 
-} // namespace
+}  // namespace
 
-void TTVCBAlgoScript::CallUserFunction(TVariant& result, const std::string& name,
-                                       std::span<const TVariant> args)
+void TTVCBAlgoScript::CallUserFunction(TVariant& result, const std::string& name, std::span<const TVariant> args)
 {
   result = TVariant::Int64(0);
   const std::int64_t index = FindUserFunction(Project(), name);
@@ -169,13 +164,11 @@ int TTVCBAlgoScript::UserFunctionArity(const std::string& name) const
   return index < 0 ? -1 : static_cast<int>(Flowchart(index)->MemoryManager->Parameters.Count());
 }
 
-void TTVCBAlgoScript::CheckUserFunction(TVariant& result, const std::string& name,
-                                        std::span<const TVariant> args) const
+void TTVCBAlgoScript::CheckUserFunction(TVariant& result, const std::string& name, std::span<const TVariant> args) const
 {
   result = TVariant::Boolean(false);
   const std::int64_t index = FindUserFunction(Project(), name);
-  if (index < 0
-      || Flowchart(index)->MemoryManager->Parameters.Count() != static_cast<std::int64_t>(args.size())) {
+  if (index < 0 || Flowchart(index)->MemoryManager->Parameters.Count() != static_cast<std::int64_t>(args.size())) {
     throw ETVCBAlgCallError(MsgInvalidCall);
   }
   result = TVariant::Boolean(true);
@@ -199,8 +192,7 @@ std::string TTVCBAlgoScript::ResultPlaceholder() const
     clash = false;
     for (std::int64_t i = 0; i < FlowchartCount() && !clash; ++i) {
       const TTVCBAlgMemoryManager& manager = *Flowchart(i)->MemoryManager;
-      for (const TTVCBAlgMemoryVarList* list :
-           {&manager.Parameters, &manager.Variables, &manager.Constants}) {
+      for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants}) {
         for (const TTVCBAlgMemoryVar* variable : *list) {
           if (LowerCaseText(variable->GetName()) == name) {
             clash = true;

@@ -44,7 +44,7 @@ std::vector<std::string> SplitLines(const std::string& text)
   return lines;
 }
 
-} // namespace
+}  // namespace
 
 void TTVCBAlgoScript::SetRunState(TTVCBBlockFrame& frame, std::int32_t state)
 {
@@ -131,24 +131,24 @@ void TTVCBAlgoScript::StepCore()
   block->Executing = true;
   Repaint();
   switch (block->Kind) {
-  case pokAssign: StepAssign(block); break;
-  case pokBreakpoint:
-    if (static_cast<TTVCBProjectObjectBreakpoint*>(block)->Enabled) {
-      Pause();
-    }
-    CommonEnd();
-    break;
-  case pokOutput: StepOutput(block); break;
-  case pokInput: StepInput(block); break;
-  case pokIf: StepIf(block); break;
-  case pokWhile: StepWhile(block); break;
-  case pokFor: StepFor(block); break;
-  case pokRepeat: StepRepeat(block); break;
-  case pokCall: StepCall(block); break;
-  default:
-    // Comments and the kinds that only carry data for the code generator do nothing here.
-    CommonEnd();
-    break;
+    case pokAssign: StepAssign(block); break;
+    case pokBreakpoint:
+      if (static_cast<TTVCBProjectObjectBreakpoint*>(block)->Enabled) {
+        Pause();
+      }
+      CommonEnd();
+      break;
+    case pokOutput: StepOutput(block); break;
+    case pokInput: StepInput(block); break;
+    case pokIf: StepIf(block); break;
+    case pokWhile: StepWhile(block); break;
+    case pokFor: StepFor(block); break;
+    case pokRepeat: StepRepeat(block); break;
+    case pokCall: StepCall(block); break;
+    default:
+      // Comments and the kinds that only carry data for the code generator do nothing here.
+      CommonEnd();
+      break;
   }
 }
 
@@ -157,34 +157,34 @@ void TTVCBAlgoScript::StepRoot()
   TTVCBBlockFrame& frame = FBlockStack.back();
   auto* root = static_cast<TTVCBProjectObjectStartStop*>(frame.Block);
   switch (frame.RunState) {
-  case -1:
-    SetRunState(frame, 0);
-    root->Executing = true;
-    ShowFunction(CurrentIndex());
-    DoFunctionChanged();
-    break;
-  case 0:
-    SetRunState(frame, 2);
-    root->Executing = false;
-    PushList(*root->Body);
-    // The body's first block runs in this same tick.
-    Step();
-    break;
-  case 2:
-    // The run is at the stop terminal now: it carries the mark until the function is left,
-    // which clears it again.
-    SetRunState(frame, 1);
-    root->Executing = true;
-    break;
-  default:
-    SetRunState(frame, -1);
-    root->Executing = false;
-    if (CurrentIndex() == 0) {
-      Stop();
-    } else {
-      ReturnFromFunction();
-    }
-    break;
+    case -1:
+      SetRunState(frame, 0);
+      root->Executing = true;
+      ShowFunction(CurrentIndex());
+      DoFunctionChanged();
+      break;
+    case 0:
+      SetRunState(frame, 2);
+      root->Executing = false;
+      PushList(*root->Body);
+      // The body's first block runs in this same tick.
+      Step();
+      break;
+    case 2:
+      // The run is at the stop terminal now: it carries the mark until the function is left,
+      // which clears it again.
+      SetRunState(frame, 1);
+      root->Executing = true;
+      break;
+    default:
+      SetRunState(frame, -1);
+      root->Executing = false;
+      if (CurrentIndex() == 0) {
+        Stop();
+      } else {
+        ReturnFromFunction();
+      }
+      break;
   }
 }
 
@@ -240,8 +240,7 @@ void TTVCBAlgoScript::StepOutput(TTVCBProjectObject* block)
   values.reserve(output->Expressions.size());
   for (const std::string& text : output->Expressions) {
     TTVCBAlgExpression expression;
-    DeclareScope(expression, Flowchart(block->FlowchartIndex) != nullptr ? block->FlowchartIndex : 0,
-                 true);
+    DeclareScope(expression, Flowchart(block->FlowchartIndex) != nullptr ? block->FlowchartIndex : 0, true);
     std::string error;
     values.push_back(Evaluate(expression, text, error));
     if (!error.empty()) {
@@ -339,30 +338,30 @@ void TTVCBAlgoScript::StepRepeat(TTVCBProjectObject* block)
   auto* loop = static_cast<TTVCBProjectObjectRepeat*>(block);
   TTVCBBlockFrame& frame = FBlockStack.back();
   switch (frame.RunState) {
-  case 0:
-    SetRunState(frame, 2);
-    PushList(*loop->Body);
-    // The body's first block runs in this same tick.
-    Step();
-    Repaint();
-    RefreshVariables();
-    break;
-  case 2: {
-    SetRunState(frame, 1);
-    if (EvaluateCondition(loop->UntilCondition)) {
-      PopToLast();
-      Repaint();
-    } else {
+    case 0:
+      SetRunState(frame, 2);
+      PushList(*loop->Body);
+      // The body's first block runs in this same tick.
+      Step();
       Repaint();
       RefreshVariables();
+      break;
+    case 2: {
+      SetRunState(frame, 1);
+      if (EvaluateCondition(loop->UntilCondition)) {
+        PopToLast();
+        Repaint();
+      } else {
+        Repaint();
+        RefreshVariables();
+      }
+      break;
     }
-    break;
-  }
-  default:
-    SetRunState(frame, 0);
-    Repaint();
-    RefreshVariables();
-    break;
+    default:
+      SetRunState(frame, 0);
+      Repaint();
+      RefreshVariables();
+      break;
   }
 }
 
@@ -378,11 +377,9 @@ void TTVCBAlgoScript::StepCall(TTVCBProjectObject* block)
     FBindingFailed = false;
     FDepthExceeded = false;
     std::string error;
-    TTVCBAlgExpression expression(
-        [this](TVariant& result, const std::string& name, std::span<const TVariant> args) {
-          CallUserFunction(result, name, args);
-        },
-        [this](const std::string& name) { return UserFunctionArity(name); });
+    TTVCBAlgExpression expression([this](TVariant& result, const std::string& name,
+                                         std::span<const TVariant> args) { CallUserFunction(result, name, args); },
+                                  [this](const std::string& name) { return UserFunctionArity(name); });
     DeclareCallStackVariables(expression);
     Evaluate(expression, call->NameAndParams, error);
     // The text must be exactly one call of a user function: a built-in, a second call or an
@@ -450,8 +447,7 @@ void TTVCBAlgoScript::AssignResult(const std::string& target, const TVariant& va
   DeclareCallStackVariables(expression);
   expression.SetVariable(placeholder, value);
   std::string error;
-  Evaluate(expression,
-           target + " := to" + ConversionWord(variable->GetKind()) + "(" + placeholder + ")", error);
+  Evaluate(expression, target + " := to" + ConversionWord(variable->GetKind()) + "(" + placeholder + ")", error);
   if (!error.empty()) {
     throw ETVCBAlgException(MsgReturnError + kLineBreak + error);
   }

@@ -22,7 +22,7 @@ public:
   {
     FItems.push_back(index);
     if (index < 0) {
-      return; // names no function; never declared
+      return;  // names no function; never declared
     }
     const auto slot = static_cast<std::size_t>(index);
     if (slot >= FCounts.size()) {
@@ -65,5 +65,5 @@ public:
 private:
   std::vector<std::int64_t> FItems;
   std::vector<std::int64_t> FDistinct;
-  std::vector<std::int64_t> FCounts; // entries on the stack per function index
+  std::vector<std::int64_t> FCounts;  // entries on the stack per function index
 };

@@ -37,7 +37,7 @@ int CompareValues(const TVariant& left, const TVariant& right)
   throw ETVCBAlgException(MsgForLoopInvalid);
 }
 
-} // namespace
+}  // namespace
 
 TVariant TTVCBAlgoScript::ForEvaluateText(const TTVCBProjectObjectFor& loop, const std::string& text)
 {
@@ -56,8 +56,7 @@ TVariant TTVCBAlgoScript::ForEvaluateText(const TTVCBProjectObjectFor& loop, con
 
 bool TTVCBAlgoScript::ForIsValid(const TTVCBProjectObjectFor& loop)
 {
-  if (ModelText::IsBlank(loop.Iterator) || ModelText::IsBlank(loop.RangeFrom)
-      || ModelText::IsBlank(loop.RangeTo)) {
+  if (ModelText::IsBlank(loop.Iterator) || ModelText::IsBlank(loop.RangeFrom) || ModelText::IsBlank(loop.RangeTo)) {
     return false;
   }
   const TVariant from = ForEvaluateText(loop, loop.RangeFrom);

@@ -2,8 +2,7 @@
 
 #include "flowchart/interp/AlgoScript.h"
 
-TTVCBRunOutcome RunHeadless(TTVCBAlgoScript& script,
-                            const std::function<bool(std::string& line)>& readLine,
+TTVCBRunOutcome RunHeadless(TTVCBAlgoScript& script, const std::function<bool(std::string& line)>& readLine,
                             std::int64_t maxSteps, std::int64_t* steps)
 {
   std::int64_t taken = 0;
@@ -22,7 +21,7 @@ TTVCBRunOutcome RunHeadless(TTVCBAlgoScript& script,
       continue;
     }
     if (script.IsPaused()) {
-      script.Run(); // a breakpoint: go on
+      script.Run();  // a breakpoint: go on
       continue;
     }
     if (maxSteps >= 0 && taken >= maxSteps) {

@@ -23,46 +23,37 @@ void BuildKey(std::string& key, const std::string& name, const std::string& suff
 TVariant ConvertScalar(const TVariant& value, TTVCBAlgMemoryVarKind kind)
 {
   switch (kind) {
-  case mvkInteger:
-    return value.Kind() == TVariantKind::vkInt64 ? value : TVariant::Int64(value.ToInt64());
-  case mvkReal:
-    return value.IsFloating() ? value : TVariant::Double(value.ToDouble());
-  case mvkBoolean:
-    return value.IsBoolean() ? value : TVariant::Boolean(value.ToBoolean());
-  case mvkString:
-  case mvkChar:
-    return value.IsString() ? value : TVariant::String(value.ToText());
-  default:
-    return value;
+    case mvkInteger: return value.Kind() == TVariantKind::vkInt64 ? value : TVariant::Int64(value.ToInt64());
+    case mvkReal: return value.IsFloating() ? value : TVariant::Double(value.ToDouble());
+    case mvkBoolean: return value.IsBoolean() ? value : TVariant::Boolean(value.ToBoolean());
+    case mvkString:
+    case mvkChar: return value.IsString() ? value : TVariant::String(value.ToText());
+    default: return value;
   }
 }
 
 bool HasKindOf(const TVariant& value, TTVCBAlgMemoryVarKind kind)
 {
   switch (kind) {
-  case mvkInteger: return value.Kind() == TVariantKind::vkInt64;
-  case mvkReal: return value.IsFloating();
-  case mvkBoolean: return value.IsBoolean();
-  case mvkString:
-  case mvkChar: return value.IsString();
-  default: return true;
+    case mvkInteger: return value.Kind() == TVariantKind::vkInt64;
+    case mvkReal: return value.IsFloating();
+    case mvkBoolean: return value.IsBoolean();
+    case mvkString:
+    case mvkChar: return value.IsString();
+    default: return true;
   }
 }
 
-} // namespace
+}  // namespace
 
 std::string GetScopeSuffix(const TTVCBAlgMemoryManager& manager)
 {
   char buffer[20];
-  std::snprintf(buffer, sizeof buffer, "_%016llx",
-                static_cast<unsigned long long>(manager.GetHashCode()));
+  std::snprintf(buffer, sizeof buffer, "_%016llx", static_cast<unsigned long long>(manager.GetHashCode()));
   return buffer;
 }
 
-std::string GetScopeSuffix(const TTVCBFunctionFlowchart& flowchart)
-{
-  return GetScopeSuffix(*flowchart.MemoryManager);
-}
+std::string GetScopeSuffix(const TTVCBFunctionFlowchart& flowchart) { return GetScopeSuffix(*flowchart.MemoryManager); }
 
 void DeclareVariables(const TTVCBFunctionFlowchart& flowchart, TTVCBAlgExpression& expression)
 {
@@ -117,14 +108,13 @@ void UpdateVariables(const TTVCBFunctionFlowchart& flowchart, TTVCBAlgExpression
     }
     const TTVCBAlgMemoryVarKind kind = variable->GetKind();
     if (IsMemoryArrayKind(kind) && value->SharesArrayWith(variable->GetValue())) {
-      return; // untouched by the line
+      return;  // untouched by the line
     }
     try {
       variable->SetValue(ConvertToKind(*value, kind));
     } catch (const EVariantError& error) {
-      const TTVCBAlgErrorKind errorKind = error.Kind() == TVariantErrorKind::vekRange
-                                              ? ekInvalidValue
-                                              : ekInvalidConversion;
+      const TTVCBAlgErrorKind errorKind =
+          error.Kind() == TVariantErrorKind::vekRange ? ekInvalidValue : ekInvalidConversion;
       throw ETVCBAlgException(AlgErrorMessages[errorKind]);
     }
   };
@@ -139,15 +129,15 @@ void UpdateVariables(const TTVCBFunctionFlowchart& flowchart, TTVCBAlgExpression
 const char* ConversionWord(TTVCBAlgMemoryVarKind kind)
 {
   switch (kind) {
-  case mvkInteger:
-  case mvkArrayOfInteger: return "integer";
-  case mvkReal:
-  case mvkArrayOfReal: return "double";
-  case mvkBoolean:
-  case mvkArrayOfBoolean: return "boolean";
-  case mvkString:
-  case mvkArrayOfString: return "string";
-  default: return "char";
+    case mvkInteger:
+    case mvkArrayOfInteger: return "integer";
+    case mvkReal:
+    case mvkArrayOfReal: return "double";
+    case mvkBoolean:
+    case mvkArrayOfBoolean: return "boolean";
+    case mvkString:
+    case mvkArrayOfString: return "string";
+    default: return "char";
   }
 }
 

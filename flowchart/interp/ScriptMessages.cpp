@@ -9,9 +9,10 @@ const char* const kInvalidCall = "Nieprawidłowe wywołanie funkcji.";
 const char* const kReturnError = "Błąd przy zwracaniu wartości funkcji.";
 const char* const kInvalidInput = "Nieprawidłowe dane wejściowe.";
 const char* const kCallDepthExceeded = "Przekroczono największą dozwoloną głębokość wywołań funkcji (10000).";
-const char* const kTooManyArrayElements = "Projekt deklaruje zbyt wiele elementów tablic (dozwolone najwyżej 10000000).";
+const char* const kTooManyArrayElements =
+    "Projekt deklaruje zbyt wiele elementów tablic (dozwolone najwyżej 10000000).";
 
-} // namespace
+}  // namespace
 
 std::string MsgErrorHeading = kErrorHeading;
 std::string MsgConditionNotBoolean = kConditionNotBoolean;

@@ -18,7 +18,6 @@ public:
   void EndLine();
 
 private:
-
   std::ostream& FOut;
   bool FEchoInput;
   bool FAtLineStart = true;

@@ -15,14 +15,81 @@
 #include <sstream>
 
 const std::array<const char*, 75> IdentifierReservedWords = {
-  "absolute", "and", "array", "asm", "begin", "case", "const", "constructor", "destructor",
-  "div", "do", "downto", "else", "end", "file", "for", "function", "goto", "if",
-  "implementation", "in", "inherited", "inline", "interface", "label", "mod", "nil", "not",
-  "object", "of", "on", "operator", "or", "packed", "procedure", "program", "record",
-  "reintroduce", "repeat", "self", "set", "shl", "shr", "string", "then", "to", "type", "unit",
-  "until", "uses", "var", "while", "with", "xor", "as", "class", "except", "exports",
-  "finalization", "finally", "initialization", "is", "library", "on", "out", "property",
-  "raise", "threadvar", "try", "dispose", "exit", "false", "new", "true", "main",
+    "absolute",
+    "and",
+    "array",
+    "asm",
+    "begin",
+    "case",
+    "const",
+    "constructor",
+    "destructor",
+    "div",
+    "do",
+    "downto",
+    "else",
+    "end",
+    "file",
+    "for",
+    "function",
+    "goto",
+    "if",
+    "implementation",
+    "in",
+    "inherited",
+    "inline",
+    "interface",
+    "label",
+    "mod",
+    "nil",
+    "not",
+    "object",
+    "of",
+    "on",
+    "operator",
+    "or",
+    "packed",
+    "procedure",
+    "program",
+    "record",
+    "reintroduce",
+    "repeat",
+    "self",
+    "set",
+    "shl",
+    "shr",
+    "string",
+    "then",
+    "to",
+    "type",
+    "unit",
+    "until",
+    "uses",
+    "var",
+    "while",
+    "with",
+    "xor",
+    "as",
+    "class",
+    "except",
+    "exports",
+    "finalization",
+    "finally",
+    "initialization",
+    "is",
+    "library",
+    "on",
+    "out",
+    "property",
+    "raise",
+    "threadvar",
+    "try",
+    "dispose",
+    "exit",
+    "false",
+    "new",
+    "true",
+    "main",
 };
 
 namespace {
@@ -44,17 +111,14 @@ void CheckStorable(pugi::xml_node root)
       // the user's own text is a block's font name (declarations check their names themselves).
       for (pugi::xml_attribute a = child.attribute("font-name"); a; a = pugi::xml_attribute()) {
         if (!IsXmlStorableText(a.value(), TXmlTextPlace::xtpAttribute)) {
-          throw std::runtime_error(std::string("The attribute \"") + a.name() + "\" of \""
-                                   + child.name()
+          throw std::runtime_error(std::string("The attribute \"") + a.name() + "\" of \"" + child.name()
                                    + "\" holds a character that a project file cannot keep.");
         }
       }
       const std::string_view name = child.name();
-      if (name.ends_with("-string-array")
-          && child.attribute("length").as_llong() > MaxStringArrayLength) {
+      if (name.ends_with("-string-array") && child.attribute("length").as_llong() > MaxStringArrayLength) {
         throw std::runtime_error(std::string("\"") + child.name() + "\" holds more than "
-                                 + std::to_string(MaxStringArrayLength)
-                                 + " texts, more than a project file may keep.");
+                                 + std::to_string(MaxStringArrayLength) + " texts, more than a project file may keep.");
       }
       if (name == "data" && ModelText::IsBlank(child.attribute("name").value())) {
         throw std::runtime_error("A declaration without a name cannot be saved.");
@@ -96,8 +160,7 @@ private:
   void Flush()
   {
     if (FOk && !FBuffer.empty()
-        && FFile.write(FBuffer.data(), static_cast<qint64>(FBuffer.size()))
-               != static_cast<qint64>(FBuffer.size())) {
+        && FFile.write(FBuffer.data(), static_cast<qint64>(FBuffer.size())) != static_cast<qint64>(FBuffer.size())) {
       FOk = false;
     }
     FBuffer.clear();
@@ -166,10 +229,7 @@ TProjectFileFault WriteFault(const QString& path)
 class TStringWriter : public pugi::xml_writer {
 public:
   std::string Text;
-  void write(const void* data, std::size_t size) override
-  {
-    Text.append(static_cast<const char*>(data), size);
-  }
+  void write(const void* data, std::size_t size) override { Text.append(static_cast<const char*>(data), size); }
 };
 
 QDateTime Now()
@@ -180,7 +240,7 @@ QDateTime Now()
   return now.addMSecs(-now.time().msec());
 }
 
-} // namespace
+}  // namespace
 
 std::string DefaultAuthor()
 {
@@ -197,8 +257,8 @@ std::string FormatProjectDate(const QDateTime& value)
 }
 
 TTVCBAlgorithmProject::TTVCBAlgorithmProject(ITVCBAlgorithmEditor* editor)
-  : Author(DefaultAuthor()), DateCreated(Now()), DateModified(DateCreated), Editor(editor),
-    Flowcharts(std::make_unique<TTVCBFunctionFlowchartList>(editor))
+    : Author(DefaultAuthor()), DateCreated(Now()), DateModified(DateCreated), Editor(editor),
+      Flowcharts(std::make_unique<TTVCBFunctionFlowchartList>(editor))
 {
   Modified = true;
 }
@@ -277,8 +337,7 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
       written = writer.Finish() && file.commit();
     }
     if (!written) {
-      throw ETVCBProjectSaveError("Cannot write the file \"" + fileName
-                                      + "\": " + file.errorString().toStdString(),
+      throw ETVCBProjectSaveError("Cannot write the file \"" + fileName + "\": " + file.errorString().toStdString(),
                                   WriteFault(QString::fromStdString(fileName)), fileName);
     }
   } catch (const ETVCBProjectSaveError&) {
@@ -299,8 +358,7 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
 {
   const QString path = QString::fromStdString(fileName);
   const QFileInfo info(path);
-  const auto fail = [&fileName](const std::string& message, TProjectFileFault fault,
-                                std::int64_t line = 0) {
+  const auto fail = [&fileName](const std::string& message, TProjectFileFault fault, std::int64_t line = 0) {
     return ETVCBProjectLoadError(message, fault, fileName, line);
   };
   if (!info.exists()) {
@@ -310,8 +368,7 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
     throw fail("\"" + fileName + "\" is a folder, not a file.", TProjectFileFault::pffFolder);
   }
   if (!info.isReadable()) {
-    throw fail("Cannot read the file \"" + fileName + "\": permission denied.",
-               TProjectFileFault::pffNoPermission);
+    throw fail("Cannot read the file \"" + fileName + "\": permission denied.", TProjectFileFault::pffNoPermission);
   }
 
   // The file is read into a project of its own: whatever fails, this project stays as it was.
@@ -327,8 +384,8 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
                  TProjectFileFault::pffUnreadable);
     }
     if (!parsed) {
-      throw fail(std::string("The file is no valid XML document: ") + parsed.description()
-                     + " (at byte " + std::to_string(parsed.offset) + ").",
+      throw fail(std::string("The file is no valid XML document: ") + parsed.description() + " (at byte "
+                     + std::to_string(parsed.offset) + ").",
                  ParseFault(path, parsed),
                  // Without any element the parser's place is just the end of the text.
                  parsed.status == pugi::status_no_document_element ? 0 : LineAt(path, parsed.offset));
@@ -402,8 +459,7 @@ std::string TTVCBAlgorithmProject::SaveToString() const
   }
 }
 
-bool TTVCBAlgorithmProject::IsValidIdentifier(const std::string& name,
-                                              std::int64_t functionIndex) const
+bool TTVCBAlgorithmProject::IsValidIdentifier(const std::string& name, std::int64_t functionIndex) const
 {
   if (ModelText::Trim(name).empty() || MakeIdentifier(name) != name) {
     return false;

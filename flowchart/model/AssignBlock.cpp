@@ -4,7 +4,7 @@
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectAssign::TTVCBProjectObjectAssign(std::string expression)
-  : TTVCBProjectObject(pokAssign), Expression(std::move(expression))
+    : TTVCBProjectObject(pokAssign), Expression(std::move(expression))
 {
 }
 

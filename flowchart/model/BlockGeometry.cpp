@@ -23,8 +23,8 @@ using namespace BlockGeometryParts;
 namespace {
 
 // The standard paint sequence for a box-like block: outline, text, selection frame.
-void PaintOutlined(TTVCBProjectObject& block, QPainter& surface, const QPainterPath& outline,
-                   const QRectF& textRect, int alignment)
+void PaintOutlined(TTVCBProjectObject& block, QPainter& surface, const QPainterPath& outline, const QRectF& textRect,
+                   int alignment)
 {
   TSurfaceStyle st = StyleOf(block);
   if (block.Executing) {
@@ -44,7 +44,7 @@ QPainterPath RectPath(const QRectF& r)
   return p;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Assign and call ------------------------------------------------------------------------
 
@@ -133,8 +133,8 @@ void TTVCBProjectObjectBreakpoint::Paint(QPainter& surface)
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
   FillAndStroke(surface, path, st.Pen, st.Brush);
-  DrawTextIn(surface, RectOf(circle.right() + sp, t, Right(*this), t + h - p),
-             BlockCaptions[ccBreakpoint], st.Font, st.TextColor, kLeft);
+  DrawTextIn(surface, RectOf(circle.right() + sp, t, Right(*this), t + h - p), BlockCaptions[ccBreakpoint], st.Font,
+             st.TextColor, kLeft);
   surface.restore();
   TTVCBProjectObject::Paint(surface);
 }
@@ -152,8 +152,7 @@ void TTVCBProjectObjectComment::Measure(QPainter& surface, double scale)
 void TTVCBProjectObjectComment::Paint(QPainter& surface)
 {
   const std::int32_t m = Location.Metrics.empty() ? 0 : Location.Metrics[0];
-  PaintOutlined(*this, surface, RectPath(BlockRect(*this)), BlockRect(*this).adjusted(m, 0, -m, 0),
-                kLeft);
+  PaintOutlined(*this, surface, RectPath(BlockRect(*this)), BlockRect(*this).adjusted(m, 0, -m, 0), kLeft);
   TTVCBProjectObject::Paint(surface);
 }
 
@@ -180,7 +179,7 @@ void PaintInOut(TTVCBProjectObject& b, QPainter& surface)
   b.TTVCBProjectObject::Paint(surface);
 }
 
-} // namespace
+}  // namespace
 
 void TTVCBProjectObjectInput::Measure(QPainter& surface, double scale) { MeasureInOut(*this, surface, scale); }
 void TTVCBProjectObjectInput::Paint(QPainter& surface) { PaintInOut(*this, surface); }
@@ -196,8 +195,8 @@ void TTVCBProjectObjectSection::Measure(QPainter& surface, double scale)
   const QSizeF t = MeasureText(surface, BlockSurfaceFont(Font, scale), GetDisplayText());
   Location.Width = RoundHalfEven(20 * d + t.width());
   // The text height already carries the scale; only the minimum height is scaled here.
-  Location.Height = Visible ? std::max(RoundHalfEven(t.height() + 1), RoundHalfEven(10 * d * scale))
-                            : RoundHalfEven(2 * d);
+  Location.Height =
+      Visible ? std::max(RoundHalfEven(t.height() + 1), RoundHalfEven(10 * d * scale)) : RoundHalfEven(2 * d);
   Location.Metrics.clear();
 }
 
@@ -211,8 +210,7 @@ void TTVCBProjectObjectSection::Paint(QPainter& surface)
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
   if (!Visible) {
-    StrokeLine(surface, Location.EntryPoint, Location.ExitPoint,
-               CreateBlockPen(ScaleBlockPen(Parent->Pen, s)));
+    StrokeLine(surface, Location.EntryPoint, Location.ExitPoint, CreateBlockPen(ScaleBlockPen(Parent->Pen, s)));
     surface.restore();
     return;
   }
@@ -221,8 +219,7 @@ void TTVCBProjectObjectSection::Paint(QPainter& surface)
   const double y = Location.Top + Location.Height * 0.5;
   const double parentLeft = Parent->Location.Left;
   StrokeLine(surface, QPointF(parentLeft + 10 * d, y), QPointF(Location.Left, y), st.Pen);
-  StrokeLine(surface, QPointF(Right(*this), y),
-             QPointF(parentLeft + Parent->Location.Width - 10 * d, y), st.Pen);
+  StrokeLine(surface, QPointF(Right(*this), y), QPointF(parentLeft + Parent->Location.Width - 10 * d, y), st.Pen);
   surface.restore();
   TTVCBProjectObject::Paint(surface);
 }

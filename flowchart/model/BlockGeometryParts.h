@@ -59,4 +59,4 @@ inline constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
 inline constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 inline constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-} // namespace BlockGeometryParts
+}  // namespace BlockGeometryParts

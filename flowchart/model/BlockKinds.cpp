@@ -3,28 +3,71 @@
 namespace {
 
 const std::array<std::string, BlockKindCount> DefaultKindNames = {
-  "operacja", "punkt przerwania", "zdefiniowany proces", "komentarz",
-  "pętla z warunkiem końcowym", "pętla z warunkiem początkowym", "pętla licznikowa", "warunek",
-  "wprowadzenie danych", "wyprowadzenie danych", "zgłaszanie wyjątku", "próba z finalizacją",
-  "próba ze złapaniem wyjątku", "sprawdzanie wystąpienia wyjątku", "kontynuowanie pętli",
-  "przerwanie pętli", "program główny", "sekcja",
+    "operacja",
+    "punkt przerwania",
+    "zdefiniowany proces",
+    "komentarz",
+    "pętla z warunkiem końcowym",
+    "pętla z warunkiem początkowym",
+    "pętla licznikowa",
+    "warunek",
+    "wprowadzenie danych",
+    "wyprowadzenie danych",
+    "zgłaszanie wyjątku",
+    "próba z finalizacją",
+    "próba ze złapaniem wyjątku",
+    "sprawdzanie wystąpienia wyjątku",
+    "kontynuowanie pętli",
+    "przerwanie pętli",
+    "program główny",
+    "sekcja",
 };
 
 const std::array<std::string, BlockCaptionCount> DefaultCaptions = {
-  "prawda", "fałsz", "start", "stop", "zwróć", "wywołaj", "wprowadź", "wyprowadź", "dopóki",
-  "dla", "do", "aż do", "wykonaj", "powtarzaj", "aż", "czy", "punkt przerwania", "kontynuuj",
-  "przerwij", "spróbuj", "a finalnie", "a wyjątkowo", "kiedy wystąpi", "zgłoś", "wyrażenie",
-  "komentarz", "brak", "w formacie", "pusta lub błędna instrukcja", "następny krok", "wykonano",
-  "zmienna sterująca", "od", "do", "Sekcja testowa",
+    "prawda",
+    "fałsz",
+    "start",
+    "stop",
+    "zwróć",
+    "wywołaj",
+    "wprowadź",
+    "wyprowadź",
+    "dopóki",
+    "dla",
+    "do",
+    "aż do",
+    "wykonaj",
+    "powtarzaj",
+    "aż",
+    "czy",
+    "punkt przerwania",
+    "kontynuuj",
+    "przerwij",
+    "spróbuj",
+    "a finalnie",
+    "a wyjątkowo",
+    "kiedy wystąpi",
+    "zgłoś",
+    "wyrażenie",
+    "komentarz",
+    "brak",
+    "w formacie",
+    "pusta lub błędna instrukcja",
+    "następny krok",
+    "wykonano",
+    "zmienna sterująca",
+    "od",
+    "do",
+    "Sekcja testowa",
 };
 
-} // namespace
+}  // namespace
 
 std::array<std::string, BlockKindCount> BlockKindNames = DefaultKindNames;
 
 const std::array<std::string, BlockKindCount> BlockKindXmlNames = {
-  "assign", "breakpoint", "call", "comment", "repeat", "while", "for", "if", "input", "output",
-  "raise", "try-finally", "try-except", "on", "continue", "break", "main", "section",
+    "assign", "breakpoint", "call",        "comment",    "repeat", "while",    "for",   "if",   "input",
+    "output", "raise",      "try-finally", "try-except", "on",     "continue", "break", "main", "section",
 };
 
 std::array<std::string, BlockCaptionCount> BlockCaptions = DefaultCaptions;

@@ -9,15 +9,15 @@
 bool IsContainerKind(TTVCBProjectObjectKind kind)
 {
   switch (kind) {
-  case pokRepeat:
-  case pokWhile:
-  case pokFor:
-  case pokIf:
-  case pokTryFinally:
-  case pokTryExcept:
-  case pokOn:
-  case pokStartStop: return true;
-  default: return false;
+    case pokRepeat:
+    case pokWhile:
+    case pokFor:
+    case pokIf:
+    case pokTryFinally:
+    case pokTryExcept:
+    case pokOn:
+    case pokStartStop: return true;
+    default: return false;
   }
 }
 
@@ -35,8 +35,7 @@ namespace {
 // Visits every list below the given lists with the number of containers around it, until the
 // visitor answers true; answers whether it did.
 template <typename TVisit>
-bool VisitLists(std::vector<std::pair<const TTVCBProjectObjects*, std::int64_t>> pending,
-                TVisit&& visit)
+bool VisitLists(std::vector<std::pair<const TTVCBProjectObjects*, std::int64_t>> pending, TVisit&& visit)
 {
   while (!pending.empty()) {
     const auto [list, level] = pending.back();
@@ -61,21 +60,21 @@ bool IsContainerElementName(std::string_view name)
   if (stem.ends_with("-block") && stem.find("-block") == stem.size() - 6) {
     stem.remove_suffix(6);
     switch (stem.size()) {
-    case 2: return stem == "if" || stem == "on";
-    case 3: return stem == "for";
-    case 4: return stem == "main";
-    case 5: return stem == "while";
-    case 6: return stem == "repeat";
-    case 10: return stem == "try-except";
-    case 11: return stem == "try-finally";
-    default: return false;
+      case 2: return stem == "if" || stem == "on";
+      case 3: return stem == "for";
+      case 4: return stem == "main";
+      case 5: return stem == "while";
+      case 6: return stem == "repeat";
+      case 10: return stem == "try-except";
+      case 11: return stem == "try-finally";
+      default: return false;
     }
   }
   TTVCBProjectObjectKind kind = pokAssign;
   return BlockKindFromElementName(name, kind) && IsContainerKind(kind);
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t SubtreeNesting(const TTVCBProjectObject& block)
 {
@@ -116,8 +115,7 @@ std::int64_t XmlBlockListNesting(pugi::xml_node element, std::int64_t limit)
   // Along the way the reader goes: from a list to its blocks, from a block to the lists among its
   // children. Texts and whatever else a block holds are never entered.
   const auto isList = [](pugi::xml_node node) {
-    return node.type() == pugi::node_element
-           && std::string_view(node.name()).ends_with("-block-list");
+    return node.type() == pugi::node_element && std::string_view(node.name()).ends_with("-block-list");
   };
   if (!isList(element)) {
     return 0;

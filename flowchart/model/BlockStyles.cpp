@@ -27,29 +27,34 @@ constexpr TKindStyle PlainStyle = {0x000000, 1.0f, 0, 0xFFFFFF, "default", 0, {}
 
 // Default look of every kind, indexed by the kind's number.
 constexpr std::array<TKindStyle, BlockKindCount> KindStyles = {{
-  {0xB16300, 1.0f, 0, 0xECBE83, "Consolas", 0xB16300, {}},         // assign
-  {0x1423D4, 1.0f, 0, 0x9891FF, "default", 0x1423D4, {fsItalic}},  // breakpoint
-  {0x9E3596, 1.0f, 0, 0xDA6FD3, "Consolas", 0, {}},                // call
-  {0x999999, 1.0f, 1, 0xFFFFFF, "default", 0x666666, {fsItalic}},  // comment
-  LoopStyle, LoopStyle, LoopStyle, LoopStyle,                      // repeat, while, for, if
-  IoStyle, IoStyle,                                                // input, output
-  PlainStyle, PlainStyle, PlainStyle, PlainStyle, PlainStyle, PlainStyle,  // data-only kinds
-  {0x3A3A3A, 1.0f, 0, 0xEEEEEE, "default", 0, {}},                 // start/stop
-  {0xB16300, 2.0f, 1, 0xFFFFFF, "default", 0, {fsItalic}},         // section
+    {0xB16300, 1.0f, 0, 0xECBE83, "Consolas", 0xB16300, {}},         // assign
+    {0x1423D4, 1.0f, 0, 0x9891FF, "default", 0x1423D4, {fsItalic}},  // breakpoint
+    {0x9E3596, 1.0f, 0, 0xDA6FD3, "Consolas", 0, {}},                // call
+    {0x999999, 1.0f, 1, 0xFFFFFF, "default", 0x666666, {fsItalic}},  // comment
+    LoopStyle,
+    LoopStyle,
+    LoopStyle,
+    LoopStyle,  // repeat, while, for, if
+    IoStyle,
+    IoStyle,  // input, output
+    PlainStyle,
+    PlainStyle,
+    PlainStyle,
+    PlainStyle,
+    PlainStyle,
+    PlainStyle,                                               // data-only kinds
+    {0x3A3A3A, 1.0f, 0, 0xEEEEEE, "default", 0, {}},          // start/stop
+    {0xB16300, 2.0f, 1, 0xFFFFFF, "default", 0, {fsItalic}},  // section
 }};
 
-const std::array<const char*, 4> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline",
-                                                   "fsStrikeOut"};
+const std::array<const char*, 4> FontStyleNames = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 constexpr std::array<const char*, TBlockAttributes::Count> AttributeNames = {
-  "lock-deleting", "lock-modifing", "pen-color", "pen-width", "pen-pattern", "brush-color",
-  "brush-alpha", "font-name", "font-size", "font-color", "font-styles",
+    "lock-deleting", "lock-modifing", "pen-color", "pen-width",  "pen-pattern", "brush-color",
+    "brush-alpha",   "font-name",     "font-size", "font-color", "font-styles",
 };
 
-bool Int64Of(const char* text, std::int64_t& value)
-{
-  return text != nullptr && ModelText::TryParseInt64(text, value);
-}
+bool Int64Of(const char* text, std::int64_t& value) { return text != nullptr && ModelText::TryParseInt64(text, value); }
 
 void ReadColor(const char* text, TColor fallback, TColor& color)
 {
@@ -59,14 +64,13 @@ void ReadColor(const char* text, TColor fallback, TColor& color)
   }
 }
 
-} // namespace
+}  // namespace
 
 void InitBlockPen(TTVCBPen& pen) { pen = TTVCBPen{}; }
 void InitBlockBrush(TTVCBBrush& brush) { brush = TTVCBBrush{}; }
 void InitBlockFont(TTVCBFont& font) { font = TTVCBFont{}; }
 
-void GetDefaultBlockStyle(TTVCBProjectObjectKind kind, TTVCBPen& pen, TTVCBBrush& brush,
-                          TTVCBFont& font)
+void GetDefaultBlockStyle(TTVCBProjectObjectKind kind, TTVCBPen& pen, TTVCBBrush& brush, TTVCBFont& font)
 {
   InitBlockPen(pen);
   InitBlockBrush(brush);
@@ -96,10 +100,7 @@ TTVCBPen ScaleBlockPen(const TTVCBPen& pen, double factor)
   return out;
 }
 
-TTVCBBrush ScaleBlockBrush(const TTVCBBrush& brush, double)
-{
-  return brush;
-}
+TTVCBBrush ScaleBlockBrush(const TTVCBBrush& brush, double) { return brush; }
 
 TTVCBFont ScaleBlockFont(const TTVCBFont& font, double factor)
 {
@@ -110,8 +111,7 @@ TTVCBFont ScaleBlockFont(const TTVCBFont& font, double factor)
 
 QPen CreateBlockPen(const TTVCBPen& pen)
 {
-  static constexpr std::array<Qt::PenStyle, 4> Patterns = {Qt::SolidLine, Qt::DashLine,
-                                                          Qt::DotLine, Qt::DashDotLine};
+  static constexpr std::array<Qt::PenStyle, 4> Patterns = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
   QPen out(ColorToQColor(pen.Color));
   out.setWidthF(pen.Width);
   out.setStyle(Patterns[static_cast<std::size_t>(pen.Pattern >= 0 && pen.Pattern <= 3 ? pen.Pattern : 0)]);
@@ -146,18 +146,15 @@ TTVCBPen PenFromSurfacePen(const QPen& pen)
   out.Color = QColorToColor(pen.color());
   out.Width = static_cast<float>(pen.widthF());
   switch (pen.style()) {
-  case Qt::DashLine: out.Pattern = 1; break;
-  case Qt::DotLine: out.Pattern = 2; break;
-  case Qt::DashDotLine: out.Pattern = 3; break;
-  default: out.Pattern = 0; break;
+    case Qt::DashLine: out.Pattern = 1; break;
+    case Qt::DotLine: out.Pattern = 2; break;
+    case Qt::DashDotLine: out.Pattern = 3; break;
+    default: out.Pattern = 0; break;
   }
   return out;
 }
 
-std::int32_t RoundHalfEven(double value)
-{
-  return static_cast<std::int32_t>(std::nearbyint(value));
-}
+std::int32_t RoundHalfEven(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
 std::int32_t LayoutLength(int index, double scale)
 {
@@ -196,8 +193,7 @@ TBlockAttributes::TBlockAttributes(pugi::xml_node element)
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
     const char* name = a.name();
     int found = -1;
-    if (expected < Count
-        && std::strcmp(name, AttributeNames[static_cast<std::size_t>(expected)]) == 0) {
+    if (expected < Count && std::strcmp(name, AttributeNames[static_cast<std::size_t>(expected)]) == 0) {
       found = expected;
     } else {
       for (int i = 0; i < Count; ++i) {
@@ -228,8 +224,7 @@ void ReadPenXML(TTVCBPen& pen, const TBlockAttributes& attributes)
   pen.Width = static_cast<float>(w < 0.0 ? 0.0 : (w > 50.0 ? 50.0 : w));
 
   std::int64_t pattern = 0;
-  if (!Int64Of(attributes.Values[TBlockAttributes::PenPattern], pattern) || pattern < 0
-      || pattern > 3) {
+  if (!Int64Of(attributes.Values[TBlockAttributes::PenPattern], pattern) || pattern < 0 || pattern > 3) {
     pattern = 0;
   }
   pen.Pattern = static_cast<std::int32_t>(pattern);
@@ -239,8 +234,7 @@ void ReadBrushXML(TTVCBBrush& brush, const TBlockAttributes& attributes)
 {
   ReadColor(attributes.Values[TBlockAttributes::BrushColor], 0xFFFFFF, brush.Color);
   std::int64_t alpha = 255;
-  if (!Int64Of(attributes.Values[TBlockAttributes::BrushAlpha], alpha) || alpha < INT32_MIN
-      || alpha > INT32_MAX) {
+  if (!Int64Of(attributes.Values[TBlockAttributes::BrushAlpha], alpha) || alpha < INT32_MIN || alpha > INT32_MAX) {
     alpha = 255;
   }
   // The file keeps the low byte of whatever integer it holds: 256 reads as 0.
@@ -261,20 +255,11 @@ void ReadFontXML(TTVCBFont& font, const TBlockAttributes& attributes)
   font.Styles = FontStylesFromText(styles != nullptr ? styles : "");
 }
 
-void ReadPenXML(TTVCBPen& pen, pugi::xml_node element)
-{
-  ReadPenXML(pen, TBlockAttributes(element));
-}
+void ReadPenXML(TTVCBPen& pen, pugi::xml_node element) { ReadPenXML(pen, TBlockAttributes(element)); }
 
-void ReadBrushXML(TTVCBBrush& brush, pugi::xml_node element)
-{
-  ReadBrushXML(brush, TBlockAttributes(element));
-}
+void ReadBrushXML(TTVCBBrush& brush, pugi::xml_node element) { ReadBrushXML(brush, TBlockAttributes(element)); }
 
-void ReadFontXML(TTVCBFont& font, pugi::xml_node element)
-{
-  ReadFontXML(font, TBlockAttributes(element));
-}
+void ReadFontXML(TTVCBFont& font, pugi::xml_node element) { ReadFontXML(font, TBlockAttributes(element)); }
 
 std::string FontStylesToText(TFontStyles styles)
 {

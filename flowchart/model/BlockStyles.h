@@ -60,8 +60,7 @@ void InitBlockPen(TTVCBPen& pen);
 void InitBlockBrush(TTVCBBrush& brush);
 void InitBlockFont(TTVCBFont& font);
 
-void GetDefaultBlockStyle(TTVCBProjectObjectKind kind, TTVCBPen& pen, TTVCBBrush& brush,
-                          TTVCBFont& font);
+void GetDefaultBlockStyle(TTVCBProjectObjectKind kind, TTVCBPen& pen, TTVCBBrush& brush, TTVCBFont& font);
 void ApplyDefaultBlockStyle(TTVCBProjectObjectKind kind, TTVCBProjectObject& block);
 
 TTVCBPen ScaleBlockPen(const TTVCBPen& pen, double factor);
@@ -93,8 +92,20 @@ void ReadFontXML(TTVCBFont& font, pugi::xml_node element);
 // The common attributes of a block element, gathered in one pass over its attributes (a
 // project holds thousands of blocks; looking each name up on its own costs a scan per name).
 struct TBlockAttributes {
-  enum : int { LockDeleting, LockModifing, PenColor, PenWidth, PenPattern, BrushColor,
-               BrushAlpha, FontName, FontSize, FontColor, FontStyles, Count };
+  enum : int {
+    LockDeleting,
+    LockModifing,
+    PenColor,
+    PenWidth,
+    PenPattern,
+    BrushColor,
+    BrushAlpha,
+    FontName,
+    FontSize,
+    FontColor,
+    FontStyles,
+    Count
+  };
   // nullptr for an attribute the element does not have.
   const char* Values[Count] = {};
   explicit TBlockAttributes(pugi::xml_node element);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 TTVCBProjectObjectBreakpoint::TTVCBProjectObjectBreakpoint(bool enabled)
-  : TTVCBProjectObject(pokBreakpoint), Enabled(enabled)
+    : TTVCBProjectObject(pokBreakpoint), Enabled(enabled)
 {
 }
 

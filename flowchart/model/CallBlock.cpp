@@ -6,8 +6,7 @@
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectCall::TTVCBProjectObjectCall(std::string nameAndParams, std::string assignTo)
-  : TTVCBProjectObject(pokCall), AssignTo(std::move(assignTo)),
-    NameAndParams(std::move(nameAndParams))
+    : TTVCBProjectObject(pokCall), AssignTo(std::move(assignTo)), NameAndParams(std::move(nameAndParams))
 {
 }
 
@@ -37,8 +36,7 @@ void TTVCBProjectObjectCall::LoadFromXML(pugi::xml_node element)
 
 std::string TTVCBProjectObjectCall::GetDisplayText() const
 {
-  std::string text = ModelText::IsBlank(AssignTo) ? NameAndParams
-                                                  : AssignTo + " := " + NameAndParams;
+  std::string text = ModelText::IsBlank(AssignTo) ? NameAndParams : AssignTo + " := " + NameAndParams;
   if (ModelText::IsBlank(text)) {
     return "{" + BlockCaptions[ccNone] + "}";
   }

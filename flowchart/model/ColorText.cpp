@@ -14,17 +14,29 @@ struct TNamedColor {
 
 // The sixteen standard colours, written by name; clNone and clDefault are only read.
 constexpr std::array<TNamedColor, 18> NamedColors = {{
-  {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000},
-  {"clOlive", 0x008080}, {"clNavy", 0x800000}, {"clPurple", 0x800080},
-  {"clTeal", 0x808000}, {"clGray", 0x808080}, {"clSilver", 0xC0C0C0},
-  {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-  {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},
-  {"clWhite", 0xFFFFFF}, {"clNone", clNone}, {"clDefault", clDefault},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clNone", clNone},
+    {"clDefault", clDefault},
 }};
 
 constexpr std::size_t WrittenNames = 16;
 
-} // namespace
+}  // namespace
 
 std::string ColorToText(TColor color)
 {

@@ -3,7 +3,7 @@
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectComment::TTVCBProjectObjectComment(std::string text)
-  : TTVCBProjectObject(pokComment), Text(std::move(text))
+    : TTVCBProjectObject(pokComment), Text(std::move(text))
 {
 }
 

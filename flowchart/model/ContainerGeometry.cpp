@@ -41,8 +41,8 @@ TIntSize ListExtent(const TTVCBProjectObjects& list)
 
 QPainterPath Hexagon(double x, double y, double w, double h, double k)
 {
-  return PolygonPath({{x - w + k, y + h}, {x + w - k, y + h}, {x + w, y}, {x + w - k, y - h},
-                      {x - w + k, y - h}, {x - w, y}});
+  return PolygonPath(
+      {{x - w + k, y + h}, {x + w - k, y + h}, {x + w, y}, {x + w - k, y - h}, {x - w + k, y - h}, {x - w, y}});
 }
 
 void Polyline(QPainter& surface, std::initializer_list<QPointF> points, const QPen& pen)
@@ -70,8 +70,8 @@ bool Target(TTVCBInsertionTarget& target, QPoint point, TTVCBProjectObjects& lis
 }
 
 // Connectors into and out of a body between two fixed points of its container.
-void BodyConnectors(QPainter& surface, const TTVCBProjectObjects& body, QPoint top, QPoint bottom,
-                    const QPen& pen, double scale, bool arrowIntoEmpty, bool arrowOut)
+void BodyConnectors(QPainter& surface, const TTVCBProjectObjects& body, QPoint top, QPoint bottom, const QPen& pen,
+                    double scale, bool arrowIntoEmpty, bool arrowOut)
 {
   if (body.Count() == 0) {
     DrawConnector(surface, top, bottom, pen, scale, arrowIntoEmpty);
@@ -100,8 +100,8 @@ TLoopCaptionRoom WhileLikeCaptionRoom(TTVCBProjectObject& b, QPainter& surface, 
           TextSize(surface, b, BlockCaptions[rightCaption]).W + 2 * r5};
 }
 
-void MeasureLoop(TTVCBProjectObject& b, QPainter& surface, double scale, TTVCBProjectObjects& body,
-                 bool repeat, std::int32_t cw, TLoopCaptionRoom room)
+void MeasureLoop(TTVCBProjectObject& b, QPainter& surface, double scale, TTVCBProjectObjects& body, bool repeat,
+                 std::int32_t cw, TLoopCaptionRoom room)
 {
   // The base measures the body too.
   b.TTVCBProjectObject::Measure(surface, scale);
@@ -148,28 +148,33 @@ void PaintWhileLike(TTVCBProjectObject& b, QPainter& surface, TTVCBProjectObject
   const TSurfaceStyle st = StyleOf(b);
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
-  FillAndStroke(surface, Hexagon(cx, cy, hw, hh, 15 * s),
-                b.Executing ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
-  DrawTextIn(surface, RectOf(cx - hw, cy - hh, cx + hw, cy + hh), b.GetDisplayText(), st.Font,
-             st.TextColor, kCentred);
-  DrawTextIn(surface, RectOf(left + r5, bottom - th - r5, cx, bottom), BlockCaptions[belowCaption],
-             st.Font, st.TextColor, kLeft);
-  DrawTextIn(surface, RectOf(cx + r5, cy + hh + r5, right, cy + hh + th + r5),
-             BlockCaptions[rightCaption], st.Font, st.TextColor, kLeft);
-  Polyline(surface, {{double(cx - hw), double(cy)}, {double(left), double(cy)},
-                     {double(left), double(bottom)}, {double(cx), double(bottom)}}, st.Pen);
+  FillAndStroke(surface, Hexagon(cx, cy, hw, hh, 15 * s), b.Executing ? ExecutingPen(st.Pen, st.Brush) : st.Pen,
+                st.Brush);
+  DrawTextIn(surface, RectOf(cx - hw, cy - hh, cx + hw, cy + hh), b.GetDisplayText(), st.Font, st.TextColor, kCentred);
+  DrawTextIn(surface, RectOf(left + r5, bottom - th - r5, cx, bottom), BlockCaptions[belowCaption], st.Font,
+             st.TextColor, kLeft);
+  DrawTextIn(surface, RectOf(cx + r5, cy + hh + r5, right, cy + hh + th + r5), BlockCaptions[rightCaption], st.Font,
+             st.TextColor, kLeft);
+  Polyline(surface,
+           {{double(cx - hw), double(cy)},
+            {double(left), double(cy)},
+            {double(left), double(bottom)},
+            {double(cx), double(bottom)}},
+           st.Pen);
   const std::int32_t yr = bottom - gap / 3;
   BodyConnectors(surface, body, QPoint(cx, cy + hh), QPoint(cx, yr), st.Pen, s, false, false);
-  Polyline(surface, {{double(cx), double(yr)}, {double(right), double(yr)}, {double(right), double(cy)},
-                     {cx + hw + a, double(cy)}}, st.Pen);
+  Polyline(
+      surface,
+      {{double(cx), double(yr)}, {double(right), double(yr)}, {double(right), double(cy)}, {cx + hw + a, double(cy)}},
+      st.Pen);
   DrawTriangle(surface, QPointF(cx + hw, cy), 0, st.Pen.color(), s, st.Pen.widthF());
   body.Paint(surface, PenFromSurfacePen(st.Pen));
   surface.restore();
   b.TTVCBProjectObject::Paint(surface);
 }
 
-bool LoopInsertionPoint(TTVCBProjectObject& b, QPoint point, TTVCBInsertionTarget& target,
-                        TTVCBProjectObjects& body, bool repeat)
+bool LoopInsertionPoint(TTVCBProjectObject& b, QPoint point, TTVCBInsertionTarget& target, TTVCBProjectObjects& body,
+                        bool repeat)
 {
   target = TTVCBInsertionTarget{};
   const auto& mt = b.Location.Metrics;
@@ -193,7 +198,7 @@ bool LoopInsertionPoint(TTVCBProjectObject& b, QPoint point, TTVCBInsertionTarge
   return body.FindInsertionPoint(point, target);
 }
 
-} // namespace
+}  // namespace
 
 // ---- While, for and repeat ------------------------------------------------------------------
 
@@ -264,14 +269,16 @@ void TTVCBProjectObjectRepeat::Paint(QPainter& surface)
                 Executing && RunState == 0 ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
   FillAndStroke(surface, Hexagon(cx, cl, hl, hh, k),
                 Executing && RunState == 1 ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
-  DrawTextIn(surface, RectOf(cx - hu, cu - hh, cx + hu, cu + hh), BlockCaptions[ccRepeat], st.Font,
-             st.TextColor, kCentred);
-  DrawTextIn(surface, RectOf(cx - hl, cl - hh, cx + hl, cl + hh), GetDisplayText(), st.Font,
-             st.TextColor, kCentred);
-  DrawTextIn(surface, RectOf(left + r5, cu, cx, cu + 2 * hh), BlockCaptions[ccFalse], st.Font,
-             st.TextColor, kLeft);
-  Polyline(surface, {{cx - hu - a, double(cu)}, {double(left), double(cu)}, {double(left), double(cl)},
-                     {double(cx - hl), double(cl)}}, st.Pen);
+  DrawTextIn(surface, RectOf(cx - hu, cu - hh, cx + hu, cu + hh), BlockCaptions[ccRepeat], st.Font, st.TextColor,
+             kCentred);
+  DrawTextIn(surface, RectOf(cx - hl, cl - hh, cx + hl, cl + hh), GetDisplayText(), st.Font, st.TextColor, kCentred);
+  DrawTextIn(surface, RectOf(left + r5, cu, cx, cu + 2 * hh), BlockCaptions[ccFalse], st.Font, st.TextColor, kLeft);
+  Polyline(surface,
+           {{cx - hu - a, double(cu)},
+            {double(left), double(cu)},
+            {double(left), double(cl)},
+            {double(cx - hl), double(cl)}},
+           st.Pen);
   DrawTriangle(surface, QPointF(cx - hu, cu), 1, st.Pen.color(), s, st.Pen.widthF());
   BodyConnectors(surface, *Body, QPoint(cx, cu + hh), QPoint(cx, cl - hh), st.Pen, s, true, true);
   Body->Paint(surface, PenFromSurfacePen(st.Pen));
@@ -326,8 +333,7 @@ void TTVCBProjectObjectIf::Paint(QPainter& surface)
   }
   const double s = Location.Scale;
   const std::int32_t m = mt[0], gap = mt[1], tw = mt[2], th = mt[3];
-  const std::int32_t left = Location.Left, top = Location.Top, right = Right(*this),
-                     bottom = Bottom(*this);
+  const std::int32_t left = Location.Left, top = Location.Top, right = Right(*this), bottom = Bottom(*this);
   const std::int32_t hw = m + tw / 2, hh = th + m, cx = left + mt[4];
   const double a = ArrowHalfHeight(s, 1.0);
   const std::int32_t r6 = RoundHalfEven(6 * s);
@@ -336,23 +342,23 @@ void TTVCBProjectObjectIf::Paint(QPainter& surface)
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
   FillAndStroke(surface,
-                PolygonPath({{double(cx - hw), double(top + hh)}, {double(cx), double(top)},
-                             {double(cx + hw), double(top + hh)}, {double(cx), double(top + 2 * hh)}}),
+                PolygonPath({{double(cx - hw), double(top + hh)},
+                             {double(cx), double(top)},
+                             {double(cx + hw), double(top + hh)},
+                             {double(cx), double(top + 2 * hh)}}),
                 Executing ? ExecutingPen(st.Pen, st.Brush) : st.Pen, st.Brush);
-  DrawTextIn(surface, RectOf(cx - hw, top, cx + hw, top + 2 * hh), GetDisplayText(), st.Font,
-             st.TextColor, kCentred);
-  DrawTextIn(surface, RectOf(left, top, cx - hw, top + hh), BlockCaptions[ccFalse], st.Font,
-             st.TextColor, kRight);
-  DrawTextIn(surface, RectOf(cx + hw, top, right, top + hh), BlockCaptions[ccTrue], st.Font,
-             st.TextColor, kLeft);
+  DrawTextIn(surface, RectOf(cx - hw, top, cx + hw, top + 2 * hh), GetDisplayText(), st.Font, st.TextColor, kCentred);
+  DrawTextIn(surface, RectOf(left, top, cx - hw, top + hh), BlockCaptions[ccFalse], st.Font, st.TextColor, kRight);
+  DrawTextIn(surface, RectOf(cx + hw, top, right, top + hh), BlockCaptions[ccTrue], st.Font, st.TextColor, kLeft);
 
   // One branch line from a diamond corner down to the join; returns the x at which it arrives.
   const auto branch = [&](const TTVCBProjectObjects& list, std::int32_t cornerX, std::int32_t emptyX) {
     const bool empty = list.Count() == 0;
     std::int32_t x = empty ? emptyX : list.GetItem(0)->Location.EntryPoint.x();
     const double y = empty ? joinY : list.GetItem(0)->Location.Top;
-    Polyline(surface, {{double(cornerX), double(top + hh)}, {double(x), double(top + hh)},
-                       {double(x), empty ? y : y - a}}, st.Pen);
+    Polyline(surface,
+             {{double(cornerX), double(top + hh)}, {double(x), double(top + hh)}, {double(x), empty ? y : y - a}},
+             st.Pen);
     if (!empty) {
       if (!EntersWithoutArrow(*list.GetItem(0))) {
         DrawTriangle(surface, QPointF(x, y), 3, st.Pen.color(), s, st.Pen.widthF());
@@ -391,10 +397,10 @@ bool TTVCBProjectObjectIf::FindInsertionPoint(QPoint point, TTVCBInsertionTarget
   const std::int32_t hw = m + tw / 2;
   const std::int32_t i3 = RoundHalfEven(3 * Location.Scale);
   const std::int32_t ys = Location.Top + th + m, yb = Bottom(*this) - i3;
-  const std::int32_t xe = ElseBody->Count() == 0 ? Location.Left + dx - hw - gap
-                                                 : Location.Left + ListExtent(*ElseBody).W / 2;
-  const std::int32_t xt = TrueBody->Count() == 0 ? Location.Left + dx + hw + gap
-                                                 : Right(*this) - ListExtent(*TrueBody).W / 2;
+  const std::int32_t xe =
+      ElseBody->Count() == 0 ? Location.Left + dx - hw - gap : Location.Left + ListExtent(*ElseBody).W / 2;
+  const std::int32_t xt =
+      TrueBody->Count() == 0 ? Location.Left + dx + hw + gap : Right(*this) - ListExtent(*TrueBody).W / 2;
   const auto lastExitX = [](const TTVCBProjectObjects& list, std::int32_t fallback) {
     return list.Count() == 0 ? fallback : list.Last()->Location.ExitPoint.x();
   };
@@ -454,8 +460,7 @@ void TTVCBProjectObjectStartStop::Paint(QPainter& surface)
   }
   const double s = Location.Scale;
   const std::int32_t m = mt[1], pad = mt[3];
-  const std::int32_t left = Location.Left, top = Location.Top, width = Location.Width,
-                     bottom = Bottom(*this);
+  const std::int32_t left = Location.Left, top = Location.Top, width = Location.Width, bottom = Bottom(*this);
   const std::int32_t cx = left + width / 2;
   const TSurfaceStyle st = StyleOf(*this);
   const QSizeF startSize = MeasureText(surface, st.Font, BlockCaptions[ccStart]);
@@ -478,8 +483,7 @@ void TTVCBProjectObjectStartStop::Paint(QPainter& surface)
   };
   terminal(startRect, BlockCaptions[ccStart], Executing && RunState == 0);
   terminal(stopRect, BlockCaptions[ccStop], Executing && RunState == 1);
-  BodyConnectors(surface, *Body, QPoint(cx, startRect.bottom()), QPoint(cx, stopRect.top()), st.Pen,
-                 s, true, true);
+  BodyConnectors(surface, *Body, QPoint(cx, startRect.bottom()), QPoint(cx, stopRect.top()), st.Pen, s, true, true);
   Body->Paint(surface, PenFromSurfacePen(st.Pen));
   surface.restore();
   TTVCBProjectObject::Paint(surface);

@@ -20,7 +20,7 @@ QString ToDisplayText(const std::string& text)
   return out;
 }
 
-} // namespace
+}  // namespace
 
 void EnsureBlockFontSubstitutions()
 {
@@ -35,9 +35,8 @@ void EnsureBlockFontSubstitutions()
     }
     if (QFont::substitutes(QStringLiteral("Consolas")).isEmpty()) {
       QFont::insertSubstitutions(QStringLiteral("Consolas"),
-                                 {QStringLiteral("DejaVu Sans Mono"),
-                                  QStringLiteral("Liberation Mono"), QStringLiteral("Noto Sans Mono"),
-                                  QStringLiteral("Monospace")});
+                                 {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                                  QStringLiteral("Noto Sans Mono"), QStringLiteral("Monospace")});
     }
   });
 }
@@ -58,8 +57,8 @@ QSizeF MeasureText(QPainter& surface, const QFont& font, const std::string& text
   return metrics.boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::AlignLeft | Qt::AlignTop, shown).size();
 }
 
-void DrawTextIn(QPainter& surface, const QRectF& rect, const std::string& text, const QFont& font,
-                const QColor& color, int alignment)
+void DrawTextIn(QPainter& surface, const QRectF& rect, const std::string& text, const QFont& font, const QColor& color,
+                int alignment)
 {
   surface.save();
   surface.setFont(font);
@@ -68,8 +67,7 @@ void DrawTextIn(QPainter& surface, const QRectF& rect, const std::string& text, 
   surface.restore();
 }
 
-void FillAndStroke(QPainter& surface, const QPainterPath& path, const QPen& pen,
-                   const QBrush& brush)
+void FillAndStroke(QPainter& surface, const QPainterPath& path, const QPen& pen, const QBrush& brush)
 {
   surface.fillPath(path, brush);
   StrokePath(surface, path, pen);
@@ -131,7 +129,7 @@ double ColourDistance(const QColor& a, const QColor& b)
 // fill rather than as a mark.
 constexpr double kVisibleDistance = 64.0;
 
-} // namespace
+}  // namespace
 
 QColor ExecutingColor(const QColor& pen, const QColor& fill)
 {
@@ -142,11 +140,9 @@ QColor ExecutingColor(const QColor& pen, const QColor& fill)
                     static_cast<int>(std::lround(fill.blue() * a + 255 * (1 - a))));
   // The inverse first; then the blue the loops' own style inverts to, so a chart without
   // styles is marked as a styled one is; then black or white, whichever is farther.
-  const QColor candidates[] = {QColor(255 - pen.red(), 255 - pen.green(), 255 - pen.blue()),
-                               QColor(0x21, 0x93, 0xFF)};
-  QColor chosen = ColourDistance(seen, Qt::black) >= ColourDistance(seen, Qt::white)
-                      ? QColor(Qt::black)
-                      : QColor(Qt::white);
+  const QColor candidates[] = {QColor(255 - pen.red(), 255 - pen.green(), 255 - pen.blue()), QColor(0x21, 0x93, 0xFF)};
+  QColor chosen =
+      ColourDistance(seen, Qt::black) >= ColourDistance(seen, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
   for (const QColor& c : candidates) {
     if (ColourDistance(c, seen) >= kVisibleDistance) {
       chosen = c;
@@ -165,17 +161,32 @@ QPen ExecutingPen(const QPen& pen, const QBrush& fill)
   return out;
 }
 
-void DrawEdgeShadow(QPainter& surface, const QRectF& rect, int edge, double depth,
-                    const QColor& color)
+void DrawEdgeShadow(QPainter& surface, const QRectF& rect, int edge, double depth, const QColor& color)
 {
   QRectF band = rect;
   QPointF from;
   QPointF to;
   switch (edge) {
-  case 0: band.setWidth(depth); from = band.topLeft(); to = band.topRight(); break;
-  case 1: band.setHeight(depth); from = band.topLeft(); to = band.bottomLeft(); break;
-  case 2: band.setLeft(rect.right() - depth); from = band.topRight(); to = band.topLeft(); break;
-  default: band.setTop(rect.bottom() - depth); from = band.bottomLeft(); to = band.topLeft(); break;
+    case 0:
+      band.setWidth(depth);
+      from = band.topLeft();
+      to = band.topRight();
+      break;
+    case 1:
+      band.setHeight(depth);
+      from = band.topLeft();
+      to = band.bottomLeft();
+      break;
+    case 2:
+      band.setLeft(rect.right() - depth);
+      from = band.topRight();
+      to = band.topLeft();
+      break;
+    default:
+      band.setTop(rect.bottom() - depth);
+      from = band.bottomLeft();
+      to = band.topLeft();
+      break;
   }
   QLinearGradient gradient(from, to);
   QColor clear = color;

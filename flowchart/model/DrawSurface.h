@@ -24,12 +24,11 @@ void EnsureBlockFontSubstitutions();
 // Size of a text (line breaks CR LF, CR or LF start new lines) in the font on this surface.
 QSizeF MeasureText(QPainter& surface, const QFont& font, const std::string& text);
 // Writes the text in the rectangle with the alignment flags (Qt::AlignmentFlag), unclipped.
-void DrawTextIn(QPainter& surface, const QRectF& rect, const std::string& text, const QFont& font,
-                const QColor& color, int alignment);
+void DrawTextIn(QPainter& surface, const QRectF& rect, const std::string& text, const QFont& font, const QColor& color,
+                int alignment);
 
 // Fills the path with the brush, then strokes it with the pen.
-void FillAndStroke(QPainter& surface, const QPainterPath& path, const QPen& pen,
-                   const QBrush& brush);
+void FillAndStroke(QPainter& surface, const QPainterPath& path, const QPen& pen, const QBrush& brush);
 void StrokePath(QPainter& surface, const QPainterPath& path, const QPen& pen);
 void StrokeLine(QPainter& surface, QPointF from, QPointF to, const QPen& pen);
 QPainterPath RoundedRectPath(const QRectF& rect, double radius);
@@ -47,5 +46,4 @@ QColor ExecutingColor(const QColor& pen, const QColor& fill);
 
 // A soft shadow along one edge of a rectangle (0 left, 1 top, 2 right, 3 bottom), from the
 // colour at the edge to transparent over the depth.
-void DrawEdgeShadow(QPainter& surface, const QRectF& rect, int edge, double depth,
-                    const QColor& color);
+void DrawEdgeShadow(QPainter& surface, const QRectF& rect, int edge, double depth, const QColor& color);

@@ -8,16 +8,13 @@
 #include <cstring>
 
 TTVCBProjectObjectFor::TTVCBProjectObjectFor()
-  : TTVCBProjectObject(pokFor), Body(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokFor), Body(std::make_unique<TTVCBProjectObjects>())
 {
 }
 
 TTVCBProjectObjectFor::~TTVCBProjectObjectFor() = default;
 
-TTVCBBodyLists TTVCBProjectObjectFor::BodyLists() const
-{
-  return {{Body.get(), "for"}};
-}
+TTVCBBodyLists TTVCBProjectObjectFor::BodyLists() const { return {{Body.get(), "for"}}; }
 
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectFor::Clone() const
 {
@@ -57,7 +54,6 @@ std::string TTVCBProjectObjectFor::GetDisplayText() const
   const auto shown = [](const std::string& text, TTVCBBlockCaptionConst placeholder) {
     return ModelText::IsBlank(text) ? "{" + BlockCaptions[placeholder] + "}" : text;
   };
-  return BlockCaptions[ccFor] + " " + shown(Iterator, ccLoopCounter) + " := "
-         + shown(RangeFrom, ccRangeFrom) + " " + BlockCaptions[IsDownTo ? ccDownto : ccTo] + " "
-         + shown(RangeTo, ccRangeTo);
+  return BlockCaptions[ccFor] + " " + shown(Iterator, ccLoopCounter) + " := " + shown(RangeFrom, ccRangeFrom) + " "
+         + BlockCaptions[IsDownTo ? ccDownto : ccTo] + " " + shown(RangeTo, ccRangeTo);
 }

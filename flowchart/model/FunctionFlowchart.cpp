@@ -8,9 +8,8 @@
 #include <QPainter>
 
 TTVCBFunctionFlowchart::TTVCBFunctionFlowchart(ITVCBAlgorithmEditor* editor)
-  : Editor(editor), Root(std::make_unique<TTVCBProjectObjectStartStop>()),
-    MemoryManager(std::make_unique<TTVCBAlgMemoryManager>()),
-    Clipboard(std::make_unique<TTVCBProjectClipboard>(this))
+    : Editor(editor), Root(std::make_unique<TTVCBProjectObjectStartStop>()),
+      MemoryManager(std::make_unique<TTVCBAlgMemoryManager>()), Clipboard(std::make_unique<TTVCBProjectClipboard>(this))
 {
   Root->Editor = editor;
 }
@@ -115,8 +114,7 @@ void TTVCBFunctionFlowchart::Redo()
 
 bool TTVCBFunctionFlowchart::DeleteSelected()
 {
-  if (Selected == nullptr || Selected->Kind == pokStartStop || SelectedList == nullptr
-      || Selected->LockDeleting) {
+  if (Selected == nullptr || Selected->Kind == pokStartStop || SelectedList == nullptr || Selected->LockDeleting) {
     return false;
   }
   return Edit([this] {
@@ -214,10 +212,7 @@ void TTVCBFunctionFlowchart::Paint(QPainter& surface)
   surface.restore();
 }
 
-void TTVCBFunctionFlowchart::PaintTo(QPainter& surface)
-{
-  Root->Paint(surface);
-}
+void TTVCBFunctionFlowchart::PaintTo(QPainter& surface) { Root->Paint(surface); }
 
 pugi::xml_node TTVCBFunctionFlowchart::SaveToXML(pugi::xml_node element) const
 {

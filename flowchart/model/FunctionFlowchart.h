@@ -38,7 +38,7 @@ public:
   //   flowchart.Edit([&] { block->Font.Color = colour; });
   bool Edit(const std::function<bool()>& change);
   template <typename Change>
-    requires std::is_void_v<std::invoke_result_t<Change&>>
+  requires std::is_void_v<std::invoke_result_t<Change&>>
   bool Edit(Change&& change)
   {
     return Edit(std::function<bool()>([&change] {

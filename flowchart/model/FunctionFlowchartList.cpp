@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 TTVCBFunctionFlowchartList::TTVCBFunctionFlowchartList(ITVCBAlgorithmEditor* editor)
-  : TTVObjectList(true), Editor(editor)
+    : TTVObjectList(true), Editor(editor)
 {
   Reset();
 }
@@ -134,8 +134,7 @@ void TTVCBFunctionFlowchartList::FillWatchTree(std::vector<TTVCBWatchNode>& tree
     node.Data.Kind = -1;
     for (const TTVCBAlgMemoryVar* variable : flowchart->MemoryManager->Variables) {
       node.Children.push_back(
-          {variable->GetName(), static_cast<std::int32_t>(variable->GetKind()),
-           WatchValueText(*variable)});
+          {variable->GetName(), static_cast<std::int32_t>(variable->GetKind()), WatchValueText(*variable)});
     }
     tree.push_back(std::move(node));
     ++index;
@@ -147,17 +146,17 @@ std::string WatchValueText(const TTVCBAlgMemoryVar& variable)
   try {
     const TVariant value = variable.GetValue();
     switch (variable.GetKind()) {
-    case mvkInteger: return std::to_string(value.ToInt64());
-    case mvkReal: return FloatToText(value.ToDouble());
-    case mvkBoolean: return value.ToBoolean() ? "true" : "false";
-    case mvkString:
-    case mvkChar: return "'" + value.ToText() + "'";
-    case mvkArrayOfInteger:
-    case mvkArrayOfReal:
-    case mvkArrayOfBoolean:
-    case mvkArrayOfString:
-    case mvkArrayOfChar: return "(...)";
-    default: return {};
+      case mvkInteger: return std::to_string(value.ToInt64());
+      case mvkReal: return FloatToText(value.ToDouble());
+      case mvkBoolean: return value.ToBoolean() ? "true" : "false";
+      case mvkString:
+      case mvkChar: return "'" + value.ToText() + "'";
+      case mvkArrayOfInteger:
+      case mvkArrayOfReal:
+      case mvkArrayOfBoolean:
+      case mvkArrayOfString:
+      case mvkArrayOfChar: return "(...)";
+      default: return {};
     }
   } catch (const std::exception&) {
     // A value the program left in a form of another type shows as nothing, not as a crash of

@@ -1,9 +1,6 @@
 #include "flowchart/model/HeadlessEditor.h"
 
-TTVCBHeadlessEditor::TTVCBHeadlessEditor()
-{
-  FProject = std::make_unique<TTVCBAlgorithmProject>(this);
-}
+TTVCBHeadlessEditor::TTVCBHeadlessEditor() { FProject = std::make_unique<TTVCBAlgorithmProject>(this); }
 
 TTVCBHeadlessEditor::~TTVCBHeadlessEditor() = default;
 

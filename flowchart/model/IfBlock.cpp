@@ -7,8 +7,8 @@
 #include <array>
 
 TTVCBProjectObjectIf::TTVCBProjectObjectIf()
-  : TTVCBProjectObject(pokIf), ElseBody(std::make_unique<TTVCBProjectObjects>()),
-    TrueBody(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokIf), ElseBody(std::make_unique<TTVCBProjectObjects>()),
+      TrueBody(std::make_unique<TTVCBProjectObjects>())
 {
 }
 

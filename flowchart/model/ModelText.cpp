@@ -141,4 +141,4 @@ std::string FormatSingle(float value)
   return std::string(buffer, ptr);
 }
 
-} // namespace ModelText
+}  // namespace ModelText

@@ -26,4 +26,4 @@ bool TryParseDouble(std::string_view text, double& value);
 // Shortest text that reads back as the same single-precision value ("1", "1.5").
 std::string FormatSingle(float value);
 
-} // namespace ModelText
+}  // namespace ModelText

@@ -20,12 +20,9 @@ bool IsCounted(pugi::xml_node child)
   return true;
 }
 
-} // namespace
+}  // namespace
 
-std::string TextContent(pugi::xml_node node)
-{
-  return NodeTextContent(node);
-}
+std::string TextContent(pugi::xml_node node) { return NodeTextContent(node); }
 
 std::int64_t ChildNodeCount(pugi::xml_node node)
 {
@@ -98,28 +95,24 @@ pugi::xml_node RequiredChild(pugi::xml_node parent, std::string_view stem, std::
 {
   for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
     const std::string_view name = child.name();
-    if (name.size() == stem.size() + suffix.size() && name.starts_with(stem)
-        && name.ends_with(suffix) && child.type() == pugi::node_element) {
+    if (name.size() == stem.size() + suffix.size() && name.starts_with(stem) && name.ends_with(suffix)
+        && child.type() == pugi::node_element) {
       return child;
     }
   }
   return FindChildNode(parent, std::string(stem) + std::string(suffix));
 }
 
-std::string ChildText(pugi::xml_node parent, const char* name)
-{
-  return TextContent(RequiredChild(parent, name));
-}
+std::string ChildText(pugi::xml_node parent, const char* name) { return TextContent(RequiredChild(parent, name)); }
 
 std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, std::string_view name)
 {
   pugi::xml_node element = RequiredChild(parent, name, "-string-array");
   const pugi::xml_node first = element.first_child();
-  if (first && !first.next_sibling() && first.type() == pugi::node_pcdata
-      && ModelText::IsBlank(first.value())) {
+  if (first && !first.next_sibling() && first.type() == pugi::node_pcdata && ModelText::IsBlank(first.value())) {
     element.remove_child(first);
   }
   return ReadStringArrayXML(element);
 }
 
-} // namespace ModelXml
+}  // namespace ModelXml

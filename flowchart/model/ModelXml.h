@@ -16,10 +16,7 @@ namespace ModelXml {
 // that a message can name the line. The text is the cause's own, unchanged.
 class EXmlElementError : public std::runtime_error {
 public:
-  EXmlElementError(const std::string& message, std::ptrdiff_t offset)
-    : std::runtime_error(message), Offset(offset)
-  {
-  }
+  EXmlElementError(const std::string& message, std::ptrdiff_t offset) : std::runtime_error(message), Offset(offset) {}
   std::ptrdiff_t Offset;
 };
 
@@ -39,8 +36,7 @@ void ReadElement(pugi::xml_node element, TRead&& read)
 
 // Parse options: line ends are kept as written (texts carry CR LF), whitespace between elements
 // is dropped, and a text that is nothing but blanks survives when it is an element's only child.
-inline constexpr unsigned ParseFlags =
-    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+inline constexpr unsigned ParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
 // Every text below the node, concatenated in document order.
 std::string TextContent(pugi::xml_node node);
@@ -76,4 +72,4 @@ std::string ChildText(pugi::xml_node parent, const char* name);
 // missing), read by ReadStringArrayXML's rules after indentation inside it has been dropped.
 std::vector<std::string> ReadChildStringArray(pugi::xml_node parent, std::string_view name);
 
-} // namespace ModelXml
+}  // namespace ModelXml

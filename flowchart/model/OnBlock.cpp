@@ -4,17 +4,13 @@
 
 #include "flowchart/model/ModelXml.h"
 
-TTVCBProjectObjectOn::TTVCBProjectObjectOn()
-  : TTVCBProjectObject(pokOn), Body(std::make_unique<TTVCBProjectObjects>())
+TTVCBProjectObjectOn::TTVCBProjectObjectOn() : TTVCBProjectObject(pokOn), Body(std::make_unique<TTVCBProjectObjects>())
 {
 }
 
 TTVCBProjectObjectOn::~TTVCBProjectObjectOn() = default;
 
-TTVCBBodyLists TTVCBProjectObjectOn::BodyLists() const
-{
-  return {{{Body.get(), "on"}}, TTVCBBodyLists::FileOnly};
-}
+TTVCBBodyLists TTVCBProjectObjectOn::BodyLists() const { return {{{Body.get(), "on"}}, TTVCBBodyLists::FileOnly}; }
 
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectOn::Clone() const
 {

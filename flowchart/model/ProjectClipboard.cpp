@@ -7,17 +7,11 @@
 
 std::uint16_t UndoLimit = 100;
 
-TTVCBProjectClipboard::TTVCBProjectClipboard(TTVCBFunctionFlowchart* flowchart)
-  : Flowchart(flowchart)
-{
-}
+TTVCBProjectClipboard::TTVCBProjectClipboard(TTVCBFunctionFlowchart* flowchart) : Flowchart(flowchart) {}
 
 TTVCBProjectClipboard::~TTVCBProjectClipboard() = default;
 
-void TTVCBProjectClipboard::SaveSnapshot()
-{
-  AddSnapshot(Flowchart->Root->Clone());
-}
+void TTVCBProjectClipboard::SaveSnapshot() { AddSnapshot(Flowchart->Root->Clone()); }
 
 void TTVCBProjectClipboard::AddSnapshot(std::unique_ptr<TTVCBProjectObject> root)
 {
@@ -46,10 +40,7 @@ bool TTVCBProjectClipboard::CanCopy() const
   return Flowchart->Selected != nullptr && Flowchart->Selected->Kind != pokStartStop;
 }
 
-bool TTVCBProjectClipboard::CanCut() const
-{
-  return CanCopy() && Flowchart->SelectedList != nullptr;
-}
+bool TTVCBProjectClipboard::CanCut() const { return CanCopy() && Flowchart->SelectedList != nullptr; }
 
 void TTVCBProjectClipboard::SetClip(const TTVCBProjectObject* block)
 {
@@ -83,8 +74,7 @@ bool TTVCBProjectClipboard::PasteFits() const
     return false;
   }
   TTVCBProjectObjectStartStop* root = Flowchart->Root.get();
-  TTVCBProjectObjects* target =
-      Flowchart->SelectedList != nullptr ? Flowchart->SelectedList : root->Body.get();
+  TTVCBProjectObjects* target = Flowchart->SelectedList != nullptr ? Flowchart->SelectedList : root->Body.get();
   // The clip brings its own depth along; a chart may not nest deeper than a file may.
   return FitsNesting(*root, target, *ClipBlock);
 }

@@ -37,7 +37,7 @@ void ForEachChartList(const TTVCBProjectObject& block, TAction&& action)
   }
 }
 
-} // namespace
+}  // namespace
 
 TTVCBProjectObject::TTVCBProjectObject() : TTVCBProjectObject(pokAssign) {}
 
@@ -62,8 +62,7 @@ void TTVCBProjectObject::Paint(QPainter& surface)
   if (Kind == pokStartStop) {
     c = -c;
   }
-  const QRectF frame(Location.Left - c, Location.Top - c, Location.Width + 2.0 * c,
-                     Location.Height + 2.0 * c);
+  const QRectF frame(Location.Left - c, Location.Top - c, Location.Width + 2.0 * c, Location.Height + 2.0 * c);
   surface.save();
   surface.setRenderHint(QPainter::Antialiasing);
   surface.setBrush(Qt::NoBrush);
@@ -76,8 +75,7 @@ void TTVCBProjectObject::Paint(QPainter& surface)
   surface.setPen(handlePen);
   surface.setBrush(ColorToQColor(0xFFFFFF));
   const double r = std::abs(c);
-  for (const QPointF& corner : {frame.topLeft(), frame.bottomLeft(), frame.topRight(),
-                                frame.bottomRight()}) {
+  for (const QPointF& corner : {frame.topLeft(), frame.bottomLeft(), frame.topRight(), frame.bottomRight()}) {
     surface.drawEllipse(corner, r, r);
   }
   surface.restore();
@@ -97,8 +95,7 @@ void TTVCBProjectObject::SetPosition(std::int32_t x, std::int32_t y)
   Location.ExitPoint = QPoint(x + Location.Width / 2, y + Location.Height);
 }
 
-bool TTVCBProjectObject::HitTest(QPoint point, TTVCBProjectObject*& block,
-                                 TTVCBProjectObjects*& list)
+bool TTVCBProjectObject::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
 {
   const TTVCBBodyLists bodies = BodyLists().ChartLists();
   std::array<TTVCBProjectObjects*, TTVCBBodyLists::MaxLists> lists{};
@@ -108,14 +105,12 @@ bool TTVCBProjectObject::HitTest(QPoint point, TTVCBProjectObject*& block,
   return HitTestLists(point, block, list, std::span(lists.data(), bodies.size()));
 }
 
-bool TTVCBProjectObject::HitTestLists(QPoint point, TTVCBProjectObject*& block,
-                                      TTVCBProjectObjects*& list,
+bool TTVCBProjectObject::HitTestLists(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list,
                                       std::span<TTVCBProjectObjects* const> lists)
 {
   list = nullptr;
-  const bool hit = Visible && point.x() >= Location.Left
-                   && point.x() < Location.Left + Location.Width && point.y() >= Location.Top
-                   && point.y() < Location.Top + Location.Height;
+  const bool hit = Visible && point.x() >= Location.Left && point.x() < Location.Left + Location.Width
+                   && point.y() >= Location.Top && point.y() < Location.Top + Location.Height;
   block = hit ? this : nullptr;
   Selected = hit;
   if (!hit) {
@@ -193,16 +188,14 @@ public:
     }
     for (std::size_t i = 0; i < FTexts.size(); ++i) {
       const char* value = attributes.Values[i];
-      if ((value != nullptr) != FPresent[i]
-          || (value != nullptr && std::strcmp(value, FTexts[i].c_str()) != 0)) {
+      if ((value != nullptr) != FPresent[i] || (value != nullptr && std::strcmp(value, FTexts[i].c_str()) != 0)) {
         return false;
       }
     }
     return true;
   }
 
-  void Keep(const TBlockAttributes& attributes, bool lockDeleting, bool lockModifing,
-            const TTVCBProjectObject& block)
+  void Keep(const TBlockAttributes& attributes, bool lockDeleting, bool lockModifing, const TTVCBProjectObject& block)
   {
     for (std::size_t i = 0; i < FTexts.size(); ++i) {
       const char* value = attributes.Values[i];
@@ -237,14 +230,13 @@ private:
   TTVCBFont FFont;
 };
 
-} // namespace
+}  // namespace
 
 void TTVCBProjectObject::LoadFromXML(pugi::xml_node element)
 {
   // Per thread: files may be read on several threads at once.
   thread_local std::array<TBlockLookReading, BlockKindCount> lastRead;
-  TBlockLookReading* last =
-      Kind >= 0 && Kind < BlockKindCount ? &lastRead[static_cast<std::size_t>(Kind)] : nullptr;
+  TBlockLookReading* last = Kind >= 0 && Kind < BlockKindCount ? &lastRead[static_cast<std::size_t>(Kind)] : nullptr;
   const TBlockAttributes attributes(element);
   if (last != nullptr && last->SameTexts(attributes)) {
     last->ApplyTo(*this);

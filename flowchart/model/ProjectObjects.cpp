@@ -98,8 +98,7 @@ QRect TTVCBProjectObjects::GetBounds() const
     bottom += (Count() - 1) * std::int64_t{LayoutLength(1, FItems.front()->Location.Scale)};
   }
   // QRect's right/bottom are inclusive; build it from the exclusive edges.
-  return QRect(QPoint(ClampLayout(left), ClampLayout(top)),
-               QPoint(ClampLayout(right) - 1, ClampLayout(bottom) - 1));
+  return QRect(QPoint(ClampLayout(left), ClampLayout(top)), QPoint(ClampLayout(right) - 1, ClampLayout(bottom) - 1));
 }
 
 QPoint TTVCBProjectObjects::GetSize() const
@@ -139,11 +138,10 @@ void TTVCBProjectObjects::Paint(QPainter& surface, const TTVCBPen& penStyle)
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     TTVCBProjectObject* block = FItems[i];
     const TTVCBProjectObjectLocation& l = block->Location;
-    if (i + 1 < FItems.size()
-        && !outside(l.ExitPoint.y(), FItems[i + 1]->Location.EntryPoint.y(), l.Scale)) {
+    if (i + 1 < FItems.size() && !outside(l.ExitPoint.y(), FItems[i + 1]->Location.EntryPoint.y(), l.Scale)) {
       const TTVCBProjectObject* next = FItems[i + 1];
-      DrawConnector(surface, block->Location.ExitPoint, next->Location.EntryPoint,
-                    CreateBlockPen(penStyle), block->Location.Scale, !EntersWithoutArrow(*next));
+      DrawConnector(surface, block->Location.ExitPoint, next->Location.EntryPoint, CreateBlockPen(penStyle),
+                    block->Location.Scale, !EntersWithoutArrow(*next));
     }
     if (!outside(l.Top, l.Top + l.Height, l.Scale)) {
       PaintBlock(*block, surface);
@@ -151,8 +149,7 @@ void TTVCBProjectObjects::Paint(QPainter& surface, const TTVCBPen& penStyle)
   }
 }
 
-bool TTVCBProjectObjects::HitTest(QPoint point, TTVCBProjectObject*& block,
-                                  TTVCBProjectObjects*& list)
+bool TTVCBProjectObjects::HitTest(QPoint point, TTVCBProjectObject*& block, TTVCBProjectObjects*& list)
 {
   block = nullptr;
   list = nullptr;
@@ -196,8 +193,7 @@ bool TTVCBProjectObjects::FindInsertionPoint(QPoint point, TTVCBInsertionTarget&
       target.Index = static_cast<std::int64_t>(i) + 1;
       target.List = this;
       target.Point = QPoint(left + (right - left) / 2,
-                            top + (bottom - top) / 2
-                                - RoundHalfEven(ArrowHalfHeight(FItems[i]->Location.Scale, 1.0)));
+                            top + (bottom - top) / 2 - RoundHalfEven(ArrowHalfHeight(FItems[i]->Location.Scale, 1.0)));
       return true;
     }
   }
@@ -238,8 +234,7 @@ pugi::xml_node TTVCBProjectObjects::SaveToXML(const std::string& name, pugi::xml
   return element;
 }
 
-void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view name,
-                                      const TTVCBProjectObject& owner,
+void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view name, const TTVCBProjectObject& owner,
                                       TTVCBProjectObjectStartStop* root)
 {
   Clear();
@@ -258,10 +253,7 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
     }
   }
   struct TReading {
-    TReading(std::int64_t& current, std::int64_t level) : Current(current), Outer(current)
-    {
-      Current = level;
-    }
+    TReading(std::int64_t& current, std::int64_t level) : Current(current), Outer(current) { Current = level; }
     ~TReading() { Current = Outer; }
     std::int64_t& Current;
     std::int64_t Outer;
@@ -314,8 +306,7 @@ void TTVCBProjectObjects::LoadFromXML(pugi::xml_node parent, std::string_view na
   }
 }
 
-void MeasureAndPlace(TTVCBProjectObject& block, std::int32_t x, std::int32_t y, double scale,
-                     QPainter& surface)
+void MeasureAndPlace(TTVCBProjectObject& block, std::int32_t x, std::int32_t y, double scale, QPainter& surface)
 {
   block.Measure(surface, scale);
   block.SetPosition(x, y);
@@ -335,8 +326,7 @@ double ArrowHalfHeight(double scale, double penWidth)
   return ((penWidth - 1.0) * 2.0 + 8.0) * scale * std::sqrt(3.0) / 4.0;
 }
 
-void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, double scale,
-                   bool arrow)
+void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, double scale, bool arrow)
 {
   const double w = pen.widthF();
   const double s = arrow ? ArrowHalfHeight(scale, w) : 0.0;
@@ -362,8 +352,7 @@ void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, d
   }
 }
 
-void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale,
-                  double penWidth)
+void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale, double penWidth)
 {
   const double a = ((penWidth - 1.0) * 2.0 + 8.0) * scale;
   const double h = a * std::sqrt(3.0) / 2.0;
@@ -371,10 +360,22 @@ void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& c
   const double y = tip.y();
   QPainterPath path(tip);
   switch (direction) {
-  case 0: path.lineTo(x + h, y - a / 2); path.lineTo(x + h, y + a / 2); break;
-  case 1: path.lineTo(x - h, y - a / 2); path.lineTo(x - h, y + a / 2); break;
-  case 2: path.lineTo(x - a / 2, y + h); path.lineTo(x + a / 2, y + h); break;
-  default: path.lineTo(x - a / 2, y - h); path.lineTo(x + a / 2, y - h); break;
+    case 0:
+      path.lineTo(x + h, y - a / 2);
+      path.lineTo(x + h, y + a / 2);
+      break;
+    case 1:
+      path.lineTo(x - h, y - a / 2);
+      path.lineTo(x - h, y + a / 2);
+      break;
+    case 2:
+      path.lineTo(x - a / 2, y + h);
+      path.lineTo(x + a / 2, y + h);
+      break;
+    default:
+      path.lineTo(x - a / 2, y - h);
+      path.lineTo(x + a / 2, y - h);
+      break;
   }
   path.closeSubpath();
   surface.save();

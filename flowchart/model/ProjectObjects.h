@@ -47,8 +47,8 @@ public:
   // Reads the child list element name + "-block-list" of the parent. The blocks read get the
   // editor and function index of the owner, the block whose list this is. Section blocks take
   // the given root as their parent; without a root they are refused ("Invalid block parent.").
-  void LoadFromXML(pugi::xml_node parent, std::string_view name,
-                   const TTVCBProjectObject& owner, TTVCBProjectObjectStartStop* root);
+  void LoadFromXML(pugi::xml_node parent, std::string_view name, const TTVCBProjectObject& owner,
+                   TTVCBProjectObjectStartStop* root);
 };
 
 // The farthest a layout length or coordinate goes from 0, in canvas pixels. Far beyond any
@@ -59,25 +59,20 @@ inline constexpr std::int32_t MaxLayoutExtent = INT32_MAX / 4;
 // A length or coordinate computed in 64 bits, brought into the layout's range.
 inline std::int32_t ClampLayout(std::int64_t value)
 {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, -std::int64_t{MaxLayoutExtent}, MaxLayoutExtent));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -std::int64_t{MaxLayoutExtent}, MaxLayoutExtent));
 }
 
 // Measure, then SetPosition.
-void MeasureAndPlace(TTVCBProjectObject& block, std::int32_t x, std::int32_t y, double scale,
-                     QPainter& surface);
+void MeasureAndPlace(TTVCBProjectObject& block, std::int32_t x, std::int32_t y, double scale, QPainter& surface);
 // Paints the block unless it was never laid out (right and bottom edges both at or above 0).
 void PaintBlock(TTVCBProjectObject& block, QPainter& surface);
 double ArrowHalfHeight(double scale, double penWidth);
-void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, double scale,
-                   bool arrow);
+void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, double scale, bool arrow);
 // Direction 0 left, 1 right, 2 up, 3 down.
-void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale,
-                  double penWidth);
+void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale, double penWidth);
 // Breakpoints, comments and sections are entered without an arrow head.
 bool EntersWithoutArrow(const TTVCBProjectObject& block);
 
 // A new block of the kind with its constructor's defaults. A section needs the root; without
 // one it throws "Invalid block parent.".
-std::unique_ptr<TTVCBProjectObject> CreateBlockOfKind(TTVCBProjectObjectKind kind,
-                                                      TTVCBProjectObjectStartStop* root);
+std::unique_ptr<TTVCBProjectObject> CreateBlockOfKind(TTVCBProjectObjectKind kind, TTVCBProjectObjectStartStop* root);

@@ -5,16 +5,13 @@
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectRepeat::TTVCBProjectObjectRepeat()
-  : TTVCBProjectObject(pokRepeat), Body(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokRepeat), Body(std::make_unique<TTVCBProjectObjects>())
 {
 }
 
 TTVCBProjectObjectRepeat::~TTVCBProjectObjectRepeat() = default;
 
-TTVCBBodyLists TTVCBProjectObjectRepeat::BodyLists() const
-{
-  return {{Body.get(), "repeat"}};
-}
+TTVCBBodyLists TTVCBProjectObjectRepeat::BodyLists() const { return {{Body.get(), "repeat"}}; }
 
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectRepeat::Clone() const
 {
@@ -41,7 +38,6 @@ void TTVCBProjectObjectRepeat::LoadFromXML(pugi::xml_node element)
 
 std::string TTVCBProjectObjectRepeat::GetDisplayText() const
 {
-  const std::string condition =
-      UntilCondition.empty() ? "{" + BlockCaptions[ccExpr] + "}" : UntilCondition;
+  const std::string condition = UntilCondition.empty() ? "{" + BlockCaptions[ccExpr] + "}" : UntilCondition;
   return BlockCaptions[ccUntil] + " " + condition;
 }

@@ -18,10 +18,10 @@ TTVCBProjectObjectStartStop* RequireParent(TTVCBProjectObjectStartStop* parent)
   return parent;
 }
 
-} // namespace
+}  // namespace
 
 TTVCBProjectObjectSection::TTVCBProjectObjectSection(TTVCBProjectObjectStartStop* parent)
-  : TTVCBProjectObject(pokSection), Parent(RequireParent(parent))
+    : TTVCBProjectObject(pokSection), Parent(RequireParent(parent))
 {
 }
 
@@ -56,24 +56,17 @@ void TTVCBProjectObjectSection::LoadFromXML(pugi::xml_node element)
   TTVCBProjectObject::LoadFromXML(element);
   Name = ModelXml::ChildText(element, "name");
   InitInstructions = ModelXml::ChildText(element, "init-instructions");
-  FinalConditions =
-      ModelXml::ReadChildStringArray(element, "final-conditions");
-  FinalRequires =
-      ModelXml::ReadChildStringArray(element, "final-requires");
-  FinalPoints =
-      ModelXml::ReadChildStringArray(element, "final-points");
+  FinalConditions = ModelXml::ReadChildStringArray(element, "final-conditions");
+  FinalRequires = ModelXml::ReadChildStringArray(element, "final-requires");
+  FinalPoints = ModelXml::ReadChildStringArray(element, "final-points");
   Normalize();
 }
 
-std::string TTVCBProjectObjectSection::GetDisplayText() const
-{
-  return Name.empty() ? BlockCaptions[ccSection] : Name;
-}
+std::string TTVCBProjectObjectSection::GetDisplayText() const { return Name.empty() ? BlockCaptions[ccSection] : Name; }
 
 void TTVCBProjectObjectSection::Normalize()
 {
-  if (FinalConditions.size() != FinalRequires.size()
-      || FinalConditions.size() != FinalPoints.size()) {
+  if (FinalConditions.size() != FinalRequires.size() || FinalConditions.size() != FinalPoints.size()) {
     FinalConditions.clear();
     FinalRequires.clear();
     FinalPoints.clear();

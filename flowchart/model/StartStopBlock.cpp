@@ -3,24 +3,18 @@
 #include "flowchart/model/SectionBlock.h"
 
 TTVCBProjectObjectStartStop::TTVCBProjectObjectStartStop()
-  : TTVCBProjectObject(pokStartStop), Body(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokStartStop), Body(std::make_unique<TTVCBProjectObjects>())
 {
 }
 
 TTVCBProjectObjectStartStop::~TTVCBProjectObjectStartStop() = default;
 
-TTVCBBodyLists TTVCBProjectObjectStartStop::BodyLists() const
-{
-  return {{Body.get(), "any"}};
-}
+TTVCBBodyLists TTVCBProjectObjectStartStop::BodyLists() const { return {{Body.get(), "any"}}; }
 
 void TTVCBProjectObjectStartStop::SetLockDeleting(bool) { LockDeleting = false; }
 void TTVCBProjectObjectStartStop::SetLockModifing(bool) { LockModifing = false; }
 
-std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectStartStop::Clone() const
-{
-  return CloneRoot();
-}
+std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectStartStop::Clone() const { return CloneRoot(); }
 
 std::unique_ptr<TTVCBProjectObjectStartStop> TTVCBProjectObjectStartStop::CloneRoot() const
 {

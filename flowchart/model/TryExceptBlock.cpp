@@ -1,8 +1,8 @@
 #include "flowchart/model/TryExceptBlock.h"
 
 TTVCBProjectObjectTryExcept::TTVCBProjectObjectTryExcept()
-  : TTVCBProjectObject(pokTryExcept), ExceptRegion(std::make_unique<TTVCBProjectObjects>()),
-    TryRegion(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokTryExcept), ExceptRegion(std::make_unique<TTVCBProjectObjects>()),
+      TryRegion(std::make_unique<TTVCBProjectObjects>())
 {
 }
 

@@ -1,8 +1,8 @@
 #include "flowchart/model/TryFinallyBlock.h"
 
 TTVCBProjectObjectTryFinally::TTVCBProjectObjectTryFinally()
-  : TTVCBProjectObject(pokTryFinally), FinallyRegion(std::make_unique<TTVCBProjectObjects>()),
-    TryRegion(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokTryFinally), FinallyRegion(std::make_unique<TTVCBProjectObjects>()),
+      TryRegion(std::make_unique<TTVCBProjectObjects>())
 {
 }
 

@@ -5,16 +5,13 @@
 #include "flowchart/model/ModelXml.h"
 
 TTVCBProjectObjectWhile::TTVCBProjectObjectWhile()
-  : TTVCBProjectObject(pokWhile), Body(std::make_unique<TTVCBProjectObjects>())
+    : TTVCBProjectObject(pokWhile), Body(std::make_unique<TTVCBProjectObjects>())
 {
 }
 
 TTVCBProjectObjectWhile::~TTVCBProjectObjectWhile() = default;
 
-TTVCBBodyLists TTVCBProjectObjectWhile::BodyLists() const
-{
-  return {{Body.get(), "while"}};
-}
+TTVCBBodyLists TTVCBProjectObjectWhile::BodyLists() const { return {{Body.get(), "while"}}; }
 
 std::unique_ptr<TTVCBProjectObject> TTVCBProjectObjectWhile::Clone() const
 {

@@ -9,7 +9,8 @@ namespace {
 // Sibling to sibling: project files hold tens of thousands of nodes and every call into pugixml
 // counts when they are read. Without recursion: a hostile file may nest elements inside a text
 // element as deep as it likes.
-void AppendText(const pugi::xml_node& root, std::string& out) {
+void AppendText(const pugi::xml_node& root, std::string& out)
+{
   pugi::xml_node node = root;
   while (node) {
     const pugi::xml_node_type type = node.type();
@@ -18,14 +19,16 @@ void AppendText(const pugi::xml_node& root, std::string& out) {
       node = child;
       continue;
     }
-    while (node != root && !node.next_sibling()) node = node.parent();
+    while (node != root && !node.next_sibling())
+      node = node.parent();
     if (node == root) return;
     node = node.next_sibling();
   }
 }
 
 // Two-digit (or, for the year, four-digit) number at text[at..at+count); -1 when not digits.
-int Digits(std::string_view text, std::size_t at, std::size_t count) {
+int Digits(std::string_view text, std::size_t at, std::size_t count)
+{
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) {
     if (text[i] < '0' || text[i] > '9') return -1;
@@ -36,7 +39,8 @@ int Digits(std::string_view text, std::size_t at, std::size_t count) {
 
 }  // namespace
 
-std::string NodeTextContent(const pugi::xml_node& node) {
+std::string NodeTextContent(const pugi::xml_node& node)
+{
   // Most elements hold one text node: no walk needed.
   const pugi::xml_node first = node.first_child();
   if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) return first.value();
@@ -45,7 +49,8 @@ std::string NodeTextContent(const pugi::xml_node& node) {
   return out;
 }
 
-QDateTime ReadNodeDateTime(const pugi::xml_node& node) {
+QDateTime ReadNodeDateTime(const pugi::xml_node& node)
+{
   const std::string text = NodeTextContent(node);
   // dd.mm.yyyy hh:nn:ss
   static constexpr std::string_view pattern = "00.00.0000 00:00:00";
@@ -71,8 +76,8 @@ QDateTime ReadNodeDateTime(const pugi::xml_node& node) {
   return value;
 }
 
-pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name,
-                                   pugi::xml_node parent) {
+pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name, pugi::xml_node parent)
+{
   // A control character would be written as it is and make the whole file unreadable, so it
   // is refused before anything is appended.
   for (const auto& text : texts)
@@ -81,15 +86,18 @@ pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::stri
         throw std::runtime_error("The text \"" + text.substr(0, 40) + "\" holds a character that XML cannot keep.");
   pugi::xml_node element = parent.append_child((std::string(name) + "-string-array").c_str());
   element.append_attribute("length").set_value(IntToText(static_cast<std::int64_t>(texts.size())).c_str());
-  for (const auto& text : texts) element.append_child("element").text().set(text.c_str());
+  for (const auto& text : texts)
+    element.append_child("element").text().set(text.c_str());
   return element;
 }
 
-std::vector<std::string> ReadStringArrayXML(const pugi::xml_node& element) {
+std::vector<std::string> ReadStringArrayXML(const pugi::xml_node& element)
+{
   std::int64_t length = 0;
   if (!TryTextToInt(element.attribute("length").value(), length)) length = 0;
   std::int64_t children = 0;
-  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) ++children;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+    ++children;
   if (length < 0 || length > MaxStringArrayLength || children != length)
     throw std::runtime_error("Invalid array length.");
   std::vector<std::string> texts;

@@ -24,8 +24,7 @@ QDateTime ReadNodeDateTime(const pugi::xml_node& node);
 // The parent may be an element or the document itself. A text holding a control character
 // other than tab, line feed and carriage return, which no XML document can hold, throws
 // std::runtime_error before anything is appended.
-pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name,
-                                   pugi::xml_node parent);
+pugi::xml_node WriteStringArrayXML(std::span<const std::string> texts, std::string_view name, pugi::xml_node parent);
 
 // Reads a string-array element that the caller has located. Its "length" (0 when missing or no
 // number) must lie in 0..MaxStringArrayLength and equal the number of its child nodes, else

@@ -30,7 +30,7 @@ constexpr std::array<unsigned char, 256> EscapeTable = [] {
 class TIndentedOutput {
 public:
   TIndentedOutput(pugi::xml_writer& writer, const char* indent, unsigned maxDepth)
-    : FWriter(writer), FIndentUnit(indent != nullptr ? std::strlen(indent) : 0)
+      : FWriter(writer), FIndentUnit(indent != nullptr ? std::strlen(indent) : 0)
   {
     // The deepest indentation once; a line takes its front part.
     for (unsigned i = 0; i < maxDepth && FIndentUnit > 0; ++i) {
@@ -65,19 +65,17 @@ public:
       FBuffer.append(run, static_cast<std::size_t>(s - run));
       run = s + 1;
       switch (c) {
-      case 0:
-        FlushIfFull();
-        return;
-      case '&': FBuffer.append("&amp;"); break;
-      case '<': FBuffer.append("&lt;"); break;
-      case '>': FBuffer.append("&gt;"); break;
-      case '"': FBuffer.append("&quot;"); break;
-      default:
-        FBuffer.append("&#");
-        FBuffer.push_back(static_cast<char>('0' + c / 10));
-        FBuffer.push_back(static_cast<char>('0' + c % 10));
-        FBuffer.push_back(';');
-        break;
+        case 0: FlushIfFull(); return;
+        case '&': FBuffer.append("&amp;"); break;
+        case '<': FBuffer.append("&lt;"); break;
+        case '>': FBuffer.append("&gt;"); break;
+        case '"': FBuffer.append("&quot;"); break;
+        default:
+          FBuffer.append("&#");
+          FBuffer.push_back(static_cast<char>('0' + c / 10));
+          FBuffer.push_back(static_cast<char>('0' + c % 10));
+          FBuffer.push_back(';');
+          break;
       }
       FlushIfFull();
     }
@@ -114,10 +112,7 @@ enum : unsigned { ifNewline = 1, ifIndent = 2 };
 class TStringWriter : public pugi::xml_writer {
 public:
   std::string Text;
-  void write(const void* data, std::size_t size) override
-  {
-    Text.append(static_cast<const char*>(data), size);
-  }
+  void write(const void* data, std::size_t size) override { Text.append(static_cast<const char*>(data), size); }
 };
 
 void WriteSimple(TIndentedOutput& out, pugi::xml_node node)
@@ -168,10 +163,9 @@ bool HasDeclaration(pugi::xml_node document)
   return false;
 }
 
-} // namespace
+}  // namespace
 
-void WriteIndentedXml(pugi::xml_node root, pugi::xml_writer& writer, const char* indent,
-                      unsigned maxDepth)
+void WriteIndentedXml(pugi::xml_node root, pugi::xml_writer& writer, const char* indent, unsigned maxDepth)
 {
   TIndentedOutput out(writer, indent, maxDepth);
   if (root.type() == pugi::node_document && !HasDeclaration(root)) {

@@ -24,8 +24,7 @@
 // The program's modules started over a settings folder of the test's own; the language tables a
 // window replaces are put back afterwards, so one test's language never leaks into the next.
 // Tests that make their own windows derive from this one.
-class MainFormEnvironmentFixture : public ::testing::Test
-{
+class MainFormEnvironmentFixture : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -58,14 +57,12 @@ protected:
 };
 
 // A main window in English over a settings folder of its own.
-class MainFormFixture : public MainFormEnvironmentFixture
-{
+class MainFormFixture : public MainFormEnvironmentFixture {
 protected:
   void SetUp() override
   {
     MainFormEnvironmentFixture::SetUp();
-    if (HasFatalFailure())
-      return;
+    if (HasFatalFailure()) return;
     Form = std::make_unique<TMainForm>();
     Form->Settings->SetLanguage(QStringLiteral("English"));
     Form->resize(1200, 800);

@@ -22,8 +22,7 @@
 
 // A stand-in main window with a ribbon and an editor area, a headless project, English texts
 // and scripted dialogs.
-class MenuFrameTest : public ::testing::Test
-{
+class MenuFrameTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -51,8 +50,7 @@ protected:
     Host.Execute = [this](const char* name) { Executed << QString::fromLatin1(name); };
     Host.UpdateAllActions = [this] { ++Updates; };
     Host.Released = [this](TMenuFrame* f) {
-      if (Current == f)
-        Current = nullptr;
+      if (Current == f) Current = nullptr;
     };
     Host.Dialogs = &Dialogs;
     // A printer that writes a PDF file, so the print page works the same on every machine.
@@ -89,8 +87,7 @@ protected:
   void FinishClosing(TMenuFrame* frame)
   {
     QPointer<TMenuFrame> guard(frame);
-    if (guard)
-      guard->SlideOutTick();
+    if (guard) guard->SlideOutTick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

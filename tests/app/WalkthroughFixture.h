@@ -5,6 +5,7 @@
 #include "app/ActionTable.h"
 #include "app/DialogService.h"
 #include "app/MainForm.h"
+#include "app/MenuFrame.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/WatchEditor.h"
@@ -20,19 +21,18 @@
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/OutputBlock.h"
 #include "flowchart/model/StartStopBlock.h"
+#include "tests/support/TestSupport.h"
 #include "ui/buttons/Button.h"
 #include "ui/console/ConsoleControl.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/PopupWnd.h"
-#include "windows/FormWidgets.h"
 #include "ui/ribbon/Ribbon.h"
 #include "windows/CodePreview.h"
 #include "windows/CompletionPopup.h"
-#include "windows/StatementCompletion.h"
+#include "windows/FormWidgets.h"
 #include "windows/FuncsMngForm.h"
-#include "app/MenuFrame.h"
-#include "tests/support/TestSupport.h"
+#include "windows/StatementCompletion.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -75,18 +75,14 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
   QElapsedTimer clock;
   clock.start();
   while (!condition()) {
-    if (clock.elapsed() > timeoutMs)
-      return false;
+    if (clock.elapsed() > timeoutMs) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 10);
     QTest::qSleep(5);
   }
   return true;
 }
 
-inline void Settle(int ms = 40)
-{
-  QTest::qWait(ms);
-}
+inline void Settle(int ms = 40) { QTest::qWait(ms); }
 
 inline void Click(QWidget* widget, QPoint at = {})
 {
@@ -105,8 +101,7 @@ void WhenShown(std::function<void(T*)> step, int timeoutMs = 20000)
   QObject::connect(timer, &QTimer::timeout, qApp, [timer, clock, step = std::move(step), timeoutMs] {
     T* window = qobject_cast<T*>(QApplication::activeModalWidget());
     if (window == nullptr)
-      if (QWidget* popup = QApplication::activePopupWidget())
-        window = qobject_cast<T*>(popup);
+      if (QWidget* popup = QApplication::activePopupWidget()) window = qobject_cast<T*>(popup);
     if (window != nullptr && window->isVisible()) {
       timer->stop();
       timer->deleteLater();
@@ -201,8 +196,7 @@ inline void Answer(QInputDialog* box, const QString& text)
 
 // An English main window, shown and active, over a settings folder of its own, with scripted
 // file and task dialogs.
-class WalkthroughFixture : public ::testing::Test
-{
+class WalkthroughFixture : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -228,8 +222,7 @@ protected:
   }
   void TearDown() override
   {
-    if (Form && Form->Script()->IsRunning())
-      Form->Script()->Stop();
+    if (Form && Form->Script()->IsRunning()) Form->Script()->Stop();
     Form.reset();
     SetDialogService(FOldDialogs);
     FDataFolder.reset();
@@ -245,7 +238,8 @@ protected:
   {
     Settle(30);
     QWidget* w = widget != nullptr ? widget : Form.get();
-    const QString file = ShotDir + QLatin1Char('/') + QStringLiteral("%1_%2.png").arg(++FShot, 2, 10, QLatin1Char('0')).arg(name);
+    const QString file =
+        ShotDir + QLatin1Char('/') + QStringLiteral("%1_%2.png").arg(++FShot, 2, 10, QLatin1Char('0')).arg(name);
     // Opaque pixels only: a viewer must not show a pop-up's transparent corners as black.
     EXPECT_TRUE(NodrelTest::SaveScreenshot(w->grab().toImage().convertToFormat(QImage::Format_RGB32), file))
         << file.toStdString();
@@ -259,8 +253,7 @@ protected:
     for (int t = 0; t < tabs.Count(); ++t)
       for (const auto& group : tabs.GetItem(t)->Groups)
         for (const auto& button : group->Buttons)
-          if (button->GetAction() == action && button->Visible())
-            return {t, button};
+          if (button->GetAction() == action && button->Visible()) return {t, button};
     return {-1, nullptr};
   }
   void WaitForRibbon()
@@ -270,8 +263,7 @@ protected:
   }
   void ClickRibbonTab(int tab)
   {
-    if (Form->Ribbon->ActiveTab() == tab)
-      return;
+    if (Form->Ribbon->ActiveTab() == tab) return;
     const TTVCBRect r = Form->Ribbon->Tabs().GetItem(tab)->Rect();
     Click(Form->Ribbon, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     WaitForRibbon();
@@ -325,8 +317,7 @@ protected:
         for (int dx : {0, -3, 3, -6, 6, -10, 10, -20, 20, -40, 40, -60, 60}) {
           const QPoint p(middle + dx, y);
           QTest::mouseMove(Canvas(), p);
-          if (!chart.DropTarget.IsEmpty() && chart.DropTarget.List == list && chart.DropTarget.Index == index)
-            return p;
+          if (!chart.DropTarget.IsEmpty() && chart.DropTarget.List == list && chart.DropTarget.Index == index) return p;
         }
       const QPoint at(client.width() / 2, client.height() / 2);
       QWheelEvent down(at, Canvas()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -343,8 +334,7 @@ protected:
   // Insert tool from the ribbon, then a click on the connector: the new block at list[index].
   TTVCBProjectObject* PlaceBlock(const char* tool, TTVCBProjectObjects* list, std::int64_t index)
   {
-    if (!ClickRibbon(tool))
-      return nullptr;
+    if (!ClickRibbon(tool)) return nullptr;
     EXPECT_TRUE(Form->Editor->IsDragging()) << tool;
     const std::optional<QPoint> at = FindDropPoint(list, index);
     if (!at) {
@@ -380,15 +370,15 @@ protected:
     for (const bool light : {true, false}) {
       Form->ApplyColorMode(light);
       Settle(40);
-      Shot(QStringLiteral("manager_%1_%2").arg(name, light ? QStringLiteral("light") : QStringLiteral("dark")), manager);
+      Shot(QStringLiteral("manager_%1_%2").arg(name, light ? QStringLiteral("light") : QStringLiteral("dark")),
+           manager);
     }
     Form->ApplyColorMode(true);
   }
   TTVCBButton* ManagerButton(TFuncsMngForm* manager, QAction* action)
   {
     for (TTVCBButton* b : manager->findChildren<TTVCBButton*>())
-      if (b->Action() == action && b->isVisible())
-        return b;
+      if (b->Action() == action && b->isVisible()) return b;
     ADD_FAILURE() << "no visible button for " << action->text().toStdString();
     return nullptr;
   }
@@ -406,8 +396,7 @@ protected:
     const QRect cell = grid->visualItemRect(grid->item(row, column));
     DoubleClick(grid->viewport(), cell.center());
     auto* combo = grid->viewport()->findChild<QComboBox*>();
-    if (combo == nullptr)
-      combo = grid->findChild<QComboBox*>();
+    if (combo == nullptr) combo = grid->findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr) << "the cell opens its pick list";
     const int target = combo->findText(entry);
     ASSERT_GE(target, 0) << entry.toStdString();
@@ -422,8 +411,7 @@ protected:
     const QRect cell = grid->visualItemRect(grid->item(row, column));
     DoubleClick(grid->viewport(), cell.center());
     auto* edit = grid->viewport()->findChild<QLineEdit*>();
-    if (edit == nullptr)
-      edit = grid->findChild<QLineEdit*>();
+    if (edit == nullptr) edit = grid->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr) << "the cell opens its edit";
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -441,15 +429,13 @@ protected:
   {
     QStringList texts;
     for (const auto& m : Form->Console->Messages())
-      if (!m.Text.isEmpty())
-        texts << m.Text;
+      if (!m.Text.isEmpty()) texts << m.Text;
     return texts;
   }
   std::map<QString, QString> Watch(int function = 0) const
   {
     std::map<QString, QString> rows;
-    if (function >= Form->VST->topLevelItemCount())
-      return rows;
+    if (function >= Form->VST->topLevelItemCount()) return rows;
     const QTreeWidgetItem* f = Form->VST->topLevelItem(function);
     for (int j = 0; j < f->childCount(); ++j)
       rows[f->child(j)->text(0)] = f->child(j)->text(2);

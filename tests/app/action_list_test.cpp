@@ -20,8 +20,7 @@ TEST(ActionTable, HasEightyOneUniquelyNamedActions)
     EXPECT_TRUE(names.insert(a.Name).second) << a.Name;
     if (a.Shortcut[0] != '\0') {
       EXPECT_TRUE(shortcuts.insert(a.Shortcut).second) << "shared shortcut " << a.Shortcut;
-      EXPECT_FALSE(QKeySequence(QString::fromLatin1(a.Shortcut), QKeySequence::PortableText).isEmpty())
-          << a.Shortcut;
+      EXPECT_FALSE(QKeySequence(QString::fromLatin1(a.Shortcut), QKeySequence::PortableText).isEmpty()) << a.Shortcut;
     }
   }
   EXPECT_EQ(ActionIndex("acNoSuchAction"), -1);
@@ -31,8 +30,7 @@ TEST(ActionTable, HasEightyOneUniquelyNamedActions)
 // down here column by column.
 TEST(ActionTable, RowsKeepTheirIndexShortcutTagAndCaption)
 {
-  struct Row
-  {
+  struct Row {
     int Index;
     const char* Name;
     const char* Shortcut;
@@ -80,19 +78,16 @@ TEST(ActionTable, GroupsByTagAndUpdateRule)
 {
   std::set<std::string> hidden, galleries, withoutRule;
   for (const TNDActionInfo& a : NDActionTable) {
-    if (a.Tag == -1)
-      hidden.insert(a.Name);
-    if (a.Tag == 1)
-      galleries.insert(a.Name);
-    if (!a.HasUpdate)
-      withoutRule.insert(a.Name);
+    if (a.Tag == -1) hidden.insert(a.Name);
+    if (a.Tag == 1) galleries.insert(a.Name);
+    if (!a.HasUpdate) withoutRule.insert(a.Name);
   }
   EXPECT_EQ(hidden, (std::set<std::string>{"acUpdateStatusBar", "acAlgClosePreview", "acViewPalette"}));
   EXPECT_EQ(galleries, (std::set<std::string>{"acFontName", "acFontSize", "acAlgStepTime", "acShapeBorder",
                                               "acShapeFill", "acShapeStyles"}));
-  EXPECT_EQ(withoutRule, (std::set<std::string>{"acExit", "acViewList", "acViewConsole", "acViewVars",
-                                                "acSwitchColorModes", "acHelpWebPage", "acHelpFeedback",
-                                                "acViewVarsRefresh", "acViewVarsGet"}));
+  EXPECT_EQ(withoutRule,
+            (std::set<std::string>{"acExit", "acViewList", "acViewConsole", "acViewVars", "acSwitchColorModes",
+                                   "acHelpWebPage", "acHelpFeedback", "acViewVarsRefresh", "acViewVarsGet"}));
 }
 
 TEST(ActionTable, EveryTextIdExistsInEveryPack)
@@ -106,8 +101,7 @@ TEST(ActionTable, EveryTextIdExistsInEveryPack)
         }
 }
 
-class ActionListTest : public ::testing::Test
-{
+class ActionListTest : public ::testing::Test {
 protected:
   TNDActionList List;
   QList<int> Blocked;
@@ -142,8 +136,7 @@ TEST_F(ActionListTest, BuildsTheActionsFromTheTable)
 
 TEST_F(ActionListTest, BlockedListIsAppliedAfterTheOwnRule)
 {
-  struct Case
-  {
+  struct Case {
     const char* Name;
     QList<int> Blocked;
     int Index;

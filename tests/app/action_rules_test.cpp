@@ -12,8 +12,7 @@
 
 namespace {
 
-class ActionRulesTest : public ::testing::Test
-{
+class ActionRulesTest : public ::testing::Test {
 protected:
   TNDActionList List;
   TNDLanguagePacks Packs;
@@ -37,31 +36,62 @@ protected:
 
 TEST_F(ActionRulesTest, CommandsFollowTheSessionModeAndTheInterpreter)
 {
-  struct Case
-  {
+  struct Case {
     const char* Name;
     int Mode;
     bool Running;
     bool OptionsVisible;
     std::map<std::string, bool> Expected;
   };
-  const std::map<std::string, bool> files = {{"acProjectSave", true}, {"acProjectSaveAs", true},
-                                             {"acProjectOpen", true}, {"acProjectNewBlank", true}};
+  const std::map<std::string, bool> files = {
+      {"acProjectSave", true}, {"acProjectSaveAs", true}, {"acProjectOpen", true}, {"acProjectNewBlank", true}};
   const Case cases[] = {
-      {"no session", 0, false, false,
-       {{"acOptions", true}, {"acProjectSave", true}, {"acProjectNewBlank", true}, {"acProjectUpdate", false},
-        {"acCollabTest", false}, {"acCollabViewSections", false}, {"acWelcomeReturn", true},
-        {"acInsertFunc", true}, {"acConsoleList", true}}},
-      {"student", 2, false, false,
-       {{"acOptions", false}, {"acProjectSave", false}, {"acProjectSaveAs", false}, {"acProjectOpen", false},
-        {"acProjectNewBlank", false}, {"acProjectUpdate", true}, {"acCollabUsers", false},
+      {"no session",
+       0,
+       false,
+       false,
+       {{"acOptions", true},
+        {"acProjectSave", true},
+        {"acProjectNewBlank", true},
+        {"acProjectUpdate", false},
+        {"acCollabTest", false},
+        {"acCollabViewSections", false},
+        {"acWelcomeReturn", true},
+        {"acInsertFunc", true},
+        {"acConsoleList", true}}},
+      {"student",
+       2,
+       false,
+       false,
+       {{"acOptions", false},
+        {"acProjectSave", false},
+        {"acProjectSaveAs", false},
+        {"acProjectOpen", false},
+        {"acProjectNewBlank", false},
+        {"acProjectUpdate", true},
+        {"acCollabUsers", false},
         {"acWelcomeReturn", true}}},
-      {"teacher", 1, false, false,
-       {{"acOptions", true}, {"acProjectSave", true}, {"acProjectUpdate", false}, {"acCollabUsers", true},
-        {"acCollabTest", true}, {"acCollabDelAllSec", true}, {"acCollabViewSections", true}}},
-      {"teacher while a program runs", 1, true, false,
-       {{"acCollabUsers", false}, {"acCollabBlockAll", false}, {"acCollabViewSections", true},
-        {"acInsertFunc", false}, {"acAlgGenerateCode", false}, {"acConsoleVars", false},
+      {"teacher",
+       1,
+       false,
+       false,
+       {{"acOptions", true},
+        {"acProjectSave", true},
+        {"acProjectUpdate", false},
+        {"acCollabUsers", true},
+        {"acCollabTest", true},
+        {"acCollabDelAllSec", true},
+        {"acCollabViewSections", true}}},
+      {"teacher while a program runs",
+       1,
+       true,
+       false,
+       {{"acCollabUsers", false},
+        {"acCollabBlockAll", false},
+        {"acCollabViewSections", true},
+        {"acInsertFunc", false},
+        {"acAlgGenerateCode", false},
+        {"acConsoleVars", false},
         {"acProjectSave", true}}},
       {"options window open", 0, false, true, {{"acOptions", false}, {"acProjectOpen", true}}},
   };

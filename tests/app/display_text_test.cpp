@@ -77,8 +77,7 @@ TEST(DisplayTextTest, RegexPositionsAndMatches)
       {"", "x", {}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RegexMatchPositions(QString::fromUtf8(c.text), QString::fromUtf8(c.expression)), c.hit)
-        << c.expression;
+    EXPECT_EQ(RegexMatchPositions(QString::fromUtf8(c.text), QString::fromUtf8(c.expression)), c.hit) << c.expression;
     EXPECT_EQ(RegexMatches(QString::fromUtf8(c.text), QString::fromUtf8(c.expression)), c.matches) << c.expression;
   }
 }

@@ -16,8 +16,7 @@ namespace {
 
 // The rules read a real flowchart of the block model, so selection, locks, undo history and
 // the block clipboard are the model's own.
-class EditorRulesTest : public ::testing::Test
-{
+class EditorRulesTest : public ::testing::Test {
 protected:
   TNDActionList List;
   TTVCBHeadlessEditor Editor;
@@ -146,8 +145,7 @@ TEST_F(EditorRulesTest, UndoRedoPasteAndClearFollowTheFlowchartsStore)
 
 TEST_F(EditorRulesTest, RunCommandsByInterpreterState)
 {
-  struct Case
-  {
+  struct Case {
     const char* What;
     bool Preview, Running, Paused, Waiting, StepMode, TimerOn;
     bool Run, Pause, Stop, Close, Steps, PaletteOpenable;
@@ -180,18 +178,17 @@ TEST_F(EditorRulesTest, RunCommandsByInterpreterState)
 
 TEST_F(EditorRulesTest, StepTimeCaptionUsesThePacksNumberFormat)
 {
-  struct Case
-  {
+  struct Case {
     QLocale::Language Language;
     QLocale::Territory Territory;
     std::int32_t Interval;
     const char* Caption;
   };
   const Case cases[] = {
-      {QLocale::Polish, QLocale::Poland, 500, "0,5 s"},       {QLocale::English, QLocale::UnitedStates, 500, "0.5 s"},
-      {QLocale::German, QLocale::Germany, 1250, "1,25 s"},    {QLocale::English, QLocale::UnitedStates, 1000, "1 s"},
-      {QLocale::Polish, QLocale::Poland, 20000, "20 s"},      {QLocale::English, QLocale::UnitedStates, 10, "0.01 s"},
-      {QLocale::German, QLocale::Germany, 12500, "12,5 s"},   {QLocale::English, QLocale::UnitedStates, 1, "0.001 s"},
+      {QLocale::Polish, QLocale::Poland, 500, "0,5 s"},     {QLocale::English, QLocale::UnitedStates, 500, "0.5 s"},
+      {QLocale::German, QLocale::Germany, 1250, "1,25 s"},  {QLocale::English, QLocale::UnitedStates, 1000, "1 s"},
+      {QLocale::Polish, QLocale::Poland, 20000, "20 s"},    {QLocale::English, QLocale::UnitedStates, 10, "0.01 s"},
+      {QLocale::German, QLocale::Germany, 12500, "12,5 s"}, {QLocale::English, QLocale::UnitedStates, 1, "0.001 s"},
   };
   for (const Case& c : cases) {
     Locale = QLocale(c.Language, c.Territory);
@@ -203,8 +200,7 @@ TEST_F(EditorRulesTest, StepTimeCaptionUsesThePacksNumberFormat)
 
 TEST_F(EditorRulesTest, ZoomCommandsStopAtTheirLimitsEvenAHairOffATenth)
 {
-  struct Case
-  {
+  struct Case {
     double Zoom;
     bool Out, In, ResetVisible;
     const char* Label;
@@ -212,9 +208,14 @@ TEST_F(EditorRulesTest, ZoomCommandsStopAtTheirLimitsEvenAHairOffATenth)
   // Each command is enabled while its step stays within 0.1 to 3.0; a zoom a hair off its tenth
   // (as sums of 0.1 or the editor's refresh leave it) counts as that tenth.
   const Case cases[] = {
-      {1.0, true, true, false, "100%"}, {0.2, true, true, true, "20%"},  {0.1, false, true, true, "10%"},
-      {2.9, true, true, true, "290%"},  {3.0, true, false, true, "300%"}, {3.0000000000000013, true, false, true, "300%"},
-      {0.20000000000000018, true, true, true, "20%"}, {0.09999999999999987, false, true, true, "10%"},
+      {1.0, true, true, false, "100%"},
+      {0.2, true, true, true, "20%"},
+      {0.1, false, true, true, "10%"},
+      {2.9, true, true, true, "290%"},
+      {3.0, true, false, true, "300%"},
+      {3.0000000000000013, true, false, true, "300%"},
+      {0.20000000000000018, true, true, true, "20%"},
+      {0.09999999999999987, false, true, true, "10%"},
   };
   for (const Case& c : cases) {
     Zoom = c.Zoom;

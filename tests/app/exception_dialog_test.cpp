@@ -23,8 +23,7 @@
 
 namespace {
 
-class ExceptionDialogTest : public ::testing::Test
-{
+class ExceptionDialogTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -42,8 +41,7 @@ protected:
 
 [[noinline]] void RaiseDeepInside(int depth)
 {
-  if (depth == 0)
-    throw std::out_of_range("index 7 is past the end");
+  if (depth == 0) throw std::out_of_range("index 7 is past the end");
   RaiseDeepInside(depth - 1);
 }
 
@@ -65,8 +63,8 @@ TEST_F(ExceptionDialogTest, ExceptionFromACommandReachesTheDialog)
   Dialogs.FileAnswers = {good};
   Dialogs.TaskAnswers = {TNDExceptionDialog::edCopy};
 
-  const bool delivered = GuardedDelivery(
-      [&] { return commands.Open(); }, [&](const std::exception_ptr& e) { Dialog.Show(e); });
+  const bool delivered =
+      GuardedDelivery([&] { return commands.Open(); }, [&](const std::exception_ptr& e) { Dialog.Show(e); });
   EXPECT_FALSE(delivered);
   ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
   const TNDTaskDialog& d = Dialogs.AskedTasks[0];
@@ -151,8 +149,8 @@ TEST_F(ExceptionDialogTest, TextsButtonsAndDefaultInEveryLanguage)
 TEST_F(ExceptionDialogTest, EnterInTheRealDialogCopies)
 {
   TNDQtDialogService real;
-  const TNDTaskDialog d = BuildExceptionDialog(*Pack, {"ETVCBProjectLoadError", "The file is damaged.", "frame 1\r\nframe 2"},
-                                               nullptr);
+  const TNDTaskDialog d =
+      BuildExceptionDialog(*Pack, {"ETVCBProjectLoadError", "The file is damaged.", "frame 1\r\nframe 2"}, nullptr);
   bool pressed = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -38,13 +38,14 @@ TEST(ImageFormatOfFileName, ExtensionDecidesIgnoringCase)
     const char* Name;
     TImageFormat Format;
   } cases[] = {
-      {"chart.png", TImageFormat::fmPng},   {"chart.JPEG", TImageFormat::fmJpeg}, {"chart.jpg", TImageFormat::fmJpeg},
-      {"chart.Tif", TImageFormat::fmTiff},  {"chart.tiff", TImageFormat::fmTiff}, {"chart.bmp", TImageFormat::fmBmp},
-      {"chart.gif", TImageFormat::fmGif},   {"chart.ico", TImageFormat::fmIco},   {"chart.txt", TImageFormat::fmPng},
-      {"chart", TImageFormat::fmPng},       {"my.jpg/chart", TImageFormat::fmPng}, {"a.b.bmp", TImageFormat::fmBmp},
-      {"chart.xpng", TImageFormat::fmPng},  {"chart.", TImageFormat::fmPng},
+      {"chart.png", TImageFormat::fmPng},  {"chart.JPEG", TImageFormat::fmJpeg},  {"chart.jpg", TImageFormat::fmJpeg},
+      {"chart.Tif", TImageFormat::fmTiff}, {"chart.tiff", TImageFormat::fmTiff},  {"chart.bmp", TImageFormat::fmBmp},
+      {"chart.gif", TImageFormat::fmGif},  {"chart.ico", TImageFormat::fmIco},    {"chart.txt", TImageFormat::fmPng},
+      {"chart", TImageFormat::fmPng},      {"my.jpg/chart", TImageFormat::fmPng}, {"a.b.bmp", TImageFormat::fmBmp},
+      {"chart.xpng", TImageFormat::fmPng}, {"chart.", TImageFormat::fmPng},
   };
-  for (const auto& c : cases) EXPECT_EQ(ImageFormatOfFileName(QString::fromUtf8(c.Name)), c.Format) << c.Name;
+  for (const auto& c : cases)
+    EXPECT_EQ(ImageFormatOfFileName(QString::fromUtf8(c.Name)), c.Format) << c.Name;
 }
 
 TEST(ExportImageFile, EveryFormatReadsBackAtTheBitmapSize)
@@ -56,9 +57,8 @@ TEST(ExportImageFile, EveryFormatReadsBackAtTheBitmapSize)
     const char* Name;
     const char* ReadFormat;
     bool KeepsAlpha;
-  } cases[] = {{"c.png", "png", true},   {"c.tiff", "tiff", true}, {"c.tif", "tiff", true},
-               {"c.bmp", "bmp", false},  {"c.jpg", "jpeg", false}, {"c.JPEG", "jpeg", false},
-               {"c.txt", "png", true},   {"noext", "png", true}};
+  } cases[] = {{"c.png", "png", true},   {"c.tiff", "tiff", true},  {"c.tif", "tiff", true}, {"c.bmp", "bmp", false},
+               {"c.jpg", "jpeg", false}, {"c.JPEG", "jpeg", false}, {"c.txt", "png", true},  {"noext", "png", true}};
   for (const auto& c : cases) {
     const QString file = dir.filePath(QString::fromUtf8(c.Name));
     ASSERT_NO_THROW(ExportImageFile(bitmap, file, exportColor)) << c.Name;

@@ -53,8 +53,7 @@ TEST(FileErrorMessage, EveryReaderTextHasItsOwnDescriptionInEveryLanguage)
 
 TEST(FileErrorMessage, NamesTheFileTheFaultAndTheLineInTheInterfaceLanguage)
 {
-  struct Case
-  {
+  struct Case {
     const char* Language;
     TNDFileError Error;
     const char* Title;

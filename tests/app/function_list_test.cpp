@@ -33,8 +33,7 @@
 
 namespace {
 
-class FunctionListTest : public MainFormFixture
-{
+class FunctionListTest : public MainFormFixture {
 protected:
   TTVCBFunctionFlowchartList& Charts() { return *Form->Editor->Project()->Flowcharts; }
   // Functions "f1", "f2", ... after the main program, then the list's refresh.
@@ -69,8 +68,7 @@ protected:
 // rint(rint(70 s) x (width / rint(200 s))): the same card shape at every density.
 TEST(FunctionListCards, CardHeightKeepsTheAspectAtEveryDensity)
 {
-  const struct
-  {
+  const struct {
     double Ppi;
     int Width;
     int Height;
@@ -158,8 +156,7 @@ TEST_F(FunctionListTest, ChoosingAFunctionEndsOnlyTheCallTool)
 {
   AddFunctions(1);
   ShowAndSettle();
-  const struct
-  {
+  const struct {
     const char* Tool;
     bool StillInserting;
   } cases[] = {{"acInsertBlockCall", false}, {"acInsertBlockAssign", true}};
@@ -195,8 +192,7 @@ TEST_F(FunctionListTest, TheSelectionFollowsTheRunIntoACalledFunctionAndBack)
     ASSERT_TRUE(Form->ActionList1->Execute(ActionIndex("acAlgRun")));
     QTRY_VERIFY_WITH_TIMEOUT(!script.IsTimerActive(), 10000);
     EXPECT_EQ(List().currentRow(), Charts().ActiveIndex) << "step " << guard;
-    if (shown.empty() || shown.back() != List().currentRow())
-      shown.push_back(List().currentRow());
+    if (shown.empty() || shown.back() != List().currentRow()) shown.push_back(List().currentRow());
   }
   EXPECT_FALSE(script.IsRunning());
   ASSERT_GE(shown.size(), 3u) << "into a function and back";
@@ -234,7 +230,8 @@ TEST_F(FunctionListTest, CardsPaintWithTheSchemeInBothModes)
     const QRect item = List().visualItemRect(List().item(2));
     EXPECT_EQ(pixel(item.topLeft() + QPoint(1, 1)), ColorToQColor(scheme.WindowColor).rgb());
     EXPECT_EQ(pixel(item.center() + QPoint(0, item.height() / 4)),
-              ColorToQColor(Lighten(scheme.WindowColor, 0.2)).rgb()) << "the card's fill";
+              ColorToQColor(Lighten(scheme.WindowColor, 0.2)).rgb())
+        << "the card's fill";
     EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->findChild<QWidget*>(QStringLiteral("pnlList"))->grab(),
                                            QStringLiteral("function_list_%1.png").arg(light ? "light" : "dark")));
   }

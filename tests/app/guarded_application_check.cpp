@@ -8,26 +8,19 @@
 #include <stdexcept>
 
 // Qt's platform plug-ins keep allocations for the life of the process.
-extern "C" const char* __asan_default_options()
-{
-  return "detect_leaks=0";
-}
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-class TThrowingObject : public QObject
-{
+class TThrowingObject : public QObject {
 public:
   int Delivered = 0;
   bool event(QEvent* e) override
   {
-    if (e->type() != QEvent::User)
-      return QObject::event(e);
+    if (e->type() != QEvent::User) return QObject::event(e);
     ++Delivered;
-    if (Delivered == 1)
-      throw std::runtime_error("broken handler");
-    if (Delivered == 2)
-      throw 42;
+    if (Delivered == 1) throw std::runtime_error("broken handler");
+    if (Delivered == 2) throw 42;
     return true;
   }
 };

@@ -14,18 +14,15 @@ namespace {
 // and the hint renderer depend on them, whatever the wording around them.
 QStringList Skeleton(const QString& text)
 {
-  static const QRegularExpression token(
-      QStringLiteral(R"(%[sd]|</?(?:b|i|br|font)\b[^>]*>|\r\n)"));
+  static const QRegularExpression token(QStringLiteral(R"(%[sd]|</?(?:b|i|br|font)\b[^>]*>|\r\n)"));
   QStringList parts;
   auto it = token.globalMatch(text);
   while (it.hasNext())
     parts << it.next().captured(0);
   // Font tags carry a family name placeholder; keep only the tag name for comparison.
   for (QString& p : parts)
-    if (p.startsWith(QStringLiteral("<font")))
-      p = QStringLiteral("<font>");
-  if (parts.isEmpty())
-    return parts;
+    if (p.startsWith(QStringLiteral("<font"))) p = QStringLiteral("<font>");
+  if (parts.isEmpty()) return parts;
   // Tags may move within a sentence; placeholders must keep their order.
   QStringList placeholders, rest;
   for (const QString& p : parts)
@@ -34,15 +31,13 @@ QStringList Skeleton(const QString& text)
   return placeholders + rest;
 }
 
-struct PackCase
-{
+struct PackCase {
   const char* Name;
   const char* Code;
   int LCID;
 };
 
-class LanguagePackTest : public ::testing::TestWithParam<PackCase>
-{
+class LanguagePackTest : public ::testing::TestWithParam<PackCase> {
 protected:
   TNDLanguagePacks Packs;
 };
@@ -71,8 +66,7 @@ TEST_P(LanguagePackTest, KeepsPlaceholdersMarkupAndLineBreaksOfTheEnglishText)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPacks, LanguagePackTest,
-                         ::testing::Values(PackCase{"Polski", "pl-PL", 1045},
-                                           PackCase{"English", "en-US", 1033},
+                         ::testing::Values(PackCase{"Polski", "pl-PL", 1045}, PackCase{"English", "en-US", 1033},
                                            PackCase{"Deutsch", "de-DE", 1031}));
 
 TEST(LanguagePacks, AreKeyedByExactNameInFixedOrder)
@@ -100,12 +94,10 @@ TEST(LanguagePacks, AddTextsInTheirFixedOrder)
   EXPECT_EQ(ids[1], 201u);
   EXPECT_EQ(ids[2], 200u);
   // Ascending apart from three texts that sit next to their neighbours in meaning.
-  const std::vector<std::pair<std::uint64_t, std::uint64_t>> movedAfter = {
-      {2106, 2094}, {4075, 4031}, {200, 201}};
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>> movedAfter = {{2106, 2094}, {4075, 4031}, {200, 201}};
   for (std::size_t i = 1; i < ids.size(); ++i) {
     const bool moved = std::any_of(movedAfter.begin(), movedAfter.end(), [&](const auto& m) {
-      return (ids[i] == m.first && ids[i - 1] == m.second)
-             || (ids[i - 1] == m.first && ids[i] > m.second);
+      return (ids[i] == m.first && ids[i - 1] == m.second) || (ids[i - 1] == m.first && ids[i] > m.second);
     });
     if (!moved) {
       EXPECT_LT(ids[i - 1], ids[i]) << "at position " << i;
@@ -115,8 +107,7 @@ TEST(LanguagePacks, AddTextsInTheirFixedOrder)
 
 TEST(LanguagePacks, KeepTheWordingWhoseFormMatters)
 {
-  struct Case
-  {
+  struct Case {
     std::uint64_t Id;
     const char* Polish;
     const char* English;
@@ -129,8 +120,7 @@ TEST(LanguagePacks, KeepTheWordingWhoseFormMatters)
       {202, "Klasa wyjątku: %s\r\nOpis: %s", "Exception Class: %s\r\nMessage: %s",
        "Ausnahmeklasse: %s\r\nInformation: %s"},
       {2039, "Projekt aplikacji Nodrel|*.ndproj", "Nodrel Project|*.ndproj", "Nodrel-Projekt|*.ndproj"},
-      {2004, "Wprowadź dane lub polecenie", "Enter the data or command",
-       "Geben Sie Daten oder einen Befehl ein"},
+      {2004, "Wprowadź dane lub polecenie", "Enter the data or command", "Geben Sie Daten oder einen Befehl ein"},
   };
   TNDLanguagePacks packs;
   for (const Case& c : cases) {
@@ -150,17 +140,16 @@ TEST(LanguagePacks, KeepTheWordingWhoseFormMatters)
 
 TEST(LanguagePacks, GreetByTheHour)
 {
-  struct Case
-  {
+  struct Case {
     const char* Pack;
     int Hour;
     const char* Greeting;
   };
   const Case cases[] = {
-      {"Polski", 4, "Dobry wieczór"},    {"Polski", 5, "Dzień dobry"},     {"Polski", 16, "Dzień dobry"},
-      {"Polski", 17, "Dobry wieczór"},   {"English", 11, "Good morning"},  {"English", 12, "Good afternoon"},
-      {"English", 17, "Good afternoon"}, {"English", 21, "Good evening"},  {"English", 22, "Good night"},
-      {"English", 0, "Good night"},      {"Deutsch", 5, "Guten Morgen"},   {"Deutsch", 17, "Guten Tag"},
+      {"Polski", 4, "Dobry wieczór"},    {"Polski", 5, "Dzień dobry"},    {"Polski", 16, "Dzień dobry"},
+      {"Polski", 17, "Dobry wieczór"},   {"English", 11, "Good morning"}, {"English", 12, "Good afternoon"},
+      {"English", 17, "Good afternoon"}, {"English", 21, "Good evening"}, {"English", 22, "Good night"},
+      {"English", 0, "Good night"},      {"Deutsch", 5, "Guten Morgen"},  {"Deutsch", 17, "Guten Tag"},
       {"Deutsch", 18, "Guten Abend"},    {"Deutsch", 23, "Gute Nacht"},
   };
   TNDLanguagePacks packs;

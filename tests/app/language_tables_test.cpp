@@ -1,8 +1,8 @@
 #include "app/LanguagePack.h"
 #include "app/LanguageTables.h"
 #include "expr/AlgTables.h"
-#include "flowchart/model/BlockKinds.h"
 #include "flowchart/interp/ScriptMessages.h"
+#include "flowchart/model/BlockKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ void ResetAll()
   CopyLanguageTables(LanguageTableColumn(QStringLiteral("Polski")));
 }
 
-class LanguageTablesTest : public ::testing::Test
-{
+class LanguageTablesTest : public ::testing::Test {
 protected:
   void TearDown() override { ResetAll(); }
   TNDLanguagePacks Packs;

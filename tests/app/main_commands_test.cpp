@@ -40,8 +40,7 @@
 
 namespace {
 
-class MainCommandsTest : public MainFormFixture
-{
+class MainCommandsTest : public MainFormFixture {
 protected:
   void SetUp() override
   {
@@ -128,14 +127,12 @@ TEST_F(MainCommandsTest, SingleStepRunWithConsoleInputAndWatch)
   while (!Script().IsWaitingForInput() && Script().IsRunning()) {
     Step();
     const std::string s = Watch()["main program"]["s"];
-    if (sums.empty() || sums.back() != s)
-      sums.push_back(s);
+    if (sums.empty() || sums.back() != s) sums.push_back(s);
   }
   EXPECT_EQ(sums, (std::vector<std::string>{"0", "1", "3", "6", "10", "15"}));
   ASSERT_TRUE(Script().IsWaitingForInput());
   Type(QStringLiteral("3"));
-  if (Script().IsWaitingForInput())
-    Type(QStringLiteral("4"));
+  if (Script().IsWaitingForInput()) Type(QStringLiteral("4"));
   while (Script().IsRunning())
     Step();
   const QString all = ConsoleTexts().join(QLatin1Char('|'));
@@ -196,8 +193,9 @@ TEST_F(MainCommandsTest, StepTimeGalleryInEveryLanguage)
     Form->ChooseStepTimeCaption(Form->StepTimeMenu->Items().GetItem(8)->Items().GetItem(5)->Caption());
     EXPECT_EQ(Script().GetInterval(), 12500);
     Form->UpdateAllActions();
-    EXPECT_EQ(Form->ActionList1->Action("acAlgStepTime")->text(), QStringLiteral("12") +
-                  (std::string(pack) == "English" ? QStringLiteral(".") : QStringLiteral(",")) + QStringLiteral("5 s"));
+    EXPECT_EQ(Form->ActionList1->Action("acAlgStepTime")->text(),
+              QStringLiteral("12") + (std::string(pack) == "English" ? QStringLiteral(".") : QStringLiteral(","))
+                  + QStringLiteral("5 s"));
     // A caption that is no number changes nothing.
     EXPECT_THROW(Form->ChooseStepTimeCaption(QStringLiteral("abc s")), std::invalid_argument);
     EXPECT_EQ(Script().GetInterval(), 12500);
@@ -301,8 +299,7 @@ TEST_F(MainCommandsTest, ConsoleActionRunsTheFirstMatchingCommand)
   // "Check Operation" opens the run tab; blanks round the argument and letter case do not matter.
   Type(QStringLiteral("nd_action('  %1  ')").arg(Form->ActionList1->Action("acAlgPreview")->text().toUpper()));
   EXPECT_TRUE(Form->PreviewVisible());
-  EXPECT_EQ(ConsoleTexts().last(), QStringLiteral("nd_action('  CHECK OPERATION  ')"))
-      << "no result and no error";
+  EXPECT_EQ(ConsoleTexts().last(), QStringLiteral("nd_action('  CHECK OPERATION  ')")) << "no result and no error";
 }
 
 TEST_F(MainCommandsTest, EvaluateShowsTheValueOrTheError)
@@ -429,10 +426,17 @@ TEST_F(MainCommandsTest, InsertCommandsAndTheFactoryCoverEveryKind)
     const char* Action;
     int Kind;
   } cases[] = {
-      {"acInsertBlockAssign", pokAssign}, {"acInsertBlockInput", pokInput},   {"acInsertBlockOutput", pokOutput},
-      {"acInsertBlockCall", pokCall},     {"acInsertBlockIf", pokIf},         {"acInsertBlockWhile", pokWhile},
-      {"acInsertBlockFor", pokFor},       {"acInsertBlockRepeat", pokRepeat}, {"acInsertBlockBreakpoint", pokBreakpoint},
-      {"acInsertBlockComment", pokComment}, {"acCollabInsertSection", pokSection},
+      {"acInsertBlockAssign", pokAssign},
+      {"acInsertBlockInput", pokInput},
+      {"acInsertBlockOutput", pokOutput},
+      {"acInsertBlockCall", pokCall},
+      {"acInsertBlockIf", pokIf},
+      {"acInsertBlockWhile", pokWhile},
+      {"acInsertBlockFor", pokFor},
+      {"acInsertBlockRepeat", pokRepeat},
+      {"acInsertBlockBreakpoint", pokBreakpoint},
+      {"acInsertBlockComment", pokComment},
+      {"acCollabInsertSection", pokSection},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Run(c.Action)) << c.Action;
@@ -487,8 +491,8 @@ TEST_F(MainCommandsTest, PausedRunScreenshotsInBothSchemes)
     Step();
   while (!Script().IsWaitingForInput() && Script().IsRunning());
   Type(QStringLiteral("5"));
-  ASSERT_FALSE(Script().IsWaitingForInput()) << ConsoleTexts().join(QLatin1Char('|')).toStdString() << " box "
-                                             << Form->edConsoleInput->text().toStdString();
+  ASSERT_FALSE(Script().IsWaitingForInput())
+      << ConsoleTexts().join(QLatin1Char('|')).toStdString() << " box " << Form->edConsoleInput->text().toStdString();
   for (int i = 0; i < 4; ++i)
     Step();
   ASSERT_TRUE(Script().IsPaused());

@@ -6,6 +6,7 @@
 
 #include "MainFormFixture.h"
 
+#include "tests/support/Screenshots.h"
 #include "ui/menus/ImageList.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
@@ -14,7 +15,6 @@
 #include "ui/menus/Skins.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonParts.h"
-#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -25,9 +25,7 @@
 
 namespace {
 
-class MainTextsTest : public MainFormFixture
-{
-};
+class MainTextsTest : public MainFormFixture {};
 
 TEST_F(MainTextsTest, RibbonGroupsHoldTheirCaptions)
 {
@@ -51,7 +49,8 @@ TEST_F(MainTextsTest, RibbonGroupsHoldTheirCaptions)
           for (int tick = 0; ribbon.AnimationTimer().isActive() && tick < 100; ++tick)
             ribbon.AnimationTick();
           QApplication::processEvents();
-          EXPECT_TRUE(NodrelTest::SaveScreenshot(ribbon.grab(), QStringLiteral("ribbon/%1_%2.png").arg(language).arg(t)));
+          EXPECT_TRUE(
+              NodrelTest::SaveScreenshot(ribbon.grab(), QStringLiteral("ribbon/%1_%2.png").arg(language).arg(t)));
         }
       }
     }
@@ -85,8 +84,7 @@ TEST_F(MainTextsTest, PopupMenusHoldEveryRowAndBand)
             const int advance = QFontMetrics(MenuCaptionFont(theme, row->Default())).horizontalAdvance(row->Caption());
             EXPECT_GE(room, advance) << language << " " << m.Name << ": \"" << row->Caption().toStdString() << "\"";
           } else if (auto* band = qobject_cast<TtvMenuSeparator*>(control)) {
-            if (band->Caption() == QLatin1String("-"))
-              continue;
+            if (band->Caption() == QLatin1String("-")) continue;
             // A band writes its caption in bold "Segoe UI" of 12 pixels from x = 11.
             QFont font(QStringLiteral("Segoe UI"));
             font.setPixelSize(12);

@@ -4,7 +4,10 @@
 #include "app/Startup.h"
 #include "collab/Session.h"
 #include "expr/AlgTables.h"
+#include "flowchart/interp/ScriptMessages.h"
 #include "flowchart/model/BlockKinds.h"
+#include "tests/app/MainFormFixture.h"
+#include "tests/support/Screenshots.h"
 #include "ui/buttons/Button.h"
 #include "ui/console/ConsoleControl.h"
 #include "ui/hints/HintGlobals.h"
@@ -13,9 +16,6 @@
 #include "ui/radial/RadialMenuItem.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Shading.h"
-#include "tests/app/MainFormFixture.h"
-#include "tests/support/Screenshots.h"
-#include "flowchart/interp/ScriptMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,8 +30,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <QSplitter>
 #include <QFontMetrics>
+#include <QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,7 @@ QList<QPair<QString, QString>> RibbonIconGlyphs();
 namespace {
 
 // Each test makes its own windows, after writing the options they should read.
-class MainWindowTest : public MainFormEnvironmentFixture
-{
-};
+class MainWindowTest : public MainFormEnvironmentFixture {};
 
 std::vector<std::vector<std::string>> RibbonActions(const TTVCBRibbon& ribbon, int tab)
 {
@@ -57,8 +55,7 @@ std::vector<std::vector<std::string>> RibbonActions(const TTVCBRibbon& ribbon, i
   for (std::int64_t g = 0; g < t->Groups.Count(); ++g) {
     std::vector<std::string> names;
     for (const auto& b : t->Groups.GetItem(g)->Buttons)
-      names.push_back(b->Kind() == rbSeparator ? std::string("|")
-                                               : b->GetAction()->objectName().toStdString());
+      names.push_back(b->Kind() == rbSeparator ? std::string("|") : b->GetAction()->objectName().toStdString());
     groups.push_back(names);
   }
   return groups;
@@ -71,11 +68,13 @@ TEST_F(MainWindowTest, RibbonHoldsEveryTabGroupAndButtonBoundToItsAction)
   ASSERT_EQ(ribbon.Tabs().Count(), 8);
   using G = std::vector<std::vector<std::string>>;
   const std::map<int, G> expected = {
-      {0, G{{"acUndo", "acRedo"}, {"acPaste", "|", "acCopy", "acCut", "acDelete", "|", "acClearClipbrd"},
+      {0, G{{"acUndo", "acRedo"},
+            {"acPaste", "|", "acCopy", "acCut", "acDelete", "|", "acClearClipbrd"},
             {"acAlgPreview", "acAlgGenerateCode"}}},
-      {1, G{{"acInsertFunc"}, {"acInsertSelect"},
-            {"acInsertBlockAssign", "acInsertBlockInput", "acInsertBlockOutput", "acInsertBlockCall",
-             "acInsertBlockIf", "acInsertBlockWhile", "acInsertBlockFor", "acInsertBlockRepeat"},
+      {1, G{{"acInsertFunc"},
+            {"acInsertSelect"},
+            {"acInsertBlockAssign", "acInsertBlockInput", "acInsertBlockOutput", "acInsertBlockCall", "acInsertBlockIf",
+             "acInsertBlockWhile", "acInsertBlockFor", "acInsertBlockRepeat"},
             {"acInsertBlockBreakpoint", "acInsertBlockComment"}}},
       {2, G{{"acFontName", "acFontSize", "|", "acFontBold", "acFontItalic", "acFontUnderline", "acFontStrikeout", "|",
              "acFontColor"},
@@ -180,8 +179,7 @@ TEST_F(MainWindowTest, PreviewCommandShowsAndHidesTheRunTab)
 }
 
 // The first entry of each table, with the entry that most easily goes wrong, per language.
-struct TTableCase
-{
+struct TTableCase {
   const char* Pack;
   const char* TypeAny;
   const char* Keyword;
@@ -195,8 +193,8 @@ struct TTableCase
 };
 
 const TTableCase TableCases[] = {
-    {"English", "any", "procedure", "floating point number", "output", "Invalid syntax.", "main program", "Absolute Value",
-     "Error Occurred", "Cancel"},
+    {"English", "any", "procedure", "floating point number", "output", "Invalid syntax.", "main program",
+     "Absolute Value", "Error Occurred", "Cancel"},
     {"Deutsch", "jeden", "Prozedur", "Fließkommazahl", "auszugeben", "Ungültiger Satzbau.", "Hauptprogramm",
      "Betragsfunktion", "Fehler aufgetreten", "Abbrechen"},
     {"Polski", "dowolny", "procedura", "liczba zmiennoprzecinkowa", "wyprowadź", "Nieprawidłowa składnia.",
@@ -241,8 +239,7 @@ TEST_F(MainWindowTest, EveryActionCaptionAndHintFollowsTheLanguage)
       const QAction* a = form.ActionList1->Action(static_cast<int>(i));
       if (info.CaptionId != 0 && !info.CaptionByUpdate)
         EXPECT_EQ(a->text(), pack.GetText(static_cast<std::uint64_t>(info.CaptionId))) << info.Name;
-      if (info.HintId != 0)
-        EXPECT_EQ(a->toolTip(), pack.GetText(static_cast<std::uint64_t>(info.HintId))) << info.Name;
+      if (info.HintId != 0) EXPECT_EQ(a->toolTip(), pack.GetText(static_cast<std::uint64_t>(info.HintId))) << info.Name;
     }
     EXPECT_EQ(form.Ribbon->MenuCaption(), pack.GetText(1000));
     EXPECT_EQ(form.Ribbon->Tabs().GetItem(5)->Caption(), pack.GetText(1010));
@@ -260,8 +257,7 @@ TEST_F(MainWindowTest, EveryActionCaptionAndHintFollowsTheLanguage)
 
 TEST_F(MainWindowTest, StepTimeCaptionsUseThePacksDecimalSeparator)
 {
-  struct Case
-  {
+  struct Case {
     const char* Pack;
     const char* First;
     const char* Half;

@@ -42,15 +42,13 @@ namespace {
 // Waits for a modal window of type T, hands it to the check and closes it. Stops by itself
 // once the command has returned without ever showing one.
 template <class T>
-class TModalAnswer
-{
+class TModalAnswer {
 public:
   explicit TModalAnswer(std::function<void(T&)> check) : FCheck(std::move(check))
   {
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
       auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (window == nullptr || FSeen)
-        return;
+      if (window == nullptr || FSeen) return;
       FSeen = true;
       FCheck(*window);
       window->reject();
@@ -65,8 +63,7 @@ private:
   bool FSeen = false;
 };
 
-class MainWindowsTest : public MainFormFixture
-{
+class MainWindowsTest : public MainFormFixture {
 protected:
   void SetUp() override
   {

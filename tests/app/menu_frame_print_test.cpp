@@ -15,8 +15,7 @@ namespace {
 QSize PdfMediaBox(const QString& file)
 {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
+  if (!f.open(QIODevice::ReadOnly)) return {};
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])"))
                                         .match(QString::fromLatin1(f.readAll()));
   return m.hasMatch() ? QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())) : QSize();
@@ -35,8 +34,7 @@ TEST_F(MenuFrameTest, ExportPageWritesImagesAndPdfsThroughTheDialogs)
   ASSERT_FALSE(bitmap.isNull());
   EXPECT_FALSE(Editor.Project()->Modified) << "rendering is no edit";
 
-  struct Case
-  {
+  struct Case {
     const char* File;
     const char* Format;  // what the file really holds; empty when nothing may be written
   };
@@ -64,8 +62,7 @@ TEST_F(MenuFrameTest, ExportPageWritesImagesAndPdfsThroughTheDialogs)
 
   // PDF: the paper follows the filter the user picked; a wide chart lies on a landscape page.
   const bool wide = bitmap.width() > bitmap.height();
-  const struct
-  {
+  const struct {
     int Filter;
     QSize Page;
   } papers[] = {{1, wide ? QSize(842, 595) : QSize(595, 842)},

@@ -3,8 +3,8 @@
 
 #include "tests/app/MenuFrameFixture.h"
 
-#include "ui/buttons/Button.h"
 #include "tests/support/Screenshots.h"
+#include "ui/buttons/Button.h"
 
 #include <QFontMetrics>
 
@@ -100,7 +100,8 @@ TEST_F(MenuFrameTest, CommandButtonsRunTheWindowsHandlers)
   for (TTVCBButton* b : frame->findChildren<TTVCBButton*>())
     if (b->Caption() == "Open" || b->Caption() == "Save" || b->Caption() == "Save As" || b->Caption() == "Exit")
       QTest::mouseClick(b, Qt::LeftButton);
-  EXPECT_EQ(Executed, QStringList({"acProjectNewBlank", "acProjectOpen", "acProjectSave", "acProjectSaveAs", "acExit"}));
+  EXPECT_EQ(Executed,
+            QStringList({"acProjectNewBlank", "acProjectOpen", "acProjectSave", "acProjectSaveAs", "acExit"}));
 }
 
 // Every page in both schemes, for a look.
@@ -120,8 +121,7 @@ TEST_F(MenuFrameTest, ScreenshotsOfThePages)
     frame->ApplyMenuColors();
     for (int page = 0; page < 4; ++page) {
       frame->SelectPage(page);
-      if (page == 0)
-        frame->RecentList()->setCurrentRow(1);
+      if (page == 0) frame->RecentList()->setCurrentRow(1);
       QCoreApplication::processEvents();
       const QImage shot = frame->grab().toImage();
       EXPECT_FALSE(shot.isNull());
@@ -144,12 +144,12 @@ TEST_F(MenuFrameTest, EveryButtonHoldsItsCaptionInEveryLanguage)
       frame->SelectPage(page);
       QCoreApplication::processEvents();
       for (const TTVCBButton* b : frame->findChildren<TTVCBButton*>()) {
-        if (!b->isVisible() || b->Caption().isEmpty())
-          continue;
+        if (!b->isVisible() || b->Caption().isEmpty()) continue;
         EXPECT_GE(b->width(), b->PreferredSize().width())
             << language << ": " << b->objectName().toStdString() << " \"" << b->Caption().toStdString() << "\"";
       }
-      EXPECT_TRUE(NodrelTest::SaveScreenshot(frame->grab(), QStringLiteral("filemenu/%1_%2.png").arg(language).arg(page)));
+      EXPECT_TRUE(
+          NodrelTest::SaveScreenshot(frame->grab(), QStringLiteral("filemenu/%1_%2.png").arg(language).arg(page)));
     }
     // The slide-in keeps the width the captions need.
     while (frame->SlideInProgress() < 1000.0)

@@ -25,8 +25,7 @@
 
 namespace {
 
-class ModifiedFlagTest : public MainFormFixture
-{
+class ModifiedFlagTest : public MainFormFixture {
 public:
   using MainFormFixture::Form;
   using MainFormFixture::FTemp;
@@ -73,8 +72,7 @@ public:
     for (int y = 0; y < Canvas()->height(); y += 3)
       for (int x = 0; x < Canvas()->width(); x += 3) {
         QTest::mouseMove(Canvas(), QPoint(x, y));
-        if (!Shown().DropTarget.IsEmpty())
-          return QPoint(x, y);
+        if (!Shown().DropTarget.IsEmpty()) return QPoint(x, y);
       }
     ADD_FAILURE() << "no connector under the pointer anywhere";
     return {};
@@ -89,8 +87,7 @@ public:
   }
 };
 
-struct TCase
-{
+struct TCase {
   const char* Name;
   // Brings the window to where the step starts. It may edit: the project is saved after it.
   std::function<void(ModifiedFlagTest&)> Prepare;
@@ -105,8 +102,7 @@ void Take(ModifiedFlagTest& t, const TCase& c, bool& modified, bool& dateKept)
   t.Load("functions.ndproj");
   QApplication::processEvents();
   ASSERT_FALSE(t.Project().Modified) << "just opened";
-  if (c.Prepare)
-    c.Prepare(t);
+  if (c.Prepare) c.Prepare(t);
   t.Project().SaveToFile(t.FTemp.filePath(QStringLiteral("saved.ndproj")).toStdString());
   ASSERT_FALSE(t.Project().Modified);
   const QDateTime date = t.Project().DateModified;
@@ -265,8 +261,7 @@ TEST_F(ModifiedFlagTest, EveryKindOfEditMarksTheProject)
     Take(*this, c, modified, dateKept);
     EXPECT_TRUE(modified);
     EXPECT_FALSE(dateKept);
-    if (Form->Script()->IsRunning())
-      Form->Script()->Stop();
+    if (Form->Script()->IsRunning()) Form->Script()->Stop();
     Run("acAlgClosePreview");
   }
 }

@@ -38,14 +38,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 {
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos)
-    text.replace(at, from.size(), to);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
 }
 
 // One kind of file that cannot be opened, and what the user must be told about it.
-struct TBadFile
-{
+struct TBadFile {
   const char* Name;
   // The file's text from the good fixture's; none makes a folder of that name instead.
   std::function<std::string(const std::string&)> Text;
@@ -58,8 +56,7 @@ struct TBadFile
 
 // What the user sees of the open project: its file, its name and flag, the editor's blocks
 // and scroll, the function list and the watch.
-struct TSeen
-{
+struct TSeen {
   std::string Document;
   std::string FileName;
   bool Modified = false;
@@ -73,8 +70,7 @@ struct TSeen
 
 // A modified project over the main window; each kind of bad file, opened in each way the
 // program offers, leaves it exactly as it was and tells the user which file and what is wrong.
-class OpenFailureTest : public MainFormFixture
-{
+class OpenFailureTest : public MainFormFixture {
 protected:
   void SetUp() override
   {
@@ -121,8 +117,7 @@ protected:
     s.FileName = project.FileName;
     s.Modified = project.Modified;
     s.Active = project.Flowcharts->ActiveIndex;
-    if (TTVCBFunctionFlowchart* f = Form->ActiveFlowchart())
-      f->Root->ForEach([&](TTVCBProjectObject*) { ++s.Blocks; });
+    if (TTVCBFunctionFlowchart* f = Form->ActiveFlowchart()) f->Root->ForEach([&](TTVCBProjectObject*) { ++s.Blocks; });
     s.Scroll = Form->Editor->ScrollPos();
     for (int i = 0; i < Form->lstFuncs->count(); ++i)
       s.Functions << Form->lstFuncs->item(i)->text();
@@ -207,11 +202,11 @@ protected:
           const TNDTaskDialog& message = Dialogs.AskedTasks[1];
           EXPECT_EQ(message.Title, pack.GetText(5000));
           QString reason = pack.GetText(bad.Reason);
-          if (bad.Detail != 0)
-            reason.replace(QLatin1String("%s"), pack.GetText(bad.Detail));
+          if (bad.Detail != 0) reason.replace(QLatin1String("%s"), pack.GetText(bad.Detail));
           QString expected = pack.GetText(5002).replace(QLatin1String("%s"), path) + QStringLiteral("\r\n") + reason;
           if (bad.Line > 0)
-            expected += QStringLiteral("\r\n") + pack.GetText(5003).replace(QLatin1String("%d"), QString::number(bad.Line));
+            expected +=
+                QStringLiteral("\r\n") + pack.GetText(5003).replace(QLatin1String("%d"), QString::number(bad.Line));
           if (bad.Line < 0) {
             EXPECT_TRUE(message.Text.startsWith(expected)) << message.Text.toStdString();
           } else {
@@ -250,9 +245,7 @@ TEST_F(OpenFailureTest, ABadFileLeavesTheOpenProjectInEveryWayOfOpening)
       {"cut in a block", [](const std::string& g) { return Cut(g, "<input-block>", 20); }, 5016, 0, 53},
       {"cut before the end", [](const std::string& g) { return Cut(g, "</nodrel-project>", 0); }, 5016, 0, 136},
       {"a wrong count",
-       [](const std::string& g) {
-         return Replaced(g, "<any-block-list count=\"6\">", "<any-block-list count=\"7\">");
-       },
+       [](const std::string& g) { return Replaced(g, "<any-block-list count=\"6\">", "<any-block-list count=\"7\">"); },
        5018, 5033, 32},
       {"an unknown block",
        [](const std::string& g) {
@@ -273,8 +266,8 @@ TEST_F(OpenFailureTest, ProjectsBeyondTheReadersLimitsLeaveTheOpenProject)
        [](const std::string& g) {
          std::string nested;
          for (int i = 0; i < 1001; ++i)
-           nested += "<while-block><condition>true</condition><while-block-list count=\"" + std::string(i < 1000 ? "1" : "0")
-                     + "\">";
+           nested += "<while-block><condition>true</condition><while-block-list count=\""
+                     + std::string(i < 1000 ? "1" : "0") + "\">";
          for (int i = 0; i < 1001; ++i)
            nested += "</while-block-list></while-block>";
          const std::size_t from = g.find("<input-block>");

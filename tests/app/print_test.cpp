@@ -24,10 +24,10 @@ TEST(PrintSize, KeepsPhysicalSizeAndShrinksToThePage)
     QSize Page;
     QSize Expected;
   } cases[] = {
-      {{960, 480}, 600, {4800, 6600}, {4800, 2400}},  // exactly the page width
-      {{96, 96}, 600, {4800, 6600}, {600, 600}},      // one inch stays one inch, not enlarged
-      {{1920, 960}, 600, {4800, 6600}, {4800, 2400}}, // twice too wide: halved
-      {{500, 2000}, 300, {2400, 3300}, {825, 3300}},  // too tall: fitted to the height
+      {{960, 480}, 600, {4800, 6600}, {4800, 2400}},   // exactly the page width
+      {{96, 96}, 600, {4800, 6600}, {600, 600}},       // one inch stays one inch, not enlarged
+      {{1920, 960}, 600, {4800, 6600}, {4800, 2400}},  // twice too wide: halved
+      {{500, 2000}, 300, {2400, 3300}, {825, 3300}},   // too tall: fitted to the height
       {{0, 0}, 300, {2400, 3300}, {0, 0}},
   };
   for (const auto& c : cases)

@@ -6,10 +6,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QMimeData>
-#include <QUrl>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ namespace {
 
 // A headless project, English texts, a private data folder and a dialog service whose
 // answers each test queues. The hooks record which of the main window's steps ran.
-class ProjectCommandsTest : public ::testing::Test
-{
+class ProjectCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override
   {

@@ -16,8 +16,7 @@
 namespace {
 
 // Points the data folder at a fresh temporary folder for each test.
-class SettingsTest : public ::testing::Test
-{
+class SettingsTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -127,8 +126,7 @@ TEST_F(SettingsTest, SavedValuesComeBackOnTheNextStart)
 
 TEST_F(SettingsTest, StoredValuesAreReadByTheirRules)
 {
-  struct Case
-  {
+  struct Case {
     const char* Name;
     const char* Json;
     const char* Language;
@@ -141,15 +139,18 @@ TEST_F(SettingsTest, StoredValuesAreReadByTheirRules)
       {"no such pack", R"({"nodrel":{"view":{"language":"Klingon"}}})", "Polski", {}, 0xFFFFFF},
       {"language not a string", R"({"nodrel":{"view":{"language":7}}})", "Polski", {}, 0xFFFFFF},
       {"recent scalars become text, others are skipped",
-       R"({"nodrel":{"project":{"recent":["a.ndproj",5,true,null,{"x":1},[2],"B.ndproj"]}}})", "Polski",
-       {"a.ndproj", "5", "true", "B.ndproj"}, 0xFFFFFF},
+       R"({"nodrel":{"project":{"recent":["a.ndproj",5,true,null,{"x":1},[2],"B.ndproj"]}}})",
+       "Polski",
+       {"a.ndproj", "5", "true", "B.ndproj"},
+       0xFFFFFF},
       {"recent not an array", R"({"nodrel":{"project":{"recent":"a.ndproj"}}})", "Polski", {}, 0xFFFFFF},
       {"export colour", R"({"nodrel":{"project":{"export_color":255}}})", "Polski", {}, 0xFF},
-      {"export colour of the wrong type", R"({"nodrel":{"project":{"export_color":"red"}}})", "Polski", {},
-       0xFFFFFF},
+      {"export colour of the wrong type", R"({"nodrel":{"project":{"export_color":"red"}}})", "Polski", {}, 0xFFFFFF},
       {"wrong types everywhere",
        R"({"nodrel":{"design":{"dark":"yes"},"project":{"menu_animation":0},"console":{"changevars":[]}}})",
-       "Polski", {}, 0xFFFFFF},
+       "Polski",
+       {},
+       0xFFFFFF},
       {"nodrel not an object", R"({"nodrel":3})", "Polski", {}, 0xFFFFFF},
   };
   for (const Case& c : cases) {
@@ -173,28 +174,27 @@ TEST_F(SettingsTest, StoredValuesAreReadByTheirRules)
 // another program) gives the newest twenty, and only those are written back.
 TEST_F(SettingsTest, AnOverlongRecentListIsCutToTwentyOnReading)
 {
-  struct Case
-  {
+  struct Case {
     const char* Name;
     int Entries;
     bool SkippedFirst;  // a value that is no path stands first and does not count
   };
-  const Case cases[] = {{"ten thousand", 10000, false}, {"twenty-one", 21, false}, {"twenty", 20, false},
+  const Case cases[] = {{"ten thousand", 10000, false},
+                        {"twenty-one", 21, false},
+                        {"twenty", 20, false},
                         {"twenty after a skipped value", 20, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     QJsonArray recent;
-    if (c.SkippedFirst)
-      recent.append(QJsonValue());
+    if (c.SkippedFirst) recent.append(QJsonValue());
     QStringList expected;
     for (int i = 0; i < c.Entries; ++i) {
       const QString path = QStringLiteral("/p/%1.ndproj").arg(i);
       recent.append(path);
-      if (i < 20)
-        expected << path;
+      if (i < 20) expected << path;
     }
-    WriteOptions(QJsonDocument(QJsonObject{{"nodrel", QJsonObject{{"project", QJsonObject{{"recent", recent}}}}}})
-                     .toJson());
+    WriteOptions(
+        QJsonDocument(QJsonObject{{"nodrel", QJsonObject{{"project", QJsonObject{{"recent", recent}}}}}}).toJson());
     TNDSettings s;
     Load(s);
     EXPECT_EQ(s.RecentProjects, expected);
@@ -205,8 +205,8 @@ TEST_F(SettingsTest, AnOverlongRecentListIsCutToTwentyOnReading)
 
 TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsAreUsed)
 {
-  const QByteArray contents[] = {"", "{\"nodrel\":{\"view\":", "[1,2,3]", "hello", "\"Polski\"",
-                                 QByteArray("\x00\xff\xfe{", 4)};
+  const QByteArray contents[] = {"",           "{\"nodrel\":{\"view\":",      "[1,2,3]", "hello",
+                                 "\"Polski\"", QByteArray("\x00\xff\xfe{", 4)};
   for (const QByteArray& damaged : contents) {
     SCOPED_TRACE(damaged.toStdString());
     QDir(Folder()).removeRecursively();
@@ -216,14 +216,12 @@ TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsAreUsed)
     Load(s);
     ASSERT_EQ(Warnings.size(), 1);
     ExpectDefaults(s);
-    const QStringList aside =
-        QDir(Folder()).entryList({QStringLiteral("options.json.damaged-*")}, QDir::Files);
+    const QStringList aside = QDir(Folder()).entryList({QStringLiteral("options.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(Warnings[0].contains(aside[0])) << Warnings[0].toStdString();
     EXPECT_EQ(NodrelTest::ReadFileBytes(QDir(Folder()).filePath(aside[0])), damaged) << "the user's file is kept";
     // A fresh file takes its place, as on a first start.
-    EXPECT_EQ(ReadOptions()["nodrel"].toObject()["view"].toObject()["language"],
-              QJsonValue(DefaultLanguageName()));
+    EXPECT_EQ(ReadOptions()["nodrel"].toObject()["view"].toObject()["language"], QJsonValue(DefaultLanguageName()));
   }
 }
 
@@ -307,15 +305,14 @@ TEST(WindowAppearance, DefaultLanguageFollowsTheUsersLanguage)
 
 TEST(WindowAppearance, BlendColorMixesEachChannel)
 {
-  struct Case
-  {
+  struct Case {
     TColor C1, C2;
     float T;
     TColor Expected;
   };
   const Case cases[] = {
-      {0xFFFFFF, 0x000000, 0.5f, 0x7F7F7F}, {0xFFFFFF, 0x123456, 0.0f, 0x123456},
-      {0x123456, 0xFFFFFF, 1.0f, 0x123456}, {0x000000, 0xFFFFFF, 0.5f, 0x808080},
+      {0xFFFFFF, 0x000000, 0.5f, 0x7F7F7F},     {0xFFFFFF, 0x123456, 0.0f, 0x123456},
+      {0x123456, 0xFFFFFF, 1.0f, 0x123456},     {0x000000, 0xFFFFFF, 0.5f, 0x808080},
       {0xFF00FF00, 0x00000000, 1.0f, 0x00FF00},
   };
   for (const Case& c : cases)

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString UniqueUser()
-{
-  return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-}
+QString UniqueUser() { return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12); }
 
 bool ServerAnswers(const QString& name)
 {
@@ -49,8 +46,7 @@ void LeaveStaleSocket(const QString& name)
 
 TEST(SingleInstance, MultiInstanceOptionIsMatchedExactly)
 {
-  struct Case
-  {
+  struct Case {
     QStringList Arguments;
     bool Expected;
   };
@@ -76,8 +72,7 @@ TEST(SingleInstance, IdentifierCarriesTheUserName)
 {
   const NodrelTest::TScopedEnvironmentVariable userName("USERNAME", "ala ma/kota");
   EXPECT_EQ(TNDSingleInstance::DefaultIdentifier(), QStringLiteral("NODREL_ala_ma_kota"));
-  EXPECT_EQ(TNDSingleInstance::ServerName(QStringLiteral("NODREL_x")),
-            QStringLiteral("tuniqueinstance_NODREL_x"));
+  EXPECT_EQ(TNDSingleInstance::ServerName(QStringLiteral("NODREL_x")), QStringLiteral("tuniqueinstance_NODREL_x"));
 }
 
 TEST(SingleInstance, FirstCopyHoldsTheServerUntilItEnds)
@@ -109,8 +104,7 @@ TEST(SingleInstance, StaleServerOfACrashedCopyIsTakenOver)
 }
 
 // The program itself, run as separate copies under a user name of their own.
-class ProgramCopies : public ::testing::Test
-{
+class ProgramCopies : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -148,8 +142,7 @@ protected:
   static bool WaitWhileRunning(QProcess* p, Condition condition)
   {
     while (!condition()) {
-      if (p->state() == QProcess::NotRunning)
-        return condition();
+      if (p->state() == QProcess::NotRunning) return condition();
       QTest::qWait(20);
     }
     return true;

@@ -25,8 +25,7 @@
 
 namespace {
 
-class StartupTest : public ::testing::Test
-{
+class StartupTest : public ::testing::Test {
 protected:
   void SetUp() override
   {
@@ -78,16 +77,15 @@ TEST_F(StartupTest, CreatesTheEightWindowsInOrderAndKeepsThemHidden)
 
 TEST_F(StartupTest, MainWindowTakesItsLanguageAndSchemeFromTheSettings)
 {
-  struct Case
-  {
+  struct Case {
     const char* Json;
     const char* Copy;
     const char* ConsoleHint;
     bool Dark;
   };
   const Case cases[] = {
-      {R"({"nodrel":{"view":{"language":"English"},"design":{"dark":true}}})", "Copy",
-       "Enter the data or command", true},
+      {R"({"nodrel":{"view":{"language":"English"},"design":{"dark":true}}})", "Copy", "Enter the data or command",
+       true},
       {R"({"nodrel":{"view":{"language":"Deutsch"}}})", "Kopieren", "Geben Sie Daten oder einen Befehl ein", false},
       {R"({"nodrel":{"view":{"language":"Polski"}}})", "Kopiuj", "Wprowadź dane lub polecenie", false},
   };
@@ -128,12 +126,11 @@ TEST_F(StartupTest, ClosingTheMainWindowWritesTheSettings)
 TEST_F(StartupTest, ClosingAsksToSaveAModifiedProject)
 {
   const QString fixture = NodrelTest::QDataPath(QStringLiteral("loops.ndproj"));
-  struct Case
-  {
+  struct Case {
     const char* Name;
-    bool Modify;         // an edit after the project was opened
-    bool HasFile;        // the project has a file to save to
-    bool WritableFile;   // that file can be written
+    bool Modify;        // an edit after the project was opened
+    bool HasFile;       // the project has a file to save to
+    bool WritableFile;  // that file can be written
     std::deque<int> Answers;
     std::deque<std::optional<QString>> SaveAs;
     bool Closes;
@@ -163,12 +160,9 @@ TEST_F(StartupTest, ClosingAsksToSaveAModifiedProject)
     TTVCBAlgorithmProject& project = *form->Editor->Project();
     form->show();
     EXPECT_FALSE(project.Modified) << "opening and showing are no edits";
-    if (c.Modify)
-      project.SetDescription("edited");
-    if (!c.HasFile)
-      project.FileName.clear();
-    if (!c.WritableFile)
-      project.FileName = work.filePath(QStringLiteral("missing/loops.ndproj")).toStdString();
+    if (c.Modify) project.SetDescription("edited");
+    if (!c.HasFile) project.FileName.clear();
+    if (!c.WritableFile) project.FileName = work.filePath(QStringLiteral("missing/loops.ndproj")).toStdString();
     form->Settings->AddRecentProject(QStringLiteral("/home/u/marker.ndproj"));
     dialogs.AskedTasks.clear();
     dialogs.TaskAnswers = c.Answers;

@@ -17,7 +17,8 @@ TEST(AppVersion, InfoTextsByOrdinal)
   EXPECT_EQ(digest.size(), 40);
   EXPECT_EQ(digest, digest.toLower());
   EXPECT_EQ(digest, QString::fromLatin1(QCryptographicHash::hash("2022.1.3.2.2", QCryptographicHash::Sha1).toHex()));
-  EXPECT_EQ(TTVViewVersion::GetInfo(3), OSCaption + QStringLiteral(" OS (Build ") + OSBuildNumber + QStringLiteral(")"));
+  EXPECT_EQ(TTVViewVersion::GetInfo(3),
+            OSCaption + QStringLiteral(" OS (Build ") + OSBuildNumber + QStringLiteral(")"));
   EXPECT_EQ(TTVViewVersion::GetInfo(4), QStringLiteral("TervaneJS 2022.1.3.2.2"));
   EXPECT_TRUE(TTVViewVersion::GetInfo(5).endsWith(QStringLiteral(" TervaneView/2022.1.3.2.2")));
   for (int ordinal : {-1, 8, 100})

@@ -11,8 +11,7 @@
 namespace {
 
 // The walk-through, scene by scene; each scene starts where the one before it stopped.
-class WalkthroughTest : public WalkthroughFixture
-{
+class WalkthroughTest : public WalkthroughFixture {
 protected:
   void StartABlankProject();
   void SetTheProjectProperties();
@@ -24,8 +23,7 @@ protected:
   void SaveAndReopen();
 
   // The blocks of the main program, as the scenes after the chart's find them.
-  struct TChart
-  {
+  struct TChart {
     TTVCBProjectObject* Input = nullptr;
     TTVCBProjectObjectFor* Loop = nullptr;
     TTVCBProjectObject* Assign = nullptr;
@@ -142,8 +140,7 @@ void WalkthroughTest::AddAFunctionAndTheVariables()
   EXPECT_EQ(half.ReturnExpression, "x / 2");
   const TTVCBAlgMemoryManager& main = *Main().MemoryManager;
   ASSERT_EQ(main.Variables.Count(), 5);
-  const struct
-  {
+  const struct {
     const char* Name;
     TTVCBAlgMemoryVarKind Kind;
   } declared[] = {{"n", mvkInteger}, {"i", mvkInteger}, {"s", mvkReal}, {"h", mvkReal}, {"t", mvkArrayOfReal}};

@@ -12,24 +12,21 @@
 
 namespace {
 
-class ZoomCommandsTest : public MainFormFixture
-{
+class ZoomCommandsTest : public MainFormFixture {
 protected:
   QAction& Action(const char* name) { return *Form->ActionList1->Action(name); }
   // The ribbon's zoom-reset button, the one bound to the reset command.
   const TTVCBRibbonButton* ResetButton()
   {
     for (const auto& b : Form->Ribbon->Tabs().GetItem(3)->Groups.GetItem(1)->Buttons)
-      if (b->GetAction() == &Action("acViewZoomReset"))
-        return b;
+      if (b->GetAction() == &Action("acViewZoomReset")) return b;
     return nullptr;
   }
 };
 
 TEST_F(ZoomCommandsTest, StepsShowAtOnceAndResetHidesAgain)
 {
-  const struct
-  {
+  const struct {
     const char* Command;
     double Zoom;
     const char* Label;
@@ -53,8 +50,7 @@ TEST_F(ZoomCommandsTest, StepsShowAtOnceAndResetHidesAgain)
 
 TEST_F(ZoomCommandsTest, StepsReachBothEndsExactlyAndGoNoFurther)
 {
-  const struct
-  {
+  const struct {
     const char* Command;
     double End;
     const char* Label;

@@ -6,11 +6,13 @@
 
 namespace {
 
-TTVCBAlgMemoryVar Scalar(const char* name, TTVCBAlgMemoryVarKind kind, TVariant initial) {
+TTVCBAlgMemoryVar Scalar(const char* name, TTVCBAlgMemoryVarKind kind, TVariant initial)
+{
   return TTVCBAlgMemoryVar(name, kind, initial, initial);
 }
 
-TTVCBAlgMemoryVar Array(const char* name, TTVCBAlgMemoryVarKind kind, int dims, int size, TVariant initial) {
+TTVCBAlgMemoryVar Array(const char* name, TTVCBAlgMemoryVarKind kind, int dims, int size, TVariant initial)
+{
   return TTVCBAlgMemoryVar(name, kind, TTVCBAlgMemoryVar::NewArray(dims, size, initial), initial);
 }
 
@@ -23,7 +25,8 @@ struct TCase {
   const char* Expected;
 };
 
-void CheckAll(const std::vector<TCase>& cases) {
+void CheckAll(const std::vector<TCase>& cases)
+{
   for (const auto& c : cases)
     EXPECT_EQ(GenerateDeclaration(c.Variable, c.Indent, c.Language, c.IsConst, c.IsStatic, true), c.Expected)
         << c.Variable.GetName() << " in language " << c.Language;
@@ -32,7 +35,8 @@ void CheckAll(const std::vector<TCase>& cases) {
 const TVariant Zero(std::int64_t{0});
 const TVariant Five(std::int64_t{5});
 
-TEST(Declarations, ScalarsInEveryLanguage) {
+TEST(Declarations, ScalarsInEveryLanguage)
+{
   CheckAll({
       {Scalar("max", mvkInteger, TVariant(std::int64_t{10})), 1, tvFreePascal, true, false, "  max: integer = 10;"},
       {Scalar("s", mvkString, TVariant("abc")), 1, tvFreePascal, false, false, "  s: string = 'abc';"},
@@ -61,7 +65,8 @@ TEST(Declarations, ScalarsInEveryLanguage) {
   });
 }
 
-TEST(Declarations, NamesAreWrittenInLowerCase) {
+TEST(Declarations, NamesAreWrittenInLowerCase)
+{
   const auto count = Scalar("Count", mvkInteger, Zero);
   const char* expected[] = {"count: integer = 0;", "int count = 0;", "int count = 0;",
                             "int count = 0;",      "var count = 0;", "count = 0"};
@@ -69,14 +74,16 @@ TEST(Declarations, NamesAreWrittenInLowerCase) {
     EXPECT_EQ(GenerateDeclaration(count, 0, lang, false, false, true), expected[lang]);
 }
 
-TEST(Declarations, WithoutValue) {
+TEST(Declarations, WithoutValue)
+{
   const auto x = Scalar("x", mvkInteger, Zero);
   const char* expected[] = {"x: integer;", "int x;", "int x;", "int x;", "var x;", "x"};
   for (auto lang : AllProgrammingLanguages)
     EXPECT_EQ(GenerateDeclaration(x, 0, lang, false, false, false), expected[lang]);
 }
 
-TEST(Declarations, ArraysOfOneAndTwoDimensions) {
+TEST(Declarations, ArraysOfOneAndTwoDimensions)
+{
   const auto grid = Array("a", mvkArrayOfInteger, 2, 2, Zero);
   CheckAll({
       {grid, 0, tvFreePascal, false, false, "a: array[0..1, 0..1] of integer = ((0, 0), (0, 0));"},
@@ -105,7 +112,8 @@ TEST(Declarations, ArraysOfOneAndTwoDimensions) {
 
 // Every dimension gets its initialiser, so three and more dimensions compile and start with the
 // declared value like the others.
-TEST(Declarations, ArraysOfThreeDimensions) {
+TEST(Declarations, ArraysOfThreeDimensions)
+{
   const auto cube = Array("a", mvkArrayOfInteger, 3, 2, Five);
   CheckAll({
       {cube, 0, tvCpp, false, false, "int a[2][2][2] = {{{5, 5}, {5, 5}}, {{5, 5}, {5, 5}}};"},
@@ -118,12 +126,12 @@ TEST(Declarations, ArraysOfThreeDimensions) {
   });
 }
 
-TEST(Declarations, LiteralsStayValidInTheirLanguage) {
+TEST(Declarations, LiteralsStayValidInTheirLanguage)
+{
   CheckAll({
       {Scalar("s", mvkString, TVariant("it's")), 0, tvFreePascal, false, false, "s: string = 'it''s';"},
       {Scalar("s", mvkString, TVariant("it's")), 0, tvCpp, false, false, "string s = \"it's\";"},
-      {Scalar("s", mvkString, TVariant("say \"hi\"\\")), 0, tvJava, false, false,
-       "String s = \"say \\\"hi\\\"\\\\\";"},
+      {Scalar("s", mvkString, TVariant("say \"hi\"\\")), 0, tvJava, false, false, "String s = \"say \\\"hi\\\"\\\\\";"},
       {Scalar("s", mvkString, TVariant("a\r\nb")), 0, tvFreePascal, false, false, "s: string = 'a'#13#10'b';"},
       {Scalar("s", mvkString, TVariant("a\r\nb")), 0, tvPython, false, false, "s = \"a\\r\\nb\""},
       {Scalar("c", mvkChar, TVariant("'")), 0, tvFreePascal, false, false, "c: char = '''';"},
@@ -138,12 +146,14 @@ TEST(Declarations, LiteralsStayValidInTheirLanguage) {
   });
 }
 
-TEST(Declarations, AnArrayKindWithoutAnArrayValueIsRefused) {
+TEST(Declarations, AnArrayKindWithoutAnArrayValueIsRefused)
+{
   const TTVCBAlgMemoryVar broken("a", mvkArrayOfInteger, Zero, Zero);
   EXPECT_THROW(GenerateDeclaration(broken, 0, tvCpp, false, false, true), std::invalid_argument);
 }
 
-TEST(Declarations, TypeWords) {
+TEST(Declarations, TypeWords)
+{
   EXPECT_EQ(LangTypeName(tvJava, mvkString), "String");
   EXPECT_EQ(LangTypeName(tvJava, mvkArrayOfString), "String");
   EXPECT_EQ(LangTypeName(tvFreePascal, mvkReal), "double");

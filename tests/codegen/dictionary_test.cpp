@@ -65,14 +65,17 @@ const char* const LanguageKeys[] = {
 };
 // clang-format on
 
-std::size_t Placeholders(std::string_view text) {
+std::size_t Placeholders(std::string_view text)
+{
   std::size_t count = 0;
-  for (std::size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", at + 2)) ++count;
+  for (std::size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", at + 2))
+    ++count;
   return count;
 }
 
 // Round and square brackets close in the order they open.
-bool BracketsBalance(std::string_view text) {
+bool BracketsBalance(std::string_view text)
+{
   std::string open;
   for (const char c : text) {
     if (c == '(' || c == '[') open += c;
@@ -84,13 +87,16 @@ bool BracketsBalance(std::string_view text) {
   return open.empty();
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
+std::string Lines(const std::vector<std::string>& lines)
+{
   std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    out += (i ? "\n" : "") + lines[i];
   return out;
 }
 
-TEST(Dictionary, MendedRowsKeepTheirTexts) {
+TEST(Dictionary, MendedRowsKeepTheirTexts)
+{
   for (const auto& row : MendedRows)
     for (auto lang : AllProgrammingLanguages)
       EXPECT_EQ(GetLangDefinition(row.Key, lang), row.Texts[lang]) << row.Key << " in language " << lang;
@@ -99,7 +105,8 @@ TEST(Dictionary, MendedRowsKeepTheirTexts) {
 // A template ("&" then the text with a "%s" per argument) takes exactly the built-in's
 // arguments: one fewer throws when the program is generated, one more drops an argument.
 // Any other text is a name the arguments follow in brackets.
-TEST(Dictionary, EachFunctionTemplateTakesAsManyArgumentsAsItsBuiltIn) {
+TEST(Dictionary, EachFunctionTemplateTakesAsManyArgumentsAsItsBuiltIn)
+{
   std::size_t functions = 0;
   for (const auto& builtIn : AlgBuiltInFunctions()) {
     ++functions;
@@ -120,7 +127,8 @@ TEST(Dictionary, EachFunctionTemplateTakesAsManyArgumentsAsItsBuiltIn) {
 // div and mod are an operator or a template of the two operands; the block templates take the
 // condition, and the for loop its parts: counter, start, direction and end in FreePascal;
 // counter, start and end plus one, and the step in Python; the three clauses in the C family.
-TEST(Dictionary, OperatorAndBlockTemplatesTakeTheirParts) {
+TEST(Dictionary, OperatorAndBlockTemplatesTakeTheirParts)
+{
   for (auto lang : AllProgrammingLanguages) {
     for (const char* op : {"div", "mod"}) {
       const std::string& text = GetLangDefinition(op, lang);
@@ -143,21 +151,25 @@ TEST(Dictionary, OperatorAndBlockTemplatesTakeTheirParts) {
 // A text is empty only where the language has no such piece: no statement end in Python, no
 // power operator in the C family, no block end in Python, no ";" after a block outside
 // FreePascal.
-TEST(Dictionary, OnlyPiecesALanguageLacksAreEmpty) {
+TEST(Dictionary, OnlyPiecesALanguageLacksAreEmpty)
+{
   std::set<std::pair<std::string, int>> empty;
   for (const auto& row : LangDefinitionRows())
     for (auto lang : AllProgrammingLanguages)
       if (row.Texts[lang].empty()) empty.insert({std::string(row.Key), lang});
-  const std::set<std::pair<std::string, int>> lacking = {
-      {"@line-ending", tvPython}, {"**", tvCpp},         {"**", tvCSharp},        {"**", tvJava},
-      {"**", tvJavaScript},       {"@b-end", tvPython},  {"@b-endp", tvCpp},      {"@b-endp", tvCSharp},
-      {"@b-endp", tvJava},        {"@b-endp", tvJavaScript}, {"@b-endp", tvPython}, {"@modules", tvJava},
-      {"@modules", tvJavaScript}, {"@modules", tvPython}};
+  const std::set<std::pair<std::string, int>> lacking = {{"@line-ending", tvPython}, {"**", tvCpp},
+                                                         {"**", tvCSharp},           {"**", tvJava},
+                                                         {"**", tvJavaScript},       {"@b-end", tvPython},
+                                                         {"@b-endp", tvCpp},         {"@b-endp", tvCSharp},
+                                                         {"@b-endp", tvJava},        {"@b-endp", tvJavaScript},
+                                                         {"@b-endp", tvPython},      {"@modules", tvJava},
+                                                         {"@modules", tvJavaScript}, {"@modules", tvPython}};
   EXPECT_EQ(empty, lacking);
 }
 
 // JavaScript declares no types: its type names are the "<!>" mark, which nothing else uses.
-TEST(Dictionary, OnlyJavaScriptTypeNamesAreUnwritable) {
+TEST(Dictionary, OnlyJavaScriptTypeNamesAreUnwritable)
+{
   const std::set<std::string> types = {"boolean", "integer", "real", "char", "string"};
   for (const auto& row : LangDefinitionRows())
     for (auto lang : AllProgrammingLanguages) {
@@ -167,7 +179,8 @@ TEST(Dictionary, OnlyJavaScriptTypeNamesAreUnwritable) {
 }
 
 // The generated programs run with the languages' own libraries: no numpy (not there offline).
-TEST(Dictionary, NoTextNeedsAModuleMissingOffline) {
+TEST(Dictionary, NoTextNeedsAModuleMissingOffline)
+{
   for (const auto& row : LangDefinitionRows())
     for (auto lang : AllProgrammingLanguages)
       EXPECT_EQ(row.Texts[lang].find("numpy"), std::string_view::npos) << row.Key << " in language " << lang;
@@ -175,7 +188,8 @@ TEST(Dictionary, NoTextNeedsAModuleMissingOffline) {
 
 // The conversions are helpers every generated program carries, named as the built-ins; Java
 // reaches them through its helper class.
-TEST(Dictionary, ConversionsNameTheirHelpers) {
+TEST(Dictionary, ConversionsNameTheirHelpers)
+{
   for (const char* name : {"tointeger", "todouble", "toboolean", "tostring", "tochar"})
     for (auto lang : AllProgrammingLanguages)
       EXPECT_EQ(GetLangDefinition(std::string("f:") + name, lang),
@@ -183,10 +197,12 @@ TEST(Dictionary, ConversionsNameTheirHelpers) {
           << name << " in language " << lang;
 }
 
-TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
+TEST(Dictionary, HoldsExactlyTheListedKeysOnce)
+{
   InitLangDefinitions();
   std::set<std::string> expected{"@program", "@modules"};
-  for (const char* key : LanguageKeys) EXPECT_TRUE(expected.insert(key).second) << key;
+  for (const char* key : LanguageKeys)
+    EXPECT_TRUE(expected.insert(key).second) << key;
   for (const auto& builtIn : AlgBuiltInFunctions())
     EXPECT_TRUE(expected.insert(std::string("f:") + builtIn.Name).second) << builtIn.Name;
   for (const auto& constant : AlgBuiltInConstants())
@@ -201,12 +217,13 @@ TEST(Dictionary, HoldsExactlyTheListedKeysOnce) {
   }
 }
 
-TEST(Dictionary, ProgramFrames) {
+TEST(Dictionary, ProgramFrames)
+{
   const std::vector<std::vector<std::string>> frames = {
-      {"program %s;", "", "{$mode objfpc}{$H+}", "{ Real literals as doubles, as the flowchart reads them. }", "{$MINFPCONSTPREC 64}", "", "%s", "", "%s", "", "%s", "", "begin", "  Randomize;", "",
-       "%s", "end."},
-      {"// %s", "", "%s", "", "%s", "", "%s", "", "int main() {", "  srand(time(NULL));", "", "%s", "",
-       "  return 0;", "}"},
+      {"program %s;", "", "{$mode objfpc}{$H+}", "{ Real literals as doubles, as the flowchart reads them. }",
+       "{$MINFPCONSTPREC 64}", "", "%s", "", "%s", "", "%s", "", "begin", "  Randomize;", "", "%s", "end."},
+      {"// %s", "", "%s", "", "%s", "", "%s", "", "int main() {", "  srand(time(NULL));", "", "%s", "", "  return 0;",
+       "}"},
       {"%s", "", "namespace %s ", "{", "", "class Program", "{", "%s", "", "%s", "",
        "\tpublic static void Main(string[] args)", "\t{", "%s", "\t}", "}", "", "}"},
       {"%s", "", "class %s", "{", "%s", "", "%s", "", "\tpublic static void main(String[] args) throws Exception ",
@@ -223,17 +240,22 @@ TEST(Dictionary, ProgramFrames) {
 
 // The modules texts hold only what every program needs; helpers and further imports come from
 // the runtime pieces a program uses.
-TEST(Dictionary, ModuleTexts) {
-  const char* const expected[] = {
-      "uses\n  SysUtils;",
-      "#include <iostream>\n#include <string>\n#include <cstdlib>\n#include <ctime>",
-      "using System;", "", "", ""};
-  for (auto lang : AllProgrammingLanguages) EXPECT_EQ(GetLangDefinition("@modules", lang), expected[lang]) << lang;
+TEST(Dictionary, ModuleTexts)
+{
+  const char* const expected[] = {"uses\n  SysUtils;",
+                                  "#include <iostream>\n#include <string>\n#include <cstdlib>\n#include <ctime>",
+                                  "using System;",
+                                  "",
+                                  "",
+                                  ""};
+  for (auto lang : AllProgrammingLanguages)
+    EXPECT_EQ(GetLangDefinition("@modules", lang), expected[lang]) << lang;
 }
 
 // Every built-in of the expression language has its text (the five conversions name helpers the
 // generated programs carry); and every function key names a built-in.
-TEST(Dictionary, FunctionKeysMatchTheBuiltIns) {
+TEST(Dictionary, FunctionKeysMatchTheBuiltIns)
+{
   const TTVCBAlgExpression expression;
   std::size_t builtIns = 0;
   for (const auto& [name, entry] : expression.Functions) {
@@ -253,42 +275,48 @@ TEST(Dictionary, FunctionKeysMatchTheBuiltIns) {
   }
 }
 
-TEST(Dictionary, LenientLookup) {
+TEST(Dictionary, LenientLookup)
+{
   struct TCase {
     const char* Key;
     TTVCBProgrammingLanguage Language;
     const char* Text;
   };
   const TCase cases[] = {
-      {"f:tolower", tvCpp, "tolower"},       // no entry: the prefix goes
-      {"v:limit", tvJava, "limit"},          // a user constant keeps its name
-      {"xor", tvPython, "^"},                // a key without prefix that exists
-      {"foo", tvCSharp, "foo"},              // missing, no ":" in second place: unchanged
-      {"f:sqrt", tvCSharp, "Math.Sqrt"},     // an existing function key
-      {"V:PI", tvCpp, "PI"},                 // keys are case-sensitive
-      {"v:", tvCpp, ""},                     // a bare prefix leaves nothing
+      {"f:tolower", tvCpp, "tolower"},    // no entry: the prefix goes
+      {"v:limit", tvJava, "limit"},       // a user constant keeps its name
+      {"xor", tvPython, "^"},             // a key without prefix that exists
+      {"foo", tvCSharp, "foo"},           // missing, no ":" in second place: unchanged
+      {"f:sqrt", tvCSharp, "Math.Sqrt"},  // an existing function key
+      {"V:PI", tvCpp, "PI"},              // keys are case-sensitive
+      {"v:", tvCpp, ""},                  // a bare prefix leaves nothing
       {"a:", tvCpp, ""},
-      {"ab:c", tvCpp, "ab:c"},               // ":" elsewhere does not count
-      {"@line-ending", tvPython, ""},        // an empty text is a valid value
+      {"ab:c", tvCpp, "ab:c"},         // ":" elsewhere does not count
+      {"@line-ending", tvPython, ""},  // an empty text is a valid value
       {"f:ascharcode", tvJavaScript, "&%s.charCodeAt(0)"},
       {"f:ascharcode", tvJava, "(int)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LookupLangDefinition(c.Key, c.Language), c.Text) << c.Key;
+  for (const auto& c : cases)
+    EXPECT_EQ(LookupLangDefinition(c.Key, c.Language), c.Text) << c.Key;
 }
 
-TEST(Dictionary, StrictLookupOfAMissingKeyFails) {
+TEST(Dictionary, StrictLookupOfAMissingKeyFails)
+{
   EXPECT_FALSE(HasLangDefinition("V:PI"));
   EXPECT_TRUE(HasLangDefinition("v:pi"));
   EXPECT_THROW(GetLangDefinition("f:tolower", tvCpp), std::out_of_range);
 }
 
-TEST(Dictionary, LanguageNames) {
+TEST(Dictionary, LanguageNames)
+{
   const char* names[] = {"FreePascal (≥ 3.0.4)", "C++ (≥ 11)",         "C# (≥ 7.0)",
                          "Java SE (≥ 17)",       "JavaScript (≥ ES5)", "Python (≥ 3.8)"};
-  for (auto lang : AllProgrammingLanguages) EXPECT_EQ(ProgrammingLanguageNames[lang], names[lang]);
+  for (auto lang : AllProgrammingLanguages)
+    EXPECT_EQ(ProgrammingLanguageNames[lang], names[lang]);
 }
 
-TEST(Dictionary, FillTemplate) {
+TEST(Dictionary, FillTemplate)
+{
   struct TCase {
     const char* Template;
     std::vector<std::string> Args;
@@ -301,9 +329,10 @@ TEST(Dictionary, FillTemplate) {
       {"100%% %s", {"x"}, "100% x"},
       {"%s", {"50% of %s"}, "50% of %s"},  // arguments are not read as templates
       {"plain", {}, "plain"},
-      {"%d %s", {"x"}, "%d x"},            // only %s is a placeholder
+      {"%d %s", {"x"}, "%d x"},  // only %s is a placeholder
   };
-  for (const auto& c : cases) EXPECT_EQ(FillTemplate(c.Template, c.Args), c.Text) << c.Template;
+  for (const auto& c : cases)
+    EXPECT_EQ(FillTemplate(c.Template, c.Args), c.Text) << c.Template;
   EXPECT_THROW(FillTemplate("%s and %s", std::vector<std::string>{"one"}), std::invalid_argument);
 }
 

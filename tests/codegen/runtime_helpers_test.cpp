@@ -14,7 +14,8 @@ namespace {
 std::vector<std::string> Names(const std::vector<const TRuntimePiece*>& pieces)
 {
   std::vector<std::string> names;
-  for (const TRuntimePiece* piece : pieces) names.emplace_back(piece->Name);
+  for (const TRuntimePiece* piece : pieces)
+    names.emplace_back(piece->Name);
   return names;
 }
 
@@ -65,22 +66,27 @@ TEST(RuntimeHelpers, ChoosesByWholeNamesWithRequirementsInTableOrder)
       {tvPython, "s = \"math.pi\\\" sign\" + 'random' # it's math", {"math"}},  // texts name nothing
       {tvFreePascal, "x := Power(2, 3); s := LOADTEXT('a')", {"Classes", "Math", "LoadText"}},
       {tvCpp, "string s = to_string(sqrt(x));", {"<cmath>", "string", "to_string"}},
-      {tvCpp, "cout << format_text(\"%d\", std::max(1, 2));",
+      {tvCpp,
+       "cout << format_text(\"%d\", std::max(1, 2));",
        {"<cstdio>", "<initializer_list>", "cout", "format_text"}},
-      {tvJava, "x = NodrelRuntime.readInteger(); y = readText();",
+      {tvJava,
+       "x = NodrelRuntime.readInteger(); y = readText();",
        {"java.io", "java.nio.charset", "NodrelRuntime.readText", "NodrelRuntime.readInteger"}},
       {tvJava, "boolean b = (new File(s)).exists();", {"java.io"}},
-      {tvCSharp, "x = ReadChar(); s = File.ReadAllText(p, Encoding.UTF8);",
+      {tvCSharp,
+       "x = ReadChar(); s = File.ReadAllText(p, Encoding.UTF8);",
        {"System.IO", "System.Text", "ReadText", "ReadChar"}},
       {tvJavaScript, "var c = tochar(x); y = 1.5e3;", {"tostring", "tochar"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Names(NeededRuntimePieces({c.Code}, c.Language)), c.Expected) << c.Code;
+  for (const auto& c : cases)
+    EXPECT_EQ(Names(NeededRuntimePieces({c.Code}, c.Language)), c.Expected) << c.Code;
 }
 
 TEST(RuntimeHelpers, ModulesOfAProgram)
 {
   // Nothing used: the modules text alone.
-  for (auto lang : AllProgrammingLanguages) EXPECT_EQ(RuntimeModules({"x = 1"}, lang), GetLangDefinition("@modules", lang));
+  for (auto lang : AllProgrammingLanguages)
+    EXPECT_EQ(RuntimeModules({"x = 1"}, lang), GetLangDefinition("@modules", lang));
   // FreePascal's units join the one uses clause.
   EXPECT_EQ(RuntimeModules({"x := power(2, 3)"}, tvFreePascal), "uses\n  SysUtils, Math;");
   // C# and Java helpers are members of a class written around them; C# names it in a using.

@@ -18,18 +18,20 @@ constexpr auto PY = tvPython;
 // prepares it: integers a b x i j n z, reals r, Booleans c flag, texts s t ch, arrays arr grid
 // flags, the constant max, and a user function f of two parameters when callbacks are wanted.
 std::unique_ptr<TTVCBAlgExpression> Evaluated(const std::string& text, bool withCallbacks = false,
-                                              bool mustSucceed = true) {
-  auto e = withCallbacks
-               ? std::make_unique<TTVCBAlgExpression>(
-                     [](TVariant& result, const std::string&, std::span<const TVariant>) { result = TVariant(std::int64_t{1}); },
-                     [](const std::string& name) {
-                       if (name != "f") throw ETVCBAlgException("Invalid call.");  // no such function
-                       return 2;
-                     })
-               : std::make_unique<TTVCBAlgExpression>();
+                                              bool mustSucceed = true)
+{
+  auto e =
+      withCallbacks ? std::make_unique<TTVCBAlgExpression>(
+          [](TVariant& result, const std::string&, std::span<const TVariant>) { result = TVariant(std::int64_t{1}); },
+          [](const std::string& name) {
+            if (name != "f") throw ETVCBAlgException("Invalid call.");  // no such function
+            return 2;
+          })
+                    : std::make_unique<TTVCBAlgExpression>();
   const std::pair<const char*, std::int64_t> integers[] = {{"a", 6}, {"b", 3}, {"x", 1}, {"i", 1},
                                                            {"j", 0}, {"n", 3}, {"z", 0}};
-  for (const auto& [name, value] : integers) e->SetVariable(name, TVariant(value));
+  for (const auto& [name, value] : integers)
+    e->SetVariable(name, TVariant(value));
   e->SetVariable("r", TVariant(1.5));
   e->SetVariable("c", TVariant(true));
   e->SetVariable("flag", TVariant(false));
@@ -54,16 +56,19 @@ struct TCase {
   const char* Expected;
 };
 
-void CheckAll(std::initializer_list<TCase> cases, bool withCallbacks = false) {
+void CheckAll(std::initializer_list<TCase> cases, bool withCallbacks = false)
+{
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, withCallbacks);
     EXPECT_EQ(TranslateExpression(*e, c.Language), c.Expected) << c.Text << " in language " << c.Language;
     // All six at once give the same text as one language at a time.
-    EXPECT_EQ(TranslateExpressionAllLanguages(*e).Texts[c.Language], c.Expected) << c.Text << " in language " << c.Language;
+    EXPECT_EQ(TranslateExpressionAllLanguages(*e).Texts[c.Language], c.Expected)
+        << c.Text << " in language " << c.Language;
   }
 }
 
-TEST(Translation, ArithmeticAndAssignment) {
+TEST(Translation, ArithmeticAndAssignment)
+{
   CheckAll({
       {"x := a + b * 2", CPP, "x = (a + (b * 2))"},
       {"x := a + b * 2", P, "x := (a + (b * 2))"},
@@ -96,9 +101,9 @@ TEST(Translation, ArithmeticAndAssignment) {
       {"-x", CPP, "-x"},
       {"+x", CPP, "+x"},
       {"x - -1", CPP, "(x - -1)"},
-      {"-(-x)", CPP, "-(-x)"},           // never "--x", a decrement in the C family
+      {"-(-x)", CPP, "-(-x)"},  // never "--x", a decrement in the C family
       {"-(+x)", JAVA, "-(+x)"},
-      {"-$FFFFFFFF", CS, "-(-1)"},       // the literal is the 32-bit -1
+      {"-$FFFFFFFF", CS, "-(-1)"},  // the literal is the 32-bit -1
       {"-2 ** 2", PY, "-(2 ** 2)"},
       {"(-2) ** 2", PY, "((-2) ** 2)"},  // not -2 ** 2, which Python reads as -(2 ** 2)
       {"(-2) ** 2", P, "((-2) ** 2)"},
@@ -106,7 +111,8 @@ TEST(Translation, ArithmeticAndAssignment) {
   });
 }
 
-TEST(Translation, ComparisonsInEveryLanguage) {
+TEST(Translation, ComparisonsInEveryLanguage)
+{
   CheckAll({
       {"a = b", P, "(a = b)"},
       {"a = b", CPP, "(a == b)"},
@@ -120,7 +126,8 @@ TEST(Translation, ComparisonsInEveryLanguage) {
   });
 }
 
-TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation) {
+TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation)
+{
   CheckAll({
       {"not (a > b) and c", CPP, "(! (a > b) && c)"},
       {"not (a > b) and c", P, "(not (a > b) and c)"},
@@ -160,7 +167,8 @@ TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation) {
   });
 }
 
-TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands) {
+TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands)
+{
   struct TUnreached {
     const char* Text;
     const char* Expected;
@@ -178,7 +186,8 @@ TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands) {
   }
 }
 
-TEST(Translation, Literals) {
+TEST(Translation, Literals)
+{
   // Reals are written with "." whatever the user's locale.
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
@@ -204,7 +213,7 @@ TEST(Translation, Literals) {
       {"r := 2.0", CPP, "r = 2.0"},  // keeps its point, so C-family divisions stay real
       {"r := 2.0", PY, "r = 2.0"},
       {"1e20 / r", JAVA, "(1E20 / r)"},
-      {"1e3", CPP, "1000"},          // read as the integer 1000
+      {"1e3", CPP, "1000"},  // read as the integer 1000
       {"true", P, "True"},
       {"false", CPP, "false"},
       {"c := true", PY, "c = True"},
@@ -216,11 +225,14 @@ TEST(Translation, Literals) {
       {"s := 'a\\b'", CPP, "s = \"a\\\\b\""},
       {"s := 'a\\b'", P, "s := 'a\\b'"},
       {"ch := '\\'", PY, "ch = '\\\\'"},
-      {"s := 'what?" "?!'", CPP, "s = \"what?\\?!\""},  // no trigraph in the output
+      {"s := 'what?"
+       "?!'",
+       CPP, "s = \"what?\\?!\""},  // no trigraph in the output
   });
 }
 
-TEST(Translation, NamesConstantsAndArrays) {
+TEST(Translation, NamesConstantsAndArrays)
+{
   CheckAll({
       {"x", CPP, "x"},
       {"pi", CPP, "M_PI"},
@@ -239,7 +251,8 @@ TEST(Translation, NamesConstantsAndArrays) {
   });
 }
 
-TEST(Translation, FunctionCalls) {
+TEST(Translation, FunctionCalls)
+{
   CheckAll({
       {"sqr(x)", CPP, "(int)pow(x, 2)"},
       {"sqr(r)", CPP, "pow(r, 2)"},
@@ -259,8 +272,8 @@ TEST(Translation, FunctionCalls) {
       {"slength(s) + alength(arr)", CPP, "((int)s.length() + (int)extent<decltype(arr)>::value)"},
       {"fileexists(s)", JAVA, "(new File(s)).exists()"},
   });
-  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)", "stoi(t)", "int.Parse(t)", "Integer.parseInt(t)",
-                                                   "parseInt(t, 10)", "int(t)"};
+  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)",         "stoi(t)",         "int.Parse(t)",
+                                                   "Integer.parseInt(t)", "parseInt(t, 10)", "int(t)"};
   for (auto lang : AllProgrammingLanguages) {
     auto e = Evaluated("tointeger(t)");
     EXPECT_EQ(TranslateExpression(*e, lang), toInteger[lang]) << lang;
@@ -270,14 +283,16 @@ TEST(Translation, FunctionCalls) {
 }
 
 // Math.Log(r, 1) would be NaN, not an infinity.
-TEST(Translation, CSharpLognDividesTwoLogarithmsInsteadOfUsingABase) {
+TEST(Translation, CSharpLognDividesTwoLogarithmsInsteadOfUsingABase)
+{
   CheckAll({
       {"logn(2, r)", CS, "(1 / Math.Log(2) * Math.Log(r))"},
   });
 }
 
 // !Number.isFinite is true for NaN too.
-TEST(Translation, JavaScriptIsInfiniteIsFalseForNaN) {
+TEST(Translation, JavaScriptIsInfiniteIsFalseForNaN)
+{
   CheckAll({
       {"isinfinite(r)", JS, "(Math.abs(r) === Infinity)"},
   });
@@ -285,12 +300,14 @@ TEST(Translation, JavaScriptIsInfiniteIsFalseForNaN) {
 
 // Kinds come from the declarations, not from the values the names start with: a text variable
 // holding one letter is still a text, and a division by a zero start value changes nothing.
-TEST(Translation, KindsFromTheDeclarations) {
+TEST(Translation, KindsFromTheDeclarations)
+{
   TTVCBTranslationScope scope;
   const std::pair<const char*, TTVCBAlgMemoryVarKind> declared[] = {
-      {"i", mvkInteger}, {"n", mvkInteger}, {"r", mvkReal}, {"s", mvkString},
+      {"i", mvkInteger}, {"n", mvkInteger}, {"r", mvkReal},          {"s", mvkString},
       {"c", mvkChar},    {"b", mvkBoolean}, {"a", mvkArrayOfInteger}};
-  for (const auto& [name, kind] : declared) scope.Kinds[name] = kind;
+  for (const auto& [name, kind] : declared)
+    scope.Kinds[name] = kind;
   scope.Functions["f"] = {mrkInteger, {mvkInteger, mvkReal}};
   const auto translate = [&](const char* text, TTVCBProgrammingLanguage language) {
     TTVCBAlgExpression e([](TVariant&, const std::string&, std::span<const TVariant>) {},
@@ -354,17 +371,20 @@ TEST(Translation, KindsFromTheDeclarations) {
       {"b < (i > n)", CPP, "((b ? -1 : 0) < ((i > n) ? -1 : 0))"},
       {"b = (i > n)", CPP, "(b == (i > n))"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(translate(c.Text, c.Language), c.Expected) << c.Text << " in language " << c.Language;
+  for (const TCase& c : cases)
+    EXPECT_EQ(translate(c.Text, c.Language), c.Expected) << c.Text << " in language " << c.Language;
 }
 
-TEST(Translation, EmptyExpressions) {
+TEST(Translation, EmptyExpressions)
+{
   for (const char* text : {"", "   ", "\t\r\n"}) {
     auto e = Evaluated(text);
     EXPECT_EQ(TranslateExpression(*e, CPP), "") << "[" << text << "]";
   }
 }
 
-TEST(Translation, ACallWithoutArityFails) {
+TEST(Translation, ACallWithoutArityFails)
+{
   auto e = Evaluated("foo(1)", false, false);
   try {
     TranslateExpression(*e, CPP);
@@ -383,11 +403,14 @@ TEST(Translation, ACallWithoutArityFails) {
     EXPECT_STREQ(error.what(), "Invalid call.");
   }
   // All six at once: every language fails alike and gets the empty text.
-  for (const std::string& text : TranslateExpressionAllLanguages(*e).Texts) EXPECT_EQ(text, "");
-  for (const std::string& text : TranslateExpressionAllLanguages(*unknown).Texts) EXPECT_EQ(text, "");
+  for (const std::string& text : TranslateExpressionAllLanguages(*e).Texts)
+    EXPECT_EQ(text, "");
+  for (const std::string& text : TranslateExpressionAllLanguages(*unknown).Texts)
+    EXPECT_EQ(text, "");
 }
 
-TEST(Translation, TooFewOperandsAreReported) {
+TEST(Translation, TooFewOperandsAreReported)
+{
   struct TBroken {
     std::vector<TTVCBAlgToken> Tokens;
     TTVCBAlgErrorKind Kind;
@@ -401,7 +424,8 @@ TEST(Translation, TooFewOperandsAreReported) {
   };
   for (const auto& c : cases) {
     TTVCBAlgExpression e;
-    for (const auto& token : c.Tokens) e.Postfix.Append(token);
+    for (const auto& token : c.Tokens)
+      e.Postfix.Append(token);
     try {
       TranslateExpression(e, CPP);
       ADD_FAILURE() << "translated broken notation";

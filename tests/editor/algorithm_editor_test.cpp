@@ -150,9 +150,15 @@ TEST_F(TAlgorithmEditor, KeysScrollByLinePageAndToTheEnds)
     int Key;
     int ExpectedY;
   } steps[] = {
-    {Qt::Key_Down, 10}, {Qt::Key_Down, 20}, {Qt::Key_Up, 10}, {Qt::Key_PageDown, 10 + Client().height()},
-    {Qt::Key_Home, 0},  {Qt::Key_End, maxY}, {Qt::Key_End, maxY}, {Qt::Key_PageUp, maxY - Client().height()},
-    {Qt::Key_Up, maxY - Client().height() - 10},
+      {Qt::Key_Down, 10},
+      {Qt::Key_Down, 20},
+      {Qt::Key_Up, 10},
+      {Qt::Key_PageDown, 10 + Client().height()},
+      {Qt::Key_Home, 0},
+      {Qt::Key_End, maxY},
+      {Qt::Key_End, maxY},
+      {Qt::Key_PageUp, maxY - Client().height()},
+      {Qt::Key_Up, maxY - Client().height() - 10},
   };
   for (const auto& s : steps) {
     QTest::keyClick(Editor.get(), static_cast<Qt::Key>(s.Key));
@@ -178,8 +184,8 @@ TEST_F(TAlgorithmEditor, AWheelNotchMovesThirtyPixels)
 {
   UseSizedChart(1000, 2000);
   const auto wheel = [&](int delta) {
-    QWheelEvent event(QPointF(50, 50), Editor->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(50, 50), Editor->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Editor->viewport(), &event);
   };
   wheel(-120);
@@ -253,11 +259,11 @@ TEST_F(TAlgorithmEditor, ScrollIntoViewBringsABlockInWithAMargin)
     QPoint BlockAt;
     QPoint Expected;
   } cases[] = {
-    {"already visible", {0, 0}, {10, 10}, {0, 0}},
-    {"below: bottom edge 5 above the client's", {0, 0}, {10, 500}, {0, 500 + 40 - 300 + 5}},
-    {"right: right edge 5 inside", {0, 0}, {390, 10}, {390 + 100 - 400 + 5, 0}},
-    {"above: top edge to the top", {0, 600}, {10, -200}, {0, 400}},
-    {"left: left edge to the left", {300, 0}, {-120, 10}, {180, 0}},
+      {"already visible", {0, 0}, {10, 10}, {0, 0}},
+      {"below: bottom edge 5 above the client's", {0, 0}, {10, 500}, {0, 500 + 40 - 300 + 5}},
+      {"right: right edge 5 inside", {0, 0}, {390, 10}, {390 + 100 - 400 + 5, 0}},
+      {"above: top edge to the top", {0, 600}, {10, -200}, {0, 400}},
+      {"left: left edge to the left", {300, 0}, {-120, 10}, {180, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

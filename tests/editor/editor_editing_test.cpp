@@ -76,10 +76,10 @@ TEST_F(TEditorEditing, EveryDropAttemptEndsInsertMode)
     bool Result;
     int BlocksAfter;
   } cases[] = {
-    {"no palette handler", false, false, true, false, 1},
-    {"handler gives no block", true, true, true, false, 1},
-    {"no drop target: block freed", true, false, false, true, 1},
-    {"block and target", true, false, true, true, 2},
+      {"no palette handler", false, false, true, false, 1},
+      {"handler gives no block", true, true, true, false, 1},
+      {"no drop target: block freed", true, false, false, true, 1},
+      {"block and target", true, false, true, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -111,9 +111,9 @@ TEST_F(TEditorEditing, ADropNeverNestsTheChartTooDeeply)
     bool Container;
     bool Inserted;
   } cases[] = {
-    {"plain block into the deepest list", 1000, false, true},
-    {"loop into the deepest list", 1000, true, false},
-    {"loop one level higher", 999, true, true},
+      {"plain block into the deepest list", 1000, false, true},
+      {"loop into the deepest list", 1000, true, false},
+      {"loop one level higher", 999, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -152,30 +152,30 @@ TEST_F(TEditorEditing, TheDeepestChartIsDrawnHitAndCopiedWithinTheStack)
     std::unique_ptr<TTVCBProjectObject> block;
     TTVCBProjectObjects* inner = nullptr;
     switch (i % 4) {
-    case 0: {
-      auto loop = std::make_unique<TTVCBProjectObjectFor>();
-      inner = loop->Body.get();
-      block = std::move(loop);
-      break;
-    }
-    case 1: {
-      auto branch = std::make_unique<TTVCBProjectObjectIf>();
-      inner = branch->ElseBody.get();
-      block = std::move(branch);
-      break;
-    }
-    case 2: {
-      auto loop = std::make_unique<TTVCBProjectObjectWhile>();
-      inner = loop->Body.get();
-      block = std::move(loop);
-      break;
-    }
-    default: {
-      auto loop = std::make_unique<TTVCBProjectObjectRepeat>();
-      inner = loop->Body.get();
-      block = std::move(loop);
-      break;
-    }
+      case 0: {
+        auto loop = std::make_unique<TTVCBProjectObjectFor>();
+        inner = loop->Body.get();
+        block = std::move(loop);
+        break;
+      }
+      case 1: {
+        auto branch = std::make_unique<TTVCBProjectObjectIf>();
+        inner = branch->ElseBody.get();
+        block = std::move(branch);
+        break;
+      }
+      case 2: {
+        auto loop = std::make_unique<TTVCBProjectObjectWhile>();
+        inner = loop->Body.get();
+        block = std::move(loop);
+        break;
+      }
+      default: {
+        auto loop = std::make_unique<TTVCBProjectObjectRepeat>();
+        inner = loop->Body.get();
+        block = std::move(loop);
+        break;
+      }
     }
     list->Add(std::move(block));
     list = inner;
@@ -281,9 +281,9 @@ TEST_F(TEditorEditing, ClickSelectsAndDoubleClickActivates)
 
   // Another block takes the selection over.
   TTVCBProjectObject* other = Body().GetItem(2);
-  QTest::mouseClick(Editor->viewport(), Qt::LeftButton, {},
-                    QPoint(other->Location.Left + other->Location.Width / 2,
-                           other->Location.Top + other->Location.Height / 2));
+  QTest::mouseClick(
+      Editor->viewport(), Qt::LeftButton, {},
+      QPoint(other->Location.Left + other->Location.Width / 2, other->Location.Top + other->Location.Height / 2));
   EXPECT_EQ(Chart().Selected, other);
   EXPECT_FALSE(block->Selected);
 }
@@ -332,8 +332,8 @@ TEST_F(TEditorEditing, AClickInInsertModeDropsIntoTheZoneUnderThePointer)
     return static_cast<TTVCBProjectObjectFor*>(t.Body().GetItem(1))->Body.get();
   };
   const Case cases[] = {
-    {"between two blocks", between, [](TEditorEditing& t) { return &t.Body(); }, 1},
-    {"into a loop's empty body", loopHead, loopBody, 0},
+      {"between two blocks", between, [](TEditorEditing& t) { return &t.Body(); }, 1},
+      {"into a loop's empty body", loopHead, loopBody, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -19,10 +19,7 @@ QImage Grab(TTVCBAlgorithmEditor& editor)
   return editor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-int Gray(const QImage& image, int x, int y)
-{
-  return qGray(image.pixel(x, y));
-}
+int Gray(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
 
 TEST_F(TEditorLook, EdgeShadowsShowWhereTheChartContinues)
 {
@@ -35,9 +32,9 @@ TEST_F(TEditorLook, EdgeShadowsShowWhereTheChartContinues)
     QPoint Scroll;
     bool Top, Bottom, Left;
   } cases[] = {
-    {"origin: only the bottom", {0, 0}, false, true, false},
-    {"scrolled: all three", {100, 100}, true, true, true},
-    {"at the end: no bottom", {100, 2000}, true, false, true},
+      {"origin: only the bottom", {0, 0}, false, true, false},
+      {"scrolled: all three", {100, 100}, true, true, true},
+      {"at the end: no bottom", {100, 2000}, true, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

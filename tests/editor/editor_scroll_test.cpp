@@ -13,10 +13,10 @@ TEST(EditorScroll, EveryRequestFromOnePosition)
 {
   const TTVCBScrollContext context{.Position = 100, .LineStep = 10, .Page = 300, .Extent = 2000, .TrackPos = 777};
   const TScrollCase cases[] = {
-    {TTVCBEditorScroll::esLineBack, 90},    {TTVCBEditorScroll::esLineForward, 110},
-    {TTVCBEditorScroll::esPageBack, -200},  {TTVCBEditorScroll::esPageForward, 400},
-    {TTVCBEditorScroll::esThumbTrack, 777}, {TTVCBEditorScroll::esStart, 0},
-    {TTVCBEditorScroll::esEnd, 2000},
+      {TTVCBEditorScroll::esLineBack, 90},    {TTVCBEditorScroll::esLineForward, 110},
+      {TTVCBEditorScroll::esPageBack, -200},  {TTVCBEditorScroll::esPageForward, 400},
+      {TTVCBEditorScroll::esThumbTrack, 777}, {TTVCBEditorScroll::esStart, 0},
+      {TTVCBEditorScroll::esEnd, 2000},
   };
   for (const TScrollCase& c : cases) {
     EXPECT_EQ(ScrollRequestOffset(c.Request, context), c.Expected) << static_cast<int>(c.Request);
@@ -37,10 +37,10 @@ TEST(EditorScroll, LargestOffset)
   struct {
     std::int32_t Extent, Client, Expected;
   } cases[] = {
-    {2000, 300, 1700},  // taller than the client: the last page
-    {200, 300, 200},    // fits: still as far as its own extent
-    {300, 300, 300},    // exactly fits
-    {0, 300, 0},
+      {2000, 300, 1700},  // taller than the client: the last page
+      {200, 300, 200},    // fits: still as far as its own extent
+      {300, 300, 300},    // exactly fits
+      {0, 300, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MaxScrollOffset(c.Extent, c.Client), c.Expected) << c.Extent << " in " << c.Client;

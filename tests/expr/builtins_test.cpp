@@ -19,15 +19,15 @@
 namespace {
 
 // "int64:7", "double:1024", "bool:true", "string:abc", "uint8:97", or "ekKind@pos:message".
-std::string Eval(const std::string& text) {
+std::string Eval(const std::string& text)
+{
   TTVCBAlgExpression e;
   e.SetVariable("arr2", TVariant::NewArray(2, 3, TVariant::Int64(0)));
   e.SetVariable("arr1", TVariant::NewArray(1, 4, TVariant::Int64(0)));
   e.SetExpression(text);
   const TVariant v = e.Evaluate();
   if (e.HasError()) {
-    std::string s = std::string(AlgErrorKindName(e.ErrorReporter.Kind)) + "@" +
-                    IntToText(e.ErrorReporter.Position);
+    std::string s = std::string(AlgErrorKindName(e.ErrorReporter.Kind)) + "@" + IntToText(e.ErrorReporter.Position);
     if (e.ErrorReporter.Kind == ekCustom) s += ":" + e.ErrorReporter.Message;
     return s;
   }
@@ -181,7 +181,8 @@ const BuiltInCase kBuiltInCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Calls, BuiltInTest, ::testing::ValuesIn(kBuiltInCases));
 
-TEST(BuiltIns, RandomIsInTheUnitIntervalAndSeedable) {
+TEST(BuiltIns, RandomIsInTheUnitIntervalAndSeedable)
+{
   SeedAlgRandom(1234);
   std::set<double> seen;
   double first = -1;
@@ -200,7 +201,8 @@ TEST(BuiltIns, RandomIsInTheUnitIntervalAndSeedable) {
   EXPECT_EQ(e.Evaluate().AsDouble(), first);
 }
 
-TEST(BuiltIns, LoadTextEndsEveryLineWithCrLf) {
+TEST(BuiltIns, LoadTextEndsEveryLineWithCrLf)
+{
   QTemporaryDir temporary;
   ASSERT_TRUE(temporary.isValid());
   const std::filesystem::path dir = temporary.path().toStdString();
@@ -228,7 +230,8 @@ TEST(BuiltIns, LoadTextEndsEveryLineWithCrLf) {
   }
 }
 
-TEST(BuiltIns, LoadTextReadsOnlyRegularFilesWithinTheLimit) {
+TEST(BuiltIns, LoadTextReadsOnlyRegularFilesWithinTheLimit)
+{
   QTemporaryDir temporary;
   ASSERT_TRUE(temporary.isValid());
   const std::string dir = temporary.path().toStdString();
@@ -257,7 +260,8 @@ TEST(BuiltIns, LoadTextReadsOnlyRegularFilesWithinTheLimit) {
   }
 }
 
-TEST(BuiltIns, ReadRegularFileTakesAFileOfExactlyTheLimit) {
+TEST(BuiltIns, ReadRegularFileTakesAFileOfExactlyTheLimit)
+{
   QTemporaryDir temporary;
   ASSERT_TRUE(temporary.isValid());
   const std::string path = temporary.path().toStdString() + "/ten.txt";
@@ -267,7 +271,8 @@ TEST(BuiltIns, ReadRegularFileTakesAFileOfExactlyTheLimit) {
   EXPECT_THROW(ReadRegularFile(temporary.path().toStdString(), 10), std::runtime_error);  // a folder
 }
 
-TEST(BuiltIns, TableListsNamesAndArities) {
+TEST(BuiltIns, TableListsNamesAndArities)
+{
   const auto fns = AlgBuiltInFunctions();
   ASSERT_EQ(fns.size(), 46u);
   int twoArgs = 0, noArgs = 0;

@@ -15,19 +15,22 @@ protected:
   void SetUp() override { ResetAlgTables(); }
   void TearDown() override { ResetAlgTables(); }
 
-  static TTVCBSynCompletionList BuiltIns() {
+  static TTVCBSynCompletionList BuiltIns()
+  {
     TTVCBSynCompletionList list;
     list.AddBuiltIns();
     return list;
   }
 };
 
-std::string HintOf(const TTVCBSynCompletionList& list, const std::string& name) {
+std::string HintOf(const TTVCBSynCompletionList& list, const std::string& name)
+{
   const TTVCBSynCompletionItem* item = list.Find(name);
   return item ? item->GetHint() : "(missing " + name + ")";
 }
 
-TEST_F(CompletionTest, BuiltInHintsInPolish) {
+TEST_F(CompletionTest, BuiltInHintsInPolish)
+{
   const TTVCBSynCompletionList list = BuiltIns();
   const std::pair<const char*, const char*> cases[] = {
       {"random", "<b>funkcja</b> random(): R"},
@@ -43,10 +46,12 @@ TEST_F(CompletionTest, BuiltInHintsInPolish) {
       {"infinity", "<b>stała</b> <i>infinity</i> = +Inf"},
       {"neginfinity", "<b>stała</b> <i>neginfinity</i> = -Inf"},
   };
-  for (const auto& [name, hint] : cases) EXPECT_EQ(HintOf(list, name), hint);
+  for (const auto& [name, hint] : cases)
+    EXPECT_EQ(HintOf(list, name), hint);
 }
 
-TEST_F(CompletionTest, DeclarationHints) {
+TEST_F(CompletionTest, DeclarationHints)
+{
   struct Case {
     TTVCBSynCompletionItem item;
     const char* hint;
@@ -62,7 +67,8 @@ TEST_F(CompletionTest, DeclarationHints) {
       // A type index outside the table gives no word rather than a crash.
       {TTVCBSynCompletionItem::NewVariable("odd", 13), "<b>zmienna</b> <i>odd</i>: "},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.item.GetHint(), c.hint);
+  for (const Case& c : cases)
+    EXPECT_EQ(c.item.GetHint(), c.hint);
 
   const TTVCBSynCompletionItem constant = TTVCBSynCompletionItem::NewConstant("k", "1");
   EXPECT_EQ(constant.Kind, kkConst);
@@ -71,19 +77,19 @@ TEST_F(CompletionTest, DeclarationHints) {
   EXPECT_EQ(TTVCBSynCompletionItem::NewRoutine("f", 0, {}).Kind, kkFunc);
 }
 
-TEST_F(CompletionTest, HintsFollowTheTablesAtEachCall) {
+TEST_F(CompletionTest, HintsFollowTheTablesAtEachCall)
+{
   const TTVCBSynCompletionList list = BuiltIns();
   const TTVCBSynCompletionItem variable = TTVCBSynCompletionItem::NewVariable("t", 9);
   EXPECT_EQ(variable.GetHint(), "<b>zmienna</b> <i>t</i>: tablica[tekst]");
 
   // What a language change does: the words are copied over entry by entry.
   AlgKeywordNames = {"procedure", "function", "constant", "variable", "parameter"};
-  AlgTypeNames = {"Z",        "R",        "boolean",        "string",        "character",
-                  "array",    "array[Z]", "array[R]",       "array[boolean]", "array[string]",
-                  "array[character]", "number", "any"};
+  AlgTypeNames = {"Z",        "R",        "boolean",        "string",        "character",        "array",
+                  "array[Z]", "array[R]", "array[boolean]", "array[string]", "array[character]", "number",
+                  "any"};
   EXPECT_EQ(variable.GetHint(), "<b>variable</b> <i>t</i>: array[string]");
-  EXPECT_EQ(HintOf(list, "charat"),
-            "<b>function</b> charat(<i>s</i>: string, <i>n</i>: Z): character");
+  EXPECT_EQ(HintOf(list, "charat"), "<b>function</b> charat(<i>s</i>: string, <i>n</i>: Z): character");
   EXPECT_EQ(HintOf(list, "pi"), "<b>constant</b> <i>pi</i> = 3.14159265358979");
 
   AlgKeywordNames[kkFunc] = "Funktion";
@@ -91,7 +97,8 @@ TEST_F(CompletionTest, HintsFollowTheTablesAtEachCall) {
   EXPECT_EQ(HintOf(list, "tostring"), "<b>Funktion</b> tostring(<i>v</i>: jeden): string");
 }
 
-TEST_F(CompletionTest, AddBuiltInsGivesFiftyDistinctItemsEveryTime) {
+TEST_F(CompletionTest, AddBuiltInsGivesFiftyDistinctItemsEveryTime)
+{
   TTVCBSynCompletionList list;
   list.Add("mine", TTVCBSynCompletionItem::NewVariable("mine", 0));
   for (int round = 0; round < 2; ++round) {
@@ -103,8 +110,10 @@ TEST_F(CompletionTest, AddBuiltInsGivesFiftyDistinctItemsEveryTime) {
     for (std::int64_t i = 0; i < list.Count(); ++i) {
       names.insert(list.NameAt(i));
       EXPECT_EQ(list.ItemAt(i).Name, list.NameAt(i));
-      if (list.ItemAt(i).Kind == kkConst) ++constants;
-      else EXPECT_EQ(list.ItemAt(i).Kind, kkFunc) << list.NameAt(i);
+      if (list.ItemAt(i).Kind == kkConst)
+        ++constants;
+      else
+        EXPECT_EQ(list.ItemAt(i).Kind, kkFunc) << list.NameAt(i);
     }
     EXPECT_EQ(names.size(), 50u);
     EXPECT_EQ(constants, 4);
@@ -112,7 +121,8 @@ TEST_F(CompletionTest, AddBuiltInsGivesFiftyDistinctItemsEveryTime) {
 }
 
 // The documented signatures are kept apart from the evaluator's table; they must not drift.
-TEST_F(CompletionTest, DocumentedFunctionsMatchTheEvaluatorsTable) {
+TEST_F(CompletionTest, DocumentedFunctionsMatchTheEvaluatorsTable)
+{
   const TTVCBSynCompletionList list = BuiltIns();
   std::set<std::string> documented;
   for (std::int64_t i = 0; i < list.Count(); ++i)
@@ -129,7 +139,8 @@ TEST_F(CompletionTest, DocumentedFunctionsMatchTheEvaluatorsTable) {
     EXPECT_TRUE(list.Contains(constant.Name)) << constant.Name;
 }
 
-TEST_F(CompletionTest, ListKeepsFirstInsertionOrderAndReplacesInPlace) {
+TEST_F(CompletionTest, ListKeepsFirstInsertionOrderAndReplacesInPlace)
+{
   TTVCBSynCompletionList list;
   list.Add("b", TTVCBSynCompletionItem::NewVariable("b", 0));
   list.Add("a", TTVCBSynCompletionItem::NewVariable("a", 1));

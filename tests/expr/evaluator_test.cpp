@@ -10,18 +10,22 @@
 namespace {
 
 // "int64:7", "double:3.5", "bool:true", "string:abc", "array:3", or "ekKind@position".
-std::string Render(const TTVCBAlgExpression& e, const TVariant& v) {
+std::string Render(const TTVCBAlgExpression& e, const TVariant& v)
+{
   if (e.HasError())
     return std::string(AlgErrorKindName(e.ErrorReporter.Kind)) + "@" + IntToText(e.ErrorReporter.Position);
   std::string s = v.KindName();
   s += ':';
-  if (v.IsArray()) s += IntToText(v.Bounds(0).Count());
-  else if (!v.IsEmpty() && !v.IsNull()) s += v.ToText();
+  if (v.IsArray())
+    s += IntToText(v.Bounds(0).Count());
+  else if (!v.IsEmpty() && !v.IsNull())
+    s += v.ToText();
   return s;
 }
 
 // The variables every case sees.
-void Declare(TTVCBAlgExpression& e) {
+void Declare(TTVCBAlgExpression& e)
+{
   e.SetVariable("i", TVariant::Int64(5));
   e.SetVariable("n", TVariant::Int64(3));
   e.SetVariable("r", TVariant::Double(2.5));
@@ -42,7 +46,8 @@ struct EvalCase {
 
 class EvaluatorTest : public ::testing::TestWithParam<EvalCase> {};
 
-TEST_P(EvaluatorTest, ValueOrError) {
+TEST_P(EvaluatorTest, ValueOrError)
+{
   const EvalCase& c = GetParam();
   TTVCBAlgExpression e;
   Declare(e);
@@ -67,12 +72,12 @@ const EvalCase kEvalCases[] = {
     {"5 / 0", "double:+Inf"},
     {"1 + 2.5", "double:3.5"},
     {"1 + 2", "int64:3"},
-    {"h + h", "int64:14"},             // 32-bit operands give a 64-bit result
+    {"h + h", "int64:14"},  // 32-bit operands give a 64-bit result
     {"'ab' + 'c'", "string:abc"},
     {"1 + 'a'", "ekInvalidConversion@3"},
     {"'a' * 2", "ekInvalidConversion@5"},
     {"2.5 div 2", "ekInvalidConversion@5"},
-    {"b + 1", "int64:0"},              // True counts as -1
+    {"b + 1", "int64:0"},  // True counts as -1
     {"-b", "int64:1"},
     {"-r", "double:-2.5"},
     {"+s", "ekInvalidOperation@1"},
@@ -89,7 +94,7 @@ const EvalCase kEvalCases[] = {
     {"1 shl 3", "int64:8"},
     {"-1 shl 1", "ekInvalidValue@4"},
     {"1 shl -1", "ekInvalidValue@3"},
-    {"1 shl 64", "int64:1"},           // by R mod 64
+    {"1 shl 64", "int64:1"},  // by R mod 64
     {"1 shl 63", "int64:-9223372036854775808"},
     {"256 shr 4", "int64:16"},
     {"1.5 shl 1", "ekInvalidConversion@5"},
@@ -108,7 +113,7 @@ const EvalCase kEvalCases[] = {
     {"6 or 3", "int64:7"},
     {"6 xor 3", "int64:5"},
     {"true xor true", "bool:false"},
-    {"b and 1", "int64:1"},            // Boolean with integer: bitwise
+    {"b and 1", "int64:1"},  // Boolean with integer: bitwise
     {"not 0", "int64:-1"},
     {"not true", "bool:false"},
     {"not not b", "bool:true"},
@@ -120,7 +125,7 @@ const EvalCase kEvalCases[] = {
     {"9007199254740993 = 9007199254740992", "bool:false"},
     {"'ab' < 'b'", "bool:true"},
     {"'ab' < 'abc'", "bool:true"},
-    {"'B' < 'a'", "bool:true"},        // bytes, case-sensitive
+    {"'B' < 'a'", "bool:true"},  // bytes, case-sensitive
     {"nan = nan", "bool:false"},
     {"nan <> nan", "bool:true"},
     {"true = -1", "bool:true"},
@@ -195,7 +200,8 @@ struct StoreCase {
   TVariant Want;
 };
 
-TEST(Evaluator, AssignmentsStoreExactlyTheTarget) {
+TEST(Evaluator, AssignmentsStoreExactlyTheTarget)
+{
   const StoreCase cases[] = {
       {"i := i + 1", "i", {}, TVariant::Int64(6)},
       {"I := 2.5", "i", {}, TVariant::Double(2.5)},  // no conversion by the variable's type
@@ -223,7 +229,8 @@ TEST(Evaluator, AssignmentsStoreExactlyTheTarget) {
   }
 }
 
-TEST(Evaluator, ElementWriteDoesNotCopyASolelyOwnedArray) {
+TEST(Evaluator, ElementWriteDoesNotCopyASolelyOwnedArray)
+{
   TTVCBAlgExpression e;
   e.SetVariable("a", TVariant::NewArray(1, 1000, TVariant::Int64(0)));
   e.SetVariable("i", TVariant::Int64(3));
@@ -240,7 +247,8 @@ TEST(Evaluator, ElementWriteDoesNotCopyASolelyOwnedArray) {
   EXPECT_EQ(*outside.ElementAt({3}), TVariant::Int64(1));
 }
 
-TEST(Evaluator, JoinsGrowOneTextAndLeaveTheirOperandsAlone) {
+TEST(Evaluator, JoinsGrowOneTextAndLeaveTheirOperandsAlone)
+{
   TTVCBAlgExpression e;
   e.SetVariable("s", TVariant("ab"));
   e.SetVariable("t", TVariant(""));
@@ -262,7 +270,8 @@ TEST(Evaluator, JoinsGrowOneTextAndLeaveTheirOperandsAlone) {
   EXPECT_EQ(*e.GetVariableRef("s"), TVariant("ab"));
 }
 
-TEST(Evaluator, MarksLogicalAndBitwiseTokens) {
+TEST(Evaluator, MarksLogicalAndBitwiseTokens)
+{
   TTVCBAlgExpression e;
   Declare(e);
   e.SetExpression("not (b and true) or (6 xor 3 = 5) and not 2 = -3");
@@ -270,8 +279,7 @@ TEST(Evaluator, MarksLogicalAndBitwiseTokens) {
   ASSERT_FALSE(e.HasError()) << e.GetErrorMessage();
   std::string marks;
   for (const TTVCBAlgToken& t : e.Postfix)
-    if (t.Kind == atkNot || t.Kind == atkAnd || t.Kind == atkOr || t.Kind == atkXor)
-      marks += TokenText(t, false) + " ";
+    if (t.Kind == atkNot || t.Kind == atkAnd || t.Kind == atkOr || t.Kind == atkXor) marks += TokenText(t, false) + " ";
   // Notation order: b true and(0) not(0) 6 3 5 = xor ... the comparisons bind last.
   EXPECT_EQ(marks, "And(0i8) Not(0i8) Xor(1i8) Not(1i8) And(1i8) Or(1i8) ");
 
@@ -283,7 +291,8 @@ TEST(Evaluator, MarksLogicalAndBitwiseTokens) {
     if (t.Kind == atkAnd || t.Kind == atkOr) EXPECT_TRUE(t.Value.IsEmpty());
 }
 
-TEST(Evaluator, PendingErrorAndEmptyNotation) {
+TEST(Evaluator, PendingErrorAndEmptyNotation)
+{
   TTVCBAlgExpression e;
   e.SetExpression("1 + (");
   EXPECT_EQ(e.Evaluate(), TVariant::Int8(0));
@@ -292,16 +301,19 @@ TEST(Evaluator, PendingErrorAndEmptyNotation) {
   EXPECT_FALSE(f.HasError());
 }
 
-TEST(Evaluator, CanRunTheSameNotationAgain) {
+TEST(Evaluator, CanRunTheSameNotationAgain)
+{
   TTVCBAlgExpression e;
   e.SetVariable("i", TVariant::Int64(0));
   e.SetExpression("i := i + 1");
-  for (int k = 0; k < 3; ++k) e.Evaluate();
+  for (int k = 0; k < 3; ++k)
+    e.Evaluate();
   EXPECT_EQ(e.GetVariable("i"), TVariant::Int64(3));
   EXPECT_EQ(e.State, 2);
 }
 
-TEST(Evaluator, ScopeLookupPrefersTheRunningFunctionsConstant) {
+TEST(Evaluator, ScopeLookupPrefersTheRunningFunctionsConstant)
+{
   TTVCBAlgExpression e;
   e.ScopedNames = true;
   e.ScopeHash = 0x10;

@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(ExpressionObject, StartsWithTheBuiltIns) {
+TEST(ExpressionObject, StartsWithTheBuiltIns)
+{
   TTVCBAlgExpression e;
   EXPECT_EQ(e.State, 0);
   EXPECT_EQ(e.ScopeHash, 0);
@@ -28,7 +29,8 @@ TEST(ExpressionObject, StartsWithTheBuiltIns) {
   EXPECT_EQ(e.Functions.Size(), 46u);  // an absent name is not inserted
 }
 
-TEST(ExpressionObject, GetInsertsZeroForAnAbsentKey) {
+TEST(ExpressionObject, GetInsertsZeroForAnAbsentKey)
+{
   TTVCBAlgExpression e;
   const TVariant v = e.GetVariable("Never");
   EXPECT_EQ(v, TVariant::Int8(0));
@@ -41,7 +43,8 @@ TEST(ExpressionObject, GetInsertsZeroForAnAbsentKey) {
   EXPECT_FALSE(e.Variables.Contains("nothing"));
 }
 
-TEST(ExpressionObject, KeysAreLowerCase) {
+TEST(ExpressionObject, KeysAreLowerCase)
+{
   TTVCBAlgExpression e;
   e.SetVariable("x", TVariant::Int64(1));
   e.SetVariable("X", TVariant::Int64(2));  // replaces
@@ -55,7 +58,8 @@ TEST(ExpressionObject, KeysAreLowerCase) {
   EXPECT_EQ(e.GetVariable("x"), TVariant(true));
 }
 
-TEST(ExpressionObject, ScopeLookup) {
+TEST(ExpressionObject, ScopeLookup)
+{
   TTVCBAlgExpression e;
   e.ScopedNames = true;
   e.ScopeHash = 255;
@@ -76,9 +80,9 @@ TEST(ExpressionObject, ScopeLookup) {
   } cases[] = {
       {"v", true, "v_00000000000000ff"},  // the function's own first
       {"V", true, "v_00000000000000ff"},
-      {"w", true, "w"},                    // then the bare name
+      {"w", true, "w"},                   // then the bare name
       {"m", true, "m_0000000000001a2b"},  // then the main program
-      {"c", false, ""},                    // constants are another map
+      {"c", false, ""},                   // constants are another map
       {"q", false, ""},
   };
   for (const auto& c : cases) {
@@ -100,14 +104,16 @@ TEST(ExpressionObject, ScopeLookup) {
   EXPECT_EQ(key, "v");
 }
 
-TEST(ExpressionObject, NegativeHashesUseAllSixteenDigits) {
+TEST(ExpressionObject, NegativeHashesUseAllSixteenDigits)
+{
   TTVCBAlgExpression e;
   e.ScopedNames = true;
   e.ScopeHash = -1;
   EXPECT_EQ(e.LocalScopeSuffix(), "_ffffffffffffffff");
 }
 
-TEST(ExpressionObject, UserFunctionsThroughTheHandlers) {
+TEST(ExpressionObject, UserFunctionsThroughTheHandlers)
+{
   std::vector<std::string> calls;
   TTVCBAlgExpression e(
       [&](TVariant& result, const std::string& name, std::span<const TVariant> args) {
@@ -141,7 +147,8 @@ TEST(ExpressionObject, UserFunctionsThroughTheHandlers) {
   EXPECT_EQ(e.ErrorReporter.Kind, ekInvalidParametersCount);
 }
 
-TEST(ExpressionObject, ANegativeArityMeansNoSuchFunction) {
+TEST(ExpressionObject, ANegativeArityMeansNoSuchFunction)
+{
   // The handler knows "none" (no parameters) and "one"; every other name is unknown to it, with
   // or without arguments, and is never called.
   int called = 0;
@@ -150,7 +157,9 @@ TEST(ExpressionObject, ANegativeArityMeansNoSuchFunction) {
         ++called;
         result = TVariant::Int64(1);
       },
-      [](const std::string& name) { return name == "none" ? 0 : name == "one" ? 1 : -1; });
+      [](const std::string& name) { return name == "none"  ? 0
+                                           : name == "one" ? 1
+                                                           : -1; });
   const struct {
     const char* Text;
     TTVCBAlgErrorKind Kind;
@@ -182,7 +191,8 @@ TEST(ExpressionObject, ANegativeArityMeansNoSuchFunction) {
   EXPECT_TRUE(e.FunctionExists("sqr"));
 }
 
-TEST(ExpressionObject, LackOfMemoryIsReportedWithTheLocalisedText) {
+TEST(ExpressionObject, LackOfMemoryIsReportedWithTheLocalisedText)
+{
   TTVCBAlgExpression e([](TVariant&, const std::string&, std::span<const TVariant>) { throw std::bad_alloc(); },
                        [](const std::string&) { return 0; });
   const std::string stored = AlgOutOfMemoryMessage;
@@ -195,7 +205,8 @@ TEST(ExpressionObject, LackOfMemoryIsReportedWithTheLocalisedText) {
   EXPECT_EQ(e.ErrorReporter.Message, "Out of memory.");
 }
 
-TEST(ExpressionObject, UnknownFunctionWithoutHandler) {
+TEST(ExpressionObject, UnknownFunctionWithoutHandler)
+{
   TTVCBAlgExpression e;
   EXPECT_FALSE(e.FunctionExists("nosuch"));
   TVariant result;
@@ -210,7 +221,8 @@ TEST(ExpressionObject, UnknownFunctionWithoutHandler) {
   EXPECT_EQ(result, TVariant::Int64(1));
 }
 
-TEST(ExpressionObject, ClearDropsEverythingUntilRegisteredAgain) {
+TEST(ExpressionObject, ClearDropsEverythingUntilRegisteredAgain)
+{
   TTVCBAlgExpression e;
   e.SetVariable("x", TVariant(1));
   e.SetExpression("x + ");
@@ -232,7 +244,8 @@ TEST(ExpressionObject, ClearDropsEverythingUntilRegisteredAgain) {
   EXPECT_FALSE(e.HasError());
 }
 
-TEST(ExpressionObject, OwnFunctionsDoNotChangeTheSharedBuiltIns) {
+TEST(ExpressionObject, OwnFunctionsDoNotChangeTheSharedBuiltIns)
+{
   TTVCBAlgExpression a;
   a.SetFunction("SIN", {[](std::span<const TVariant>) { return TVariant::Int64(7); }, 1});
   a.SetFunction("twice", {[](std::span<const TVariant> v) { return TVariant::Int64(v[0].AsInt64() * 2); }, 1});
@@ -244,7 +257,8 @@ TEST(ExpressionObject, OwnFunctionsDoNotChangeTheSharedBuiltIns) {
   EXPECT_FALSE(b.FunctionExists("twice"));
 }
 
-TEST(ExpressionObject, OwnConstantsDoNotChangeOtherObjects) {
+TEST(ExpressionObject, OwnConstantsDoNotChangeOtherObjects)
+{
   TTVCBAlgExpression a;
   a.SetConstant("PI", TVariant::Int64(3));
   a.SetConstant("k", TVariant::Int64(1));
@@ -255,7 +269,8 @@ TEST(ExpressionObject, OwnConstantsDoNotChangeOtherObjects) {
   EXPECT_EQ(b.Constants.Size(), 4u);
 }
 
-TEST(ErrorReporter, DefaultMessageText) {
+TEST(ErrorReporter, DefaultMessageText)
+{
   TTVCBAlgErrorReporter r;
   EXPECT_EQ(r.Kind, ekNone);
   EXPECT_EQ(r.Position, -1);
@@ -281,7 +296,8 @@ TEST(ErrorReporter, DefaultMessageText) {
   EXPECT_EQ(r.Message, "bad");  // kept by Clear
 }
 
-TEST(ErrorReporter, Callbacks) {
+TEST(ErrorReporter, Callbacks)
+{
   TTVCBAlgErrorReporter r;
   int seen = 0;
   r.OnError = [&](TTVCBAlgErrorKind k, std::int64_t p, const std::string& m) {
@@ -301,7 +317,8 @@ TEST(ErrorReporter, Callbacks) {
   EXPECT_EQ(r.GetMessage(), "[4] Nieprawidłowa składnia.");
 }
 
-TEST(AlgTables, PolishDefaultsOverwritableEntryByEntry) {
+TEST(AlgTables, PolishDefaultsOverwritableEntryByEntry)
+{
   EXPECT_EQ(AlgErrorMessages[ekNone], "");
   EXPECT_EQ(AlgErrorMessages[ekCustom], "");
   EXPECT_EQ(AlgErrorMessages[ekBracketMismatch], "Niezgodność nawiasów.");
@@ -322,7 +339,8 @@ TEST(AlgTables, PolishDefaultsOverwritableEntryByEntry) {
   EXPECT_EQ(AlgTypeNames[1], "R");
 }
 
-TEST(ExpressionModule, RealDivisionByZeroGivesInfinityWithoutATrap) {
+TEST(ExpressionModule, RealDivisionByZeroGivesInfinityWithoutATrap)
+{
   TTVCBAlgExpression e;
   e.SetExpression("5 / 0");
   const TVariant v = e.Evaluate();
@@ -335,7 +353,8 @@ TEST(ExpressionModule, RealDivisionByZeroGivesInfinityWithoutATrap) {
   EXPECT_EQ(e.Evaluate(), TVariant(-HUGE_VAL));
 }
 
-TEST(ExpressionObject, StateFollowsTheSteps) {
+TEST(ExpressionObject, StateFollowsTheSteps)
+{
   TTVCBAlgExpression e;
   e.SetExpression("1 +");
   EXPECT_EQ(e.State, 1);

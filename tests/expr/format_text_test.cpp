@@ -16,7 +16,8 @@ struct TCase {
   const char* Expected;
 };
 
-void Check(const TCase& c) {
+void Check(const TCase& c)
+{
   try {
     EXPECT_EQ(FormatText(c.Format, c.Args), c.Expected) << "format " << c.Format;
   } catch (const ETVCBConvertError& e) {
@@ -24,7 +25,8 @@ void Check(const TCase& c) {
   }
 }
 
-TEST(FormatText, IntegerTypes) {
+TEST(FormatText, IntegerTypes)
+{
   const TCase cases[] = {
       {"%d", {A::OfInteger(42)}, "42"},
       {"%d", {A::OfInteger(-5)}, "-5"},
@@ -48,10 +50,12 @@ TEST(FormatText, IntegerTypes) {
       {"%x", {A::OfInteger(-255)}, "FFFFFFFFFFFFFF01"},
       {"%.3x|%8x|%-8x|", {A::OfInteger(255), A::OfInteger(255), A::OfInteger(255)}, "0FF|      FF|FF      |"},
   };
-  for (const auto& c : cases) Check(c);
+  for (const auto& c : cases)
+    Check(c);
 }
 
-TEST(FormatText, RealTypes) {
+TEST(FormatText, RealTypes)
+{
   const double pi = 3.14159;
   const TCase cases[] = {
       {"%f", {A::OfFloat(pi)}, "3.14"},
@@ -80,7 +84,7 @@ TEST(FormatText, RealTypes) {
       {"%g", {A::OfFloat(0.000001)}, "1E-6"},
       {"%.3g", {A::OfFloat(123456.0)}, "1.23E5"},
       {"%.0g|%.1g", {A::OfFloat(12345.678), A::OfFloat(12345.678)}, "1.2E4|1.2E4"},  // at least two digits
-      {"%.20g", {A::OfFloat(1.0 / 3.0)}, "0.333333333333333"},  // no more than a double holds
+      {"%.20g", {A::OfFloat(1.0 / 3.0)}, "0.333333333333333"},                       // no more than a double holds
       {"%n", {A::OfFloat(1234567.891)}, "1,234,567.89"},
       {"%.0n", {A::OfFloat(1234567.891)}, "1,234,568"},
       {"%n", {A::OfFloat(-999.999)}, "-1,000.00"},
@@ -91,10 +95,12 @@ TEST(FormatText, RealTypes) {
       {"%10.3e|%-12.1f|%8.1n|", {A::OfFloat(pi), A::OfFloat(pi), A::OfFloat(pi)}, " 3.14E+000|3.1         |     3.1|"},
       {"%f|%e|%g", {A::OfFloat(NAN), A::OfFloat(INFINITY), A::OfFloat(-INFINITY)}, "Nan|+Inf|-Inf"},
   };
-  for (const auto& c : cases) Check(c);
+  for (const auto& c : cases)
+    Check(c);
 }
 
-TEST(FormatText, TextsAndBooleans) {
+TEST(FormatText, TextsAndBooleans)
+{
   const TCase cases[] = {
       {"%s", {A::OfText("abc")}, "abc"},
       {"%S", {A::OfText("abc")}, "abc"},
@@ -105,10 +111,12 @@ TEST(FormatText, TextsAndBooleans) {
       {"%s %s", {A::OfBoolean(true), A::OfBoolean(false)}, "true false"},
       {"%s", {A::OfText("")}, ""},
   };
-  for (const auto& c : cases) Check(c);
+  for (const auto& c : cases)
+    Check(c);
 }
 
-TEST(FormatText, IndexWidthAndPrecisionSpecifiers) {
+TEST(FormatText, IndexWidthAndPrecisionSpecifiers)
+{
   const TCase cases[] = {
       {"%1:s %0:s", {A::OfText("a"), A::OfText("x")}, "x a"},
       {"%1:s %s", {A::OfText("a"), A::OfText("b"), A::OfText("c")}, "b c"},
@@ -128,10 +136,12 @@ TEST(FormatText, IndexWidthAndPrecisionSpecifiers) {
       {"no specifiers", {}, "no specifiers"},
       {"", {}, ""},
   };
-  for (const auto& c : cases) Check(c);
+  for (const auto& c : cases)
+    Check(c);
 }
 
-TEST(FormatText, Errors) {
+TEST(FormatText, Errors)
+{
   const std::string specifier = "Invalid format specifier : ";
   const std::string argument = "Invalid argument index in format ";
   struct TErrorCase {
@@ -179,7 +189,8 @@ TEST(FormatText, Errors) {
   }
 }
 
-TEST(FormatVariants, ConvertsValuesAndLineBreaks) {
+TEST(FormatVariants, ConvertsValuesAndLineBreaks)
+{
   const std::vector<TVariant> values = {TVariant(std::int64_t{7}), TVariant("text")};
   EXPECT_EQ(FormatVariants("a=%d%\\nb=%s", values), "a=7\r\nb=text");
   EXPECT_EQ(FormatVariants("%\\n%\\n", {}), "\r\n\r\n");
@@ -193,12 +204,12 @@ TEST(FormatVariants, ConvertsValuesAndLineBreaks) {
       {"%d", TVariant(std::int64_t{-12}), "-12"},
       {"%d", TVariant::Int32(-1), "-1"},
       {"%x", TVariant::Int32(-1), "FFFFFFFFFFFFFFFF"},  // every integer is passed as 64 bits
-      {"%d", TVariant::Int8(-1), "-1"},                   // sign() of a negative number
+      {"%d", TVariant::Int8(-1), "-1"},                 // sign() of a negative number
       {"%d", TVariant::UInt8(200), "200"},
-      {"%.2f", TVariant(2.5), "2.50"},                    // "." whatever the locale
+      {"%.2f", TVariant(2.5), "2.50"},  // "." whatever the locale
       {"%g", TVariant(0.1), "0.1"},
       {"%s", TVariant(true), "true"},
-      {"%s", TVariant("x"), "x"},                         // a character is a text of one byte
+      {"%s", TVariant("x"), "x"},                                        // a character is a text of one byte
       {"%d", TVariant::NewArray(1, 3, TVariant(std::int64_t{5})), "0"},  // anything else is 0
       {"%d", TVariant(), "0"},
       {"%d", TVariant::Null(), "0"},

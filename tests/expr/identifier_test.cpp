@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(Identifier, MakeIdentifier) {
+TEST(Identifier, MakeIdentifier)
+{
   struct TCase {
     const char* Text;
     const char* Expected;

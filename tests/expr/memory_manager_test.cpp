@@ -17,7 +17,8 @@ namespace {
 
 // The message of the std::runtime_error `action` throws, or "(no error)".
 template <class F>
-std::string ErrorOf(F&& action) {
+std::string ErrorOf(F&& action)
+{
   try {
     action();
   } catch (const std::runtime_error& e) {
@@ -28,34 +29,37 @@ std::string ErrorOf(F&& action) {
 
 // A document as the project file would hold it: serialised and parsed again, so the writer's
 // escaping and the reader's normalisation both take part.
-std::string Serialise(const pugi::xml_document& doc) {
+std::string Serialise(const pugi::xml_document& doc)
+{
   std::ostringstream out;
   doc.save(out, "  ");
   return out.str();
 }
 
-void Reparse(const pugi::xml_document& from, pugi::xml_document& to) {
+void Reparse(const pugi::xml_document& from, pugi::xml_document& to)
+{
   const std::string text = Serialise(from);
   ASSERT_TRUE(to.load_string(text.c_str())) << text;
 }
 
 // Writes the variable to a file-like document and reads it back into a fresh variable.
 std::unique_ptr<TTVCBAlgMemoryVar> RoundTrip(const TTVCBAlgMemoryVar& var, std::string* text = nullptr,
-                                             pugi::xml_document* written = nullptr) {
+                                             pugi::xml_document* written = nullptr)
+{
   pugi::xml_document doc;
   var.SaveToXML(doc);
   if (text) *text = XmlTextContent(doc.child("data"));
   pugi::xml_document reread;
   Reparse(doc, reread);
   if (written) written->reset(reread);
-  auto copy = std::make_unique<TTVCBAlgMemoryVar>("", mvkInteger, TVariant::Int64(0),
-                                                  TVariant::Int64(0));
+  auto copy = std::make_unique<TTVCBAlgMemoryVar>("", mvkInteger, TVariant::Int64(0), TVariant::Int64(0));
   copy->LoadFromXML(reread.child("data"));
   return copy;
 }
 
-TTVCBAlgMemoryVar* AddVar(TTVCBAlgMemoryVarList& list, const std::string& name,
-                          TTVCBAlgMemoryVarKind kind, const TVariant& value, const TVariant& initial) {
+TTVCBAlgMemoryVar* AddVar(TTVCBAlgMemoryVarList& list, const std::string& name, TTVCBAlgMemoryVarKind kind,
+                          const TVariant& value, const TVariant& initial)
+{
   auto var = std::make_unique<TTVCBAlgMemoryVar>(name, kind, value, initial);
   TTVCBAlgMemoryVar* raw = var.get();
   list.Add(std::move(var));
@@ -63,7 +67,8 @@ TTVCBAlgMemoryVar* AddVar(TTVCBAlgMemoryVarList& list, const std::string& name,
 }
 
 // Every element of an array value equals `expected`.
-bool AllElementsAre(const TVariant& array, const TVariant& expected) {
+bool AllElementsAre(const TVariant& array, const TVariant& expected)
+{
   for (std::size_t i = 0; i < array.ElementCount(); ++i)
     if (!(array.FlatElement(i) == expected)) return false;
   return true;
@@ -71,7 +76,8 @@ bool AllElementsAre(const TVariant& array, const TVariant& expected) {
 
 // ---- NewArray, FillArray, Reset ---------------------------------------------------------------
 
-TEST(MemoryVarTest, NewArrayShapes) {
+TEST(MemoryVarTest, NewArrayShapes)
+{
   struct Case {
     int dims, size;
     bool null;
@@ -79,9 +85,9 @@ TEST(MemoryVarTest, NewArrayShapes) {
     std::int64_t expectHigh;
   };
   const Case cases[] = {
-      {-1, 5, true, 0, 0},   {2, -1, true, 0, 0},  {2, 3, false, 2, 2},   {1, 1, false, 1, 0},
-      {10, 2, false, 10, 1}, {1, 0, false, 1, -1},  // an empty dimension is still an array
-      {0, 3, false, 1, 1},   {11, 2, false, 1, 1},  // cannot be made: one dimension 0..1
+      {-1, 5, true, 0, 0}, {2, -1, true, 0, 0},   {2, 3, false, 2, 2},
+      {1, 1, false, 1, 0}, {10, 2, false, 10, 1}, {1, 0, false, 1, -1},  // an empty dimension is still an array
+      {0, 3, false, 1, 1}, {11, 2, false, 1, 1},                         // cannot be made: one dimension 0..1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dims) + " x " + std::to_string(c.size));
@@ -101,7 +107,8 @@ TEST(MemoryVarTest, NewArrayShapes) {
   EXPECT_EQ(TTVCBAlgMemoryVar::NewArray(2, 3, TVariant::Int64(7)).ElementCount(), 9u);
 }
 
-TEST(MemoryVarTest, ResetAndFillKeepTheArrayShapeAndTouchOnlyArrayKinds) {
+TEST(MemoryVarTest, ResetAndFillKeepTheArrayShapeAndTouchOnlyArrayKinds)
+{
   TTVCBAlgMemoryVar array("t", mvkArrayOfReal, TTVCBAlgMemoryVar::NewArray(2, 4, TVariant::Double(0)),
                           TVariant::Double(1.5));
   array.FillArray(TVariant::Double(9));
@@ -130,19 +137,19 @@ struct ScalarCase {
   const char* label;
   TTVCBAlgMemoryVarKind kind;
   TVariant initial;
-  std::string text;   // the element's text as written
-  TVariant reread;    // the initial value read back
+  std::string text;  // the element's text as written
+  TVariant reread;   // the initial value read back
 };
 
-TEST(MemoryVarXmlTest, ScalarsRoundTripInTheirTextForm) {
+TEST(MemoryVarXmlTest, ScalarsRoundTripInTheirTextForm)
+{
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const ScalarCase cases[] = {
       {"integer", mvkInteger, TVariant::Int64(-42), "-42", TVariant::Int64(-42)},
-      {"integer extreme", mvkInteger, TVariant::Int64(std::numeric_limits<std::int64_t>::min()),
-       "-9223372036854775808", TVariant::Int64(std::numeric_limits<std::int64_t>::min())},
+      {"integer extreme", mvkInteger, TVariant::Int64(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808",
+       TVariant::Int64(std::numeric_limits<std::int64_t>::min())},
       {"real", mvkReal, TVariant::Double(2.5), "2.5", TVariant::Double(2.5)},
-      {"real third", mvkReal, TVariant::Double(1.0 / 3), "0.333333333333333",
-       TVariant::Double(0.333333333333333)},
+      {"real third", mvkReal, TVariant::Double(1.0 / 3), "0.333333333333333", TVariant::Double(0.333333333333333)},
       {"real large", mvkReal, TVariant::Double(1e20), "1E20", TVariant::Double(1e20)},
       {"real infinity", mvkReal, TVariant::Double(-INFINITY), "-Inf", TVariant::Double(-INFINITY)},
       {"true", mvkBoolean, TVariant::Boolean(true), "true", TVariant::Boolean(true)},
@@ -150,12 +157,10 @@ TEST(MemoryVarXmlTest, ScalarsRoundTripInTheirTextForm) {
       {"text with quote", mvkString, TVariant::String("it's"), "'it''s'", TVariant::String("it's")},
       {"empty text", mvkString, TVariant::String(""), "''", TVariant::String("")},
       {"text of quotes", mvkString, TVariant::String("''"), "''''''", TVariant::String("''")},
-      {"text with blanks", mvkString, TVariant::String("  a b  "), "'  a b  '",
-       TVariant::String("  a b  ")},
+      {"text with blanks", mvkString, TVariant::String("  a b  "), "'  a b  '", TVariant::String("  a b  ")},
       {"text with markup", mvkString, TVariant::String("<a & \"b\">"), "'<a & \"b\">'",
        TVariant::String("<a & \"b\">")},
-      {"text with tab and line", mvkString, TVariant::String("a\tb\nc"), "'a\tb\nc'",
-       TVariant::String("a\tb\nc")},
+      {"text with tab and line", mvkString, TVariant::String("a\tb\nc"), "'a\tb\nc'", TVariant::String("a\tb\nc")},
       {"text in Polish", mvkString, TVariant::String("zażółć"), "'zażółć'", TVariant::String("zażółć")},
       {"character", mvkChar, TVariant::String("x"), "'x'", TVariant::String("x")},
       {"quote character", mvkChar, TVariant::String("'"), "''''", TVariant::String("'")},
@@ -172,8 +177,7 @@ TEST(MemoryVarXmlTest, ScalarsRoundTripInTheirTextForm) {
     pugi::xml_document written;
     const auto copy = RoundTrip(var, &text, &written);
     EXPECT_EQ(text, c.text);
-    EXPECT_EQ(std::string(written.child("data").attribute("kind").value()),
-              std::string(MemoryVarKindName(c.kind)));
+    EXPECT_EQ(std::string(written.child("data").attribute("kind").value()), std::string(MemoryVarKindName(c.kind)));
     EXPECT_FALSE(written.child("data").attribute("dim"));
     EXPECT_EQ(copy->GetName(), " v ");  // blanks around a name are kept
     EXPECT_EQ(copy->GetKind(), c.kind);
@@ -184,9 +188,9 @@ TEST(MemoryVarXmlTest, ScalarsRoundTripInTheirTextForm) {
   EXPECT_TRUE(std::isnan(RoundTrip(nanVar)->InitialValue.AsDouble()));
 }
 
-TEST(MemoryVarXmlTest, EmptyCharacterSurvivesRepeatedSaves) {
-  auto var = std::make_unique<TTVCBAlgMemoryVar>("c", mvkChar, TVariant::String(""),
-                                                 TVariant::String(""));
+TEST(MemoryVarXmlTest, EmptyCharacterSurvivesRepeatedSaves)
+{
+  auto var = std::make_unique<TTVCBAlgMemoryVar>("c", mvkChar, TVariant::String(""), TVariant::String(""));
   for (int round = 0; round < 4; ++round) {
     std::string text;
     var = RoundTrip(*var, &text);
@@ -195,17 +199,19 @@ TEST(MemoryVarXmlTest, EmptyCharacterSurvivesRepeatedSaves) {
   }
   auto chars = std::make_unique<TTVCBAlgMemoryVar>(
       "cs", mvkArrayOfChar, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::String("")), TVariant::String(""));
-  for (int round = 0; round < 3; ++round) chars = RoundTrip(*chars);
+  for (int round = 0; round < 3; ++round)
+    chars = RoundTrip(*chars);
   EXPECT_TRUE(AllElementsAre(chars->GetValue(), TVariant::String("")));
 }
 
-TEST(MemoryVarXmlTest, ArraysOfEveryKindAndDimensionRoundTrip) {
+TEST(MemoryVarXmlTest, ArraysOfEveryKindAndDimensionRoundTrip)
+{
   struct Kind {
     TTVCBAlgMemoryVarKind kind;
     TVariant initial;
   };
   const Kind kinds[] = {
-      {mvkArrayOfInteger, TVariant::Int64(-3)},   {mvkArrayOfReal, TVariant::Double(0.5)},
+      {mvkArrayOfInteger, TVariant::Int64(-3)},     {mvkArrayOfReal, TVariant::Double(0.5)},
       {mvkArrayOfBoolean, TVariant::Boolean(true)}, {mvkArrayOfString, TVariant::String("a'b")},
       {mvkArrayOfChar, TVariant::String("q")},
   };
@@ -214,13 +220,11 @@ TEST(MemoryVarXmlTest, ArraysOfEveryKindAndDimensionRoundTrip) {
       const int size = dims <= 3 ? 4 : 2;
       SCOPED_TRACE(std::string(MemoryVarKindName(k.kind)) + " dims " + std::to_string(dims));
       // The current value holds run-time data; only the shape and the initial value are kept.
-      TTVCBAlgMemoryVar var("t", k.kind, TTVCBAlgMemoryVar::NewArray(dims, size, TVariant::Int64(1)),
-                            k.initial);
+      TTVCBAlgMemoryVar var("t", k.kind, TTVCBAlgMemoryVar::NewArray(dims, size, TVariant::Int64(1)), k.initial);
       pugi::xml_document written;
       const auto copy = RoundTrip(var, nullptr, &written);
       EXPECT_EQ(std::string(written.child("data").attribute("dim").value()), std::to_string(dims));
-      EXPECT_EQ(std::string(written.child("data").attribute("high").value()),
-                std::to_string(size - 1));
+      EXPECT_EQ(std::string(written.child("data").attribute("high").value()), std::to_string(size - 1));
       const TVariant value = copy->GetValue();
       ASSERT_EQ(value.DimCount(), dims);
       for (int d = 0; d < dims; ++d) {
@@ -233,7 +237,8 @@ TEST(MemoryVarXmlTest, ArraysOfEveryKindAndDimensionRoundTrip) {
   }
 }
 
-TEST(MemoryVarXmlTest, ArrayPartKeepsItsInitialValueWhenRead) {
+TEST(MemoryVarXmlTest, ArrayPartKeepsItsInitialValueWhenRead)
+{
   TTVCBAlgMemoryVar part("p", mvkArrayPart, TVariant::Int64(0), TVariant::String("ignored"));
   std::string text;
   const auto copy = RoundTrip(part, &text);
@@ -245,16 +250,17 @@ TEST(MemoryVarXmlTest, ArrayPartKeepsItsInitialValueWhenRead) {
 // Reading hand-written "data" elements.
 struct ReadCase {
   const char* xml;
-  std::string error;        // empty: reads fine
+  std::string error;  // empty: reads fine
   TTVCBAlgMemoryVarKind kind = mvkInteger;
   TVariant initial = TVariant();
-  int dims = 0;             // arrays: the shape of the current value
+  int dims = 0;  // arrays: the shape of the current value
   std::int64_t high = 0;
 };
 
 class MemoryVarReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(MemoryVarReadTest, ReadsOrRefusesWithTheExactText) {
+TEST_P(MemoryVarReadTest, ReadsOrRefusesWithTheExactText)
+{
   const ReadCase& c = GetParam();
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(c.xml));
@@ -273,7 +279,8 @@ TEST_P(MemoryVarReadTest, ReadsOrRefusesWithTheExactText) {
   }
   const TVariant value = var.GetValue();
   ASSERT_EQ(value.DimCount(), c.dims);
-  for (int d = 0; d < c.dims; ++d) EXPECT_EQ(value.Bounds(d).High, c.high);
+  for (int d = 0; d < c.dims; ++d)
+    EXPECT_EQ(value.Bounds(d).High, c.high);
   EXPECT_TRUE(AllElementsAre(value, c.initial));
 }
 
@@ -286,39 +293,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{R"(<data name="&#9;&#10; " kind="mvkInteger">1</data>)", "Invalid data name."},
         ReadCase{R"(<data name="x" kind="mvkNumber">1</data>)", "Invalid data kind."},
         ReadCase{R"(<data name="x">1</data>)", "Invalid data kind."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="11" high="1">1</data>)",
-                 "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="0" high="1">1</data>)",
-                 "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" high="1">1</data>)",
-                 "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="two" high="1">1</data>)",
-                 "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="-1">1</data>)",
-                 "Invalid array high bound."},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="11" high="1">1</data>)", "Invalid array dimension."},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="0" high="1">1</data>)", "Invalid array dimension."},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" high="1">1</data>)", "Invalid array dimension."},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="two" high="1">1</data>)", "Invalid array dimension."},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="-1">1</data>)", "Invalid array high bound."},
         // Larger than the declarations grid can make: refused before anything is allocated.
         ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="1000000">1</data>)",
                  "Invalid array high bound."},
         ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="2" high="1000">1</data>)",
                  "Invalid array high bound."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="3">1</data>)",
-                 "Invalid array high bound."},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="3">1</data>)", "Invalid array high bound."},
         ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="2147483647">1</data>)",
                  "Invalid array high bound."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="999999">5</data>)", "",
-                 mvkArrayOfInteger, TVariant::Int64(5), 1, 999999},
+        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="999999">5</data>)", "", mvkArrayOfInteger,
+                 TVariant::Int64(5), 1, 999999},
         ReadCase{R"(<data name="t" kind="mvkArrayOfReal" dim="3">2.5</data>)", "", mvkArrayOfReal,
                  TVariant::Double(2.5), 3, 0},  // no "high": the single index 0
         ReadCase{R"(<data name="r" kind="MVKREAL">2.5</data>)", "", mvkReal, TVariant::Double(2.5)},
-        ReadCase{R"(<data name="b" kind="mvkBoolean">True</data>)", "", mvkBoolean,
-                 TVariant::Boolean(false)},
-        ReadCase{R"(<data name="b" kind="mvkArrayOfBoolean" dim="1" high="1">true</data>)", "",
-                 mvkArrayOfBoolean, TVariant::Boolean(true), 1, 1},
-        ReadCase{R"(<data name="i" kind="mvkInteger">12abc</data>)", "", mvkInteger,
-                 TVariant::Int64(0)},
+        ReadCase{R"(<data name="b" kind="mvkBoolean">True</data>)", "", mvkBoolean, TVariant::Boolean(false)},
+        ReadCase{R"(<data name="b" kind="mvkArrayOfBoolean" dim="1" high="1">true</data>)", "", mvkArrayOfBoolean,
+                 TVariant::Boolean(true), 1, 1},
+        ReadCase{R"(<data name="i" kind="mvkInteger">12abc</data>)", "", mvkInteger, TVariant::Int64(0)},
         ReadCase{R"(<data name="r" kind="mvkReal">2,5</data>)", "", mvkReal, TVariant::Double(0)},
-        ReadCase{R"(<data name="s" kind="mvkString">plain</data>)", "", mvkString,
-                 TVariant::String("plain")},
+        ReadCase{R"(<data name="s" kind="mvkString">plain</data>)", "", mvkString, TVariant::String("plain")},
         ReadCase{R"(<data name="s" kind="mvkString">'a'b'</data>)", "", mvkString,
                  TVariant::String("ab")},  // a lone quote inside is dropped
         ReadCase{R"(<data name="s" kind="mvkString">'</data>)", "", mvkString, TVariant::String("'")},
@@ -327,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{R"(<data name="s" kind="mvkString">'a<![CDATA[<b>]]>c'</data>)", "", mvkString,
                  TVariant::String("a<b>c")}));
 
-TEST(MemoryVarXmlTest, SaveRefusesWhatTheFileCannotHoldAndWritesNothing) {
+TEST(MemoryVarXmlTest, SaveRefusesWhatTheFileCannotHoldAndWritesNothing)
+{
   struct Case {
     const char* label;
     std::string name;
@@ -352,8 +351,8 @@ TEST(MemoryVarXmlTest, SaveRefusesWhatTheFileCannotHoldAndWritesNothing) {
        "The name of data \"a\x02\" holds a character that cannot be saved."},
       {"array without array", "t", mvkArrayOfInteger, TVariant::Int64(0), TVariant::Int64(0),
        "Data \"t\" holds no array to save."},
-      {"array of no elements", "t", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 0, 0),
-       TVariant::Int64(0), "Data \"t\" holds no array to save."},
+      {"array of no elements", "t", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 0, 0), TVariant::Int64(0),
+       "Data \"t\" holds no array to save."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -372,10 +371,11 @@ TEST(MemoryVarXmlTest, SaveRefusesWhatTheFileCannotHoldAndWritesNothing) {
 
 // ---- lists, FindChildNode --------------------------------------------------------------------
 
-TEST(MemoryXmlTest, FindChildNodeLooksAtDirectChildrenOnly) {
+TEST(MemoryXmlTest, FindChildNodeLooksAtDirectChildrenOnly)
+{
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(
-      "<memory-manager><x><const-list/></x><variable-list/><variable-list id='2'/></memory-manager>"));
+  ASSERT_TRUE(
+      doc.load_string("<memory-manager><x><const-list/></x><variable-list/><variable-list id='2'/></memory-manager>"));
   const pugi::xml_node manager = doc.child("memory-manager");
   EXPECT_EQ(FindChildNode(manager, "variable-list"), manager.child("variable-list"));
   EXPECT_EQ(ErrorOf([&] { FindChildNode(manager, "const-list"); }),
@@ -384,7 +384,8 @@ TEST(MemoryXmlTest, FindChildNodeLooksAtDirectChildrenOnly) {
             "Cannot find child node \"nodrel-project\" in parent \"#document\".");
 }
 
-TEST(MemoryVarListTest, ReadsDirectDataChildrenAndKeepsWhatWasReadOnFailure) {
+TEST(MemoryVarListTest, ReadsDirectDataChildrenAndKeepsWhatWasReadOnFailure)
+{
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(R"(<f>
       <variable-list>
@@ -419,7 +420,8 @@ TEST(MemoryVarListTest, ReadsDirectDataChildrenAndKeepsWhatWasReadOnFailure) {
 class MemoryManagerTest : public ::testing::Test {
 protected:
   // A function with a bit of everything, its variables holding run-time values.
-  void Fill(TTVCBAlgMemoryManager& m) {
+  void Fill(TTVCBAlgMemoryManager& m)
+  {
     m.Name = "sum";
     m.ReturnKind = mrkReal;
     m.ReturnExpression = "a + b < 'x''y'";
@@ -432,7 +434,8 @@ protected:
   }
 };
 
-TEST_F(MemoryManagerTest, StartsAsAnEmptyProcedureNamedFunc) {
+TEST_F(MemoryManagerTest, StartsAsAnEmptyProcedureNamedFunc)
+{
   TTVCBAlgMemoryManager m;
   EXPECT_EQ(m.Name, "func");
   EXPECT_EQ(m.ReturnKind, mrkNone);
@@ -442,23 +445,25 @@ TEST_F(MemoryManagerTest, StartsAsAnEmptyProcedureNamedFunc) {
   EXPECT_NE(m.GetHashCode(), TTVCBAlgMemoryManager().GetHashCode());
 }
 
-TEST_F(MemoryManagerTest, Signature) {
+TEST_F(MemoryManagerTest, Signature)
+{
   struct Case {
     std::string name;
     std::vector<std::string> params;
     std::string signature;
   };
-  const Case cases[] = {
-      {"f", {}, "f()"}, {"sum", {"a", "b"}, "sum(a, b)"}, {"g", {"x"}, "g(x)"}, {"", {}, "()"}};
+  const Case cases[] = {{"f", {}, "f()"}, {"sum", {"a", "b"}, "sum(a, b)"}, {"g", {"x"}, "g(x)"}, {"", {}, "()"}};
   for (const Case& c : cases) {
     TTVCBAlgMemoryManager m;
     m.Name = c.name;
-    for (const std::string& p : c.params) AddVar(m.Parameters, p, mvkInteger, 0, 0);
+    for (const std::string& p : c.params)
+      AddVar(m.Parameters, p, mvkInteger, 0, 0);
     EXPECT_EQ(m.GetSignature(), c.signature);
   }
 }
 
-TEST_F(MemoryManagerTest, ResetValuesLeavesConstantsAlone) {
+TEST_F(MemoryManagerTest, ResetValuesLeavesConstantsAlone)
+{
   TTVCBAlgMemoryManager m;
   Fill(m);
   m.ResetValues();
@@ -471,7 +476,8 @@ TEST_F(MemoryManagerTest, ResetValuesLeavesConstantsAlone) {
   EXPECT_EQ(m.Constants.GetItem(0)->GetValue(), TVariant::Boolean(false));  // untouched
 }
 
-TEST_F(MemoryManagerTest, WritesTheElementsInTheirOrder) {
+TEST_F(MemoryManagerTest, WritesTheElementsInTheirOrder)
+{
   TTVCBAlgMemoryManager m;
   Fill(m);
   pugi::xml_document doc;
@@ -495,7 +501,8 @@ TEST_F(MemoryManagerTest, WritesTheElementsInTheirOrder) {
   EXPECT_EQ(Serialise(doc), expected);
 }
 
-TEST_F(MemoryManagerTest, RoundTripThroughAFile) {
+TEST_F(MemoryManagerTest, RoundTripThroughAFile)
+{
   TTVCBAlgMemoryManager m;
   Fill(m);
   pugi::xml_document doc;
@@ -513,7 +520,8 @@ TEST_F(MemoryManagerTest, RoundTripThroughAFile) {
   EXPECT_EQ(copy.Constants.GetItem(0)->InitialValue, TVariant::Boolean(true));
 }
 
-TEST_F(MemoryManagerTest, ReturnsElementIsOptionalAndItsTypeChecked) {
+TEST_F(MemoryManagerTest, ReturnsElementIsOptionalAndItsTypeChecked)
+{
   struct Case {
     const char* returns;
     TTVCBAlgMemoryReturnKind kind;
@@ -530,8 +538,8 @@ TEST_F(MemoryManagerTest, ReturnsElementIsOptionalAndItsTypeChecked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.returns);
-    const std::string xml = std::string("<memory-manager name='f'>") + c.returns +
-                            "<variable-list/><const-list/><parameter-list/></memory-manager>";
+    const std::string xml = std::string("<memory-manager name='f'>") + c.returns
+                            + "<variable-list/><const-list/><parameter-list/></memory-manager>";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(xml.c_str()));
     TTVCBAlgMemoryManager m;
@@ -543,7 +551,8 @@ TEST_F(MemoryManagerTest, ReturnsElementIsOptionalAndItsTypeChecked) {
   }
 }
 
-TEST_F(MemoryManagerTest, MissingListIsReportedByName) {
+TEST_F(MemoryManagerTest, MissingListIsReportedByName)
+{
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string("<memory-manager name='f'><variable-list/><parameter-list/></memory-manager>"));
   TTVCBAlgMemoryManager m;
@@ -551,7 +560,8 @@ TEST_F(MemoryManagerTest, MissingListIsReportedByName) {
             "Cannot find child node \"const-list\" in parent \"memory-manager\".");
 }
 
-TEST_F(MemoryManagerTest, AssignCopiesDeclarationsAndResetsValues) {
+TEST_F(MemoryManagerTest, AssignCopiesDeclarationsAndResetsValues)
+{
   TTVCBAlgMemoryManager source;
   Fill(source);
   TTVCBAlgMemoryManager target;
@@ -564,7 +574,7 @@ TEST_F(MemoryManagerTest, AssignCopiesDeclarationsAndResetsValues) {
   ASSERT_EQ(target.Parameters.Count(), 2);
   ASSERT_EQ(target.Variables.Count(), 2);
   ASSERT_EQ(target.Constants.Count(), 1);
-  EXPECT_EQ(target.Parameters.GetItem(0)->GetValue(), TVariant::Int64(1));   // not 10
+  EXPECT_EQ(target.Parameters.GetItem(0)->GetValue(), TVariant::Int64(1));       // not 10
   EXPECT_EQ(target.Variables.GetItem(0)->GetValue(), TVariant::String("it's"));  // not "run"
   EXPECT_EQ(target.Constants.GetItem(0)->GetValue(), TVariant::Boolean(true));
   const TVariant t = target.Variables.GetItem(1)->GetValue();
@@ -581,7 +591,8 @@ TEST_F(MemoryManagerTest, AssignCopiesDeclarationsAndResetsValues) {
   EXPECT_EQ(target.Variables.Count(), 2);
 }
 
-TEST_F(MemoryManagerTest, FailedSaveOrAssignLeavesEverythingAsItWas) {
+TEST_F(MemoryManagerTest, FailedSaveOrAssignLeavesEverythingAsItWas)
+{
   TTVCBAlgMemoryManager source;
   Fill(source);
   AddVar(source.Constants, "bad", mvkChar, TVariant::String(""), TVariant::String(std::string(1, '\0')));

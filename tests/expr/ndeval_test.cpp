@@ -22,19 +22,22 @@ struct TRun {
 #define NDEVAL_PATH ""  // tools not built: the tests skip
 #endif
 
-TRun RunNdeval(const std::string& args, const std::vector<std::string>& input) {
+TRun RunNdeval(const std::string& args, const std::vector<std::string>& input)
+{
   const std::filesystem::path in =
       std::filesystem::temp_directory_path() / ("nodrel_ndeval_" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream f(in, std::ios::binary);
-    for (const std::string& l : input) f << l << '\n';
+    for (const std::string& l : input)
+      f << l << '\n';
   }
   const std::string cmd = std::string("'") + NDEVAL_PATH + "' " + args + " < '" + in.string() + "'";
   TRun run;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     std::string out;
     char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+      out.append(buf, n);
     run.Status = ::pclose(p);
     std::size_t start = 0;
     for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -45,18 +48,20 @@ TRun RunNdeval(const std::string& args, const std::vector<std::string>& input) {
 }
 
 class Ndeval : public ::testing::Test {
- protected:
-  void SetUp() override {
+protected:
+  void SetUp() override
+  {
     if (std::string(NDEVAL_PATH).empty()) GTEST_SKIP() << "ndeval is not built";
   }
 };
 
-TEST_F(Ndeval, OneOutputLinePerInputLine) {
+TEST_F(Ndeval, OneOutputLinePerInputLine)
+{
   const struct {
     const char* In;
     const char* Out;
   } cases[] = {
-      {"i := i + 1", "ok\tint64\t6\tint64\t6"},  // each line starts from the declared values
+      {"i := i + 1", "ok\tint64\t6\tint64\t6"},        // each line starts from the declared values
       {"a[1] := a[1] + i", "ok\tint64\t7\tint64\t5"},  // filled with i-3
       {"a", "ok\tarray\t3\tint64\t5"},
       {"m", "ok\tarray\t2x2\tint64\t5"},
@@ -80,25 +85,30 @@ TEST_F(Ndeval, OneOutputLinePerInputLine) {
       {"asinteger('zz')", "error\tekCustom\t1\t\"zz\" is an invalid integer\tint64\t5"},
   };
   std::vector<std::string> input;
-  for (const auto& c : cases) input.push_back(c.In);
-  const TRun run = RunNdeval(
-      "--let i=5 --let \"s='abc'\" --array a=1:3:i-3 --array e=1:2: --array m=2:2:1.5 --after i", input);
+  for (const auto& c : cases)
+    input.push_back(c.In);
+  const TRun run =
+      RunNdeval("--let i=5 --let \"s='abc'\" --array a=1:3:i-3 --array e=1:2: --array m=2:2:1.5 --after i", input);
   EXPECT_EQ(run.Status, 0);
   ASSERT_EQ(run.Lines.size(), std::size(cases));
-  for (std::size_t k = 0; k < run.Lines.size(); ++k) EXPECT_EQ(run.Lines[k], cases[k].Out) << cases[k].In;
+  for (std::size_t k = 0; k < run.Lines.size(); ++k)
+    EXPECT_EQ(run.Lines[k], cases[k].Out) << cases[k].In;
 }
 
-TEST_F(Ndeval, WithoutAfterAndLaterDeclarationsSeeEarlierOnes) {
+TEST_F(Ndeval, WithoutAfterAndLaterDeclarationsSeeEarlierOnes)
+{
   const TRun run = RunNdeval("--let n=4 --let k=n*2 --array z=2:3:", {"k", "z", "z[0][0]"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Lines, (std::vector<std::string>{
-                           "ok\tint64\t8", "ok\tarray\t3x3",
-                           "error\tekArrayElementDoesNotExist\t7\tOdwołanie się do nieistniejącego elementu w tablicy."}));
+  EXPECT_EQ(run.Lines,
+            (std::vector<std::string>{
+                "ok\tint64\t8", "ok\tarray\t3x3",
+                "error\tekArrayElementDoesNotExist\t7\tOdwołanie się do nieistniejącego elementu w tablicy."}));
 }
 
-TEST_F(Ndeval, RejectsBadOptions) {
-  for (const char* args : {"--let", "--let x", "--let =1", "--let x=1+", "--array a=1:3", "--array a=x:3:0",
-                           "--bogus"}) {
+TEST_F(Ndeval, RejectsBadOptions)
+{
+  for (const char* args :
+       {"--let", "--let x", "--let =1", "--let x=1+", "--array a=1:3", "--array a=x:3:0", "--bogus"}) {
     const TRun run = RunNdeval(std::string(args) + " 2>/dev/null", {"1"});
     EXPECT_NE(run.Status, 0) << args;
     EXPECT_TRUE(run.Lines.empty()) << args;

@@ -12,7 +12,8 @@ namespace {
 // (and as sanitizer reports).
 struct Item {
   Item(std::string key, int* freed) : Key(std::move(key)), Freed(freed) {}
-  ~Item() {
+  ~Item()
+  {
     if (Freed) ++*Freed;
   }
   std::string Key;
@@ -21,14 +22,17 @@ struct Item {
 
 using List = TTVObjectList<Item>;
 
-std::string Keys(const List& list) {
+std::string Keys(const List& list)
+{
   std::string out;
-  for (Item* item : list) out += (out.empty() ? "" : " ") + (item ? item->Key : "-");
+  for (Item* item : list)
+    out += (out.empty() ? "" : " ") + (item ? item->Key : "-");
   return out;
 }
 
 // Compares by the key's first character only, so "2a" and "2b" tie.
-int ByFirstChar(Item* a, Item* b) {
+int ByFirstChar(Item* a, Item* b)
+{
   if (a->Key[0] < b->Key[0]) return -1;
   if (a->Key[0] > b->Key[0]) return 1;
   return 0;
@@ -36,7 +40,8 @@ int ByFirstChar(Item* a, Item* b) {
 
 class ObjectListTest : public ::testing::Test {
 protected:
-  Item* Make(const std::string& key) {
+  Item* Make(const std::string& key)
+  {
     Pool.push_back(std::make_unique<Item>(key, &Freed));
     return Pool.back().get();
   }
@@ -47,7 +52,8 @@ protected:
   std::vector<std::unique_ptr<Item>> Pool;  // items of non-owning lists
 };
 
-TEST_F(ObjectListTest, AccessOutsideTheRangeGivesNone) {
+TEST_F(ObjectListTest, AccessOutsideTheRangeGivesNone)
+{
   List list(false);
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(list.First(), nullptr);
@@ -59,7 +65,8 @@ TEST_F(ObjectListTest, AccessOutsideTheRangeGivesNone) {
   Item* b = Make("b");
   list.Add(a);
   list.Add(b);
-  for (std::int64_t index : {-1, 2, -100}) EXPECT_EQ(list.GetItem(index), nullptr) << index;
+  for (std::int64_t index : {-1, 2, -100})
+    EXPECT_EQ(list.GetItem(index), nullptr) << index;
   EXPECT_EQ(list.First(), a);
   EXPECT_EQ(list.Last(), b);
 
@@ -71,7 +78,8 @@ TEST_F(ObjectListTest, AccessOutsideTheRangeGivesNone) {
   EXPECT_EQ(list.GetItem(1), nullptr);
 }
 
-TEST_F(ObjectListTest, OwningListFreesWhatItRemovesOrClearsAndNothingElse) {
+TEST_F(ObjectListTest, OwningListFreesWhatItRemovesOrClearsAndNothingElse)
+{
   int outsiderFreed = 0;
   Item outsider("x", &outsiderFreed);
   {
@@ -113,7 +121,8 @@ TEST_F(ObjectListTest, OwningListFreesWhatItRemovesOrClearsAndNothingElse) {
   EXPECT_EQ(outsiderFreed, 0);
 }
 
-TEST_F(ObjectListTest, OwningListFreesAnObjectHeldTwiceOnlyOnce) {
+TEST_F(ObjectListTest, OwningListFreesAnObjectHeldTwiceOnlyOnce)
+{
   {
     List list(true);
     Item* a = MakeOwned("a");
@@ -130,7 +139,8 @@ TEST_F(ObjectListTest, OwningListFreesAnObjectHeldTwiceOnlyOnce) {
   EXPECT_EQ(Freed, 2);
 }
 
-TEST_F(ObjectListTest, NonOwningListNeverFrees) {
+TEST_F(ObjectListTest, NonOwningListNeverFrees)
+{
   {
     List list(false);
     Item* a = Make("a");
@@ -143,7 +153,8 @@ TEST_F(ObjectListTest, NonOwningListNeverFrees) {
   EXPECT_EQ(Freed, 0);
 }
 
-TEST_F(ObjectListTest, OwnershipCanBeSwitched) {
+TEST_F(ObjectListTest, OwnershipCanBeSwitched)
+{
   List list(true);
   Item* a = Make("a");
   list.SetOwnsObjects(false);
@@ -157,7 +168,8 @@ TEST_F(ObjectListTest, OwnershipCanBeSwitched) {
   EXPECT_EQ(Freed, 1);
 }
 
-TEST_F(ObjectListTest, RemoveAndIndexOfFindTheFirstMatch) {
+TEST_F(ObjectListTest, RemoveAndIndexOfFindTheFirstMatch)
+{
   List list(false);
   Item* a = Make("a");
   Item* b = Make("b");
@@ -180,7 +192,8 @@ TEST_F(ObjectListTest, RemoveAndIndexOfFindTheFirstMatch) {
   EXPECT_EQ(list.GetItem(1), a);
 }
 
-TEST_F(ObjectListTest, PopLastOfABATakesTheLastA) {
+TEST_F(ObjectListTest, PopLastOfABATakesTheLastA)
+{
   List list(false);
   Item* a = Make("a");
   Item* b = Make("b");
@@ -193,7 +206,8 @@ TEST_F(ObjectListTest, PopLastOfABATakesTheLastA) {
   EXPECT_EQ(list.GetItem(1), b);
 }
 
-TEST_F(ObjectListTest, SortPutsTheRightHalfFirstOnATie) {
+TEST_F(ObjectListTest, SortPutsTheRightHalfFirstOnATie)
+{
   struct Case {
     std::vector<std::string> keys;
     std::string sorted;
@@ -209,15 +223,18 @@ TEST_F(ObjectListTest, SortPutsTheRightHalfFirstOnATie) {
   };
   for (const Case& c : cases) {
     List list(false);
-    for (const std::string& key : c.keys) list.Add(Make(key));
+    for (const std::string& key : c.keys)
+      list.Add(Make(key));
     list.Sort(ByFirstChar);
     EXPECT_EQ(Keys(list), c.sorted);
   }
 }
 
-TEST_F(ObjectListTest, SortTakesTheLeftItemOnlyOnExactlyMinusOne) {
+TEST_F(ObjectListTest, SortTakesTheLeftItemOnlyOnExactlyMinusOne)
+{
   List list(false);
-  for (const char* key : {"1", "2", "3"}) list.Add(Make(key));
+  for (const char* key : {"1", "2", "3"})
+    list.Add(Make(key));
   // A comparer answering -2 for "before" is read as "not before": every merge takes right first.
   list.Sort([](Item* a, Item* b) { return a->Key < b->Key ? -2 : 1; });
   EXPECT_EQ(Keys(list), "3 2 1");
@@ -226,13 +243,16 @@ TEST_F(ObjectListTest, SortTakesTheLeftItemOnlyOnExactlyMinusOne) {
   EXPECT_EQ(Keys(list), "3 2 1");
 }
 
-TEST_F(ObjectListTest, EnumeratorWalksInOrderAndRestartsAfterReset) {
+TEST_F(ObjectListTest, EnumeratorWalksInOrderAndRestartsAfterReset)
+{
   List list(false);
-  for (const char* key : {"a", "b", "c"}) list.Add(Make(key));
+  for (const char* key : {"a", "b", "c"})
+    list.Add(Make(key));
   auto walker = list.GetEnumerator();
   EXPECT_EQ(walker->GetCurrent(), nullptr);  // before the first item
   std::string seen;
-  while (walker->MoveNext()) seen += walker->GetCurrent()->Key;
+  while (walker->MoveNext())
+    seen += walker->GetCurrent()->Key;
   EXPECT_EQ(seen, "abc");
   EXPECT_FALSE(walker->MoveNext());
   walker->Reset();
@@ -243,7 +263,8 @@ TEST_F(ObjectListTest, EnumeratorWalksInOrderAndRestartsAfterReset) {
   EXPECT_FALSE(empty.GetEnumerator()->MoveNext());
 }
 
-TEST_F(ObjectListTest, CloneOfAnOwningListIsNotASecondOwner) {
+TEST_F(ObjectListTest, CloneOfAnOwningListIsNotASecondOwner)
+{
   List list(true);
   list.Add(MakeOwned("a"));
   list.Add(MakeOwned("b"));
@@ -270,7 +291,8 @@ public:
   FullList() : List(false) { FItems.resize(static_cast<std::size_t>(MaxCount)); }
 };
 
-TEST_F(ObjectListTest, AddToAFullListLeavesItUnchanged) {
+TEST_F(ObjectListTest, AddToAFullListLeavesItUnchanged)
+{
   FullList list;
   ASSERT_EQ(list.Count(), 0x7FFFFFF);
   list.Add(Make("a"));

@@ -16,7 +16,8 @@ struct ParseCase {
 
 class ParserTest : public ::testing::TestWithParam<ParseCase> {};
 
-std::string RpnText(const TTVCBAlgTokenDeque& rpn) {
+std::string RpnText(const TTVCBAlgTokenDeque& rpn)
+{
   std::string s;
   for (const TTVCBAlgToken& t : rpn) {
     if (!s.empty()) s += ' ';
@@ -26,7 +27,8 @@ std::string RpnText(const TTVCBAlgTokenDeque& rpn) {
   return s;
 }
 
-TEST_P(ParserTest, NotationAndErrors) {
+TEST_P(ParserTest, NotationAndErrors)
+{
   const ParseCase& c = GetParam();
   TTVCBAlgExpression e;
   e.SetExpression(c.Text);
@@ -56,16 +58,13 @@ const ParseCase kParseCases[] = {
     {"-f(1)", "Integer(1) Function('f')/1 Minus"},
     // Indexing keeps both array brackets.
     {"a[i]", "Variable('a') ArrayOpenElement Variable('i') ArrayCloseElement"},
-    {"m[1][2]",
-     "Variable('m') ArrayOpenElement Integer(1) ArrayCloseElement ArrayOpenElement Integer(2) "
-     "ArrayCloseElement"},
+    {"m[1][2]", "Variable('m') ArrayOpenElement Integer(1) ArrayCloseElement ArrayOpenElement Integer(2) "
+                "ArrayCloseElement"},
     {"a[i + 1] * 2",
      "Variable('a') ArrayOpenElement Variable('i') Integer(1) Add ArrayCloseElement Integer(2) Multiply"},
-    {"a[b[0]] := 5",
-     "Variable('a') ArrayOpenElement Variable('b') ArrayOpenElement Integer(0) ArrayCloseElement "
-     "ArrayCloseElement Integer(5) Assignment"},
-    {"max(a[1], 2)",
-     "Variable('a') ArrayOpenElement Integer(1) ArrayCloseElement Integer(2) Function('max')/2"},
+    {"a[b[0]] := 5", "Variable('a') ArrayOpenElement Variable('b') ArrayOpenElement Integer(0) ArrayCloseElement "
+                     "ArrayCloseElement Integer(5) Assignment"},
+    {"max(a[1], 2)", "Variable('a') ArrayOpenElement Integer(1) ArrayCloseElement Integer(2) Function('max')/2"},
     // Errors: reported at the token after the one being handled, else at the last token.
     {"(1 + 2", "", ekBracketMismatch, 6},
     {"1 + 2) * 3", "", ekBracketMismatch, 8},
@@ -83,7 +82,8 @@ const ParseCase kParseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParserTest, ::testing::ValuesIn(kParseCases));
 
-TEST(Parser, DoesNothingAfterATokenizerErrorOrForNoTokens) {
+TEST(Parser, DoesNothingAfterATokenizerErrorOrForNoTokens)
+{
   TTVCBAlgExpression e;
   e.SetExpression("1 + 2");
   ASSERT_FALSE(e.Postfix.IsEmpty());
@@ -101,7 +101,8 @@ TEST(Parser, DoesNothingAfterATokenizerErrorOrForNoTokens) {
   EXPECT_EQ(f.State, 0);
 }
 
-TEST(Parser, TokenizerErrorLeavesAnEmptyNotation) {
+TEST(Parser, TokenizerErrorLeavesAnEmptyNotation)
+{
   TTVCBAlgExpression e;
   e.SetExpression("1 + # 2");
   EXPECT_TRUE(e.Postfix.IsEmpty());
@@ -109,7 +110,8 @@ TEST(Parser, TokenizerErrorLeavesAnEmptyNotation) {
   EXPECT_EQ(e.ErrorReporter.Position, 5);
 }
 
-TEST(TokenContainers, FrontRemovalAndBoundsChecks) {
+TEST(TokenContainers, FrontRemovalAndBoundsChecks)
+{
   TTVCBAlgTokenDeque d;
   EXPECT_TRUE(d.IsEmpty());
   EXPECT_THROW(d.PopFront(), std::out_of_range);
@@ -137,14 +139,14 @@ TEST(TokenContainers, FrontRemovalAndBoundsChecks) {
   EXPECT_TRUE(st.IsEmpty());
 }
 
-TEST(Parser, Precedence) {
+TEST(Parser, Precedence)
+{
   const struct {
     TTVCBAlgTokenKind Kind;
     std::uint16_t Want;
-  } cases[] = {{atkFunction, 10},  {atkMinus, 9},  {atkNot, 9},       {atkPower, 9},
-               {atkAnd, 8},        {atkModulo, 8}, {atkShiftLeft, 8}, {atkOr, 7},
-               {atkXor, 7},        {atkAdd, 7},    {atkArrayOpenElement, 6},
-               {atkGreaterEqual, 5}, {atkAssignment, 0}, {atkInteger, 0}};
+  } cases[] = {{atkFunction, 10},        {atkMinus, 9},        {atkNot, 9},        {atkPower, 9},  {atkAnd, 8},
+               {atkModulo, 8},           {atkShiftLeft, 8},    {atkOr, 7},         {atkXor, 7},    {atkAdd, 7},
+               {atkArrayOpenElement, 6}, {atkGreaterEqual, 5}, {atkAssignment, 0}, {atkInteger, 0}};
   for (const auto& c : cases) {
     TTVCBAlgToken t;
     t.Kind = c.Kind;

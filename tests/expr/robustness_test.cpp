@@ -12,14 +12,42 @@
 namespace {
 
 const char* const kPieces[] = {
-    "(", ")", "[", "]", ",", "+", "-", "*", "/", "**", "div", "mod", "shl", "shr", "and", "or",
-    "xor", "not", ":=", "=", "<>", "<", "<=", ">", ">=", "1", "0", "-1", "2.5", "1e3", "$FF",
-    "%101", "&7", "9223372036854775807", "'ab'", "'c'", "''", "true", "false", "i", "r", "s", "b",
-    "a", "m", "pi", "nan", "max", "min", "sqrt", "round", "tointeger", "asinteger", "charat",
-    "random", "abs", "alength", "nosuch", "x", " ", "#", ".", "1..2", "'open",
+    "(",         ")",
+    "[",         "]",
+    ",",         "+",
+    "-",         "*",
+    "/",         "**",
+    "div",       "mod",
+    "shl",       "shr",
+    "and",       "or",
+    "xor",       "not",
+    ":=",        "=",
+    "<>",        "<",
+    "<=",        ">",
+    ">=",        "1",
+    "0",         "-1",
+    "2.5",       "1e3",
+    "$FF",       "%101",
+    "&7",        "9223372036854775807",
+    "'ab'",      "'c'",
+    "''",        "true",
+    "false",     "i",
+    "r",         "s",
+    "b",         "a",
+    "m",         "pi",
+    "nan",       "max",
+    "min",       "sqrt",
+    "round",     "tointeger",
+    "asinteger", "charat",
+    "random",    "abs",
+    "alength",   "nosuch",
+    "x",         " ",
+    "#",         ".",
+    "1..2",      "'open",
 };
 
-TEST(Robustness, RandomLinesNeverCrash) {
+TEST(Robustness, RandomLinesNeverCrash)
+{
   std::mt19937 gen(20261214);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<int> length(1, 14);

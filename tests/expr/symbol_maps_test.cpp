@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(VariableMap, InsertFindReplaceRemoveAcrossRehashes) {
+TEST(VariableMap, InsertFindReplaceRemoveAcrossRehashes)
+{
   TTVCBAlgVariableMap m;
   EXPECT_EQ(m.Find("x"), nullptr);
   // Enough keys to grow the index several times; scoped-looking keys of mixed case.
@@ -43,7 +44,8 @@ TEST(VariableMap, InsertFindReplaceRemoveAcrossRehashes) {
   EXPECT_NE(m.Find(""), nullptr);
 }
 
-TEST(VariableMap, KeysOfEveryLength) {
+TEST(VariableMap, KeysOfEveryLength)
+{
   TTVCBAlgVariableMap m;
   std::string key;
   for (int len = 1; len <= 200; ++len) {
@@ -58,7 +60,8 @@ TEST(VariableMap, KeysOfEveryLength) {
   }
 }
 
-TEST(VariableMap, CopiesShareUntilWritten) {
+TEST(VariableMap, CopiesShareUntilWritten)
+{
   TTVCBAlgVariableMap a;
   a.Set("x", TVariant(1));
   a.Set("y", TVariant(2));
@@ -78,7 +81,8 @@ TEST(VariableMap, CopiesShareUntilWritten) {
   EXPECT_EQ(a.Size(), 2u);
 }
 
-TEST(FunctionMap, CopyOnWriteKeepsSharedTablesIntact) {
+TEST(FunctionMap, CopyOnWriteKeepsSharedTablesIntact)
+{
   TTVCBAlgFunctionMap a;
   a.Set("F", {[](std::span<const TVariant>) { return TVariant(1); }, 0});
   TTVCBAlgFunctionMap b = a;  // shares the table
@@ -93,8 +97,7 @@ TEST(FunctionMap, CopyOnWriteKeepsSharedTablesIntact) {
   EXPECT_EQ(a.Find("F"), nullptr);  // stored lower case
 
   TTVCBAlgFunctionMap c;
-  auto table = std::make_shared<const TTVCBAlgFunctionMap::TTable>(
-      TTVCBAlgFunctionMap::TTable{{"h", {nullptr, 4}}});
+  auto table = std::make_shared<const TTVCBAlgFunctionMap::TTable>(TTVCBAlgFunctionMap::TTable{{"h", {nullptr, 4}}});
   c.Adopt(table);
   EXPECT_EQ(c.Find("h")->Second, 4);
   b.Adopt(table);  // merged into a non-empty map

@@ -8,29 +8,47 @@
 
 namespace {
 
-TEST(TextHelpers, IntToText) {
+TEST(TextHelpers, IntToText)
+{
   EXPECT_EQ(IntToText(0), "0");
   EXPECT_EQ(IntToText(-42), "-42");
   EXPECT_EQ(IntToText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
 }
 
-TEST(TextHelpers, TextToIntReadsTheRunTimeIntegerSyntax) {
+TEST(TextHelpers, TextToIntReadsTheRunTimeIntegerSyntax)
+{
   const struct {
     const char* Text;
     bool Ok;
     std::int64_t Value;
   } cases[] = {
-      {"12", true, 12},          {" 12", true, 12},        {"\t7", true, 7},
-      {"+5", true, 5},           {"-12", true, -12},       {"$ff", true, 255},
-      {"0x1F", true, 31},        {"0X1f", true, 31},       {"x1f", true, 31},
-      {"X10", true, 16},         {"%101", true, 5},        {"&17", true, 15},
-      {"-$10", true, -16},       {"$FFFFFFFFFFFFFFFF", true, -1},
+      {"12", true, 12},
+      {" 12", true, 12},
+      {"\t7", true, 7},
+      {"+5", true, 5},
+      {"-12", true, -12},
+      {"$ff", true, 255},
+      {"0x1F", true, 31},
+      {"0X1f", true, 31},
+      {"x1f", true, 31},
+      {"X10", true, 16},
+      {"%101", true, 5},
+      {"&17", true, 15},
+      {"-$10", true, -16},
+      {"$FFFFFFFFFFFFFFFF", true, -1},
       {"9223372036854775807", true, std::numeric_limits<std::int64_t>::max()},
       {"-9223372036854775808", true, std::numeric_limits<std::int64_t>::min()},
-      {"9223372036854775808", false, 0}, {"$10000000000000000", false, 0},
-      {"", false, 0},            {"-", false, 0},          {"$", false, 0},
-      {"12 ", false, 0},         {"12a", false, 0},        {"1.5", false, 0},
-      {"%12", false, 0},         {"&8", false, 0},         {" - 1", false, 0},
+      {"9223372036854775808", false, 0},
+      {"$10000000000000000", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"12 ", false, 0},
+      {"12a", false, 0},
+      {"1.5", false, 0},
+      {"%12", false, 0},
+      {"&8", false, 0},
+      {" - 1", false, 0},
   };
   for (const auto& c : cases) {
     std::int64_t v = 99;
@@ -42,7 +60,8 @@ TEST(TextHelpers, TextToIntReadsTheRunTimeIntegerSyntax) {
   EXPECT_EQ(TextToInt(std::string(254, '0') + "7"), 7);
 }
 
-TEST(TextHelpers, RepeatText) {
+TEST(TextHelpers, RepeatText)
+{
   EXPECT_EQ(RepeatText("ab", 3), "ababab");
   EXPECT_EQ(RepeatText("ab", 0), "");
   EXPECT_EQ(RepeatText("ab", -2), "");
@@ -51,14 +70,18 @@ TEST(TextHelpers, RepeatText) {
 
 // "zażółć": z, a, two-byte ż, two-byte ó, two-byte ł, two-byte ć.
 const std::string kPolish = "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87";
-const std::string kMid = "a\xC5\xBC" "b";  // a, ż, b
+const std::string kMid = "a\xC5\xBC"
+                         "b";  // a, ż, b
 
-TEST(TextHelpers, CodePointCountingAndCopy) {
+TEST(TextHelpers, CodePointCountingAndCopy)
+{
   EXPECT_EQ(TextLength(""), 0);
   EXPECT_EQ(TextLength("\xC5\xBC"), 1);
   EXPECT_EQ(TextLength(kPolish), 6);
-  EXPECT_EQ(TextLength("\xF0\x9F\x98\x80x"), 2);       // four-byte code point
-  EXPECT_EQ(TextLength("\xC5" "a"), 2);                // broken sequence: one per byte
+  EXPECT_EQ(TextLength("\xF0\x9F\x98\x80x"), 2);  // four-byte code point
+  EXPECT_EQ(TextLength("\xC5"
+                       "a"),
+            2);  // broken sequence: one per byte
   EXPECT_EQ(TextLength("\xFF\xFE"), 2);
 
   const struct {
@@ -66,9 +89,8 @@ TEST(TextHelpers, CodePointCountingAndCopy) {
     std::int64_t Start, Count;
     std::string Want;
   } copies[] = {
-      {kMid, 2, 1, "\xC5\xBC"},  {kMid, 1, 2, "a\xC5\xBC"}, {kMid, 3, 5, "b"},
-      {kMid, 4, 1, ""},          {kMid, 0, 2, ""},          {kMid, 2, 0, ""},
-      {"abc", 1, 99, "abc"},
+      {kMid, 2, 1, "\xC5\xBC"}, {kMid, 1, 2, "a\xC5\xBC"}, {kMid, 3, 5, "b"},     {kMid, 4, 1, ""},
+      {kMid, 0, 2, ""},         {kMid, 2, 0, ""},          {"abc", 1, 99, "abc"},
   };
   for (const auto& c : copies)
     EXPECT_EQ(TextCopy(c.Text, c.Start, c.Count), c.Want) << c.Start << "," << c.Count;
@@ -77,7 +99,8 @@ TEST(TextHelpers, CodePointCountingAndCopy) {
   EXPECT_EQ(TextCharAt(kPolish, 7), "");
 }
 
-TEST(TextHelpers, TextPosCountsCodePoints) {
+TEST(TextHelpers, TextPosCountsCodePoints)
+{
   const struct {
     std::string Text, Sub;
     std::int64_t Start, Want;
@@ -92,7 +115,8 @@ TEST(TextHelpers, TextPosCountsCodePoints) {
   }
 }
 
-TEST(TextHelpers, WhiteSpaceRule) {
+TEST(TextHelpers, WhiteSpaceRule)
+{
   for (int b = 0; b < 256; ++b) {
     const bool want = b == 9 || b == 10 || b == 12 || b == 13 || b == 32;
     EXPECT_EQ(IsWhiteSpaceChar(static_cast<char>(b)), want) << b;
@@ -103,7 +127,8 @@ TEST(TextHelpers, WhiteSpaceRule) {
   EXPECT_FALSE(IsWhiteSpaceAt("a\x0B", 2));  // vertical tab
 }
 
-TEST(TextHelpers, TrimAndLowerCase) {
+TEST(TextHelpers, TrimAndLowerCase)
+{
   EXPECT_EQ(TrimText(" \t\x01x y\r\n"), "x y");
   EXPECT_EQ(TrimText("  "), "");
   EXPECT_EQ(LowerCaseText("AbC_\xC5\xBB"), "abc_\xC5\xBB");  // ASCII only

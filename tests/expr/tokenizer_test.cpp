@@ -14,7 +14,8 @@ struct TokenCase {
 
 class TokenizerTest : public ::testing::TestWithParam<TokenCase> {};
 
-TEST_P(TokenizerTest, KindsValuesPositionsAndErrors) {
+TEST_P(TokenizerTest, KindsValuesPositionsAndErrors)
+{
   const TokenCase& c = GetParam();
   TTVCBAlgExpression e;
   e.ErrorReporter.Expression = c.Text;
@@ -39,9 +40,8 @@ const TokenCase kTokenCases[] = {
     {"a shl 2", "Variable('a')@1 ShiftLeft@3 Integer(2)@7"},
     {"a SHL 2", "Variable('a')@1 ShiftLeft@3 Integer(2)@7"},
     {"a>>b", "Variable('a')@1 ShiftRight@2 Variable('b')@4"},
-    {"1<=2<>3>=4<5>6=7",
-     "Integer(1)@1 LessEqual@2 Integer(2)@4 NotEqual@5 Integer(3)@7 GreaterEqual@8 Integer(4)@10 "
-     "Less@11 Integer(5)@12 Greater@13 Integer(6)@14 Equal@15 Integer(7)@16"},
+    {"1<=2<>3>=4<5>6=7", "Integer(1)@1 LessEqual@2 Integer(2)@4 NotEqual@5 Integer(3)@7 GreaterEqual@8 Integer(4)@10 "
+                         "Less@11 Integer(5)@12 Greater@13 Integer(6)@14 Equal@15 Integer(7)@16"},
     {"2**3*4/5", "Integer(2)@1 Power@2 Integer(3)@4 Multiply@5 Integer(4)@6 RDivide@7 Integer(5)@8"},
     {"a Div b MOD c", "Variable('a')@1 IDivide@3 Variable('b')@7 Modulo@9 Variable('c')@13"},
     {"not a and b or c xor d",

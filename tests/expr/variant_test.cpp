@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(Variant, KeepsTheIntegerWidthTag) {
+TEST(Variant, KeepsTheIntegerWidthTag)
+{
   const struct {
     TVariant Value;
     TVariantKind Kind;
@@ -33,7 +34,8 @@ TEST(Variant, KeepsTheIntegerWidthTag) {
   EXPECT_NE(TVariant::Int8(1), TVariant::Int64(1));  // same number, different tag
 }
 
-TEST(Variant, ClassesFollowTheKind) {
+TEST(Variant, ClassesFollowTheKind)
+{
   EXPECT_TRUE(TVariant(true).IsIntegral());
   EXPECT_TRUE(TVariant(true).IsNumeric());
   EXPECT_FALSE(TVariant(true).IsInteger());
@@ -48,7 +50,8 @@ TEST(Variant, ClassesFollowTheKind) {
   EXPECT_THROW(TVariant(1).AsString(), EVariantError);
 }
 
-TEST(Variant, ConversionsAndTheirFailures) {
+TEST(Variant, ConversionsAndTheirFailures)
+{
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // ToInt64: half to even, and a real that does not fit is a range error, never garbage.
   EXPECT_EQ(TVariant(2.5).ToInt64(), 2);
@@ -83,7 +86,8 @@ TEST(Variant, ConversionsAndTheirFailures) {
   EXPECT_THROW((void)TVariant::NewArray(1, 1).ToText(), EVariantError);
 }
 
-TEST(VariantArray, ElementsByIndexListAndBounds) {
+TEST(VariantArray, ElementsByIndexListAndBounds)
+{
   TVariant a = TVariant::NewArray(2, 3, TVariant::Int64(7));
   ASSERT_EQ(a.DimCount(), 2);
   EXPECT_EQ(a.Bounds(0), (TVariantBound{0, 2}));
@@ -108,7 +112,8 @@ TEST(VariantArray, ElementsByIndexListAndBounds) {
   EXPECT_EQ(b.ElementAt({0, 0, 0}), nullptr);
 }
 
-TEST(VariantArray, RejectsImpossibleShapes) {
+TEST(VariantArray, RejectsImpossibleShapes)
+{
   EXPECT_THROW(TVariant::NewArray(0, 3), EVariantError);
   EXPECT_THROW(TVariant::NewArray(11, 1), EVariantError);
   EXPECT_THROW(TVariant::NewArray(1, -2), EVariantError);
@@ -117,7 +122,8 @@ TEST(VariantArray, RejectsImpossibleShapes) {
   EXPECT_EQ(TVariant::NewArray(1, 0).ElementCount(), 0u);
 }
 
-TEST(Variant, AppendTextNeverChangesACopy) {
+TEST(Variant, AppendTextNeverChangesACopy)
+{
   TVariant a("ab");
   const TVariant copy = a;
   a.AppendText("cd");  // shared with the copy: a gets a text of its own
@@ -135,7 +141,8 @@ TEST(Variant, AppendTextNeverChangesACopy) {
   EXPECT_EQ(number, TVariant::Int64(1));
 }
 
-TEST(VariantArray, CopiesShareUntilWritten) {
+TEST(VariantArray, CopiesShareUntilWritten)
+{
   TVariant a = TVariant::NewArray(1, 1000, TVariant::Int64(0));
   TVariant b = a;
   EXPECT_TRUE(b.SharesArrayWith(a));
@@ -162,7 +169,8 @@ TEST(VariantArray, CopiesShareUntilWritten) {
   EXPECT_EQ(*copy.ElementAt({0})->ElementAt({1}), TVariant(5));
 }
 
-TEST(Variant, EqualityIsDeep) {
+TEST(Variant, EqualityIsDeep)
+{
   EXPECT_EQ(TVariant::NewArray(2, 2, TVariant(1)), TVariant::NewArray(2, 2, TVariant(1)));
   EXPECT_NE(TVariant::NewArray(2, 2, TVariant(1)), TVariant::NewArray(1, 4, TVariant(1)));
   EXPECT_NE(TVariant(std::nan("")), TVariant(std::nan("")));

@@ -14,10 +14,7 @@
 using NodrelTest::DataPath;
 using NodrelTest::ReadFileText;
 
-inline std::string RunPath(const std::string& name)
-{
-  return DataPath("run/" + name);
-}
+inline std::string RunPath(const std::string& name) { return DataPath("run/" + name); }
 
 // One transcript: a fixture project run with the given input; the expected standard output is
 // run/<Name>.out.
@@ -27,14 +24,11 @@ struct TRunCase {
   const char* Input;
   bool Echo;
   bool Vars;
-  long long Steps; // -1: no limit
+  long long Steps;  // -1: no limit
   int ExitCode;
 };
 
-inline void PrintTo(const TRunCase& c, std::ostream* os)
-{
-  *os << c.Name;
-}
+inline void PrintTo(const TRunCase& c, std::ostream* os) { *os << c.Name; }
 
 inline const std::vector<TRunCase>& RunCases()
 {
@@ -77,8 +71,7 @@ inline const std::vector<TRunCase>& RunCases()
 
 // A loaded project with its own interpreter, console into a string.
 struct TRunner {
-  explicit TRunner(const std::string& project, bool echo = false)
-    : Console(Out, echo)
+  explicit TRunner(const std::string& project, bool echo = false) : Console(Out, echo)
   {
     Editor.Project()->LoadFromFile(RunPath(project + ".ndproj"));
     Script().Console = &Console;

@@ -79,7 +79,7 @@ TEST_F(Bridge, ScopeKeysAndLookupOrder)
 
   TTVCBAlgExpression expression;
   Script.DeclareAllVariables(expression, 1);
-  EXPECT_NE(expression.Variables.Find("x" + suffix), nullptr); // stored in lower case
+  EXPECT_NE(expression.Variables.Find("x" + suffix), nullptr);  // stored in lower case
   EXPECT_NE(expression.Constants.Find("limit" + suffix), nullptr);
   // Inside the second function x is its own; names it lacks come from the main program.
   EXPECT_EQ(Eval(expression, "x"), TVariant::String("inner"));
@@ -109,10 +109,10 @@ TEST_F(Bridge, ValuesComeBackConvertedToTheirKind)
   }
   // A constant changed inside the object is never written back.
   expression.Constants.Set("limit" + GetScopeSuffix(*Main), TVariant::Int64(99));
-  Script.UpdateFlowchartVariables(expression, 7); // out of range: the main program
+  Script.UpdateFlowchartVariables(expression, 7);  // out of range: the main program
 
   TTVCBAlgMemoryVarList& vars = Main->MemoryManager->Variables;
-  EXPECT_EQ(vars.GetItem(0)->GetValue(), TVariant::Int64(2)); // half to even
+  EXPECT_EQ(vars.GetItem(0)->GetValue(), TVariant::Int64(2));  // half to even
   EXPECT_EQ(vars.GetItem(1)->GetValue(), TVariant::Double(3.0));
   const TVariant array = vars.GetItem(2)->GetValue();
   EXPECT_EQ(*array.ElementAt({1}), TVariant::Int64(2));
@@ -150,11 +150,9 @@ TEST_F(Bridge, UserFunctionHandlers)
   EXPECT_THROW(Script.CheckUserFunction(result, "sin", one), ETVCBAlgCallError);
 
   // Raised inside an evaluation, the check's failure reaches the line's error text.
-  TTVCBAlgExpression expression(
-      [this](TVariant& r, const std::string& name, std::span<const TVariant> args) {
-        Script.CheckUserFunction(r, name, args);
-      },
-      [this](const std::string& name) { return Script.UserFunctionArityStrict(name); });
+  TTVCBAlgExpression expression([this](TVariant& r, const std::string& name,
+                                       std::span<const TVariant> args) { Script.CheckUserFunction(r, name, args); },
+                                [this](const std::string& name) { return Script.UserFunctionArityStrict(name); });
   Script.DeclareAllVariables(expression, 0);
   std::string error;
   EXPECT_EQ(Eval(expression, "second(2)", &error), TVariant::Boolean(true));
@@ -205,4 +203,4 @@ TEST(BridgeMessages, ALanguageChangeShowsAtTheNextReport)
   EXPECT_EQ(MsgConditionNotBoolean, "Typ wartości wyrażenia w warunku nie jest typem logicznym.");
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 
 #ifndef NDRANDOM_PATH
-#define NDRANDOM_PATH "" // tools not built: the tests skip
+#define NDRANDOM_PATH ""  // tools not built: the tests skip
 #endif
 #ifndef NDRUN_PATH
 #define NDRUN_PATH ""
@@ -106,35 +106,116 @@ TEST(Ndrandom, SeedsTogetherCoverTheLanguage)
                     || chart.find("<name-and-params>f3(") != std::string::npos;
     }
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
   }
-  const char* const wanted[] = {
-      R"(<assign-block)", R"(<call-block)", R"(<output-block)", R"(<if-block)", R"(<while-block)",
-      R"(<repeat-block)", R"(<comment-block)", R"(<breakpoint-block)", R"(<is-down-to value="0")",
-      R"(<is-down-to value="1")", R"( \+ )", R"( - )", R"( \* )", R"( / )", R"( div )", R"( mod )", R"( \*\* )",
-      R"( shl )", R"( shr )", R"( and )", R"( or )", R"( xor )", R"(not \()", R"(\(-[a-z(])", R"(\(\+)",
-      R"( = )", R"( &lt;&gt; )", R"( &lt; )", R"( &lt;= )", R"( &gt; )", R"( &gt;= )", R"(\$[0-9A-F]{2})",
-      R"(tointeger\()", R"(todouble\()", R"(toboolean\()", R"(tostring\()", R"(tochar\()", R"(aschar\()",
-      R"(ascharcode\()", R"(asinteger\()", R"(asdouble\()", R"(asstring\()", R"(slength\()", R"(alength\()",
-      R"(charat\()", R"(abs\()", R"(power\()", R"([^a-z]sin\()", R"([^a-z]cos\()", R"([^a-z]tan\()", R"(cot\()",
-      R"(arcsin\()", R"(arccos\()", R"(arctan\()", R"(sinh\()", R"(cosh\()", R"(tanh\()", R"(degtorad\()",
-      R"(radtodeg\()", R"(sqr\()", R"(sqrt\()", R"([^a-z]ln\()", R"(log2\()", R"(log10\()", R"(logn\()",
-      R"(exp\()", R"(min\()", R"(max\()", R"(isnan\()", R"(isinfinite\()", R"(round\()", R"(ceil\()",
-      R"(floor\()", R"(trunc\()", R"(sign\()", R"(:= '[^']')", R"(ą|ę|ł|ż|ź|ó|ś|ć|ń)", R"(ä|ö|ü|ß)",
-      R"(kind="mvkChar")", R"(kind="mvkArrayOfInteger")", R"(kind="mvkArrayOfReal")",
-      R"(<returns type="0")", R"(<returns type="1")", R"(<returns type="2")", R"(<returns type="3")",
-      R"(<returns type="4")", R"(<returns type="5")", R"(<data name="p0" kind="mvkBoolean")",
-      R"(<data name="p1" kind="mvkChar")", R"(%-[0-9]*d)", R"(%[0-9]+d)", R"(%\.[0-9]d)", R"(%-?[0-9]*x)",
-      R"(%[0-9]*\.[0-9]f)", R"(%-?[0-9]*(\.[0-9])?e)", R"(%-?[0-9]*(\.[0-9])?g)", R"(%-?[0-9]+\.[0-9]s)", R"(%%)"};
+  const char* const wanted[] = {R"(<assign-block)",
+                                R"(<call-block)",
+                                R"(<output-block)",
+                                R"(<if-block)",
+                                R"(<while-block)",
+                                R"(<repeat-block)",
+                                R"(<comment-block)",
+                                R"(<breakpoint-block)",
+                                R"(<is-down-to value="0")",
+                                R"(<is-down-to value="1")",
+                                R"( \+ )",
+                                R"( - )",
+                                R"( \* )",
+                                R"( / )",
+                                R"( div )",
+                                R"( mod )",
+                                R"( \*\* )",
+                                R"( shl )",
+                                R"( shr )",
+                                R"( and )",
+                                R"( or )",
+                                R"( xor )",
+                                R"(not \()",
+                                R"(\(-[a-z(])",
+                                R"(\(\+)",
+                                R"( = )",
+                                R"( &lt;&gt; )",
+                                R"( &lt; )",
+                                R"( &lt;= )",
+                                R"( &gt; )",
+                                R"( &gt;= )",
+                                R"(\$[0-9A-F]{2})",
+                                R"(tointeger\()",
+                                R"(todouble\()",
+                                R"(toboolean\()",
+                                R"(tostring\()",
+                                R"(tochar\()",
+                                R"(aschar\()",
+                                R"(ascharcode\()",
+                                R"(asinteger\()",
+                                R"(asdouble\()",
+                                R"(asstring\()",
+                                R"(slength\()",
+                                R"(alength\()",
+                                R"(charat\()",
+                                R"(abs\()",
+                                R"(power\()",
+                                R"([^a-z]sin\()",
+                                R"([^a-z]cos\()",
+                                R"([^a-z]tan\()",
+                                R"(cot\()",
+                                R"(arcsin\()",
+                                R"(arccos\()",
+                                R"(arctan\()",
+                                R"(sinh\()",
+                                R"(cosh\()",
+                                R"(tanh\()",
+                                R"(degtorad\()",
+                                R"(radtodeg\()",
+                                R"(sqr\()",
+                                R"(sqrt\()",
+                                R"([^a-z]ln\()",
+                                R"(log2\()",
+                                R"(log10\()",
+                                R"(logn\()",
+                                R"(exp\()",
+                                R"(min\()",
+                                R"(max\()",
+                                R"(isnan\()",
+                                R"(isinfinite\()",
+                                R"(round\()",
+                                R"(ceil\()",
+                                R"(floor\()",
+                                R"(trunc\()",
+                                R"(sign\()",
+                                R"(:= '[^']')",
+                                R"(ą|ę|ł|ż|ź|ó|ś|ć|ń)",
+                                R"(ä|ö|ü|ß)",
+                                R"(kind="mvkChar")",
+                                R"(kind="mvkArrayOfInteger")",
+                                R"(kind="mvkArrayOfReal")",
+                                R"(<returns type="0")",
+                                R"(<returns type="1")",
+                                R"(<returns type="2")",
+                                R"(<returns type="3")",
+                                R"(<returns type="4")",
+                                R"(<returns type="5")",
+                                R"(<data name="p0" kind="mvkBoolean")",
+                                R"(<data name="p1" kind="mvkChar")",
+                                R"(%-[0-9]*d)",
+                                R"(%[0-9]+d)",
+                                R"(%\.[0-9]d)",
+                                R"(%-?[0-9]*x)",
+                                R"(%[0-9]*\.[0-9]f)",
+                                R"(%-?[0-9]*(\.[0-9])?e)",
+                                R"(%-?[0-9]*(\.[0-9])?g)",
+                                R"(%-?[0-9]+\.[0-9]s)",
+                                R"(%%)"};
   for (const char* pattern : wanted) {
     const std::regex expression(pattern);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return std::regex_search(line, expression); }))
-        << pattern;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return std::regex_search(line, expression);
+    })) << pattern;
   }
   EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.find("<input-block") != std::string::npos; }));
   EXPECT_TRUE(forwardCall) << "no function calls one further down the list";
 }
 
-} // namespace
+}  // namespace

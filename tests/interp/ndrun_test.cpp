@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #ifndef NDRUN_PATH
-#define NDRUN_PATH "" // tools not built: the tests skip
+#define NDRUN_PATH ""  // tools not built: the tests skip
 #endif
 
 namespace {
@@ -24,14 +24,13 @@ struct TToolResult {
 
 TToolResult RunTool(const std::string& args, const std::string& input)
 {
-  const auto base = std::filesystem::temp_directory_path()
-                    / ("nodrel_ndrun_" + std::to_string(::getpid()));
+  const auto base = std::filesystem::temp_directory_path() / ("nodrel_ndrun_" + std::to_string(::getpid()));
   const std::string in = base.string() + ".in";
   const std::string out = base.string() + ".out";
   const std::string err = base.string() + ".err";
   std::ofstream(in, std::ios::binary) << input;
-  const std::string command = std::string("'") + NDRUN_PATH + "' " + args + " < '" + in + "' > '"
-                              + out + "' 2> '" + err + "'";
+  const std::string command =
+      std::string("'") + NDRUN_PATH + "' " + args + " < '" + in + "' > '" + out + "' 2> '" + err + "'";
   const int status = std::system(command.c_str());
   TToolResult result;
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -96,4 +95,4 @@ TEST(Ndrun, ReportsEndOfInputAndUnreadableFiles)
   }
 }
 
-} // namespace
+}  // namespace

@@ -13,10 +13,7 @@
 
 namespace {
 
-TTVCBProjectObjectStartStop& MainRoot(TRunner& runner)
-{
-  return *runner.Project().Flowcharts->MainFlowchart()->Root;
-}
+TTVCBProjectObjectStartStop& MainRoot(TRunner& runner) { return *runner.Project().Flowcharts->MainFlowchart()->Root; }
 
 TVariant MainValue(TRunner& runner, int index)
 {
@@ -28,9 +25,8 @@ bool AllBlocksAtRest(TRunner& runner)
 {
   bool rest = true;
   for (TTVCBFunctionFlowchart* flowchart : *runner.Project().Flowcharts) {
-    flowchart->Root->ForEach([&](TTVCBProjectObject* block) {
-      rest = rest && !block->Executing && block->RunState == -1;
-    });
+    flowchart->Root->ForEach(
+        [&](TTVCBProjectObject* block) { rest = rest && !block->Executing && block->RunState == -1; });
   }
   return rest;
 }
@@ -67,7 +63,7 @@ TEST(RunControl, SingleStepModeRunsOneBlockPerRun)
     const char* Output;
     TTVCBProjectObjectKind Executing;
   } ticks[] = {
-      {"", pokStartStop}, {"a", pokOutput},  {"a", pokBreakpoint}, {"ab", pokOutput},
+      {"", pokStartStop},    {"a", pokOutput},   {"a", pokBreakpoint}, {"ab", pokOutput},
       {"ab", pokBreakpoint}, {"abc", pokOutput}, {"abc", pokComment},
   };
   for (const auto& tick : ticks) {
@@ -87,7 +83,7 @@ TEST(RunControl, SingleStepModeRunsOneBlockPerRun)
     EXPECT_EQ(executing, 1);
   }
   script.Run();
-  script.DoTimer(); // the stop terminal
+  script.DoTimer();  // the stop terminal
   EXPECT_EQ(MainRoot(runner).RunState, 1);
   script.Run();
   script.DoTimer();
@@ -106,14 +102,14 @@ TEST(RunControl, BreakpointPausesAndRunResumesAfterIt)
   EXPECT_TRUE(script.IsPaused());
   EXPECT_TRUE(script.IsRunning());
   EXPECT_EQ(runner.Out.str(), "a");
-  EXPECT_GT(runner.Editor.ChangeCount, changes); // pausing marks the project modified
+  EXPECT_GT(runner.Editor.ChangeCount, changes);  // pausing marks the project modified
   runner.Project().Modified = false;
   script.Run();
   EXPECT_FALSE(script.IsPaused());
   TickUntilHalt(script);
   EXPECT_FALSE(script.IsRunning());
-  EXPECT_EQ(runner.Out.str(), "abc"); // the disabled one does not stop
-  EXPECT_TRUE(runner.Project().Modified); // stopping marks it too
+  EXPECT_EQ(runner.Out.str(), "abc");      // the disabled one does not stop
+  EXPECT_TRUE(runner.Project().Modified);  // stopping marks it too
 }
 
 TEST(RunControl, PauseKeepsThePlaceAndStopStartsOver)
@@ -130,7 +126,7 @@ TEST(RunControl, PauseKeepsThePlaceAndStopStartsOver)
 
   script.Pause();
   EXPECT_TRUE(script.IsPausedOrWaiting());
-  script.Run(); // resumes without a reset
+  script.Run();  // resumes without a reset
   script.DoTimer();
   script.DoTimer();
   EXPECT_EQ(MainValue(runner, 0).AsInt64(), reached + 1);
@@ -146,7 +142,7 @@ TEST(RunControl, PauseKeepsThePlaceAndStopStartsOver)
   EXPECT_TRUE(script.BlockStack().empty());
   EXPECT_EQ(script.LastBlock(), nullptr);
   EXPECT_TRUE(AllBlocksAtRest(runner));
-  EXPECT_EQ(MainValue(runner, 0).AsInt64(), reached + 1); // the watch keeps what was reached
+  EXPECT_EQ(MainValue(runner, 0).AsInt64(), reached + 1);  // the watch keeps what was reached
 
   script.Run();
   EXPECT_EQ(MainValue(runner, 0).AsInt64(), 0);
@@ -170,7 +166,7 @@ TEST(RunControl, TheViewFollowsOnlyWatchableSpeeds)
     runner.Script().SetStepMode(c.StepMode);
     runner.Script().Run();
     for (int i = 0; i < 5; ++i) {
-      runner.Script().Run(); // resumes in single-step mode
+      runner.Script().Run();  // resumes in single-step mode
       runner.Script().DoTimer();
     }
     EXPECT_EQ(scrolls > 0, c.Scrolls) << c.Interval << " ms, step mode " << c.StepMode;
@@ -202,24 +198,24 @@ TEST(RunControl, InputTakesOneLinePerTargetAndRefusesLinesNobodyWaitsFor)
   EXPECT_FALSE(script.SubmitInput("5"));
   script.SetStepMode(false);
   script.Run();
-  EXPECT_FALSE(script.SubmitInput("5")); // running, but no input block reached yet
+  EXPECT_FALSE(script.SubmitInput("5"));  // running, but no input block reached yet
   EXPECT_EQ(MainValue(runner, 0).AsInt64(), 0);
 
   TickUntilHalt(script);
   ASSERT_TRUE(script.IsWaitingForInput());
-  EXPECT_TRUE(script.SubmitInput("")); // an empty line is taken but changes nothing
+  EXPECT_TRUE(script.SubmitInput(""));  // an empty line is taken but changes nothing
   EXPECT_TRUE(script.IsWaitingForInput());
-  EXPECT_TRUE(script.SubmitInput("2 + 3")); // a typed line is an expression
+  EXPECT_TRUE(script.SubmitInput("2 + 3"));  // a typed line is an expression
   EXPECT_EQ(MainValue(runner, 0), TVariant::Int64(5));
   EXPECT_FALSE(script.IsWaitingForInput());
 
   TickUntilHalt(script);
   ASSERT_TRUE(script.IsWaitingForInput());
   EXPECT_TRUE(script.SubmitInput("3"));
-  EXPECT_TRUE(script.IsWaitingForInput()); // b is still to come
+  EXPECT_TRUE(script.IsWaitingForInput());  // b is still to come
   EXPECT_EQ(script.InputData().Position, 1);
   EXPECT_EQ(MainValue(runner, 3), TVariant::Int64(3));
-  EXPECT_TRUE(script.SubmitInput("4.4")); // converted to the integer b
+  EXPECT_TRUE(script.SubmitInput("4.4"));  // converted to the integer b
   EXPECT_FALSE(script.IsWaitingForInput());
   EXPECT_EQ(MainValue(runner, 4), TVariant::Int64(4));
   TickUntilHalt(script);
@@ -263,7 +259,13 @@ TEST(RunControl, WithoutAConsoleOutputIsDropped)
   for (const char* project : {"functions", "err_division", "err_input"}) {
     TRunner runner(project);
     runner.Script().Console = nullptr;
-    RunHeadless(runner.Script(), [](std::string& line) { line = "abc"; return true; }, -1);
+    RunHeadless(
+        runner.Script(),
+        [](std::string& line) {
+          line = "abc";
+          return true;
+        },
+        -1);
     EXPECT_FALSE(runner.Script().IsRunning()) << project;
     EXPECT_TRUE(runner.Out.str().empty()) << project;
   }
@@ -278,7 +280,7 @@ TEST(RunControl, NothingFreedIsTouchedAfterAStopOrAReplacedChart)
   for (int i = 0; i < 30; ++i) {
     script.DoTimer();
   }
-  ASSERT_GT(script.CallStack().size(), 1u); // inside a function
+  ASSERT_GT(script.CallStack().size(), 1u);  // inside a function
   script.Stop();
   // Opening another project and undoing edits free every block the run went through.
   runner.Project().LoadFromFile(RunPath("counting.ndproj"));
@@ -311,12 +313,12 @@ TEST(RunControl, AResumedRunKeepsTheScopeOfTheRunningFunction)
       break;
     }
   }
-  ASSERT_EQ(runner.Project().Flowcharts->ActiveIndex, 2); // inside greet
+  ASSERT_EQ(runner.Project().Flowcharts->ActiveIndex, 2);  // inside greet
   runner.Project().Flowcharts->SetActiveIndex(0);
   EXPECT_EQ(RunHeadless(script, {}, -1), TTVCBRunOutcome::roFinished);
   EXPECT_EQ(runner.Out.str(), ReadFileText(RunPath("functions.out")).substr(0, runner.Out.str().size()));
   EXPECT_NE(runner.Out.str().find("Hello, Ala!"), std::string::npos);
-  EXPECT_EQ(runner.Project().Flowcharts->ActiveIndex, 0); // the end shows the main program
+  EXPECT_EQ(runner.Project().Flowcharts->ActiveIndex, 0);  // the end shows the main program
 }
 
 // The watch is refreshed after the steps that may change what it shows, not after decisions.
@@ -335,8 +337,8 @@ TEST(RunControl, WatchRefreshFollowsTheBlockKind)
   TTVCBAlgoScript& script = *editor.Script();
   script.SetStepMode(false);
   script.Run();
-  script.DoTimer(); // enter the main program
-  script.DoTimer(); // start terminal, then the first assign in the same tick
+  script.DoTimer();  // enter the main program
+  script.DoTimer();  // start terminal, then the first assign in the same tick
   const struct {
     const char* Block;
     bool Refreshes;
@@ -349,4 +351,4 @@ TEST(RunControl, WatchRefreshFollowsTheBlockKind)
   script.Stop();
 }
 
-} // namespace
+}  // namespace

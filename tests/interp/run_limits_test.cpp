@@ -38,10 +38,7 @@ struct TBuiltRun {
   TTVCBStreamConsole Console;
 };
 
-std::string ErrorReport(const std::string& message)
-{
-  return MsgErrorHeading + ": \n\n" + message + "\n";
-}
+std::string ErrorReport(const std::string& message) { return MsgErrorHeading + ": \n\n" + message + "\n"; }
 
 TEST(RunLimits, ACallOfANameThatIsNoFunctionReportsAnUnknownFunction)
 {
@@ -142,10 +139,10 @@ TEST(RunLimits, ARunDoesNotStartWithMoreArrayElementsThanItMayHold)
   const TVariant shared = TTVCBAlgMemoryVar::NewArray(1, 1000000, TVariant::Int64(0));
   const std::int64_t arrays = MemoryMaxProjectArrayElements / 1000000 + 1;
   for (std::int64_t k = 0; k < arrays; ++k) {
-    TTVCBAlgMemoryVarList& list = k % 2 == 0 ? run.Main().MemoryManager->Variables
-                                             : run.Main().MemoryManager->Parameters;
-    auto variable = std::make_unique<TTVCBAlgMemoryVar>("a" + std::to_string(k), mvkArrayOfInteger,
-                                                        shared, TVariant::Int64(1));
+    TTVCBAlgMemoryVarList& list =
+        k % 2 == 0 ? run.Main().MemoryManager->Variables : run.Main().MemoryManager->Parameters;
+    auto variable =
+        std::make_unique<TTVCBAlgMemoryVar>("a" + std::to_string(k), mvkArrayOfInteger, shared, TVariant::Int64(1));
     list.Add(std::move(variable));
   }
   EXPECT_EQ(run.RunAll(10), TTVCBRunOutcome::roError);
@@ -178,4 +175,4 @@ TEST(RunLimits, LackOfMemoryIsReportedInTheInterfaceLanguage)
   EXPECT_FALSE(run.Script().IsRunning());
 }
 
-} // namespace
+}  // namespace

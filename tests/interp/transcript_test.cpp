@@ -15,8 +15,7 @@ TEST_P(ApiTranscript, MatchesRecordedOutput)
   TRunner runner(c.Project, c.Echo);
   std::istringstream input(c.Input);
   const TTVCBRunOutcome outcome = RunHeadless(
-      runner.Script(), [&](std::string& line) { return static_cast<bool>(std::getline(input, line)); },
-      c.Steps);
+      runner.Script(), [&](std::string& line) { return static_cast<bool>(std::getline(input, line)); }, c.Steps);
   EXPECT_EQ(outcome == TTVCBRunOutcome::roError || outcome == TTVCBRunOutcome::roInputEnded, c.ExitCode == 1);
   if (c.Vars) {
     runner.Console.EndLine();
@@ -39,4 +38,4 @@ TEST_P(ApiTranscript, MatchesRecordedOutput)
 INSTANTIATE_TEST_SUITE_P(Fixtures, ApiTranscript, ::testing::ValuesIn(RunCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-} // namespace
+}  // namespace

@@ -32,7 +32,6 @@ private:
 };
 
 // gtest takes ownership of the environment.
-inline ::testing::Environment* const GuiTestEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TGuiTestEnvironment);
+inline ::testing::Environment* const GuiTestEnvironment = ::testing::AddGlobalTestEnvironment(new TGuiTestEnvironment);
 
 inline void EnsureGuiApplication() { TGuiTestEnvironment::Ensure(); }

@@ -59,39 +59,73 @@ std::unique_ptr<TTVCBProjectObject> Made(F fill)
 TEST(BlockModel, DisplayTexts)
 {
   const TDisplayCase cases[] = {
-    {"assign empty", [] { return Made<TTVCBProjectObjectAssign>([](auto& b) { b.Expression = " \r\n"; }); },
-     "{wyrażenie}"},
-    {"assign", [] { return Made<TTVCBProjectObjectAssign>([](auto& b) { b.Expression = "a := 1"; }); },
-     "a := 1"},
-    {"call blank", [] { return Made<TTVCBProjectObjectCall>([](auto& b) { b.AssignTo = " "; b.NameAndParams = " "; }); },
-     "{brak}"},
-    {"call with result", [] { return Made<TTVCBProjectObjectCall>([](auto& b) { b.AssignTo = "x"; b.NameAndParams = "f(2)"; }); },
-     "x := f(2)"},
-    {"call procedure", [] { return Made<TTVCBProjectObjectCall>([](auto& b) { b.AssignTo = " "; b.NameAndParams = "p()"; }); },
-     "p()"},
-    {"breakpoint", [] { return Made<TTVCBProjectObjectBreakpoint>([](auto&) {}); }, ""},
-    {"comment empty", [] { return Made<TTVCBProjectObjectComment>([](auto&) {}); }, "{komentarz}"},
-    {"comment blanks", [] { return Made<TTVCBProjectObjectComment>([](auto& b) { b.Text = "  "; }); }, "  "},
-    {"input none", [] { return Made<TTVCBProjectObjectInput>([](auto&) {}); }, "wprowadź: \r\n{brak}"},
-    {"input", [] { return Made<TTVCBProjectObjectInput>([](auto& b) { b.Variables = {"a", "b"}; }); },
-     "wprowadź: \r\na, b"},
-    {"output format only", [] { return Made<TTVCBProjectObjectOutput>([](auto& b) { b.Format = "Wynik"; }); },
-     "wyprowadź: \r\nWynik"},
-    {"output both", [] { return Made<TTVCBProjectObjectOutput>([](auto& b) { b.Format = "%d %d"; b.Expressions = {"a", "b"}; }); },
-     "wyprowadź: \r\na, b\r\nw formacie: \r\n%d %d"},
-    {"output nothing", [] { return Made<TTVCBProjectObjectOutput>([](auto& b) { b.Format = " "; }); },
-     "wyprowadź: \r\n{brak}"},
-    {"if empty", [] { return Made<TTVCBProjectObjectIf>([](auto&) {}); }, "czy {wyrażenie}?"},
-    {"if", [] { return Made<TTVCBProjectObjectIf>([](auto& b) { b.Condition = "x > 0"; }); }, "czy x > 0?"},
-    {"while empty", [] { return Made<TTVCBProjectObjectWhile>([](auto&) {}); }, "dopóki {wyrażenie}"},
-    {"repeat", [] { return Made<TTVCBProjectObjectRepeat>([](auto& b) { b.UntilCondition = "i = 3"; }); }, "aż i = 3"},
-    {"for empty", [] { return Made<TTVCBProjectObjectFor>([](auto& b) { b.Iterator = "  "; }); },
-     "dla {zmienna sterująca} := {od} do {do}"},
-    {"for down", [] { return Made<TTVCBProjectObjectFor>([](auto& b) { b.Iterator = " i"; b.RangeFrom = "10"; b.RangeTo = "1"; b.IsDownTo = true; }); },
-     "dla  i := 10 aż do 1"},
-    {"start/stop", [] { return Made<TTVCBProjectObjectStartStop>([](auto&) {}); }, ""},
-    {"raise", [] { return Made<TTVCBProjectObjectRaise>([](auto&) {}); }, ""},
-    {"continue", [] { return Made<TTVCBProjectObjectContinue>([](auto&) {}); }, ""},
+      {"assign empty", [] { return Made<TTVCBProjectObjectAssign>([](auto& b) { b.Expression = " \r\n"; }); },
+       "{wyrażenie}"},
+      {"assign", [] { return Made<TTVCBProjectObjectAssign>([](auto& b) { b.Expression = "a := 1"; }); }, "a := 1"},
+      {"call blank",
+       [] {
+         return Made<TTVCBProjectObjectCall>([](auto& b) {
+           b.AssignTo = " ";
+           b.NameAndParams = " ";
+         });
+       },
+       "{brak}"},
+      {"call with result",
+       [] {
+         return Made<TTVCBProjectObjectCall>([](auto& b) {
+           b.AssignTo = "x";
+           b.NameAndParams = "f(2)";
+         });
+       },
+       "x := f(2)"},
+      {"call procedure",
+       [] {
+         return Made<TTVCBProjectObjectCall>([](auto& b) {
+           b.AssignTo = " ";
+           b.NameAndParams = "p()";
+         });
+       },
+       "p()"},
+      {"breakpoint", [] { return Made<TTVCBProjectObjectBreakpoint>([](auto&) {}); }, ""},
+      {"comment empty", [] { return Made<TTVCBProjectObjectComment>([](auto&) {}); }, "{komentarz}"},
+      {"comment blanks", [] { return Made<TTVCBProjectObjectComment>([](auto& b) { b.Text = "  "; }); }, "  "},
+      {"input none", [] { return Made<TTVCBProjectObjectInput>([](auto&) {}); }, "wprowadź: \r\n{brak}"},
+      {"input", [] { return Made<TTVCBProjectObjectInput>([](auto& b) {
+                       b.Variables = {"a", "b"};
+                     }); },
+       "wprowadź: \r\na, b"},
+      {"output format only", [] { return Made<TTVCBProjectObjectOutput>([](auto& b) { b.Format = "Wynik"; }); },
+       "wyprowadź: \r\nWynik"},
+      {"output both",
+       [] {
+         return Made<TTVCBProjectObjectOutput>([](auto& b) {
+           b.Format = "%d %d";
+           b.Expressions = {"a", "b"};
+         });
+       },
+       "wyprowadź: \r\na, b\r\nw formacie: \r\n%d %d"},
+      {"output nothing", [] { return Made<TTVCBProjectObjectOutput>([](auto& b) { b.Format = " "; }); },
+       "wyprowadź: \r\n{brak}"},
+      {"if empty", [] { return Made<TTVCBProjectObjectIf>([](auto&) {}); }, "czy {wyrażenie}?"},
+      {"if", [] { return Made<TTVCBProjectObjectIf>([](auto& b) { b.Condition = "x > 0"; }); }, "czy x > 0?"},
+      {"while empty", [] { return Made<TTVCBProjectObjectWhile>([](auto&) {}); }, "dopóki {wyrażenie}"},
+      {"repeat", [] { return Made<TTVCBProjectObjectRepeat>([](auto& b) { b.UntilCondition = "i = 3"; }); },
+       "aż i = 3"},
+      {"for empty", [] { return Made<TTVCBProjectObjectFor>([](auto& b) { b.Iterator = "  "; }); },
+       "dla {zmienna sterująca} := {od} do {do}"},
+      {"for down",
+       [] {
+         return Made<TTVCBProjectObjectFor>([](auto& b) {
+           b.Iterator = " i";
+           b.RangeFrom = "10";
+           b.RangeTo = "1";
+           b.IsDownTo = true;
+         });
+       },
+       "dla  i := 10 aż do 1"},
+      {"start/stop", [] { return Made<TTVCBProjectObjectStartStop>([](auto&) {}); }, ""},
+      {"raise", [] { return Made<TTVCBProjectObjectRaise>([](auto&) {}); }, ""},
+      {"continue", [] { return Made<TTVCBProjectObjectContinue>([](auto&) {}); }, ""},
   };
   for (const TDisplayCase& c : cases) {
     EXPECT_EQ(c.Make()->GetDisplayText(), c.Text) << c.Name;
@@ -127,8 +161,7 @@ TEST(BlockModel, SectionNeedsAParentAndCannotBeLocked)
   section.SetLockModifing(true);
   root.SetLockDeleting(true);
   root.SetLockModifing(true);
-  EXPECT_FALSE(section.LockDeleting || section.LockModifing || root.LockDeleting
-               || root.LockModifing);
+  EXPECT_FALSE(section.LockDeleting || section.LockModifing || root.LockDeleting || root.LockModifing);
   TTVCBProjectObjectAssign assign;
   assign.SetLockDeleting(true);
   EXPECT_TRUE(assign.LockDeleting);
@@ -150,8 +183,7 @@ TEST(BlockModel, NormalizeSectionRows)
   section.FinalRequires = {"1", "1"};
   section.FinalPoints = {"1"};
   section.Normalize();
-  EXPECT_TRUE(section.FinalConditions.empty() && section.FinalRequires.empty()
-              && section.FinalPoints.empty());
+  EXPECT_TRUE(section.FinalConditions.empty() && section.FinalRequires.empty() && section.FinalPoints.empty());
 }
 
 TEST(BlockModel, CloneIsDeepOfTheSameClassWithoutLocksOrLayout)
@@ -234,8 +266,7 @@ TEST(BlockModel, ForEachVisitsContainersBeforeContentsAndSkipsDataOnlyRegions)
     const auto* a = dynamic_cast<TTVCBProjectObjectAssign*>(b);
     seen.push_back(a ? a->Expression : BlockKindXmlNames[b->Kind]);
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"main", "if", "t", "e", "repeat", "for", "break",
-                                            "try-except"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"main", "if", "t", "e", "repeat", "for", "break", "try-except"}));
 
   // SetEditor and SetFlowchartIndex reach the same blocks.
   root.SetFlowchartIndex(3);
@@ -259,10 +290,10 @@ TEST(BlockList, InsertRemoveAndCloneTo)
   auto* b = new TTVCBProjectObjectAssign("b");
   auto* c = new TTVCBProjectObjectAssign("c");
   auto* d = new TTVCBProjectObjectAssign("d");
-  list.Insert(7, a);    // empty list: appended
-  list.Insert(-5, b);   // before the first
-  list.Insert(99, c);   // beyond the end: appended
-  list.Insert(1, d);    // in the middle
+  list.Insert(7, a);   // empty list: appended
+  list.Insert(-5, b);  // before the first
+  list.Insert(99, c);  // beyond the end: appended
+  list.Insert(1, d);   // in the middle
   std::string order;
   for (TTVCBProjectObject* block : list) {
     order += static_cast<TTVCBProjectObjectAssign*>(block)->Expression;
@@ -300,8 +331,11 @@ TEST(BlockList, BaseGeometry)
     QPoint Point;
     bool Visible;
     bool Hit;
-  } cases[] = {{{100, 50}, true, true}, {{140, 69}, true, true}, {{141, 60}, true, false},
-               {{120, 70}, true, false}, {{120, 60}, false, false}};
+  } cases[] = {{{100, 50}, true, true},
+               {{140, 69}, true, true},
+               {{141, 60}, true, false},
+               {{120, 70}, true, false},
+               {{120, 60}, false, false}};
   for (const auto& c : cases) {
     block.Visible = c.Visible;
     block.Selected = !c.Hit;
@@ -318,4 +352,4 @@ TEST(BlockList, BaseGeometry)
   EXPECT_TRUE(target.IsEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -22,24 +22,24 @@ struct TKindStyleRow {
 TEST(BlockStyles, DefaultStyleOfEveryKind)
 {
   const TKindStyleRow rows[] = {
-    {pokAssign, 0xB16300, 1.0f, 0, 0xECBE83, "Consolas", 0xB16300, {}},
-    {pokBreakpoint, 0x1423D4, 1.0f, 0, 0x9891FF, "default", 0x1423D4, {fsItalic}},
-    {pokCall, 0x9E3596, 1.0f, 0, 0xDA6FD3, "Consolas", 0, {}},
-    {pokComment, 0x999999, 1.0f, 1, 0xFFFFFF, "default", 0x666666, {fsItalic}},
-    {pokRepeat, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
-    {pokWhile, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
-    {pokFor, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
-    {pokIf, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
-    {pokInput, 0x489030, 1.0f, 0, 0xAADDA1, "default", 0, {}},
-    {pokOutput, 0x489030, 1.0f, 0, 0xAADDA1, "default", 0, {}},
-    {pokRaise, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
-    {pokTryFinally, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
-    {pokTryExcept, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
-    {pokOn, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
-    {pokContinue, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
-    {pokBreak, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
-    {pokStartStop, 0x3A3A3A, 1.0f, 0, 0xEEEEEE, "default", 0, {}},
-    {pokSection, 0xB16300, 2.0f, 1, 0xFFFFFF, "default", 0, {fsItalic}},
+      {pokAssign, 0xB16300, 1.0f, 0, 0xECBE83, "Consolas", 0xB16300, {}},
+      {pokBreakpoint, 0x1423D4, 1.0f, 0, 0x9891FF, "default", 0x1423D4, {fsItalic}},
+      {pokCall, 0x9E3596, 1.0f, 0, 0xDA6FD3, "Consolas", 0, {}},
+      {pokComment, 0x999999, 1.0f, 1, 0xFFFFFF, "default", 0x666666, {fsItalic}},
+      {pokRepeat, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
+      {pokWhile, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
+      {pokFor, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
+      {pokIf, 0x006CDE, 1.0f, 0, 0x8FDBF8, "default", 0, {}},
+      {pokInput, 0x489030, 1.0f, 0, 0xAADDA1, "default", 0, {}},
+      {pokOutput, 0x489030, 1.0f, 0, 0xAADDA1, "default", 0, {}},
+      {pokRaise, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
+      {pokTryFinally, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
+      {pokTryExcept, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
+      {pokOn, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
+      {pokContinue, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
+      {pokBreak, 0, 1.0f, 0, 0xFFFFFF, "default", 0, {}},
+      {pokStartStop, 0x3A3A3A, 1.0f, 0, 0xEEEEEE, "default", 0, {}},
+      {pokSection, 0xB16300, 2.0f, 1, 0xFFFFFF, "default", 0, {fsItalic}},
   };
   for (const TKindStyleRow& row : rows) {
     SCOPED_TRACE(BlockKindXmlNames[row.Kind]);
@@ -100,19 +100,13 @@ TEST(BlockStyles, OutOfRangeAttributesAreClampedOrReplaced)
     int FontSize;
   };
   const TCase cases[] = {
-    {"pen-width='75'", 50.0f, 0, 255, 10},
-    {"pen-width='-2'", 0.0f, 0, 255, 10},
-    {"pen-width='abc'", 1.0f, 0, 255, 10},
-    {"pen-width='1.5'", 1.5f, 0, 255, 10},
-    {"pen-pattern='4'", 1.0f, 0, 255, 10},
-    {"pen-pattern='-1'", 1.0f, 0, 255, 10},
-    {"pen-pattern='3'", 1.0f, 3, 255, 10},
-    {"brush-alpha='300'", 1.0f, 0, 44, 10},
-    {"brush-alpha='256'", 1.0f, 0, 0, 10},
-    {"brush-alpha='x'", 1.0f, 0, 255, 10},
-    {"font-size='0'", 1.0f, 0, 255, 10},
-    {"font-size='2000'", 1.0f, 0, 255, 10},
-    {"font-size='1638'", 1.0f, 0, 255, 1638},
+      {"pen-width='75'", 50.0f, 0, 255, 10},    {"pen-width='-2'", 0.0f, 0, 255, 10},
+      {"pen-width='abc'", 1.0f, 0, 255, 10},    {"pen-width='1.5'", 1.5f, 0, 255, 10},
+      {"pen-pattern='4'", 1.0f, 0, 255, 10},    {"pen-pattern='-1'", 1.0f, 0, 255, 10},
+      {"pen-pattern='3'", 1.0f, 3, 255, 10},    {"brush-alpha='300'", 1.0f, 0, 44, 10},
+      {"brush-alpha='256'", 1.0f, 0, 0, 10},    {"brush-alpha='x'", 1.0f, 0, 255, 10},
+      {"font-size='0'", 1.0f, 0, 255, 10},      {"font-size='2000'", 1.0f, 0, 255, 10},
+      {"font-size='1638'", 1.0f, 0, 255, 1638},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Attributes);
@@ -164,13 +158,11 @@ TEST(BlockStyles, WrittenStyleReadsBack)
 TEST(ColorText, WritesStandardNamesAndHexOtherwise)
 {
   const std::pair<TColor, const char*> cases[] = {
-    {0x000000, "clBlack"}, {0x000080, "clMaroon"}, {0x008000, "clGreen"},
-    {0x008080, "clOlive"}, {0x800000, "clNavy"},   {0x800080, "clPurple"},
-    {0x808000, "clTeal"},  {0x808080, "clGray"},   {0xC0C0C0, "clSilver"},
-    {0x0000FF, "clRed"},   {0x00FF00, "clLime"},   {0x00FFFF, "clYellow"},
-    {0xFF0000, "clBlue"},  {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},
-    {0xFFFFFF, "clWhite"}, {0xB16300, "$00B16300"}, {clNone, "$1FFFFFFF"},
-    {clDefault, "$20000000"}, {0x000001, "$00000001"},
+      {0x000000, "clBlack"},   {0x000080, "clMaroon"},  {0x008000, "clGreen"},    {0x008080, "clOlive"},
+      {0x800000, "clNavy"},    {0x800080, "clPurple"},  {0x808000, "clTeal"},     {0x808080, "clGray"},
+      {0xC0C0C0, "clSilver"},  {0x0000FF, "clRed"},     {0x00FF00, "clLime"},     {0x00FFFF, "clYellow"},
+      {0xFF0000, "clBlue"},    {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"},     {0xFFFFFF, "clWhite"},
+      {0xB16300, "$00B16300"}, {clNone, "$1FFFFFFF"},   {clDefault, "$20000000"}, {0x000001, "$00000001"},
   };
   for (const auto& [color, text] : cases) {
     EXPECT_EQ(ColorToText(color), text);
@@ -183,8 +175,8 @@ TEST(ColorText, WritesStandardNamesAndHexOtherwise)
 TEST(ColorText, ReadsNamesNumbersAndRefusesTheRest)
 {
   const std::pair<const char*, TColor> good[] = {
-    {"clwhite", 0xFFFFFF}, {"CLRED", 0x0000FF}, {"clNone", clNone}, {"clDefault", clDefault},
-    {"255", 0xFF}, {"$ff", 0xFF}, {"-1", 0xFFFFFFFF}, {"$FFFFFFFF", 0xFFFFFFFF},
+      {"clwhite", 0xFFFFFF}, {"CLRED", 0x0000FF}, {"clNone", clNone}, {"clDefault", clDefault},
+      {"255", 0xFF},         {"$ff", 0xFF},       {"-1", 0xFFFFFFFF}, {"$FFFFFFFF", 0xFFFFFFFF},
   };
   for (const auto& [text, color] : good) {
     TColor c = 0x42;
@@ -212,11 +204,11 @@ TEST(BlockStyles, ScaleHelpersAndLayoutLengths)
     int Index;
     double Scale;
     int Length;
-  } lengths[] = {{0, 1.0, 10}, {1, 1.0, 40}, {2, 1.0, 10}, {0, 1.25, 12}, {0, 1.35, 14},
-                 {1, 1.5, 60}, {0, 0.25, 2}, {3, 1.0, 0}};
+  } lengths[] = {{0, 1.0, 10},  {1, 1.0, 40}, {2, 1.0, 10}, {0, 1.25, 12},
+                 {0, 1.35, 14}, {1, 1.5, 60}, {0, 0.25, 2}, {3, 1.0, 0}};
   for (const auto& l : lengths) {
     EXPECT_EQ(LayoutLength(l.Index, l.Scale), l.Length) << l.Index << " " << l.Scale;
   }
 }
 
-} // namespace
+}  // namespace

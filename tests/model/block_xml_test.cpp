@@ -123,9 +123,8 @@ TEST(BlockXml, EveryKindRoundTripsWithStylesAndLocks)
   const TTVCBProjectObjects& body = *loaded->Body;
   ASSERT_EQ(body.Count(), 10);
   for (std::size_t i = 0; i < 10; ++i) {
-    const TTVCBProjectObjectKind expected[] = {pokAssign, pokBreakpoint, pokCall, pokComment,
-                                               pokSection, pokIf, pokWhile, pokRaise,
-                                               pokTryFinally, pokTryExcept};
+    const TTVCBProjectObjectKind expected[] = {pokAssign, pokBreakpoint, pokCall,  pokComment,    pokSection,
+                                               pokIf,     pokWhile,      pokRaise, pokTryFinally, pokTryExcept};
     EXPECT_EQ(body.GetItem(static_cast<std::int64_t>(i))->Kind, expected[i]);
   }
   auto* assign = dynamic_cast<TTVCBProjectObjectAssign*>(body.GetItem(0));
@@ -159,39 +158,39 @@ TEST(BlockXml, ElementNamesAndOrderAreExact)
   const auto root = MakeRootWithEveryKind();
   const std::string saved = SaveRoot(*root);
   for (const char* piece : {
-         "<main-block lock-deleting=\"false\" lock-modifing=\"false\" pen-color=\"$003A3A3A\" "
-         "pen-width=\"1\" pen-pattern=\"0\" brush-color=\"$00EEEEEE\" brush-alpha=\"255\" "
-         "font-name=\"default\" font-size=\"10\" font-color=\"clBlack\" font-styles=\"\">",
-         "<any-block-list count=\"10\">",
-         "<assign-block lock-deleting=\"true\" lock-modifing=\"false\" pen-color=\"$00010203\" "
-         "pen-width=\"2.5\" pen-pattern=\"3\" brush-color=\"clBlue\" brush-alpha=\"128\" "
-         "font-name=\"DejaVu Sans\" font-size=\"12\" font-color=\"clLime\" "
-         "font-styles=\"fsBold,fsStrikeOut\">",
-         "<enabled value=\"0\" />",
-         "<name-and-params>f(a, b)</name-and-params>\n      <assign-to>x</assign-to>",
-         "<name>Part A</name>",
-         "<final-conditions-string-array length=\"2\">",
-         "<final-requires-string-array length=\"2\">",
-         "<final-points-string-array length=\"2\">",
-         "<condition>x &gt; 0</condition>",
-         "<if-true-block-list count=\"1\">",
-         "<if-else-block-list count=\"1\">",
-         "<variable-string-array length=\"2\">",
-         "<format>x=%d%\\n</format>",
-         "<while-block-list count=\"1\">",
-         "<until-condition>j = 0</until-condition>",
-         "<iterator>k</iterator>",
-         "<range-from>10</range-from>",
-         "<range-to>1</range-to>",
-         "<is-down-to value=\"1\" />",
-         "<for-block-list count=\"2\">",
-         "<exception-name>EMine</exception-name>",
-         "<parameter-string-array length=\"2\">",
-         "<try-region-block-list count=\"1\">",
-         "<finally-region-block-list count=\"1\">",
-         "<except-region-block-list count=\"1\">",
-         "<exception-alias>err</exception-alias>",
-         "<on-block-list count=\"1\">",
+           "<main-block lock-deleting=\"false\" lock-modifing=\"false\" pen-color=\"$003A3A3A\" "
+           "pen-width=\"1\" pen-pattern=\"0\" brush-color=\"$00EEEEEE\" brush-alpha=\"255\" "
+           "font-name=\"default\" font-size=\"10\" font-color=\"clBlack\" font-styles=\"\">",
+           "<any-block-list count=\"10\">",
+           "<assign-block lock-deleting=\"true\" lock-modifing=\"false\" pen-color=\"$00010203\" "
+           "pen-width=\"2.5\" pen-pattern=\"3\" brush-color=\"clBlue\" brush-alpha=\"128\" "
+           "font-name=\"DejaVu Sans\" font-size=\"12\" font-color=\"clLime\" "
+           "font-styles=\"fsBold,fsStrikeOut\">",
+           "<enabled value=\"0\" />",
+           "<name-and-params>f(a, b)</name-and-params>\n      <assign-to>x</assign-to>",
+           "<name>Part A</name>",
+           "<final-conditions-string-array length=\"2\">",
+           "<final-requires-string-array length=\"2\">",
+           "<final-points-string-array length=\"2\">",
+           "<condition>x &gt; 0</condition>",
+           "<if-true-block-list count=\"1\">",
+           "<if-else-block-list count=\"1\">",
+           "<variable-string-array length=\"2\">",
+           "<format>x=%d%\\n</format>",
+           "<while-block-list count=\"1\">",
+           "<until-condition>j = 0</until-condition>",
+           "<iterator>k</iterator>",
+           "<range-from>10</range-from>",
+           "<range-to>1</range-to>",
+           "<is-down-to value=\"1\" />",
+           "<for-block-list count=\"2\">",
+           "<exception-name>EMine</exception-name>",
+           "<parameter-string-array length=\"2\">",
+           "<try-region-block-list count=\"1\">",
+           "<finally-region-block-list count=\"1\">",
+           "<except-region-block-list count=\"1\">",
+           "<exception-alias>err</exception-alias>",
+           "<on-block-list count=\"1\">",
        }) {
     EXPECT_NE(saved.find(piece), std::string::npos) << piece << "\n" << saved;
   }
@@ -218,56 +217,47 @@ std::string Main(const std::string& inner) { return "<main-block>" + inner + "</
 TEST(BlockXml, ReaderErrorsGiveTheirFixedMessages)
 {
   const TReadErrorCase cases[] = {
-    {"count too small",
-     "<any-block-list count='2'><break-block/><break-block/><break-block/></any-block-list>",
-     "Invalid block list size."},
-    {"count missing", "<any-block-list><break-block/></any-block-list>",
-     "Invalid block list size."},
-    {"count not a number", "<any-block-list count='x'><break-block/></any-block-list>",
-     "Invalid block list size."},
-    {"count negative", "<any-block-list count='-1'></any-block-list>",
-     "Invalid block list size."},
-    {"count wrong and an unknown kind", "<any-block-list count='2'><goto-block/></any-block-list>",
-     "Invalid block list size."},
-    {"count wrong and a fault inside a block",
-     "<any-block-list count='2'><call-block><name-and-params/></call-block></any-block-list>",
-     "Invalid block list size."},
-    {"unknown kind", "<any-block-list count='1'><goto-block/></any-block-list>",
-     "Invalid block type name."},
-    {"case-sensitive", "<any-block-list count='1'><Assign-block/></any-block-list>",
-     "Invalid block type name."},
-    {"root inside a list", "<any-block-list count='1'><main-block/></any-block-list>",
-     "Invalid block type name."},
-    {"text in a list", "<any-block-list count='1'>hello</any-block-list>",
-     "Invalid block type name."},
-    {"missing list", "", "Cannot find child node \"any-block-list\" in parent \"main-block\"."},
-    {"section in a loop",
-     "<any-block-list count='1'><while-block><condition/><while-block-list count='1'>"
-     "<section-block/></while-block-list></while-block></any-block-list>",
-     "Invalid block parent."},
-    {"call without assign-to",
-     "<any-block-list count='1'><call-block><name-and-params/></call-block></any-block-list>",
-     "Cannot find child node \"assign-to\" in parent \"call-block\"."},
-    {"if without else list",
-     "<any-block-list count='1'><if-block><condition/><if-true-block-list count='0'/>"
-     "</if-block></any-block-list>",
-     "Cannot find child node \"if-else-block-list\" in parent \"if-block\"."},
-    {"input array too long",
-     "<any-block-list count='1'><input-block><variable-string-array length='1001'/>"
-     "</input-block></any-block-list>",
-     "Invalid array length."},
-    {"input array negative",
-     "<any-block-list count='1'><input-block><variable-string-array length='-1'/>"
-     "</input-block></any-block-list>",
-     "Invalid array length."},
-    {"array count differs",
-     "<any-block-list count='1'><raise-block><exception-name/>"
-     "<parameter-string-array length='2'><element>a</element></parameter-string-array>"
-     "</raise-block></any-block-list>",
-     "Invalid array length."},
-    {"unknown font style",
-     "<any-block-list count='1'><break-block font-styles='fsWide'/></any-block-list>",
-     "Unknown enumeration value: \"fsWide\""},
+      {"count too small", "<any-block-list count='2'><break-block/><break-block/><break-block/></any-block-list>",
+       "Invalid block list size."},
+      {"count missing", "<any-block-list><break-block/></any-block-list>", "Invalid block list size."},
+      {"count not a number", "<any-block-list count='x'><break-block/></any-block-list>", "Invalid block list size."},
+      {"count negative", "<any-block-list count='-1'></any-block-list>", "Invalid block list size."},
+      {"count wrong and an unknown kind", "<any-block-list count='2'><goto-block/></any-block-list>",
+       "Invalid block list size."},
+      {"count wrong and a fault inside a block",
+       "<any-block-list count='2'><call-block><name-and-params/></call-block></any-block-list>",
+       "Invalid block list size."},
+      {"unknown kind", "<any-block-list count='1'><goto-block/></any-block-list>", "Invalid block type name."},
+      {"case-sensitive", "<any-block-list count='1'><Assign-block/></any-block-list>", "Invalid block type name."},
+      {"root inside a list", "<any-block-list count='1'><main-block/></any-block-list>", "Invalid block type name."},
+      {"text in a list", "<any-block-list count='1'>hello</any-block-list>", "Invalid block type name."},
+      {"missing list", "", "Cannot find child node \"any-block-list\" in parent \"main-block\"."},
+      {"section in a loop",
+       "<any-block-list count='1'><while-block><condition/><while-block-list count='1'>"
+       "<section-block/></while-block-list></while-block></any-block-list>",
+       "Invalid block parent."},
+      {"call without assign-to",
+       "<any-block-list count='1'><call-block><name-and-params/></call-block></any-block-list>",
+       "Cannot find child node \"assign-to\" in parent \"call-block\"."},
+      {"if without else list",
+       "<any-block-list count='1'><if-block><condition/><if-true-block-list count='0'/>"
+       "</if-block></any-block-list>",
+       "Cannot find child node \"if-else-block-list\" in parent \"if-block\"."},
+      {"input array too long",
+       "<any-block-list count='1'><input-block><variable-string-array length='1001'/>"
+       "</input-block></any-block-list>",
+       "Invalid array length."},
+      {"input array negative",
+       "<any-block-list count='1'><input-block><variable-string-array length='-1'/>"
+       "</input-block></any-block-list>",
+       "Invalid array length."},
+      {"array count differs",
+       "<any-block-list count='1'><raise-block><exception-name/>"
+       "<parameter-string-array length='2'><element>a</element></parameter-string-array>"
+       "</raise-block></any-block-list>",
+       "Invalid array length."},
+      {"unknown font style", "<any-block-list count='1'><break-block font-styles='fsWide'/></any-block-list>",
+       "Unknown enumeration value: \"fsWide\""},
   };
   for (const TReadErrorCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -286,15 +276,26 @@ TEST(BlockXml, BlocksOfOneKindKeepTheirOwnStyle)
   // differs, or an attribute left out, must still be read.
   const std::string look = "pen-color='$00000001' pen-width='2' pen-pattern='1' brush-color='clRed'"
                            " brush-alpha='7' font-name='Mono' font-size='12' font-color='clBlue'";
-  const auto root = LoadRoot(Main(
-      "<any-block-list count='6'>"
-      "<break-block " + look + " font-styles='fsBold'/>"
-      "<break-block " + look + " font-styles='fsItalic'/>"
-      "<break-block " + look + " font-styles='fsBold'/>"
-      "<break-block lock-deleting='true' " + look + " font-styles='fsBold'/>"
-      "<break-block " + look + "/>"
-      "<continue-block " + look + " font-styles='fsBold'/>"
-      "</any-block-list>"));
+  const auto root = LoadRoot(Main("<any-block-list count='6'>"
+                                  "<break-block "
+                                  + look
+                                  + " font-styles='fsBold'/>"
+                                    "<break-block "
+                                  + look
+                                  + " font-styles='fsItalic'/>"
+                                    "<break-block "
+                                  + look
+                                  + " font-styles='fsBold'/>"
+                                    "<break-block lock-deleting='true' "
+                                  + look
+                                  + " font-styles='fsBold'/>"
+                                    "<break-block "
+                                  + look
+                                  + "/>"
+                                    "<continue-block "
+                                  + look
+                                  + " font-styles='fsBold'/>"
+                                    "</any-block-list>"));
   const TTVCBProjectObjects& body = *root->Body;
   const auto styles = [&](int i) { return body.GetItem(i)->Font.Styles; };
   EXPECT_EQ(styles(0), TFontStyles{fsBold});
@@ -342,7 +343,8 @@ TEST(BlockXml, LenientFieldsReadAsDocumented)
       "<assign-block lock-deleting='FALSE' lock-modifing='0'/>"
       "<assign-block lock-deleting='1' lock-modifing=''/>"
       "<section-block lock-deleting='true'><name/><init-instructions/>"
-      "<final-conditions-string-array length='2'><element> </element><element>x</element></final-conditions-string-array>"
+      "<final-conditions-string-array length='2'><element> "
+      "</element><element>x</element></final-conditions-string-array>"
       "<final-requires-string-array length='2'><element>2</element><element>x</element></final-requires-string-array>"
       "<final-points-string-array length='2'><element>5000</element><element>abc</element></final-points-string-array>"
       "</section-block>"
@@ -376,17 +378,16 @@ TEST(BlockXml, EmptyListAndDataOnlyDefaults)
 
   // Indentation left inside an empty list is no item.
   EXPECT_EQ(LoadRoot(Main("<any-block-list count='0'>\n    </any-block-list>"))->Body->Count(), 0);
-  const auto withEmptyArray = LoadRoot(Main(
-      "<any-block-list count='1'><input-block><variable-string-array length='0'>\n  "
-      "</variable-string-array></input-block></any-block-list>"));
+  const auto withEmptyArray =
+      LoadRoot(Main("<any-block-list count='1'><input-block><variable-string-array length='0'>\n  "
+                    "</variable-string-array></input-block></any-block-list>"));
   EXPECT_EQ(withEmptyArray->Body->Count(), 1);
 
   TTVCBProjectObjectRaise raise;
   pugi::xml_document raiseDoc;
   raise.SaveToXML(raiseDoc);
   EXPECT_NE(XmlText(raiseDoc).find("<parameter-string-array length=\"0\" />"), std::string::npos);
-  EXPECT_NE(XmlText(raiseDoc).find("<exception-name>exception</exception-name>"),
-            std::string::npos);
+  EXPECT_NE(XmlText(raiseDoc).find("<exception-name>exception</exception-name>"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

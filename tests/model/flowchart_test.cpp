@@ -244,8 +244,8 @@ TEST_F(FlowchartTest, WatchRows)
   m.Variables.Add(new TTVCBAlgMemoryVar("b", mvkBoolean, TVariant(true), TVariant(false)));
   m.Variables.Add(new TTVCBAlgMemoryVar("s", mvkString, TVariant("it's"), TVariant("")));
   m.Variables.Add(new TTVCBAlgMemoryVar("c", mvkChar, TVariant("x"), TVariant("")));
-  m.Variables.Add(new TTVCBAlgMemoryVar("t", mvkArrayOfInteger,
-                                        TTVCBAlgMemoryVar::NewArray(1, 3, TVariant(0L)), TVariant(0L)));
+  m.Variables.Add(
+      new TTVCBAlgMemoryVar("t", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant(0L)), TVariant(0L)));
   m.Variables.Add(new TTVCBAlgMemoryVar("p", mvkArrayPart, TVariant(1L), TVariant(0L)));
   m.Constants.Add(new TTVCBAlgMemoryVar("N", mvkInteger, TVariant(5L), TVariant(5L)));
   TTVCBFunctionFlowchart* f = list.AddNew();
@@ -256,10 +256,13 @@ TEST_F(FlowchartTest, WatchRows)
   list.FillWatchTree(tree);
   ASSERT_EQ(tree.size(), 2u);
   EXPECT_EQ(tree[0].Data, (TTVCBWatchNodeData{"program główny", -1, ""}));
-  const std::vector<TTVCBWatchNodeData> rows = {
-    {"big", mvkInteger, "1099511627776"}, {"r", mvkReal, "2.5"}, {"b", mvkBoolean, "true"},
-    {"s", mvkString, "'it's'"}, {"c", mvkChar, "'x'"}, {"t", mvkArrayOfInteger, "(...)"},
-    {"p", mvkArrayPart, ""}};
+  const std::vector<TTVCBWatchNodeData> rows = {{"big", mvkInteger, "1099511627776"},
+                                                {"r", mvkReal, "2.5"},
+                                                {"b", mvkBoolean, "true"},
+                                                {"s", mvkString, "'it's'"},
+                                                {"c", mvkChar, "'x'"},
+                                                {"t", mvkArrayOfInteger, "(...)"},
+                                                {"p", mvkArrayPart, ""}};
   EXPECT_EQ(tree[0].Children, rows);
   EXPECT_EQ(tree[1].Data, (TTVCBWatchNodeData{"sum", -1, ""}));
   EXPECT_TRUE(tree[1].Children.empty());
@@ -275,7 +278,7 @@ TEST_F(FlowchartTest, ActiveIndexOutOfRangeFallsBackToMain)
   EXPECT_EQ(Editor.GetActiveFlowchart(), list.GetItem(1));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -285,18 +288,18 @@ std::string FlowchartWithArrays(int id, const char* list, int arrays, int size)
 {
   std::string data;
   for (int k = 0; k < arrays; ++k) {
-    data += "<data name=\"a" + std::to_string(k) + "\" kind=\"mvkArrayOfInteger\" dim=\"1\" high=\"" +
-            std::to_string(size - 1) + "\">0</data>";
+    data += "<data name=\"a" + std::to_string(k) + "\" kind=\"mvkArrayOfInteger\" dim=\"1\" high=\""
+            + std::to_string(size - 1) + "\">0</data>";
   }
   std::string lists;
   for (const char* name : {"variable", "const", "parameter"}) {
     lists += std::string("<") + name + "-list>" + (std::string(name) == list ? data : "") + "</" + name + "-list>";
   }
-  return "<flowchart id=\"" + std::to_string(id) + "\"><memory-manager name=\"f\"><returns type=\"0\"/>" + lists +
-         "</memory-manager><main-block><any-block-list count=\"0\"/></main-block></flowchart>";
+  return "<flowchart id=\"" + std::to_string(id) + "\"><memory-manager name=\"f\"><returns type=\"0\"/>" + lists
+         + "</memory-manager><main-block><any-block-list count=\"0\"/></main-block></flowchart>";
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(FlowchartTest, AFileMayNotDeclareMoreArrayElementsThanTheProjectLimit)
 {
@@ -305,9 +308,11 @@ TEST_F(FlowchartTest, AFileMayNotDeclareMoreArrayElementsThanTheProjectLimit)
   // Ten arrays of a million elements in two functions reach the limit; one element more, in a
   // third function, is refused before a single array is made.
   const std::string head = "<project><flowchart-list count=\"3\" active=\"0\">";
-  const std::string atLimit = FlowchartWithArrays(0, "variable", 6, million) + FlowchartWithArrays(1, "const", 4, million);
+  const std::string atLimit =
+      FlowchartWithArrays(0, "variable", 6, million) + FlowchartWithArrays(1, "const", 4, million);
   pugi::xml_document document;
-  ASSERT_TRUE(document.load_string((head + atLimit + FlowchartWithArrays(2, "parameter", 1, 1) + "</flowchart-list></project>").c_str()));
+  ASSERT_TRUE(document.load_string(
+      (head + atLimit + FlowchartWithArrays(2, "parameter", 1, 1) + "</flowchart-list></project>").c_str()));
   std::int64_t declared = 0;
   for (pugi::xml_node item : document.child("project").child("flowchart-list").children("flowchart")) {
     declared += TTVCBAlgMemoryManager::DeclaredArrayElements(item.child("memory-manager"));

@@ -6,10 +6,10 @@
 #include "flowchart/model/CommentBlock.h"
 #include "flowchart/model/DrawSurface.h"
 #include "flowchart/model/IfBlock.h"
-#include "flowchart/model/StartStopBlock.h"
-#include "flowchart/model/WhileBlock.h"
 #include "flowchart/model/RepeatBlock.h"
 #include "flowchart/model/SectionBlock.h"
+#include "flowchart/model/StartStopBlock.h"
+#include "flowchart/model/WhileBlock.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -30,13 +30,9 @@ struct GeometryTest : ::testing::Test {
   {
     EnsureBlockFontSubstitutions();
     const QFontMetricsF fm(CreateSurfaceFont(block.Font), &Canvas);
-    return {RoundHalfEven(fm.horizontalAdvance(QString::fromStdString(text))),
-            RoundHalfEven(fm.height())};
+    return {RoundHalfEven(fm.horizontalAdvance(QString::fromStdString(text))), RoundHalfEven(fm.height())};
   }
-  void Layout(TTVCBProjectObject& block, int x = 0, int y = 0)
-  {
-    MeasureAndPlace(block, x, y, 1.0, *Surface);
-  }
+  void Layout(TTVCBProjectObject& block, int x = 0, int y = 0) { MeasureAndPlace(block, x, y, 1.0, *Surface); }
 };
 
 TEST_F(GeometryTest, SurfaceFontIsSixPointsLargerAndFamiliesAreSubstituted)
@@ -53,7 +49,7 @@ TEST_F(GeometryTest, BoxKindsSizeFromTheirText)
 {
   struct Case {
     std::unique_ptr<TTVCBProjectObject> block;
-    int extraWidthMargins; // margins beside the text besides the two of the left and right
+    int extraWidthMargins;  // margins beside the text besides the two of the left and right
   };
   TTVCBProjectObjectAssign probe("");
   std::vector<Case> cases;
@@ -67,8 +63,7 @@ TEST_F(GeometryTest, BoxKindsSizeFromTheirText)
     EXPECT_EQ(c.block->Location.Width, t.width() + 20 + 10 * c.extraWidthMargins);
     EXPECT_EQ(c.block->Location.Height, t.height() + 20);
     EXPECT_EQ(c.block->Location.EntryPoint, QPoint(7 + c.block->Location.Width / 2, 11));
-    EXPECT_EQ(c.block->Location.ExitPoint,
-              QPoint(7 + c.block->Location.Width / 2, 11 + c.block->Location.Height));
+    EXPECT_EQ(c.block->Location.ExitPoint, QPoint(7 + c.block->Location.Width / 2, 11 + c.block->Location.Height));
   }
 }
 
@@ -86,13 +81,12 @@ TEST_F(GeometryTest, EmptyRootIsTwoTerminalsJoinedByOneGap)
 {
   TTVCBProjectObjectStartStop root;
   Layout(root, 0, 0);
-  const QSize stop = Text(root, BlockCaptions[ccStop]);   // "stop" is not shorter than "start"
+  const QSize stop = Text(root, BlockCaptions[ccStop]);  // "stop" is not shorter than "start"
   const QSize start = Text(root, BlockCaptions[ccStart]);
   const QSize longer = BlockCaptions[ccStart].size() > BlockCaptions[ccStop].size() ? start : stop;
   EXPECT_EQ(root.Location.Width, 4 * 10 + longer.width() + 2 * 10);
   EXPECT_EQ(root.Location.Height, 2 * longer.height() + 4 * 10 + 2 * 40 + 2 * 10);
-  EXPECT_EQ(root.Location.Metrics,
-            (TTVCBIntArray{start.height() + 40 + 20 + 10, 10, 40, 10, longer.height()}));
+  EXPECT_EQ(root.Location.Metrics, (TTVCBIntArray{start.height() + 40 + 20 + 10, 10, 40, 10, longer.height()}));
 
   // The drop zone under the start terminal inserts the first block; its marker sits half an
   // arrow above the zone's centre.
@@ -129,10 +123,8 @@ TEST_F(GeometryTest, EmptyIfIsCentredWithFourDropZones)
     QPoint marker;
   };
   const Case cases[] = {
-      {{xe, ys + 1}, block.ElseBody.get(), {xe, ys + 20}},
-      {{xe - 3, ys + 39}, block.ElseBody.get(), {xe, ys + 20}},
-      {{xt + 2, ys}, block.TrueBody.get(), {xt, ys + 20}},
-      {{xe, yb - 5}, block.ElseBody.get(), {xe, yb - 20}},
+      {{xe, ys + 1}, block.ElseBody.get(), {xe, ys + 20}}, {{xe - 3, ys + 39}, block.ElseBody.get(), {xe, ys + 20}},
+      {{xt + 2, ys}, block.TrueBody.get(), {xt, ys + 20}}, {{xe, yb - 5}, block.ElseBody.get(), {xe, yb - 20}},
       {{xt, yb - 1}, block.TrueBody.get(), {xt, yb - 20}},
   };
   for (const Case& c : cases) {
@@ -143,7 +135,7 @@ TEST_F(GeometryTest, EmptyIfIsCentredWithFourDropZones)
     EXPECT_EQ(target.Point, c.marker);
   }
   TTVCBInsertionTarget target;
-  EXPECT_FALSE(block.FindInsertionPoint(QPoint(xe + 3, ys + 1), target)); // right edge is outside
+  EXPECT_FALSE(block.FindInsertionPoint(QPoint(xe + 3, ys + 1), target));  // right edge is outside
   EXPECT_FALSE(block.FindInsertionPoint(QPoint(100 + dx, ys + 10), target));
 }
 
@@ -157,7 +149,7 @@ TEST_F(GeometryTest, IfBranchesTakeTheirBlocksWidth)
   const QSize t = Text(block, block.GetDisplayText());
   const TTVCBProjectObject& a = *block.TrueBody->First();
   const TTVCBProjectObject& c = *block.ElseBody->Last();
-  const int ew = c.Location.Width; // the widest of the else branch
+  const int ew = c.Location.Width;  // the widest of the else branch
   EXPECT_EQ(block.Location.Width, t.width() + 20 + 40 + ew + a.Location.Width);
   const int lists = block.ElseBody->First()->Location.Height + 40 + c.Location.Height;
   EXPECT_EQ(block.Location.Height, 2 * t.height() + lists + 20 + 80);
@@ -168,9 +160,8 @@ TEST_F(GeometryTest, IfBranchesTakeTheirBlocksWidth)
 
   // The tail zone of the true branch inserts after its last block.
   TTVCBInsertionTarget target;
-  ASSERT_TRUE(block.FindInsertionPoint(a.Location.ExitPoint + QPoint(0, 40), target) ||
-              block.FindInsertionPoint(QPoint(a.Location.ExitPoint.x(),
-                                              block.Location.Height - 3 - 20), target));
+  ASSERT_TRUE(block.FindInsertionPoint(a.Location.ExitPoint + QPoint(0, 40), target)
+              || block.FindInsertionPoint(QPoint(a.Location.ExitPoint.x(), block.Location.Height - 3 - 20), target));
   EXPECT_EQ(target.List, block.TrueBody.get());
   EXPECT_EQ(target.Index, 1);
   // Between the two else blocks: the list's own connector zone.
@@ -225,8 +216,7 @@ TEST_F(GeometryTest, RootLaysOutItsBodyAndHitsInnerBlocks)
   EXPECT_EQ(second.Location.Top, first.Location.Top + first.Location.Height + 40);
 
   TTVCBInsertionTarget target;
-  ASSERT_TRUE(root.FindInsertionPoint(QPoint(first.Location.ExitPoint.x(),
-                                             first.Location.ExitPoint.y() + 20), target));
+  ASSERT_TRUE(root.FindInsertionPoint(QPoint(first.Location.ExitPoint.x(), first.Location.ExitPoint.y() + 20), target));
   EXPECT_EQ(target.List, root.Body.get());
   EXPECT_EQ(target.Index, 1);
   ASSERT_TRUE(root.FindInsertionPoint(second.Location.ExitPoint + QPoint(0, 1), target));
@@ -278,9 +268,7 @@ TEST_F(GeometryTest, SectionHeightFollowsTheZoomOnce)
   for (double scale : {1.0, 2.0}) {
     MeasureAndPlace(section, 0, 0, scale, *Surface);
     const QFontMetricsF fm(BlockSurfaceFont(section.Font, scale), &Canvas);
-    EXPECT_EQ(section.Location.Height,
-              std::max(RoundHalfEven(fm.height() + 1), RoundHalfEven(10 * scale)))
-        << scale;
+    EXPECT_EQ(section.Location.Height, std::max(RoundHalfEven(fm.height() + 1), RoundHalfEven(10 * scale))) << scale;
   }
 }
 
@@ -291,8 +279,7 @@ TEST_F(GeometryTest, RelayoutAfterAnEditMatchesAFreshLayout)
   edited.ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("a := 1").release());
   edited.ElseBody->Add(std::make_unique<TTVCBProjectObjectAssign>("b := 2").release());
   Layout(edited, 30, 30);
-  static_cast<TTVCBProjectObjectAssign*>(edited.ElseBody->First())->Expression =
-      "a := a very much longer text";
+  static_cast<TTVCBProjectObjectAssign*>(edited.ElseBody->First())->Expression = "a := a very much longer text";
   Layout(edited, 30, 30);
   const std::unique_ptr<TTVCBProjectObject> fresh = edited.Clone();
   Layout(*fresh, 30, 30);
@@ -302,7 +289,7 @@ TEST_F(GeometryTest, RelayoutAfterAnEditMatchesAFreshLayout)
             static_cast<TTVCBProjectObjectIf&>(*fresh).ElseBody->Last()->Location.Left);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -341,4 +328,4 @@ TEST_F(GeometryTest, AColumnLongerThanThirtyTwoBitsStaysInRange)
   }
 }
 
-} // namespace
+}  // namespace

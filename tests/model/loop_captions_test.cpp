@@ -111,8 +111,7 @@ TEST_F(LoopCaptions, WhileAndForCaptionsStayBetweenTheirLines)
         EXPECT_LE(left + r5 + Width(b, loop.Below), cx)
             << language.Language << " " << loop.Name << " at " << scale << ": \"" << BlockCaptions[loop.Below]
             << "\" crosses the centre line";
-        if (scale == 1.0)
-          Picture(b, QStringLiteral("%1_%2").arg(language.Language, loop.Name));
+        if (scale == 1.0) Picture(b, QStringLiteral("%1_%2").arg(language.Language, loop.Name));
       }
     }
   }

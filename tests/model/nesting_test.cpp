@@ -27,22 +27,22 @@ struct TContainerXml {
 };
 
 const TContainerXml Containers[] = {
-  {"while", "<while-block><condition>x</condition><while-block-list count=\"1\">",
-   "</while-block-list></while-block>"},
-  {"repeat", "<repeat-block><until-condition>x</until-condition><repeat-block-list count=\"1\">",
-   "</repeat-block-list></repeat-block>"},
-  {"for",
-   "<for-block><iterator>i</iterator><range-from>1</range-from><range-to>2</range-to>"
-   "<is-down-to value=\"0\" /><for-block-list count=\"1\">",
-   "</for-block-list></for-block>"},
-  {"if", "<if-block><condition>x</condition><if-true-block-list count=\"1\">",
-   "</if-true-block-list><if-else-block-list count=\"0\" /></if-block>"},
-  {"try-finally", "<try-finally-block><try-region-block-list count=\"1\">",
-   "</try-region-block-list><finally-region-block-list count=\"0\" /></try-finally-block>"},
-  {"on",
-   "<on-block><exception-name>e</exception-name><exception-alias>e</exception-alias>"
-   "<on-block-list count=\"1\">",
-   "</on-block-list></on-block>"},
+    {"while", "<while-block><condition>x</condition><while-block-list count=\"1\">",
+     "</while-block-list></while-block>"},
+    {"repeat", "<repeat-block><until-condition>x</until-condition><repeat-block-list count=\"1\">",
+     "</repeat-block-list></repeat-block>"},
+    {"for",
+     "<for-block><iterator>i</iterator><range-from>1</range-from><range-to>2</range-to>"
+     "<is-down-to value=\"0\" /><for-block-list count=\"1\">",
+     "</for-block-list></for-block>"},
+    {"if", "<if-block><condition>x</condition><if-true-block-list count=\"1\">",
+     "</if-true-block-list><if-else-block-list count=\"0\" /></if-block>"},
+    {"try-finally", "<try-finally-block><try-region-block-list count=\"1\">",
+     "</try-region-block-list><finally-region-block-list count=\"0\" /></try-finally-block>"},
+    {"on",
+     "<on-block><exception-name>e</exception-name><exception-alias>e</exception-alias>"
+     "<on-block-list count=\"1\">",
+     "</on-block-list></on-block>"},
 };
 
 // `depth` containers of the kind, one inside the other, the innermost holding `inner`.
@@ -57,8 +57,7 @@ std::string NestedBlocks(const TContainerXml& kind, int depth, const std::string
   // The innermost list is empty unless there is something to hold.
   if (inner.empty()) {
     const std::string list = std::string(kind.Open).substr(std::string(kind.Open).rfind('<'));
-    text.replace(text.size() - list.size(), list.size(),
-                 list.substr(0, list.find("count=")) + "count=\"0\">");
+    text.replace(text.size() - list.size(), list.size(), list.substr(0, list.find("count=")) + "count=\"0\">");
   }
   text += inner;
   for (int i = 0; i < depth; ++i) {
@@ -75,16 +74,12 @@ std::string ProjectWithBody(const std::string& blocks)
   const std::string empty = "<any-block-list count=\"0\" />";
   const std::size_t at = text.find(empty);
   EXPECT_NE(at, std::string::npos);
-  text.replace(at, empty.size(),
-               "<any-block-list count=\"1\">" + blocks + "</any-block-list>");
+  text.replace(at, empty.size(), "<any-block-list count=\"1\">" + blocks + "</any-block-list>");
   return text;
 }
 
 // The deepest block's depth below the function's root.
-std::int64_t ChartDepth(const TTVCBFunctionFlowchart& chart)
-{
-  return SubtreeNesting(*chart.Root) - 1;
-}
+std::int64_t ChartDepth(const TTVCBFunctionFlowchart& chart) { return SubtreeNesting(*chart.Root) - 1; }
 
 struct NestingTest : ::testing::Test {
   TTVCBHeadlessEditor Editor;
@@ -116,8 +111,7 @@ struct NestingTest : ::testing::Test {
   // still blank.
   bool Untouched(std::int64_t depth, const std::string& fileName)
   {
-    return Project().FileName == fileName && Project().Flowcharts->Count() == 1
-           && ChartDepth(Main()) == depth;
+    return Project().FileName == fileName && Project().Flowcharts->Count() == 1 && ChartDepth(Main()) == depth;
   }
 };
 
@@ -133,8 +127,7 @@ TEST_F(NestingTest, AThousandNestedContainersLoadAndOneMoreIsRefused)
       const std::string loaded = Project().FileName;
       EXPECT_FALSE(loaded.empty());
 
-      EXPECT_EQ(Load(ProjectWithBody(NestedBlocks(kind, 1001, inner))),
-                "Blocks are nested too deeply.");
+      EXPECT_EQ(Load(ProjectWithBody(NestedBlocks(kind, 1001, inner))), "Blocks are nested too deeply.");
       EXPECT_TRUE(Untouched(1000, loaded));
     }
   }
@@ -227,12 +220,12 @@ TEST_F(NestingTest, PasteRefusesToNestTooDeeply)
     int ClipDepth;    // loops nested in the clip; 0: a plain block
     bool Pasted;
   } cases[] = {
-    {"plain block at the deepest level", 1000, 0, true},
-    {"loop into the deepest list", 1000, 1, false},
-    {"loop just fits", 999, 1, true},
-    {"two loops one level too many", 999, 2, false},
-    {"a deep clip into the main body", 0, 1000, true},
-    {"a too deep clip into the main body", 0, 1001, false},
+      {"plain block at the deepest level", 1000, 0, true},
+      {"loop into the deepest list", 1000, 1, false},
+      {"loop just fits", 999, 1, true},
+      {"two loops one level too many", 999, 2, false},
+      {"a deep clip into the main body", 0, 1000, true},
+      {"a too deep clip into the main body", 0, 1001, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -274,4 +267,4 @@ TEST(BlockNesting, ListsAreFoundAtTheirLevel)
   EXPECT_EQ(SubtreeNesting(TTVCBProjectObjectContinue()), 0);
 }
 
-} // namespace
+}  // namespace

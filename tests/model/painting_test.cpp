@@ -88,8 +88,8 @@ TEST_P(FixturePainting, EveryFixtureRendersInBothPalettes)
     const QImage image = Render(project, palette.background);
     ASSERT_FALSE(image.isNull());
     const std::string name = std::string(GetParam());
-    NodrelTest::SaveScreenshot(image, QString::fromStdString("geometry/" + name.substr(0, name.find('.')) + "-" +
-                                                             palette.name + ".png"));
+    NodrelTest::SaveScreenshot(
+        image, QString::fromStdString("geometry/" + name.substr(0, name.find('.')) + "-" + palette.name + ".png"));
     // The selection frame's grey appears around the selected block.
     if (selected != nullptr) {
       EXPECT_GT(CountColour(image, QColor(0x80, 0x80, 0x80).rgb()), 20);
@@ -131,7 +131,7 @@ TEST(BlockPainting, DisabledBreakpointFadesWithoutChangingSize)
   }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST(BlockPainting, ClippedListSkipsBlocksOutsideTheClip)
   QImage canvas(300, 400, QImage::Format_ARGB32_Premultiplied);
   struct Case {
     bool clip;
-    int paintedBelow; // how many blocks below the clip get painted
+    int paintedBelow;  // how many blocks below the clip get painted
   };
   const Case cases[] = {{false, 2}, {true, 0}};
   for (const Case& c : cases) {
@@ -170,7 +170,7 @@ TEST(BlockPainting, ClippedListSkipsBlocksOutsideTheClip)
   }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -207,8 +207,8 @@ TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
   struct Case {
     const char* Name;
     std::function<std::unique_ptr<TTVCBProjectObject>()> Make;
-    bool PlainStyle;           // as loaded from a block element without style attributes
-    std::int32_t RunState;     // which terminal of a start/stop block is highlighted
+    bool PlainStyle;        // as loaded from a block element without style attributes
+    std::int32_t RunState;  // which terminal of a start/stop block is highlighted
     // Where to look: a point on the outline and the direction across it.
     std::function<std::pair<QPoint, QPoint>(const TTVCBProjectObject&)> Probe;
   };
@@ -242,17 +242,17 @@ TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
                      QPoint(0, 1)};
   };
   const Case cases[] = {
-    {"for head, no style attributes", makeFor, true, -1, centreTop},
-    {"for head, default style", makeFor, false, -1, centreTop},
-    {"assign, no style attributes", makeAssign, true, -1, leftMiddle},
-    {"assign, default style", makeAssign, false, -1, leftMiddle},
-    {"if diamond, no style attributes", makeIf, true, -1,
-     [](const TTVCBProjectObject& b) {
-       const auto& mt = b.Location.Metrics;
-       return std::pair{QPoint(b.Location.Left + mt[4], b.Location.Top), QPoint(0, 1)};
-     }},
-    {"start terminal, no style attributes", makeRoot, true, 0, startTop},
-    {"start terminal, default style", makeRoot, false, 0, startTop},
+      {"for head, no style attributes", makeFor, true, -1, centreTop},
+      {"for head, default style", makeFor, false, -1, centreTop},
+      {"assign, no style attributes", makeAssign, true, -1, leftMiddle},
+      {"assign, default style", makeAssign, false, -1, leftMiddle},
+      {"if diamond, no style attributes", makeIf, true, -1,
+       [](const TTVCBProjectObject& b) {
+         const auto& mt = b.Location.Metrics;
+         return std::pair{QPoint(b.Location.Left + mt[4], b.Location.Top), QPoint(0, 1)};
+       }},
+      {"start terminal, no style attributes", makeRoot, true, 0, startTop},
+      {"start terminal, default style", makeRoot, false, 0, startTop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -273,9 +273,8 @@ TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
         MeasureAndPlace(*block, 20, 20, 1.0, surface);
         PaintBlock(*block, surface);
       }
-      NodrelTest::SaveScreenshot(canvas, QStringLiteral("geometry/executing-%1-%2.png")
-                                             .arg(&c - cases)
-                                             .arg(executing ? "on" : "off"));
+      NodrelTest::SaveScreenshot(
+          canvas, QStringLiteral("geometry/executing-%1-%2.png").arg(&c - cases).arg(executing ? "on" : "off"));
       const auto [at, across] = c.Probe(*block);
       const QColor fill = ColorToQColor(block->Brush.Color);
       seen[executing] = MostVisible(canvas, at, across, fill, canvasColour);
@@ -294,7 +293,7 @@ TEST(BlockPainting, TheExecutingOutlineStandsOutOfFillAndCanvas)
   }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -307,12 +306,12 @@ TEST(BlockPainting, ExecutingColourIsTheInverseUnlessItVanishes)
     QColor Pen, Fill, Want;
   };
   const Case cases[] = {
-    {"loops and if", ColorToQColor(0x006CDE), ColorToQColor(0x8FDBF8), QColor(0x21, 0x93, 0xFF)},
-    {"assign", ColorToQColor(0xB16300), ColorToQColor(0xECBE83), QColor(0xFF, 0x9C, 0x4E)},
-    {"start/stop grey", ColorToQColor(0x3A3A3A), ColorToQColor(0xEEEEEE), QColor(0xC5, 0xC5, 0xC5)},
-    {"black on white", Qt::black, Qt::white, QColor(0x21, 0x93, 0xFF)},
-    {"black on a transparent fill", Qt::black, QColor(0, 0, 0, 0), QColor(0x21, 0x93, 0xFF)},
-    {"white on a blue fill", Qt::white, QColor(0x21, 0x93, 0xFF), Qt::black},
+      {"loops and if", ColorToQColor(0x006CDE), ColorToQColor(0x8FDBF8), QColor(0x21, 0x93, 0xFF)},
+      {"assign", ColorToQColor(0xB16300), ColorToQColor(0xECBE83), QColor(0xFF, 0x9C, 0x4E)},
+      {"start/stop grey", ColorToQColor(0x3A3A3A), ColorToQColor(0xEEEEEE), QColor(0xC5, 0xC5, 0xC5)},
+      {"black on white", Qt::black, Qt::white, QColor(0x21, 0x93, 0xFF)},
+      {"black on a transparent fill", Qt::black, QColor(0, 0, 0, 0), QColor(0x21, 0x93, 0xFF)},
+      {"white on a blue fill", Qt::white, QColor(0x21, 0x93, 0xFF), Qt::black},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -323,7 +322,7 @@ TEST(BlockPainting, ExecutingColourIsTheInverseUnlessItVanishes)
   EXPECT_EQ(ExecutingColor(faded, Qt::white).alpha(), 136);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -341,11 +340,17 @@ TEST(BlockPainting, ConnectorsRunStraightOrBendHalfWayAndEndInTheirArrow)
     std::vector<QPoint> Blank;  // pixels that stay canvas
   };
   const Case cases[] = {
-    {"two pixels aside: straight", {102, 90}, true, {{102, 52}, {102, 70}, {102, 87}, {100, 84}},
-     {{98, 52}, {106, 70}, {102, 93}}},
-    {"ten pixels aside: bent at y 70", {110, 90}, true, {{100, 60}, {105, 70}, {110, 80}, {110, 87}},
-     {{105, 60}, {100, 80}, {110, 93}}},
-    {"no head: the line reaches the end", {110, 90}, false, {{110, 89}}, {{107, 87}, {113, 87}}},
+      {"two pixels aside: straight",
+       {102, 90},
+       true,
+       {{102, 52}, {102, 70}, {102, 87}, {100, 84}},
+       {{98, 52}, {106, 70}, {102, 93}}},
+      {"ten pixels aside: bent at y 70",
+       {110, 90},
+       true,
+       {{100, 60}, {105, 70}, {110, 80}, {110, 87}},
+       {{105, 60}, {100, 80}, {110, 93}}},
+      {"no head: the line reaches the end", {110, 90}, false, {{110, 89}}, {{107, 87}, {113, 87}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -374,4 +379,4 @@ TEST(BlockPainting, ConnectorsRunStraightOrBendHalfWayAndEndInTheirArrow)
   }
 }
 
-} // namespace
+}  // namespace

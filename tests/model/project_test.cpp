@@ -19,10 +19,7 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -48,8 +45,8 @@ void AddArrays(TTVCBAlgorithmProject& p, int millions, std::int32_t extra)
   TTVCBFunctionFlowchart* second = p.Flowcharts->Count() > 1 ? p.Flowcharts->GetItem(1) : p.Flowcharts->AddNew();
   const TVariant million = TTVCBAlgMemoryVar::NewArray(1, 1000000, TVariant::Int64(0));
   for (int k = 0; k < millions; ++k) {
-    TTVCBAlgMemoryVarList& list = k % 2 == 0 ? p.Flowcharts->MainFlowchart()->MemoryManager->Variables
-                                             : second->MemoryManager->Constants;
+    TTVCBAlgMemoryVarList& list =
+        k % 2 == 0 ? p.Flowcharts->MainFlowchart()->MemoryManager->Variables : second->MemoryManager->Constants;
     list.Add(new TTVCBAlgMemoryVar("m" + std::to_string(k), mvkArrayOfInteger, million, TVariant::Int64(0)));
   }
   second->MemoryManager->Parameters.Add(new TTVCBAlgMemoryVar(
@@ -166,31 +163,28 @@ TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndLeaveTheOpenProject)
   constexpr auto damaged = TProjectFileFault::pffDamaged;
   const std::string good = ReadFileText(DataPath("functions.ndproj"));
   const TLoadErrorCase cases[] = {
-    {"list count 0", "<flowchart-list count=\"4\"", "<flowchart-list count=\"0\"",
-     "Invalid flowchart list size.", damaged, 8},
-    {"list count missing", "<flowchart-list count=\"4\"", "<flowchart-list",
-     "Invalid flowchart list size.", damaged, 8},
-    {"list count no number", "<flowchart-list count=\"4\"", "<flowchart-list count=\"four\"",
-     "Invalid flowchart list size.", damaged, 8},
-    {"list count too large", "<flowchart-list count=\"4\"", "<flowchart-list count=\"5\"",
-     "Invalid flowchart list size.", damaged, 8},
-    {"second id 0", "<flowchart id=\"1\">", "<flowchart id=\"0\">", "Invalid flowchart index.",
-     damaged, 69},
-    {"wrong element", "<flowchart id=\"3\">\n", "<function id=\"3\">\n", "Invalid node.", damaged,
-     116},
-    {"one-digit day", "<date-created>02.12.2026", "<date-created>2.12.2026", nullptr, damaged, 2},
-    {"missing author", "<author>nodrel</author>", "",
-     "Cannot find child node \"author\" in parent \"nodrel-project\".", damaged, 2},
-    {"missing const list", "<const-list />", "<const-lost />",
-     "Cannot find child node \"const-list\" in parent \"memory-manager\".", damaged, 70},
-    {"blank data name", "<data name=\"z\"", "<data name=\" \"", "Invalid data name.", damaged, 10},
-    {"array dimension", "dim=\"2\"", "dim=\"11\"", "Invalid array dimension.", damaged, 10},
-    {"block list size", "<any-block-list count=\"6\">", "<any-block-list count=\"5\">",
-     "Invalid block list size.", damaged, 32},
-    {"block type", "<input-block>", "<Input-block>", "Invalid block type name.", damaged, 52},
-    {"root element", "<nodrel-project version", "<other-project version",
-     "Cannot find child node \"nodrel-project\" in parent \"#document\".",
-     TProjectFileFault::pffNotProject, 0},
+      {"list count 0", "<flowchart-list count=\"4\"", "<flowchart-list count=\"0\"", "Invalid flowchart list size.",
+       damaged, 8},
+      {"list count missing", "<flowchart-list count=\"4\"", "<flowchart-list", "Invalid flowchart list size.", damaged,
+       8},
+      {"list count no number", "<flowchart-list count=\"4\"", "<flowchart-list count=\"four\"",
+       "Invalid flowchart list size.", damaged, 8},
+      {"list count too large", "<flowchart-list count=\"4\"", "<flowchart-list count=\"5\"",
+       "Invalid flowchart list size.", damaged, 8},
+      {"second id 0", "<flowchart id=\"1\">", "<flowchart id=\"0\">", "Invalid flowchart index.", damaged, 69},
+      {"wrong element", "<flowchart id=\"3\">\n", "<function id=\"3\">\n", "Invalid node.", damaged, 116},
+      {"one-digit day", "<date-created>02.12.2026", "<date-created>2.12.2026", nullptr, damaged, 2},
+      {"missing author", "<author>nodrel</author>", "",
+       "Cannot find child node \"author\" in parent \"nodrel-project\".", damaged, 2},
+      {"missing const list", "<const-list />", "<const-lost />",
+       "Cannot find child node \"const-list\" in parent \"memory-manager\".", damaged, 70},
+      {"blank data name", "<data name=\"z\"", "<data name=\" \"", "Invalid data name.", damaged, 10},
+      {"array dimension", "dim=\"2\"", "dim=\"11\"", "Invalid array dimension.", damaged, 10},
+      {"block list size", "<any-block-list count=\"6\">", "<any-block-list count=\"5\">", "Invalid block list size.",
+       damaged, 32},
+      {"block type", "<input-block>", "<Input-block>", "Invalid block type name.", damaged, 52},
+      {"root element", "<nodrel-project version", "<other-project version",
+       "Cannot find child node \"nodrel-project\" in parent \"#document\".", TProjectFileFault::pffNotProject, 0},
   };
   for (const TLoadErrorCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -207,7 +201,8 @@ TEST_F(ProjectTest, ReaderErrorsGiveTheirMessageAndLeaveTheOpenProject)
     const std::string path = TempPath("broken.ndproj");
     WriteFile(path, text);
     Project().LoadFromFile(DataPath("loops.ndproj"));
-    Project().Flowcharts->MainFlowchart()->Root->Body->Remove(Project().Flowcharts->MainFlowchart()->Root->Body->GetItem(0));
+    Project().Flowcharts->MainFlowchart()->Root->Body->Remove(
+        Project().Flowcharts->MainFlowchart()->Root->Body->GetItem(0));
     Project().Modified = true;
     const std::string before = Snapshot(Project());
     const int changes = Editor.ChangeCount;
@@ -241,22 +236,18 @@ TEST_F(ProjectTest, FilesThatAreNoProjectNameTheirFault)
     TProjectFileFault Fault;
     std::int64_t Line;
   } cases[] = {
-    {"empty", "", TProjectFileFault::pffEmpty, 0},
-    {"blanks only", "  \n\n ", TProjectFileFault::pffEmpty, 0},
-    {"picture", png, TProjectFileFault::pffNotXml, 0},
-    {"plain text", "name;value\n1;2\n", TProjectFileFault::pffNotXml, 0},
-    {"picture with a tag", png + "<b>", TProjectFileFault::pffNotXml, 0},
-    {"other program's XML", "<?xml version=\"1.0\"?>\n<svg><g/></svg>\n",
-     TProjectFileFault::pffNotProject, 0},
-    {"cut in the header", good.substr(0, good.find("<author>") + 5), TProjectFileFault::pffCutOff, 5},
-    {"cut in a block", good.substr(0, good.find("<input-block>") + 20), TProjectFileFault::pffCutOff,
-     53},
-    {"cut before the end", good.substr(0, good.find("</nodrel-project>")),
-     TProjectFileFault::pffCutOff, 136},
-    {"cut, with a byte order mark", "\xEF\xBB\xBF" + good.substr(0, good.find("<author>") + 5),
-     TProjectFileFault::pffCutOff, 5},
-    {"broken in the middle", Replaced(good, "<input-block>", "<input-block <"),
-     TProjectFileFault::pffNotXml, 52},
+      {"empty", "", TProjectFileFault::pffEmpty, 0},
+      {"blanks only", "  \n\n ", TProjectFileFault::pffEmpty, 0},
+      {"picture", png, TProjectFileFault::pffNotXml, 0},
+      {"plain text", "name;value\n1;2\n", TProjectFileFault::pffNotXml, 0},
+      {"picture with a tag", png + "<b>", TProjectFileFault::pffNotXml, 0},
+      {"other program's XML", "<?xml version=\"1.0\"?>\n<svg><g/></svg>\n", TProjectFileFault::pffNotProject, 0},
+      {"cut in the header", good.substr(0, good.find("<author>") + 5), TProjectFileFault::pffCutOff, 5},
+      {"cut in a block", good.substr(0, good.find("<input-block>") + 20), TProjectFileFault::pffCutOff, 53},
+      {"cut before the end", good.substr(0, good.find("</nodrel-project>")), TProjectFileFault::pffCutOff, 136},
+      {"cut, with a byte order mark", "\xEF\xBB\xBF" + good.substr(0, good.find("<author>") + 5),
+       TProjectFileFault::pffCutOff, 5},
+      {"broken in the middle", Replaced(good, "<input-block>", "<input-block <"), TProjectFileFault::pffNotXml, 52},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -275,8 +266,8 @@ TEST_F(ProjectTest, FilesThatAreNoProjectNameTheirFault)
     EXPECT_EQ(Snapshot(Project()), before);
   }
   const std::pair<std::string, TProjectFileFault> places[] = {
-    {TempPath("folder.ndproj"), TProjectFileFault::pffFolder},
-    {TempPath("nothing-here.ndproj"), TProjectFileFault::pffMissing},
+      {TempPath("folder.ndproj"), TProjectFileFault::pffFolder},
+      {TempPath("nothing-here.ndproj"), TProjectFileFault::pffMissing},
   };
   for (const auto& [path, fault] : places) {
     const std::string before = Snapshot(Project());
@@ -311,8 +302,7 @@ TEST_F(ProjectTest, MissingFileLeavesTheProjectUntouched)
 TEST_F(ProjectTest, ActiveIndexIsReadLeniently)
 {
   const std::string good = ReadFileText(DataPath("functions.ndproj"));
-  const std::pair<const char*, std::int64_t> cases[] = {
-    {"active=\"-3\"", 0}, {"active=\"x\"", 0}, {"active=\"5\"", 5}};
+  const std::pair<const char*, std::int64_t> cases[] = {{"active=\"-3\"", 0}, {"active=\"x\"", 0}, {"active=\"5\"", 5}};
   for (const auto& [attribute, index] : cases) {
     const std::string path = TempPath("active.ndproj");
     WriteFile(path, Replaced(good, "active=\"1\"", attribute));
@@ -332,8 +322,7 @@ TEST_F(ProjectTest, SaveNamesAnUnnamedProjectAndStampsTheDate)
   Project().SaveToFile(path);
   EXPECT_EQ(Project().Name, "loops");
   const std::string text = ReadFileText(path);
-  EXPECT_NE(text.find("<date-modified>" + FormatProjectDate(Project().DateModified)
-                      + "</date-modified>"),
+  EXPECT_NE(text.find("<date-modified>" + FormatProjectDate(Project().DateModified) + "</date-modified>"),
             std::string::npos);
   Project().SetName("mine");
   Project().SaveToFile(TempPath("other.name.ndproj"));
@@ -355,26 +344,26 @@ TEST_F(ProjectTest, FailedSaveChangesNothing)
     std::string Target;
   };
   const TCase cases[] = {
-    {"no folder", [](TTVCBAlgorithmProject&) {}, TempPath("missing/dir/x.ndproj")},
-    {"control character",
-     [](TTVCBAlgorithmProject& p) {
-       p.Flowcharts->MainFlowchart()->Root->Body->Add(new TTVCBProjectObjectAssign("a\x01"));
-     },
-     path},
-    {"too many texts",
-     [](TTVCBAlgorithmProject& p) {
-       auto* input = new TTVCBProjectObjectInput();
-       input->Variables.assign(1001, "v");
-       p.Flowcharts->MainFlowchart()->Root->Body->Add(input);
-     },
-     path},
-    {"variable without name",
-     [](TTVCBAlgorithmProject& p) {
-       p.Flowcharts->MainFlowchart()->MemoryManager->Variables.Add(
-           new TTVCBAlgMemoryVar("  ", mvkInteger, TVariant(0L), TVariant(0L)));
-     },
-     path},
-    {"arrays over the project's total", [](TTVCBAlgorithmProject& p) { AddArrays(p, 10, 1); }, path},
+      {"no folder", [](TTVCBAlgorithmProject&) {}, TempPath("missing/dir/x.ndproj")},
+      {"control character",
+       [](TTVCBAlgorithmProject& p) {
+         p.Flowcharts->MainFlowchart()->Root->Body->Add(new TTVCBProjectObjectAssign("a\x01"));
+       },
+       path},
+      {"too many texts",
+       [](TTVCBAlgorithmProject& p) {
+         auto* input = new TTVCBProjectObjectInput();
+         input->Variables.assign(1001, "v");
+         p.Flowcharts->MainFlowchart()->Root->Body->Add(input);
+       },
+       path},
+      {"variable without name",
+       [](TTVCBAlgorithmProject& p) {
+         p.Flowcharts->MainFlowchart()->MemoryManager->Variables.Add(
+             new TTVCBAlgMemoryVar("  ", mvkInteger, TVariant(0L), TVariant(0L)));
+       },
+       path},
+      {"arrays over the project's total", [](TTVCBAlgorithmProject& p) { AddArrays(p, 10, 1); }, path},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -462,18 +451,16 @@ TEST_F(ProjectTest, IdentifierRules)
     std::int64_t Function;
     bool Valid;
   } cases[] = {
-    {"x1", 0, true},       {"_x", 0, true},      {"1x", 0, false},    {"x y", 0, false},
-    {"begin", 0, false},   {"BEGIN", 0, false},  {"Main", 0, false},  {"", 0, false},
-    {" x", 0, false},      {"x ", 0, false},     {"zmienną", 0, false}, {"on", 0, false},
-    {"Sum", 0, false},     {"n", 1, false},      {"CALC", 0, false},  {"p", 1, false},
-    {"p", 0, true},        {"V", 1, false},      {"v", 2, true},      {"v", -1, true},
-    {"threadvar", 0, false}, {"result", 0, true},
+      {"x1", 0, true},         {"_x", 0, true},     {"1x", 0, false},  {"x y", 0, false}, {"begin", 0, false},
+      {"BEGIN", 0, false},     {"Main", 0, false},  {"", 0, false},    {" x", 0, false},  {"x ", 0, false},
+      {"zmienną", 0, false},   {"on", 0, false},    {"Sum", 0, false}, {"n", 1, false},   {"CALC", 0, false},
+      {"p", 1, false},         {"p", 0, true},      {"V", 1, false},   {"v", 2, true},    {"v", -1, true},
+      {"threadvar", 0, false}, {"result", 0, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Project().IsValidIdentifier(c.Name, c.Function), c.Valid)
-        << "'" << c.Name << "' in " << c.Function;
+    EXPECT_EQ(Project().IsValidIdentifier(c.Name, c.Function), c.Valid) << "'" << c.Name << "' in " << c.Function;
   }
   EXPECT_EQ(IdentifierReservedWords.size(), 75u);
 }
 
-} // namespace
+}  // namespace

@@ -8,13 +8,15 @@
 
 namespace {
 
-pugi::xml_node Parse(pugi::xml_document& doc, const std::string& xml) {
+pugi::xml_node Parse(pugi::xml_document& doc, const std::string& xml)
+{
   const auto result = doc.load_string(xml.c_str());
   EXPECT_TRUE(result) << result.description();
   return doc.document_element();
 }
 
-TEST(StringArrayXml, WritesTheDocumentedForm) {
+TEST(StringArrayXml, WritesTheDocumentedForm)
+{
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("root");
   const std::vector<std::string> texts = {"a", "b"};
@@ -22,9 +24,8 @@ TEST(StringArrayXml, WritesTheDocumentedForm) {
   EXPECT_EQ(element.parent(), root);
   std::ostringstream out;
   root.print(out, "", pugi::format_raw);
-  EXPECT_EQ(out.str(),
-            "<root><variable-string-array length=\"2\"><element>a</element><element>b</element>"
-            "</variable-string-array></root>");
+  EXPECT_EQ(out.str(), "<root><variable-string-array length=\"2\"><element>a</element><element>b</element>"
+                       "</variable-string-array></root>");
 
   pugi::xml_document empty;
   pugi::xml_node emptyElement = WriteStringArrayXML({}, "variable", empty);
@@ -32,7 +33,8 @@ TEST(StringArrayXml, WritesTheDocumentedForm) {
   EXPECT_TRUE(emptyElement.first_child().empty());
 }
 
-TEST(StringArrayXml, RoundTripKeepsTextsAndOrder) {
+TEST(StringArrayXml, RoundTripKeepsTextsAndOrder)
+{
   const std::vector<std::string> texts = {"x := 1", "", "a < b & c", "zażółć", "it's \"quoted\""};
   pugi::xml_document doc;
   WriteStringArrayXML(texts, "expr", doc);
@@ -44,7 +46,8 @@ TEST(StringArrayXml, RoundTripKeepsTextsAndOrder) {
   EXPECT_EQ(ReadStringArrayXML(element), texts);
 }
 
-TEST(StringArrayXml, ATextXmlCannotHoldIsRefusedBeforeWriting) {
+TEST(StringArrayXml, ATextXmlCannotHoldIsRefusedBeforeWriting)
+{
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("root");
   const std::vector<std::string> texts = {"fine", std::string("bell\x07"), "fine too"};
@@ -54,10 +57,12 @@ TEST(StringArrayXml, ATextXmlCannotHoldIsRefusedBeforeWriting) {
   EXPECT_NO_THROW(WriteStringArrayXML(allowed, "variable", root));
 }
 
-TEST(StringArrayXml, LengthMustMatchTheChildren) {
+TEST(StringArrayXml, LengthMustMatchTheChildren)
+{
   auto many = [](int length, int children) {
     std::string xml = "<a-string-array length=\"" + std::to_string(length) + "\">";
-    for (int i = 0; i < children; ++i) xml += "<element>" + std::to_string(i) + "</element>";
+    for (int i = 0; i < children; ++i)
+      xml += "<element>" + std::to_string(i) + "</element>";
     return xml + "</a-string-array>";
   };
   struct TCase {
@@ -70,7 +75,7 @@ TEST(StringArrayXml, LengthMustMatchTheChildren) {
       {"<a-string-array length=\"-1\"/>", false},
       {many(2, 3), false},
       {many(3, 2), false},
-      {"<a-string-array/>", true},                              // missing length is 0
+      {"<a-string-array/>", true},                                          // missing length is 0
       {"<a-string-array length=\"x\"><element/></a-string-array>", false},  // no number counts as 0
       {"<a-string-array length=\"0\"></a-string-array>", true},
       {"<a-string-array length=\"1\">text</a-string-array>", true},  // any child node counts
@@ -95,7 +100,8 @@ TEST(StringArrayXml, LengthMustMatchTheChildren) {
   EXPECT_EQ(texts[999], "999");
 }
 
-TEST(NodeDateTime, ReadsTheProjectFileForm) {
+TEST(NodeDateTime, ReadsTheProjectFileForm)
+{
   pugi::xml_document doc;
   pugi::xml_node node = Parse(doc, "<date-created>13.12.2026 11:22:23</date-created>");
   const QDateTime value = ReadNodeDateTime(node);
@@ -103,7 +109,8 @@ TEST(NodeDateTime, ReadsTheProjectFileForm) {
   EXPECT_EQ(value.time(), QTime(11, 22, 23));
 }
 
-TEST(NodeDateTime, ATimeTheLocalClockSkippedIsStillRead) {
+TEST(NodeDateTime, ATimeTheLocalClockSkippedIsStillRead)
+{
   {
     const NodrelTest::TScopedEnvironmentVariable zone("TZ", "Europe/Warsaw");
     tzset();
@@ -117,7 +124,8 @@ TEST(NodeDateTime, ATimeTheLocalClockSkippedIsStillRead) {
   tzset();
 }
 
-TEST(NodeDateTime, RejectsTextsOutsideThePattern) {
+TEST(NodeDateTime, RejectsTextsOutsideThePattern)
+{
   const char* texts[] = {
       "1.2.2025 11:22:23",    // one-digit day and month
       "13.12.2026",           // no time

@@ -15,10 +15,7 @@ namespace {
 class TStringWriter : public pugi::xml_writer {
 public:
   std::string Text;
-  void write(const void* data, std::size_t size) override
-  {
-    Text.append(static_cast<const char*>(data), size);
-  }
+  void write(const void* data, std::size_t size) override { Text.append(static_cast<const char*>(data), size); }
 };
 
 std::string Ours(pugi::xml_node node, unsigned maxDepth = MaxXmlIndentDepth)
@@ -112,4 +109,4 @@ TEST(XmlIndentedWriter, DeeperLinesKeepTheCapsIndentationAndTheSameContent)
   EXPECT_EQ(a.Text, b.Text);
 }
 
-} // namespace
+}  // namespace

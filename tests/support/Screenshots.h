@@ -15,24 +15,19 @@ namespace NodrelTest {
 inline QString ScreenshotDir()
 {
   const QString dir = qEnvironmentVariable("NODREL_SCREENSHOTS");
-  if (dir.isEmpty())
-    return {};
+  if (dir.isEmpty()) return {};
   QDir().mkpath(dir);
   return dir;
 }
 
-inline bool ScreenshotsWanted()
-{
-  return !qEnvironmentVariableIsEmpty("NODREL_SCREENSHOTS");
-}
+inline bool ScreenshotsWanted() { return !qEnvironmentVariableIsEmpty("NODREL_SCREENSHOTS"); }
 
 // Saves the picture as NAME (a file name, optionally under subfolders, with its extension)
 // in the screenshot folder. Returns false only when saving was wanted and failed.
 inline bool SaveScreenshot(const QImage& image, const QString& name)
 {
   const QString dir = ScreenshotDir();
-  if (dir.isEmpty())
-    return true;
+  if (dir.isEmpty()) return true;
   const QString path = QDir(dir).filePath(name);
   QDir().mkpath(QFileInfo(path).absolutePath());
   return image.save(path);

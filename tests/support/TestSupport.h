@@ -22,21 +22,14 @@ namespace NodrelTest {
 // data folder beside this one.
 inline std::string DataDir()
 {
-  if (const char* dir = std::getenv("NODREL_TEST_DATA"); dir != nullptr && *dir != '\0')
-    return dir;
+  if (const char* dir = std::getenv("NODREL_TEST_DATA"); dir != nullptr && *dir != '\0') return dir;
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
 }
 
 // A fixture of tests/data by its name there ("loops.ndproj", "run/counting.ndproj").
-inline std::string DataPath(const std::string& name)
-{
-  return DataDir() + "/" + name;
-}
+inline std::string DataPath(const std::string& name) { return DataDir() + "/" + name; }
 
-inline QString QDataPath(const QString& name)
-{
-  return QDir(QString::fromStdString(DataDir())).filePath(name);
-}
+inline QString QDataPath(const QString& name) { return QDir(QString::fromStdString(DataDir())).filePath(name); }
 
 // The whole file as it is on disk; empty when it cannot be read.
 inline std::string ReadFileText(const std::string& path)
@@ -55,13 +48,11 @@ inline QByteArray ReadFileBytes(const QString& path)
 
 // Sets an environment variable for the life of the object; the old value, or its absence, is
 // put back afterwards.
-class TScopedEnvironmentVariable
-{
+class TScopedEnvironmentVariable {
 public:
   TScopedEnvironmentVariable(const char* name, const QByteArray& value) : FName(name)
   {
-    if (qEnvironmentVariableIsSet(name))
-      FOld = qgetenv(name);
+    if (qEnvironmentVariableIsSet(name)) FOld = qgetenv(name);
     qputenv(name, value);
   }
   ~TScopedEnvironmentVariable()
@@ -81,8 +72,7 @@ private:
 
 // Points the program's data folder (settings, recent files) at FOLDER while the object lives, so
 // that a test never reads or writes the user's own.
-class TScopedDataFolder : public TScopedEnvironmentVariable
-{
+class TScopedDataFolder : public TScopedEnvironmentVariable {
 public:
   explicit TScopedDataFolder(const QString& folder) : TScopedEnvironmentVariable("APPDATA", folder.toUtf8()) {}
 };

@@ -4,13 +4,13 @@
 #include "windows/CodePreview.h"
 
 #include "flowchart/model/HeadlessEditor.h"
+#include "tests/support/TestSupport.h"
 #include "ui/menus/Gallery.h"
 #include "ui/menus/MenuItems.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/PopupWnd.h"
 #include "ui/menus/Skins.h"
 #include "ui/theme/Palette.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,7 @@
 
 namespace {
 
-const char* const LanguageWords[ProgrammingLanguageCount] = {"pascal", "cpp", "csharp", "java", "javascript",
-                                                              "python"};
+const char* const LanguageWords[ProgrammingLanguageCount] = {"pascal", "cpp", "csharp", "java", "javascript", "python"};
 
 QString Fixture(const char* name) { return NodrelTest::QDataPath(QString::fromLatin1(name)); }
 
@@ -68,7 +67,8 @@ protected:
       TTVCBProgrammingLanguageArray texts;
       for (int language = 0; language < ProgrammingLanguageCount; ++language)
         texts[language] = Expected[language].replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
-      for (QString& text : Expected) text = WithoutCr(text);
+      for (QString& text : Expected)
+        text = WithoutCr(text);
       return texts;
     });
     View.PrepareView(false);
@@ -95,8 +95,7 @@ TEST_F(CodePreview, SixLanguagesShowNdgensTextsStartingWithPascal)
     View.acChooseLangExecute();
     for (int entry = 0; entry < ProgrammingLanguageCount; ++entry)
       EXPECT_EQ(View.LanguageEntry(entry)->Down(), entry == language) << entry;
-    if (QWidget* popup = View.LanguageMenu()->PopupWindow())
-      popup->close();
+    if (QWidget* popup = View.LanguageMenu()->PopupWindow()) popup->close();
   }
   // A caption that names no language changes nothing; reopening starts in Pascal again.
   View.LanguageItemClick(QStringLiteral("Cobol"));
@@ -198,8 +197,8 @@ TEST_F(CodePreview, LanguageGalleryShowsEveryLanguageWhole)
       EXPECT_GE(r.width() - 5, QFontMetrics(font).horizontalAdvance(button->Caption()))
           << button->Caption().toStdString();
     }
-    EXPECT_TRUE(NodrelTest::SaveScreenshot(popup->grab(), QStringLiteral("code_preview/languages_%1.png")
-                                                              .arg(dark ? "dark" : "light")));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(
+        popup->grab(), QStringLiteral("code_preview/languages_%1.png").arg(dark ? "dark" : "light")));
     popup->close();
     QCoreApplication::processEvents();
   }

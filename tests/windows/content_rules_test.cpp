@@ -27,7 +27,8 @@ TEST(ItemList, SplitsAtEverySemicolonAndDropsBlanks)
       {" ; ;", {}},
       {"tab[i+1]", {"tab[i+1]"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitItemList(c.Text), c.Expected) << c.Text.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(SplitItemList(c.Text), c.Expected) << c.Text.toStdString();
   EXPECT_EQ(JoinItemList({"a", "b", "c"}), "a; b; c");
 }
 
@@ -39,16 +40,11 @@ TEST(SectionRows, CellRules)
     QString Typed;
     QString Shown;
   } cases[] = {
-      {scCondition, "x > 1", "", "true"},
-      {scCondition, "x", "  y = 2 ", "y = 2"},
-      {scRequired, "1", "0", "0"},
-      {scRequired, "0", "yes", "1"},
-      {scRequired, "0", " 0 ", "0"},
-      {scPoints, "3", "2000", "1"},
-      {scPoints, "3", "-1000", "-1000"},
-      {scPoints, "3", "word", "3"},
-      {scPoints, "3", " 15 ", "15"},
-      {scPoints, "3", "-1001", "1"},
+      {scCondition, "x > 1", "", "true"}, {scCondition, "x", "  y = 2 ", "y = 2"},
+      {scRequired, "1", "0", "0"},        {scRequired, "0", "yes", "1"},
+      {scRequired, "0", " 0 ", "0"},      {scPoints, "3", "2000", "1"},
+      {scPoints, "3", "-1000", "-1000"},  {scPoints, "3", "word", "3"},
+      {scPoints, "3", " 15 ", "15"},      {scPoints, "3", "-1001", "1"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ValidateSectionCell(c.Column, c.Old, c.Typed), c.Shown) << c.Typed.toStdString();

@@ -20,15 +20,19 @@ struct TRowCase {
   TDeclarationTab Tab;
   TTVCBAlgMemoryVarKind Kind;
   TVariant Initial;
-  int Dimensions;       // 0: a scalar
-  std::int64_t Size;    // elements per dimension
+  int Dimensions;     // 0: a scalar
+  std::int64_t Size;  // elements per dimension
 };
 
 // Rows as a user fills them, and what the stored declaration must hold.
 const TRowCase RowCases[] = {
     {{"i", "integer", "no", "0", "42"}, dtVariables, mvkInteger, TVariant(std::int64_t{42}), 0, 0},
-    {{"big", "integer", "no", "0", "9223372036854775807"}, dtConstants, mvkInteger,
-     TVariant(std::numeric_limits<std::int64_t>::max()), 0, 0},
+    {{"big", "integer", "no", "0", "9223372036854775807"},
+     dtConstants,
+     mvkInteger,
+     TVariant(std::numeric_limits<std::int64_t>::max()),
+     0,
+     0},
     {{"bad", "integer", "no", "0", "12abc"}, dtVariables, mvkInteger, TVariant(std::int64_t{0}), 0, 0},
     {{"x", "real", "no", "0", "2.5"}, dtVariables, mvkReal, TVariant(2.5), 0, 0},
     {{"y", "real", "no", "0", "2,5"}, dtVariables, mvkReal, TVariant(0.0), 0, 0},
@@ -50,7 +54,12 @@ const TRowCase RowCases[] = {
     {{"a4", "text", "one-dimensional", "2000000", "'z'"}, dtConstants, mvkArrayOfString, TVariant("z"), 1, 1000000},
     {{"a5", "character", "one-dimensional", "0", ""}, dtVariables, mvkArrayOfChar, TVariant(""), 1, 1},
     {{"a6", "integer", "two-dimensional", "abc", ""}, dtVariables, mvkArrayOfInteger, TVariant(std::int64_t{0}), 2, 1},
-    {{"a7", "integer", "one-dimensional", "4294967296", ""}, dtVariables, mvkArrayOfInteger, TVariant(std::int64_t{0}), 1, 1},
+    {{"a7", "integer", "one-dimensional", "4294967296", ""},
+     dtVariables,
+     mvkArrayOfInteger,
+     TVariant(std::int64_t{0}),
+     1,
+     1},
     {{"a8", "integer", "one-dimensional", "-7", ""}, dtVariables, mvkArrayOfInteger, TVariant(std::int64_t{0}), 1, 1},
 };
 
@@ -68,7 +77,8 @@ TEST(DeclarationRows, RowBecomesDeclarationOfItsTypeAndShape)
       continue;
     }
     ASSERT_EQ(value.DimCount(), c.Dimensions);
-    for (int d = 0; d < c.Dimensions; ++d) EXPECT_EQ(value.Bounds(d), (TVariantBound{0, c.Size - 1}));
+    for (int d = 0; d < c.Dimensions; ++d)
+      EXPECT_EQ(value.Bounds(d), (TVariantBound{0, c.Size - 1}));
     EXPECT_EQ(value.FlatElement(value.ElementCount() - 1), c.Initial);
   }
 }
@@ -115,7 +125,7 @@ TEST(DeclarationRows, ArrayIsCutToTheElementsLeft)
   const struct {
     TDeclarationRow Row;
     std::int64_t Left;
-    int Dimensions;       // 0: stored as a single value
+    int Dimensions;  // 0: stored as a single value
     std::int64_t Size;
   } cases[] = {
       {{"a", "integer", "one-dimensional", "1000000", "4"}, 300, 1, 300},
@@ -141,7 +151,8 @@ TEST(DeclarationRows, ArrayIsCutToTheElementsLeft)
     }
     EXPECT_TRUE(IsMemoryArrayKind(declaration->GetKind()));
     ASSERT_EQ(value.DimCount(), c.Dimensions);
-    for (int d = 0; d < c.Dimensions; ++d) EXPECT_EQ(value.Bounds(d), (TVariantBound{0, c.Size - 1}));
+    for (int d = 0; d < c.Dimensions; ++d)
+      EXPECT_EQ(value.Bounds(d), (TVariantBound{0, c.Size - 1}));
     EXPECT_LE(std::int64_t(value.ElementCount()), c.Left);
   }
 }
@@ -149,9 +160,9 @@ TEST(DeclarationRows, ArrayIsCutToTheElementsLeft)
 TEST(DeclarationRows, ArraysThatDidNotGrowKeepTheirSizeWhenTheTotalIsShort)
 {
   TTVCBAlgMemoryVarList list;
-  RowsToDeclarations({{"a", "integer", "one-dimensional", "600000", ""},
-                      {"b", "integer", "one-dimensional", "300000", ""}},
-                     dtVariables, Lists(), list, 1000000);
+  RowsToDeclarations(
+      {{"a", "integer", "one-dimensional", "600000", ""}, {"b", "integer", "one-dimensional", "300000", ""}},
+      dtVariables, Lists(), list, 1000000);
   ASSERT_EQ(ArrayElementsOf(list), 900000);
 
   // "a" grows and "c" is new; "b", untouched, keeps its size though it comes after "a".
@@ -189,14 +200,17 @@ TEST(DeclarationRows, ArraySizeCellBecomesItsAbsoluteValue)
     QString Typed;
     QString Shown;
   } cases[] = {
-      {"-5", "5"}, {"12", "12"}, {"abc", "0"}, {"", "0"}, {" 7", "7"},
+      {"-5", "5"},
+      {"12", "12"},
+      {"abc", "0"},
+      {"", "0"},
+      {" 7", "7"},
       {"-9223372036854775807", "9223372036854775807"},
       // No positive counterpart: the edit is refused.
       {"-9223372036854775808", "3"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ValidateDeclarationCell(dcArraySize, "3", c.Typed, project, 0), c.Shown)
-        << c.Typed.toStdString();
+    EXPECT_EQ(ValidateDeclarationCell(dcArraySize, "3", c.Typed, project, 0), c.Shown) << c.Typed.toStdString();
   EXPECT_EQ(ValidateDeclarationCell(dcDefault, "1", " x ", project, 0), " x ");
 }
 
@@ -213,8 +227,8 @@ TEST(DeclarationRows, NameCellKeepsOldTextForRefusedNames)
     QString Typed;
     bool Accepted;
   } cases[] = {
-      {"height", true}, {"AREA", false}, {"total", false}, {"Side", false},
-      {"begin", false}, {"2x", false}, {"a b", false}, {"", false}, {"x_1", true},
+      {"height", true}, {"AREA", false}, {"total", false}, {"Side", false}, {"begin", false},
+      {"2x", false},    {"a b", false},  {"", false},      {"x_1", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ValidateDeclarationCell(dcName, "old", c.Typed, project, 1), c.Accepted ? c.Typed : "old")

@@ -50,8 +50,8 @@ protected:
     host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
     host.Applied = [this] { ++Applied; };
     Form = std::make_unique<TFuncsMngForm>(host);
-    Form->InputQuery = [this](const QString& caption, const QString&, const QString& initial)
-        -> std::optional<QString> {
+    Form->InputQuery = [this](const QString& caption, const QString&,
+                              const QString& initial) -> std::optional<QString> {
       Asked.push_back(caption + "|" + initial);
       if (Answers.empty()) return std::nullopt;
       std::optional<QString> answer = Answers.front();
@@ -77,10 +77,7 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text)
-  {
-    Form->DataStringGrid->item(row, column)->setText(text);
-  }
+  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;

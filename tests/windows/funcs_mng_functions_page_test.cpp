@@ -50,8 +50,8 @@ protected:
     host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
     host.Applied = [this] { ++Applied; };
     Form = std::make_unique<TFuncsMngForm>(host);
-    Form->InputQuery = [this](const QString& caption, const QString&, const QString& initial)
-        -> std::optional<QString> {
+    Form->InputQuery = [this](const QString& caption, const QString&,
+                              const QString& initial) -> std::optional<QString> {
       Asked.push_back(caption + "|" + initial);
       if (Answers.empty()) return std::nullopt;
       std::optional<QString> answer = Answers.front();
@@ -77,10 +77,7 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text)
-  {
-    Form->DataStringGrid->item(row, column)->setText(text);
-  }
+  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;
@@ -187,7 +184,8 @@ TEST_F(FunctionsPageTest, ReturnTypeAndExpression)
   Form->acKindFunc->trigger();
   const TtvMenuItems& items = Form->ReturnTypeMenu().Items().GetItem(0)->Items();
   ASSERT_EQ(items.Count(), 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(items.GetItem(i)->Down(), i == mrkReal) << i;
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(items.GetItem(i)->Down(), i == mrkReal) << i;
   Form->ReturnTypeItemClick("nothing");
   EXPECT_EQ(Function(1).ReturnKind, mrkNone);
   EXPECT_FALSE(Form->acReturnsFunc->isEnabled());
@@ -248,8 +246,8 @@ TEST_F(FunctionsPageTest, GridNeverTakesTheProjectOverItsArrayTotal)
   // The main program already holds 9.5 million elements (shared, so they cost no memory here).
   const TVariant million = TTVCBAlgMemoryVar::NewArray(1, 1000000, TVariant::Int64(0));
   for (int k = 0; k < 9; ++k)
-    Function(0).Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("m" + std::to_string(k), mvkArrayOfInteger,
-                                                                  million, TVariant::Int64(0)));
+    Function(0).Variables.Add(
+        std::make_unique<TTVCBAlgMemoryVar>("m" + std::to_string(k), mvkArrayOfInteger, million, TVariant::Int64(0)));
   Function(0).Constants.Add(std::make_unique<TTVCBAlgMemoryVar>(
       "half", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 500000, TVariant::Int64(0)), TVariant::Int64(0)));
   const auto total = [this] {
@@ -330,7 +328,6 @@ TEST_F(FunctionsPageTest, RemovingAFunctionDropsItsRows)
   EXPECT_EQ(Project().Flowcharts->ActiveIndex, 1);
 }
 
-
 // Typing into a cell through its editor, as a user does, and leaving it with Enter.
 void EditCell(QTableWidget& grid, int row, int column, const QString& text)
 {
@@ -365,10 +362,10 @@ TEST_F(FunctionsPageTest, CellEditsFollowTheirColumnRules)
       {dcArraySize, "-5", "5"},
       {dcArraySize, "many", "0"},
       {dcArraySize, "-9223372036854775808", "0"},  // refused: the cell keeps its text
-      {dcName, "TOTAL", "v"},                     // a main-program variable
-      {dcName, "F", "v"},                         // a function
-      {dcName, "W", "v"},                         // another row's stored name
-      {dcName, "V", "v"},                         // only the letter case of its own name
+      {dcName, "TOTAL", "v"},                      // a main-program variable
+      {dcName, "F", "v"},                          // a function
+      {dcName, "W", "v"},                          // another row's stored name
+      {dcName, "V", "v"},                          // only the letter case of its own name
       {dcName, "speed", "speed"},
       {dcDefault, " 'a;b' ", " 'a;b' "},
   };

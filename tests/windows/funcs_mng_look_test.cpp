@@ -8,13 +8,13 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "flowchart/model/OutputBlock.h"
 #include "flowchart/model/SectionBlock.h"
+#include "tests/support/Screenshots.h"
+#include "ui/buttons/Button.h"
 #include "ui/theme/Palette.h"
 #include "windows/CodeEditorConfig.h"
 #include "windows/CompletionPopup.h"
 #include "windows/FuncsMngForm.h"
 #include "windows/StatementCompletion.h"
-#include "ui/buttons/Button.h"
-#include "tests/support/Screenshots.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -99,8 +99,8 @@ TEST_P(FuncsMngLookTest, EveryPage)
   Form->SynEditAsgn->setCursorPosition(1, 1);
   Form->Completion().Execute();
   const QImage editor = Shot("assign");
-  const QPoint inEditor = Form->SynEditAsgn->mapTo(Form.get(), QPoint(Form->SynEditAsgn->width() / 2,
-                                                                        Form->SynEditAsgn->height() / 2));
+  const QPoint inEditor =
+      Form->SynEditAsgn->mapTo(Form.get(), QPoint(Form->SynEditAsgn->width() / 2, Form->SynEditAsgn->height() / 2));
   EXPECT_EQ(QColorToColor(editor.pixelColor(inEditor)), CodeEditorColors(Dark).Background);
   ASSERT_TRUE(Form->Completion().IsOpen());
   const QImage popup = Form->Completion().Popup().grab().toImage();
@@ -143,8 +143,7 @@ TEST_P(FuncsMngLookTest, FunctionsPageFitsItsTextsAtTheSmallestSize)
   Form->show();
   QApplication::processEvents();
   for (TTVCBButton* button : Form->findChildren<TTVCBButton*>()) {
-    if (!button->isVisible() || button->Action() == nullptr)
-      continue;  // the toolbars' buttons
+    if (!button->isVisible() || button->Action() == nullptr) continue;  // the toolbars' buttons
     EXPECT_GE(button->height(), button->sizeHint().height()) << button->Caption().toStdString();
     EXPECT_GE(button->parentWidget()->height(), button->geometry().bottom()) << "not cut by its panel";
   }
@@ -161,8 +160,8 @@ TEST_P(FuncsMngLookTest, FunctionsPageFitsItsTextsAtTheSmallestSize)
   const int titleRow = grid.horizontalHeader()->height();
   for (int c = 0; c < DeclarationColumnCount; ++c) {
     const QString title = grid.horizontalHeaderItem(c)->text();
-    const QRect needed = titles.boundingRect(QRect(0, 0, grid.columnWidth(c), 1000),
-                                             Qt::AlignCenter | Qt::TextWordWrap, title);
+    const QRect needed =
+        titles.boundingRect(QRect(0, 0, grid.columnWidth(c), 1000), Qt::AlignCenter | Qt::TextWordWrap, title);
     EXPECT_LE(needed.width(), grid.columnWidth(c)) << title.toStdString();
     EXPECT_LE(needed.height(), titleRow) << title.toStdString();
   }

@@ -50,8 +50,8 @@ protected:
     host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
     host.Applied = [this] { ++Applied; };
     Form = std::make_unique<TFuncsMngForm>(host);
-    Form->InputQuery = [this](const QString& caption, const QString&, const QString& initial)
-        -> std::optional<QString> {
+    Form->InputQuery = [this](const QString& caption, const QString&,
+                              const QString& initial) -> std::optional<QString> {
       Asked.push_back(caption + "|" + initial);
       if (Answers.empty()) return std::nullopt;
       std::optional<QString> answer = Answers.front();
@@ -77,10 +77,7 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text)
-  {
-    Form->DataStringGrid->item(row, column)->setText(text);
-  }
+  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;
@@ -123,8 +120,7 @@ TEST_F(SectionPageTest, SectionConditions)
   EXPECT_FALSE(Form->acRemoveCond->isEnabled());
   Form->show();
   Form->close();
-  EXPECT_TRUE(section.FinalConditions.empty() && section.FinalRequires.empty() &&
-              section.FinalPoints.empty());
+  EXPECT_TRUE(section.FinalConditions.empty() && section.FinalRequires.empty() && section.FinalPoints.empty());
 }
 
 TEST_F(SectionPageTest, SectionPageKeepsAThirdForEachPart)
@@ -139,7 +135,6 @@ TEST_F(SectionPageTest, SectionPageKeepsAThirdForEachPart)
   const QList<int> sizes = Form->Splitter2->sizes();
   EXPECT_NEAR(sizes[0], sizes[1], 8);
 }
-
 
 // Typing into a cell through its editor, as a user does, and leaving it with Enter.
 void EditCell(QTableWidget& grid, int row, int column, const QString& text)

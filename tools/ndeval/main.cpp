@@ -23,7 +23,8 @@
 
 namespace {
 
-void AppendEscaped(std::string& out, std::string_view text) {
+void AppendEscaped(std::string& out, std::string_view text)
+{
   for (char c : text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -36,7 +37,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 // The shortest text that reads back to the same double.
-std::string ShortestReal(double d) {
+std::string ShortestReal(double d)
+{
   if (std::isnan(d)) return "nan";
   if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
   char buf[64];
@@ -44,7 +46,8 @@ std::string ShortestReal(double d) {
   return std::string(buf, res.ptr);
 }
 
-void AppendValue(std::string& out, const TVariant& v) {
+void AppendValue(std::string& out, const TVariant& v)
+{
   out += v.KindName();
   out += '\t';
   if (v.IsInteger()) {
@@ -69,11 +72,13 @@ struct TDeclared {
 };
 
 // Evaluates one text against the declared variables; false with the error line filled on error.
-bool EvaluateLine(const std::vector<TDeclared>& vars, std::string_view text, TVariant& value,
-                  std::string& errorLine, const std::string* afterName, TVariant* after) {
+bool EvaluateLine(const std::vector<TDeclared>& vars, std::string_view text, TVariant& value, std::string& errorLine,
+                  const std::string* afterName, TVariant* after)
+{
   TTVCBAlgExpression e;
   e.Variables.Reserve(vars.size());
-  for (const TDeclared& d : vars) e.SetVariable(d.Name, d.Value);
+  for (const TDeclared& d : vars)
+    e.SetVariable(d.Name, d.Value);
   e.ErrorReporter.Clear();
   e.ErrorReporter.Expression = std::string(text);
   if (!TrimText(text).empty()) e.Parse(e.Tokenize(text));
@@ -89,21 +94,22 @@ bool EvaluateLine(const std::vector<TDeclared>& vars, std::string_view text, TVa
   errorLine += '\t';
   errorLine += IntToText(e.ErrorReporter.Position);
   errorLine += '\t';
-  AppendEscaped(errorLine, kind == ekCustom ? e.ErrorReporter.Message
-                                            : AlgErrorMessages[static_cast<std::size_t>(kind)]);
+  AppendEscaped(errorLine,
+                kind == ekCustom ? e.ErrorReporter.Message : AlgErrorMessages[static_cast<std::size_t>(kind)]);
   return false;
 }
 
-int Usage() {
-  std::fputs(
-      "usage: ndeval [--let NAME=EXPR]... [--array NAME=DIMS:SIZE:FILLEXPR]... [--after NAME]\n"
-      "Evaluates each line of standard input; prints ok<TAB>KIND<TAB>VALUE or\n"
-      "error<TAB>EKKIND<TAB>POSITION<TAB>MESSAGE per line.\n",
-      stderr);
+int Usage()
+{
+  std::fputs("usage: ndeval [--let NAME=EXPR]... [--array NAME=DIMS:SIZE:FILLEXPR]... [--after NAME]\n"
+             "Evaluates each line of standard input; prints ok<TAB>KIND<TAB>VALUE or\n"
+             "error<TAB>EKKIND<TAB>POSITION<TAB>MESSAGE per line.\n",
+             stderr);
   return 2;
 }
 
-bool SplitAssign(const char* arg, std::string& name, std::string& rest) {
+bool SplitAssign(const char* arg, std::string& name, std::string& rest)
+{
   const char* eq = std::strchr(arg, '=');
   if (!eq || eq == arg) return false;
   name.assign(arg, eq);
@@ -111,14 +117,16 @@ bool SplitAssign(const char* arg, std::string& name, std::string& rest) {
   return true;
 }
 
-bool ParseInt32(const std::string& text, std::int32_t& out) {
+bool ParseInt32(const std::string& text, std::int32_t& out)
+{
   const auto res = std::from_chars(text.data(), text.data() + text.size(), out);
   return res.ec == std::errc() && res.ptr == text.data() + text.size();
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
   std::vector<TDeclared> vars;
   std::string afterName;
   bool haveAfter = false;
@@ -144,8 +152,8 @@ int main(int argc, char** argv) {
       const std::size_t c1 = shape.find(':');
       const std::size_t c2 = c1 == std::string::npos ? c1 : shape.find(':', c1 + 1);
       std::int32_t dims = 0, size = 0;
-      if (c2 == std::string::npos || !ParseInt32(shape.substr(0, c1), dims) ||
-          !ParseInt32(shape.substr(c1 + 1, c2 - c1 - 1), size))
+      if (c2 == std::string::npos || !ParseInt32(shape.substr(0, c1), dims)
+          || !ParseInt32(shape.substr(c1 + 1, c2 - c1 - 1), size))
         return Usage();
       const std::string fillExpr = shape.substr(c2 + 1);
       TVariant fill;  // unassigned elements when no fill expression is given

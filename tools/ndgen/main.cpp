@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr const char* LanguageWords[ProgrammingLanguageCount] = {"pascal", "cpp", "csharp", "java", "javascript",
-                                                                  "python"};
+constexpr const char* LanguageWords[ProgrammingLanguageCount] = {"pascal", "cpp",        "csharp",
+                                                                 "java",   "javascript", "python"};
 
 int Usage(const std::string& message)
 {
@@ -26,7 +26,7 @@ int Usage(const std::string& message)
   return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,7 @@
 namespace {
 
 const std::vector<std::string> WideWords = {"zażółć", "gęślą", "jaźń", "Łódź", "Straße", "Größe", "Äpfel",
-                                            "über",   "ćma",   "ńę",   "ß",    "ö",      "",       " "};
+                                            "über",   "ćma",   "ńę",   "ß",    "ö",      "",      " "};
 const std::vector<std::string> AsciiWords = {"Nodrel", "abc", "x", "Ala ma kota", "a b", "0", "-7", "Zz"};
 // No quote: the expression language has no escape for it.
 const std::vector<std::string> CharWords = {"a", "Z", "0", " ", "#", "%", "\\", "\"", "~", "q"};
@@ -14,7 +14,7 @@ std::string Paren(const std::string& text) { return "(" + text + ")"; }
 
 TRandomValue Value(std::string text, double bound) { return {std::move(text), bound}; }
 
-} // namespace
+}  // namespace
 
 std::int64_t TRandomSource::Between(std::int64_t low, std::int64_t high)
 {
@@ -23,7 +23,8 @@ std::int64_t TRandomSource::Between(std::int64_t low, std::int64_t high)
   const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t value = FEngine();
-  while (value >= limit) value = FEngine();
+  while (value >= limit)
+    value = FEngine();
   return low + static_cast<std::int64_t>(value % span);
 }
 
@@ -94,34 +95,34 @@ TRandomValue TRandomExpression::Leaf(TRandomType type)
 {
   const bool literal = FRandom.Chance(30);
   switch (type) {
-  case TRandomType::rtInteger:
-    if (!FScope.IntegerArray.empty() && FRandom.Chance(15))
-      return Value(FScope.IntegerArray + "[" + Index(1) + "]", VariableBound);
-    if (literal || FScope.Integers.empty()) return IntegerLiteral();
-    {
-      const TRandomName& name = FRandom.Pick(FScope.Integers);
-      return Value(name.Name, name.Bound);
-    }
-  case TRandomType::rtReal:
-    if (!FScope.RealArray.empty() && FRandom.Chance(10))
-      return Value(FScope.RealArray + "[" + Index(1) + "]", VariableBound);
-    if (literal || FScope.Reals.empty()) return RealLiteral();
-    {
-      const TRandomName& name = FRandom.Pick(FScope.Reals);
-      return Value(name.Name, name.Bound);
-    }
-  case TRandomType::rtBoolean:
-    if (literal || FScope.Booleans.empty()) return Value(FRandom.Chance(50) ? "true" : "false", 1);
-    return Value(FRandom.Pick(FScope.Booleans), 1);
-  case TRandomType::rtText:
-    if (literal || FScope.Texts.empty()) return Value(TextLiteral(false), 0);
-    return Value(FRandom.Pick(FScope.Texts), 0);
-  case TRandomType::rtAscii:
-    if (literal || FScope.AsciiTexts.empty()) return Value(TextLiteral(true), 0);
-    return Value(FRandom.Pick(FScope.AsciiTexts), 0);
-  case TRandomType::rtChar:
-    if (literal || FScope.Chars.empty()) return Value(CharLiteral(), 0);
-    return Value(FRandom.Pick(FScope.Chars), 0);
+    case TRandomType::rtInteger:
+      if (!FScope.IntegerArray.empty() && FRandom.Chance(15))
+        return Value(FScope.IntegerArray + "[" + Index(1) + "]", VariableBound);
+      if (literal || FScope.Integers.empty()) return IntegerLiteral();
+      {
+        const TRandomName& name = FRandom.Pick(FScope.Integers);
+        return Value(name.Name, name.Bound);
+      }
+    case TRandomType::rtReal:
+      if (!FScope.RealArray.empty() && FRandom.Chance(10))
+        return Value(FScope.RealArray + "[" + Index(1) + "]", VariableBound);
+      if (literal || FScope.Reals.empty()) return RealLiteral();
+      {
+        const TRandomName& name = FRandom.Pick(FScope.Reals);
+        return Value(name.Name, name.Bound);
+      }
+    case TRandomType::rtBoolean:
+      if (literal || FScope.Booleans.empty()) return Value(FRandom.Chance(50) ? "true" : "false", 1);
+      return Value(FRandom.Pick(FScope.Booleans), 1);
+    case TRandomType::rtText:
+      if (literal || FScope.Texts.empty()) return Value(TextLiteral(false), 0);
+      return Value(FRandom.Pick(FScope.Texts), 0);
+    case TRandomType::rtAscii:
+      if (literal || FScope.AsciiTexts.empty()) return Value(TextLiteral(true), 0);
+      return Value(FRandom.Pick(FScope.AsciiTexts), 0);
+    case TRandomType::rtChar:
+      if (literal || FScope.Chars.empty()) return Value(CharLiteral(), 0);
+      return Value(FRandom.Pick(FScope.Chars), 0);
   }
   return {};
 }
@@ -130,12 +131,12 @@ TRandomValue TRandomExpression::Make(TRandomType type, int depth)
 {
   if (depth <= 0 || FRandom.Chance(20)) return Leaf(type);
   switch (type) {
-  case TRandomType::rtInteger: return Integer(depth);
-  case TRandomType::rtReal: return Real(depth);
-  case TRandomType::rtBoolean: return Value(Boolean(depth), 1);
-  case TRandomType::rtText: return Value(Text(depth), 0);
-  case TRandomType::rtAscii: return Value(Ascii(depth), 0);
-  case TRandomType::rtChar: return Value(Char(depth), 0);
+    case TRandomType::rtInteger: return Integer(depth);
+    case TRandomType::rtReal: return Real(depth);
+    case TRandomType::rtBoolean: return Value(Boolean(depth), 1);
+    case TRandomType::rtText: return Value(Text(depth), 0);
+    case TRandomType::rtAscii: return Value(Ascii(depth), 0);
+    case TRandomType::rtChar: return Value(Char(depth), 0);
   }
   return {};
 }
@@ -159,103 +160,107 @@ TRandomValue TRandomExpression::Integer(int depth)
   const auto sub = [&] { return Make(TRandomType::rtInteger, depth - 1); };
   const auto real = [&] { return Make(TRandomType::rtReal, depth - 1); };
   switch (FRandom.Between(0, 23)) {
-  case 0: case 1: {
-    const TRandomValue a = sub(), b = sub();
-    return Value(Paren(a.Text + (FRandom.Chance(50) ? " + " : " - ") + b.Text), a.Bound + b.Bound);
-  }
-  case 2: {
-    const TRandomValue a = sub(), b = sub();
-    if (a.Bound * b.Bound <= MaxBound) return Value(Paren(a.Text + " * " + b.Text), a.Bound * b.Bound);
-    const TRandomValue c = IntegerLiteral();
-    return Value(Paren(a.Text + " * " + c.Text), a.Bound * c.Bound);
-  }
-  case 3: {
-    const TRandomValue a = sub();
-    return Value(Paren(a.Text + " div " + Divisor(depth - 1, false)), a.Bound);
-  }
-  case 4: {
-    const TRandomValue a = sub();
-    return Value(Paren(a.Text + " mod " + Divisor(depth - 1, false)), a.Bound);
-  }
-  case 5: {
-    const TRandomValue a = sub();
-    return Value("abs(" + a.Text + ")", a.Bound);
-  }
-  case 6: {
-    const TRandomValue a = sub();
-    if (a.Bound > 30000) return a;
-    return Value("sqr(" + a.Text + ")", a.Bound * a.Bound);
-  }
-  case 7: {
-    const TRandomValue a = sub(), b = sub();
-    return Value(std::string(FRandom.Chance(50) ? "min(" : "max(") + a.Text + ", " + b.Text + ")",
-                 std::max(a.Bound, b.Bound));
-  }
-  case 8: return Value("slength(" + Text(TRandomType::rtAscii, depth - 1) + ")", VariableBound);
-  case 9: {
-    static const std::vector<std::string> rounders = {"round", "trunc", "floor", "ceil", "tointeger"};
-    const TRandomValue a = Bounded(TRandomType::rtReal, depth - 1, MaxBound);
-    return Value(FRandom.Pick(rounders) + "(" + a.Text + ")", a.Bound + 1);
-  }
-  case 10: return Value("sign(" + Number(depth - 1).Text + ")", 1);
-  case 11:
-    if (FScope.IntegerArray.empty()) return sub();
-    return Value("alength(" + FScope.IntegerArray + ")", static_cast<double>(FScope.ArraySize));
-  case 12: {
-    const TRandomValue a = sub();
-    return Value(Paren((FRandom.Chance(70) ? "-" : "+") + a.Text), a.Bound);
-  }
-  case 13: {
-    const TRandomValue a = sub();
-    if (FRandom.Chance(25)) {
-      // A negative power of a base of 1 or more truncates to 0 or 1.
-      return Value(Paren(Paren("abs(" + a.Text + ") + 1") + " ** " + Paren("-" + std::to_string(FRandom.Between(1, 3)))),
-                   1);
+    case 0:
+    case 1: {
+      const TRandomValue a = sub(), b = sub();
+      return Value(Paren(a.Text + (FRandom.Chance(50) ? " + " : " - ") + b.Text), a.Bound + b.Bound);
     }
-    const std::int64_t exponent = FRandom.Between(0, 3);
-    double bound = 1;
-    for (std::int64_t i = 0; i < exponent; ++i) bound *= std::max(1.0, a.Bound);
-    if (bound > MaxBound) return a;
-    return Value(Paren(a.Text + " ** " + std::to_string(exponent)), bound);
-  }
-  case 14: {
-    const TRandomValue a = sub();
-    const bool left = FRandom.Chance(50);
-    std::int64_t shift = FRandom.Between(0, 31);
-    if (left) {
-      while (shift > 0 && (a.Bound + 1) * static_cast<double>(std::int64_t{1} << shift) > MaxBound) --shift;
-      return Value(Paren("abs(" + a.Text + ") shl " + std::to_string(shift)),
-                   (a.Bound + 1) * static_cast<double>(std::int64_t{1} << shift));
+    case 2: {
+      const TRandomValue a = sub(), b = sub();
+      if (a.Bound * b.Bound <= MaxBound) return Value(Paren(a.Text + " * " + b.Text), a.Bound * b.Bound);
+      const TRandomValue c = IntegerLiteral();
+      return Value(Paren(a.Text + " * " + c.Text), a.Bound * c.Bound);
     }
-    const std::string amount = FRandom.Chance(70) ? std::to_string(shift)
-                                                  : Paren("abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod 32");
-    return Value(Paren("abs(" + a.Text + ") shr " + amount), a.Bound);
-  }
-  case 15: {
-    static const std::vector<std::string> bitwise = {" and ", " or ", " xor "};
-    const TRandomValue a = sub(), b = sub();
-    return Value(Paren(a.Text + FRandom.Pick(bitwise) + b.Text), 2 * std::max(a.Bound, b.Bound) + 1);
-  }
-  case 16: {
-    const TRandomValue a = sub();
-    return Value(Paren("not " + Paren(a.Text)), a.Bound + 1);
-  }
-  case 17: return Value("ascharcode(" + Text(TRandomType::rtChar, depth - 1) + ")", 255);
-  case 18: {
-    const TRandomValue a = sub();
-    return Value(std::string(FRandom.Chance(50) ? "asinteger" : "tointeger") + "(tostring(" + a.Text + "))", a.Bound);
-  }
-  case 19: return Value("tointeger(" + Text(TRandomType::rtBoolean, depth - 1) + ")", 1);
-  case 20: {
-    const TRandomValue a = sub();
-    return Value("trunc(" + a.Text + ")", a.Bound);
-  }
-  case 21: {
-    const TRandomValue a = real();
-    if (a.Bound > MaxBound) return sub();
-    return Value("round(" + a.Text + ")", a.Bound + 1);
-  }
-  default: return Leaf(TRandomType::rtInteger);
+    case 3: {
+      const TRandomValue a = sub();
+      return Value(Paren(a.Text + " div " + Divisor(depth - 1, false)), a.Bound);
+    }
+    case 4: {
+      const TRandomValue a = sub();
+      return Value(Paren(a.Text + " mod " + Divisor(depth - 1, false)), a.Bound);
+    }
+    case 5: {
+      const TRandomValue a = sub();
+      return Value("abs(" + a.Text + ")", a.Bound);
+    }
+    case 6: {
+      const TRandomValue a = sub();
+      if (a.Bound > 30000) return a;
+      return Value("sqr(" + a.Text + ")", a.Bound * a.Bound);
+    }
+    case 7: {
+      const TRandomValue a = sub(), b = sub();
+      return Value(std::string(FRandom.Chance(50) ? "min(" : "max(") + a.Text + ", " + b.Text + ")",
+                   std::max(a.Bound, b.Bound));
+    }
+    case 8: return Value("slength(" + Text(TRandomType::rtAscii, depth - 1) + ")", VariableBound);
+    case 9: {
+      static const std::vector<std::string> rounders = {"round", "trunc", "floor", "ceil", "tointeger"};
+      const TRandomValue a = Bounded(TRandomType::rtReal, depth - 1, MaxBound);
+      return Value(FRandom.Pick(rounders) + "(" + a.Text + ")", a.Bound + 1);
+    }
+    case 10: return Value("sign(" + Number(depth - 1).Text + ")", 1);
+    case 11:
+      if (FScope.IntegerArray.empty()) return sub();
+      return Value("alength(" + FScope.IntegerArray + ")", static_cast<double>(FScope.ArraySize));
+    case 12: {
+      const TRandomValue a = sub();
+      return Value(Paren((FRandom.Chance(70) ? "-" : "+") + a.Text), a.Bound);
+    }
+    case 13: {
+      const TRandomValue a = sub();
+      if (FRandom.Chance(25)) {
+        // A negative power of a base of 1 or more truncates to 0 or 1.
+        return Value(
+            Paren(Paren("abs(" + a.Text + ") + 1") + " ** " + Paren("-" + std::to_string(FRandom.Between(1, 3)))), 1);
+      }
+      const std::int64_t exponent = FRandom.Between(0, 3);
+      double bound = 1;
+      for (std::int64_t i = 0; i < exponent; ++i)
+        bound *= std::max(1.0, a.Bound);
+      if (bound > MaxBound) return a;
+      return Value(Paren(a.Text + " ** " + std::to_string(exponent)), bound);
+    }
+    case 14: {
+      const TRandomValue a = sub();
+      const bool left = FRandom.Chance(50);
+      std::int64_t shift = FRandom.Between(0, 31);
+      if (left) {
+        while (shift > 0 && (a.Bound + 1) * static_cast<double>(std::int64_t{1} << shift) > MaxBound)
+          --shift;
+        return Value(Paren("abs(" + a.Text + ") shl " + std::to_string(shift)),
+                     (a.Bound + 1) * static_cast<double>(std::int64_t{1} << shift));
+      }
+      const std::string amount = FRandom.Chance(70)
+                                     ? std::to_string(shift)
+                                     : Paren("abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod 32");
+      return Value(Paren("abs(" + a.Text + ") shr " + amount), a.Bound);
+    }
+    case 15: {
+      static const std::vector<std::string> bitwise = {" and ", " or ", " xor "};
+      const TRandomValue a = sub(), b = sub();
+      return Value(Paren(a.Text + FRandom.Pick(bitwise) + b.Text), 2 * std::max(a.Bound, b.Bound) + 1);
+    }
+    case 16: {
+      const TRandomValue a = sub();
+      return Value(Paren("not " + Paren(a.Text)), a.Bound + 1);
+    }
+    case 17: return Value("ascharcode(" + Text(TRandomType::rtChar, depth - 1) + ")", 255);
+    case 18: {
+      const TRandomValue a = sub();
+      return Value(std::string(FRandom.Chance(50) ? "asinteger" : "tointeger") + "(tostring(" + a.Text + "))", a.Bound);
+    }
+    case 19: return Value("tointeger(" + Text(TRandomType::rtBoolean, depth - 1) + ")", 1);
+    case 20: {
+      const TRandomValue a = sub();
+      return Value("trunc(" + a.Text + ")", a.Bound);
+    }
+    case 21: {
+      const TRandomValue a = real();
+      if (a.Bound > MaxBound) return sub();
+      return Value("round(" + a.Text + ")", a.Bound + 1);
+    }
+    default: return Leaf(TRandomType::rtInteger);
   }
 }
 
@@ -264,121 +269,124 @@ TRandomValue TRandomExpression::Real(int depth)
   const auto sub = [&] { return Make(TRandomType::rtReal, depth - 1); };
   const auto any = [&] { return Number(depth - 1); };
   switch (FRandom.Between(0, 23)) {
-  case 0: case 1: {
-    // One side may be an integer: the sum is a real.
-    const TRandomValue a = sub(), b = any();
-    const bool swap = FRandom.Chance(50);
-    return Value(Paren((swap ? b : a).Text + (FRandom.Chance(50) ? " + " : " - ") + (swap ? a : b).Text),
-                 a.Bound + b.Bound);
-  }
-  case 2: {
-    const TRandomValue a = sub(), b = any();
-    if (a.Bound * b.Bound <= MaxBound) return Value(Paren(a.Text + " * " + b.Text), a.Bound * b.Bound);
-    return Value(Paren(a.Text + " * " + (FRandom.Chance(50) ? "0.5" : "1.25")), a.Bound * 1.25);
-  }
-  case 3: {
-    // An integer divided by an integer is a real too.
-    const TRandomValue a = any();
-    return Value(Paren(a.Text + " / " + Divisor(depth - 1, FRandom.Chance(50))), a.Bound);
-  }
-  case 4: {
-    const TRandomValue a = any();
-    return Value("sqrt(abs(" + a.Text + "))", a.Bound + 1);
-  }
-  case 5: {
-    const TRandomValue a = Make(TRandomType::rtInteger, depth - 1);
-    return Value(FRandom.Chance(70) ? "todouble(" + a.Text + ")" : "todouble(tostring(" + a.Text + "))", a.Bound);
-  }
-  case 6: {
-    const TRandomValue a = sub();
-    return Value("abs(" + a.Text + ")", a.Bound);
-  }
-  case 7: {
-    // min and max of a real and an integer are reals.
-    const TRandomValue a = sub(), b = any();
-    const bool swap = FRandom.Chance(50);
-    return Value(std::string(FRandom.Chance(50) ? "min(" : "max(") + (swap ? b : a).Text + ", " + (swap ? a : b).Text + ")",
-                 std::max(a.Bound, b.Bound));
-  }
-  case 8: {
-    static const std::vector<std::string> bounded = {"sin", "cos", "tanh", "arctan"};
-    return Value(FRandom.Pick(bounded) + "(" + any().Text + ")", 2);
-  }
-  case 9: {
-    // Arguments kept away from the poles and outside the domains.
-    const std::string a = any().Text;
-    switch (FRandom.Between(0, 5)) {
-    case 0: return Value("tan(sin(" + a + "))", 2);
-    case 1: return Value("cot(1 + abs(sin(" + a + ")))", 1);
-    case 2: return Value("arcsin(sin(" + a + "))", 2);
-    case 3: return Value("arccos(cos(" + a + "))", 4);
-    case 4: return Value("sinh(sin(" + a + "))", 2);
-    default: return Value("cosh(sin(" + a + "))", 2);
+    case 0:
+    case 1: {
+      // One side may be an integer: the sum is a real.
+      const TRandomValue a = sub(), b = any();
+      const bool swap = FRandom.Chance(50);
+      return Value(Paren((swap ? b : a).Text + (FRandom.Chance(50) ? " + " : " - ") + (swap ? a : b).Text),
+                   a.Bound + b.Bound);
     }
-  }
-  case 10: {
-    const TRandomValue a = any();
-    if (FRandom.Chance(50)) return Value("degtorad(" + a.Text + ")", a.Bound / 50 + 1);
-    if (a.Bound * 58 > MaxBound) return Leaf(TRandomType::rtReal);
-    return Value("radtodeg(" + a.Text + ")", a.Bound * 58);
-  }
-  case 11: {
-    static const std::vector<std::string> logs = {"ln", "log10", "log2"};
-    const std::string argument = Paren("abs(" + any().Text + ") + 1");
-    if (FRandom.Chance(25)) {
-      static const std::vector<std::string> bases = {"2", "10", "3", "2.5"};
-      return Value("logn(" + FRandom.Pick(bases) + ", " + argument + ")", 64);
+    case 2: {
+      const TRandomValue a = sub(), b = any();
+      if (a.Bound * b.Bound <= MaxBound) return Value(Paren(a.Text + " * " + b.Text), a.Bound * b.Bound);
+      return Value(Paren(a.Text + " * " + (FRandom.Chance(50) ? "0.5" : "1.25")), a.Bound * 1.25);
     }
-    return Value(FRandom.Pick(logs) + "(" + argument + ")", 64);
-  }
-  case 12: {
-    const TRandomValue a = any();
-    if (a.Bound <= 10) return Value("exp(" + a.Text + ")", 22100);
-    return Value("exp(sin(" + a.Text + "))", 3);
-  }
-  case 13: {
-    const TRandomValue a = any();
-    if (FRandom.Chance(30)) return Value("power(abs(" + a.Text + "), 0.5)", a.Bound + 1);
-    const std::int64_t exponent = FRandom.Between(0, 3);
-    double bound = 1;
-    for (std::int64_t i = 0; i < exponent; ++i) bound *= std::max(1.0, a.Bound);
-    if (bound > MaxBound) return Leaf(TRandomType::rtReal);
-    return Value("power(" + a.Text + ", " + std::to_string(exponent) + ")", bound);
-  }
-  case 14: {
-    const TRandomValue a = sub();
-    return Value(Paren((FRandom.Chance(70) ? "-" : "+") + a.Text), a.Bound);
-  }
-  case 15: {
-    const TRandomValue a = sub();
-    if (FRandom.Chance(30)) return Value(Paren(Paren("abs(" + a.Text + ") + 0.25") + " ** 0.5"), a.Bound + 1);
-    const std::int64_t exponent = FRandom.Between(0, 2);
-    const double bound = exponent == 0 ? 1 : exponent == 1 ? a.Bound : a.Bound * a.Bound;
-    if (bound > MaxBound) return Leaf(TRandomType::rtReal);
-    return Value(Paren(a.Text + " ** " + std::to_string(exponent)), bound);
-  }
-  case 16: {
-    const TRandomValue a = any();
-    return Value("asdouble(asstring(" + a.Text + "))", a.Bound);
-  }
-  case 17: {
-    static const std::vector<std::string> numbers = {"2.5", "-0.125", "1e3", "42", "3.75"};
-    return Value("asdouble('" + FRandom.Pick(numbers) + "')", 1000);
-  }
-  case 18: {
-    const TRandomValue a = sub();
-    if (a.Bound > 30000) return a;
-    return Value("sqr(" + a.Text + ")", a.Bound * a.Bound);
-  }
-  case 19: {
-    const TRandomValue a = sub();
-    return Value(std::string(FRandom.Chance(50) ? "todouble(ceil(" : "todouble(floor(") + a.Text + "))", a.Bound + 1);
-  }
-  case 20: {
-    const TRandomValue a = any();
-    return Value("todouble(" + a.Text + ")", a.Bound);
-  }
-  default: return Leaf(TRandomType::rtReal);
+    case 3: {
+      // An integer divided by an integer is a real too.
+      const TRandomValue a = any();
+      return Value(Paren(a.Text + " / " + Divisor(depth - 1, FRandom.Chance(50))), a.Bound);
+    }
+    case 4: {
+      const TRandomValue a = any();
+      return Value("sqrt(abs(" + a.Text + "))", a.Bound + 1);
+    }
+    case 5: {
+      const TRandomValue a = Make(TRandomType::rtInteger, depth - 1);
+      return Value(FRandom.Chance(70) ? "todouble(" + a.Text + ")" : "todouble(tostring(" + a.Text + "))", a.Bound);
+    }
+    case 6: {
+      const TRandomValue a = sub();
+      return Value("abs(" + a.Text + ")", a.Bound);
+    }
+    case 7: {
+      // min and max of a real and an integer are reals.
+      const TRandomValue a = sub(), b = any();
+      const bool swap = FRandom.Chance(50);
+      return Value(std::string(FRandom.Chance(50) ? "min(" : "max(") + (swap ? b : a).Text + ", " + (swap ? a : b).Text
+                       + ")",
+                   std::max(a.Bound, b.Bound));
+    }
+    case 8: {
+      static const std::vector<std::string> bounded = {"sin", "cos", "tanh", "arctan"};
+      return Value(FRandom.Pick(bounded) + "(" + any().Text + ")", 2);
+    }
+    case 9: {
+      // Arguments kept away from the poles and outside the domains.
+      const std::string a = any().Text;
+      switch (FRandom.Between(0, 5)) {
+        case 0: return Value("tan(sin(" + a + "))", 2);
+        case 1: return Value("cot(1 + abs(sin(" + a + ")))", 1);
+        case 2: return Value("arcsin(sin(" + a + "))", 2);
+        case 3: return Value("arccos(cos(" + a + "))", 4);
+        case 4: return Value("sinh(sin(" + a + "))", 2);
+        default: return Value("cosh(sin(" + a + "))", 2);
+      }
+    }
+    case 10: {
+      const TRandomValue a = any();
+      if (FRandom.Chance(50)) return Value("degtorad(" + a.Text + ")", a.Bound / 50 + 1);
+      if (a.Bound * 58 > MaxBound) return Leaf(TRandomType::rtReal);
+      return Value("radtodeg(" + a.Text + ")", a.Bound * 58);
+    }
+    case 11: {
+      static const std::vector<std::string> logs = {"ln", "log10", "log2"};
+      const std::string argument = Paren("abs(" + any().Text + ") + 1");
+      if (FRandom.Chance(25)) {
+        static const std::vector<std::string> bases = {"2", "10", "3", "2.5"};
+        return Value("logn(" + FRandom.Pick(bases) + ", " + argument + ")", 64);
+      }
+      return Value(FRandom.Pick(logs) + "(" + argument + ")", 64);
+    }
+    case 12: {
+      const TRandomValue a = any();
+      if (a.Bound <= 10) return Value("exp(" + a.Text + ")", 22100);
+      return Value("exp(sin(" + a.Text + "))", 3);
+    }
+    case 13: {
+      const TRandomValue a = any();
+      if (FRandom.Chance(30)) return Value("power(abs(" + a.Text + "), 0.5)", a.Bound + 1);
+      const std::int64_t exponent = FRandom.Between(0, 3);
+      double bound = 1;
+      for (std::int64_t i = 0; i < exponent; ++i)
+        bound *= std::max(1.0, a.Bound);
+      if (bound > MaxBound) return Leaf(TRandomType::rtReal);
+      return Value("power(" + a.Text + ", " + std::to_string(exponent) + ")", bound);
+    }
+    case 14: {
+      const TRandomValue a = sub();
+      return Value(Paren((FRandom.Chance(70) ? "-" : "+") + a.Text), a.Bound);
+    }
+    case 15: {
+      const TRandomValue a = sub();
+      if (FRandom.Chance(30)) return Value(Paren(Paren("abs(" + a.Text + ") + 0.25") + " ** 0.5"), a.Bound + 1);
+      const std::int64_t exponent = FRandom.Between(0, 2);
+      const double bound = exponent == 0 ? 1 : exponent == 1 ? a.Bound : a.Bound * a.Bound;
+      if (bound > MaxBound) return Leaf(TRandomType::rtReal);
+      return Value(Paren(a.Text + " ** " + std::to_string(exponent)), bound);
+    }
+    case 16: {
+      const TRandomValue a = any();
+      return Value("asdouble(asstring(" + a.Text + "))", a.Bound);
+    }
+    case 17: {
+      static const std::vector<std::string> numbers = {"2.5", "-0.125", "1e3", "42", "3.75"};
+      return Value("asdouble('" + FRandom.Pick(numbers) + "')", 1000);
+    }
+    case 18: {
+      const TRandomValue a = sub();
+      if (a.Bound > 30000) return a;
+      return Value("sqr(" + a.Text + ")", a.Bound * a.Bound);
+    }
+    case 19: {
+      const TRandomValue a = sub();
+      return Value(std::string(FRandom.Chance(50) ? "todouble(ceil(" : "todouble(floor(") + a.Text + "))", a.Bound + 1);
+    }
+    case 20: {
+      const TRandomValue a = any();
+      return Value("todouble(" + a.Text + ")", a.Bound);
+    }
+    default: return Leaf(TRandomType::rtReal);
   }
 }
 
@@ -388,29 +396,30 @@ std::string TRandomExpression::Boolean(int depth)
   static const std::vector<std::string> orderings = {"<", ">", "<=", ">="};
   const auto sub = [&] { return Text(TRandomType::rtBoolean, depth - 1); };
   switch (FRandom.Between(0, 14)) {
-  case 0: case 1:
-    return Paren(Text(TRandomType::rtInteger, depth - 1) + " " + FRandom.Pick(comparisons) + " "
-                 + Text(TRandomType::rtInteger, depth - 1));
-  // Reals are only ordered, never compared for equality; an integer may stand on one side.
-  case 2:
-    return Paren(Text(TRandomType::rtReal, depth - 1) + " " + FRandom.Pick(orderings) + " " + Number(depth - 1).Text);
-  case 3:
-    return Paren(Text(TRandomType::rtText, depth - 1) + " " + FRandom.Pick(comparisons) + " "
-                 + Text(TRandomType::rtText, depth - 1));
-  case 4:
-    return Paren(Text(TRandomType::rtChar, depth - 1) + " " + FRandom.Pick(comparisons) + " "
-                 + Text(TRandomType::rtChar, depth - 1));
-  case 5: return Paren(sub() + " and " + sub());
-  case 6: return Paren(sub() + " or " + sub());
-  case 7: return Paren(sub() + " xor " + sub());
-  case 8: return "not " + Paren(sub());
-  case 9: return Paren(sub() + (FRandom.Chance(50) ? " = " : " <> ") + sub());
-  case 10: return std::string(FRandom.Chance(50) ? "isnan(" : "isinfinite(") + Number(depth - 1).Text + ")";
-  case 11: return "toboolean(" + (FRandom.Chance(50) ? Text(TRandomType::rtInteger, depth - 1) : sub()) + ")";
-  case 12: return Paren(Text(TRandomType::rtChar, depth - 1) + " = " + Text(TRandomType::rtText, depth - 1));
-  default:
-    return Paren(Text(TRandomType::rtAscii, depth - 1) + " " + FRandom.Pick(comparisons) + " "
-                 + Text(TRandomType::rtText, depth - 1));
+    case 0:
+    case 1:
+      return Paren(Text(TRandomType::rtInteger, depth - 1) + " " + FRandom.Pick(comparisons) + " "
+                   + Text(TRandomType::rtInteger, depth - 1));
+    // Reals are only ordered, never compared for equality; an integer may stand on one side.
+    case 2:
+      return Paren(Text(TRandomType::rtReal, depth - 1) + " " + FRandom.Pick(orderings) + " " + Number(depth - 1).Text);
+    case 3:
+      return Paren(Text(TRandomType::rtText, depth - 1) + " " + FRandom.Pick(comparisons) + " "
+                   + Text(TRandomType::rtText, depth - 1));
+    case 4:
+      return Paren(Text(TRandomType::rtChar, depth - 1) + " " + FRandom.Pick(comparisons) + " "
+                   + Text(TRandomType::rtChar, depth - 1));
+    case 5: return Paren(sub() + " and " + sub());
+    case 6: return Paren(sub() + " or " + sub());
+    case 7: return Paren(sub() + " xor " + sub());
+    case 8: return "not " + Paren(sub());
+    case 9: return Paren(sub() + (FRandom.Chance(50) ? " = " : " <> ") + sub());
+    case 10: return std::string(FRandom.Chance(50) ? "isnan(" : "isinfinite(") + Number(depth - 1).Text + ")";
+    case 11: return "toboolean(" + (FRandom.Chance(50) ? Text(TRandomType::rtInteger, depth - 1) : sub()) + ")";
+    case 12: return Paren(Text(TRandomType::rtChar, depth - 1) + " = " + Text(TRandomType::rtText, depth - 1));
+    default:
+      return Paren(Text(TRandomType::rtAscii, depth - 1) + " " + FRandom.Pick(comparisons) + " "
+                   + Text(TRandomType::rtText, depth - 1));
   }
 }
 
@@ -418,13 +427,14 @@ std::string TRandomExpression::Text(int depth)
 {
   const auto sub = [&] { return Text(TRandomType::rtText, depth - 1); };
   switch (FRandom.Between(0, 9)) {
-  case 0: case 1: return Paren(sub() + " + " + sub());
-  case 2: return Paren(sub() + " + " + Text(TRandomType::rtChar, depth - 1));
-  case 3: return Paren(Text(TRandomType::rtChar, depth - 1) + " + " + sub());
-  case 4: return Paren(TextLiteral(false) + " + tostring(" + Number(depth - 1).Text + ")");
-  case 5: return "tostring(" + Text(TRandomType::rtChar, depth - 1) + ")";
-  case 6: return "tostring(" + sub() + ")";
-  default: return Ascii(depth);
+    case 0:
+    case 1: return Paren(sub() + " + " + sub());
+    case 2: return Paren(sub() + " + " + Text(TRandomType::rtChar, depth - 1));
+    case 3: return Paren(Text(TRandomType::rtChar, depth - 1) + " + " + sub());
+    case 4: return Paren(TextLiteral(false) + " + tostring(" + Number(depth - 1).Text + ")");
+    case 5: return "tostring(" + Text(TRandomType::rtChar, depth - 1) + ")";
+    case 6: return "tostring(" + sub() + ")";
+    default: return Ascii(depth);
   }
 }
 
@@ -432,30 +442,31 @@ std::string TRandomExpression::Ascii(int depth)
 {
   const auto sub = [&] { return Text(TRandomType::rtAscii, depth - 1); };
   switch (FRandom.Between(0, 9)) {
-  case 0: case 1: return Paren(sub() + " + " + sub());
-  case 2: return Paren(sub() + " + " + Text(TRandomType::rtChar, depth - 1));
-  case 3: return Paren(Text(TRandomType::rtChar, depth - 1) + " + " + Text(TRandomType::rtChar, depth - 1));
-  case 4: return "tostring(" + Text(TRandomType::rtInteger, depth - 1) + ")";
-  case 5: return "tostring(" + Text(TRandomType::rtReal, depth - 1) + ")";
-  case 6: return "tostring(" + Text(TRandomType::rtBoolean, depth - 1) + ")";
-  case 7: return "tostring(" + Text(TRandomType::rtChar, depth - 1) + ")";
-  case 8: return "asstring(" + Number(depth - 1).Text + ")";
-  default: return Paren(TextLiteral(true) + " + " + sub());
+    case 0:
+    case 1: return Paren(sub() + " + " + sub());
+    case 2: return Paren(sub() + " + " + Text(TRandomType::rtChar, depth - 1));
+    case 3: return Paren(Text(TRandomType::rtChar, depth - 1) + " + " + Text(TRandomType::rtChar, depth - 1));
+    case 4: return "tostring(" + Text(TRandomType::rtInteger, depth - 1) + ")";
+    case 5: return "tostring(" + Text(TRandomType::rtReal, depth - 1) + ")";
+    case 6: return "tostring(" + Text(TRandomType::rtBoolean, depth - 1) + ")";
+    case 7: return "tostring(" + Text(TRandomType::rtChar, depth - 1) + ")";
+    case 8: return "asstring(" + Number(depth - 1).Text + ")";
+    default: return Paren(TextLiteral(true) + " + " + sub());
   }
 }
 
 std::string TRandomExpression::Char(int depth)
 {
   switch (FRandom.Between(0, 6)) {
-  case 0: return "tochar(" + Text(TRandomType::rtAscii, depth - 1) + ")";
-  case 1: return "tochar(" + Text(TRandomType::rtInteger, depth - 1) + ")";
-  case 2: return "aschar(32 + abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod 95)";
-  case 3: {
-    // A position inside the text: the text is written twice, so it is a leaf or nearly one.
-    const std::string text = Text(TRandomType::rtAscii, std::min(depth - 1, 1));
-    return "charat(" + text + ", 1 + abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod slength(" + text + "))";
-  }
-  case 4: return "tochar(" + Text(TRandomType::rtReal, depth - 1) + ")";
-  default: return Leaf(TRandomType::rtChar).Text;
+    case 0: return "tochar(" + Text(TRandomType::rtAscii, depth - 1) + ")";
+    case 1: return "tochar(" + Text(TRandomType::rtInteger, depth - 1) + ")";
+    case 2: return "aschar(32 + abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod 95)";
+    case 3: {
+      // A position inside the text: the text is written twice, so it is a leaf or nearly one.
+      const std::string text = Text(TRandomType::rtAscii, std::min(depth - 1, 1));
+      return "charat(" + text + ", 1 + abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod slength(" + text + "))";
+    }
+    case 4: return "tochar(" + Text(TRandomType::rtReal, depth - 1) + ")";
+    default: return Leaf(TRandomType::rtChar).Text;
   }
 }

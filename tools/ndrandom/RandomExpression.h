@@ -35,7 +35,8 @@ public:
   std::int64_t Between(std::int64_t low, std::int64_t high);
   // True with a chance of percent in 100.
   bool Chance(int percent) { return Between(0, 99) < percent; }
-  template <typename T> const T& Pick(const std::vector<T>& items)
+  template <typename T>
+  const T& Pick(const std::vector<T>& items)
   {
     return items[static_cast<std::size_t>(Between(0, static_cast<std::int64_t>(items.size()) - 1))];
   }

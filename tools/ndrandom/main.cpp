@@ -81,11 +81,11 @@ struct TRandomFunction {
 TTVCBAlgMemoryVarKind KindOf(TRandomType type)
 {
   switch (type) {
-  case TRandomType::rtInteger: return mvkInteger;
-  case TRandomType::rtReal: return mvkReal;
-  case TRandomType::rtBoolean: return mvkBoolean;
-  case TRandomType::rtChar: return mvkChar;
-  default: return mvkString;
+    case TRandomType::rtInteger: return mvkInteger;
+    case TRandomType::rtReal: return mvkReal;
+    case TRandomType::rtBoolean: return mvkBoolean;
+    case TRandomType::rtChar: return mvkChar;
+    default: return mvkString;
   }
 }
 
@@ -93,22 +93,22 @@ TTVCBAlgMemoryReturnKind ReturnKindOf(const TRandomCallee& callee)
 {
   if (!callee.HasResult) return mrkNone;
   switch (callee.Result) {
-  case TRandomType::rtInteger: return mrkInteger;
-  case TRandomType::rtReal: return mrkReal;
-  case TRandomType::rtBoolean: return mrkBoolean;
-  case TRandomType::rtChar: return mrkChar;
-  default: return mrkString;
+    case TRandomType::rtInteger: return mrkInteger;
+    case TRandomType::rtReal: return mrkReal;
+    case TRandomType::rtBoolean: return mrkBoolean;
+    case TRandomType::rtChar: return mrkChar;
+    default: return mrkString;
   }
 }
 
 TVariant InitialValue(TRandomType type)
 {
   switch (type) {
-  case TRandomType::rtInteger: return TVariant(std::int64_t{0});
-  case TRandomType::rtReal: return TVariant(0.0);
-  case TRandomType::rtBoolean: return TVariant(false);
-  case TRandomType::rtChar: return TVariant(std::string("a"));
-  default: return TVariant(std::string());
+    case TRandomType::rtInteger: return TVariant(std::int64_t{0});
+    case TRandomType::rtReal: return TVariant(0.0);
+    case TRandomType::rtBoolean: return TVariant(false);
+    case TRandomType::rtChar: return TVariant(std::string("a"));
+    default: return TVariant(std::string());
   }
 }
 
@@ -118,7 +118,7 @@ TVariant InitialValue(TRandomType type)
 class TChartBuilder {
 public:
   TChartBuilder(TRandomSource& random, std::vector<TRandomCallee> callees)
-    : FRandom(random), FCallees(std::move(callees))
+      : FRandom(random), FCallees(std::move(callees))
   {
     FScope.Integers = {{"i0"}, {"i1"}};
     FScope.Reals = {{"r0"}};
@@ -144,11 +144,11 @@ public:
         const std::string& name = function->ParameterNames[i];
         add(manager.Parameters, name, KindOf(type), InitialValue(type));
         switch (type) {
-        case TRandomType::rtInteger: FScope.Integers.push_back({name}); break;
-        case TRandomType::rtReal: FScope.Reals.push_back({name}); break;
-        case TRandomType::rtBoolean: FScope.Booleans.push_back(name); break;
-        case TRandomType::rtChar: FScope.Chars.push_back(name); break;
-        default: FScope.Texts.push_back(name); break;
+          case TRandomType::rtInteger: FScope.Integers.push_back({name}); break;
+          case TRandomType::rtReal: FScope.Reals.push_back({name}); break;
+          case TRandomType::rtBoolean: FScope.Booleans.push_back(name); break;
+          case TRandomType::rtChar: FScope.Chars.push_back(name); break;
+          default: FScope.Texts.push_back(name); break;
         }
       }
     }
@@ -170,16 +170,17 @@ public:
 
   void Fill(TTVCBProjectObjects& list, int budget, int nesting)
   {
-    while (budget > 0) budget -= AddBlock(list, nesting, budget);
+    while (budget > 0)
+      budget -= AddBlock(list, nesting, budget);
   }
 
   std::string ReturnExpression(TRandomType type)
   {
     TRandomExpression expression(FRandom, FScope);
     switch (type) {
-    case TRandomType::rtInteger: return Reduced(expression.Make(type, 2));
-    case TRandomType::rtReal: return expression.Bounded(type, 2, VariableBound).Text;
-    default: return expression.Text(type, 2);
+      case TRandomType::rtInteger: return Reduced(expression.Make(type, 2));
+      case TRandomType::rtReal: return expression.Bounded(type, 2, VariableBound).Text;
+      default: return expression.Text(type, 2);
     }
   }
 
@@ -189,28 +190,38 @@ private:
   {
     const bool canNest = nesting < MaxNesting && budget > 2;
     switch (FRandom.Between(0, 15)) {
-    case 0: case 1: case 2: list.Add(MakeAssign()); return 1;
-    case 3: case 4: case 5:
-      list.Add(MakeOutput());
-      return 1;
-    case 6: case 7:
-      if (!canNest) return 0;
-      return AddIf(list, nesting, budget);
-    case 8: if (!canNest) return 0; return AddFor(list, nesting, budget);
-    case 9: if (!canNest) return 0; return AddWhile(list, nesting, budget, false);
-    case 10: if (!canNest) return 0; return AddWhile(list, nesting, budget, true);
-    case 11: case 12:
-      if (FCallees.empty()) return 0;
-      list.Add(MakeCall());
-      return 1;
-    case 13: {
-      static const std::vector<std::string> notes = {"licznik pętli", "Prüfung der Größe", "zwykły komentarz",
-                                                     "note"};
-      list.Add(std::make_unique<TTVCBProjectObjectComment>(FRandom.Pick(notes)));
-      return 1;
-    }
-    case 14: list.Add(std::make_unique<TTVCBProjectObjectBreakpoint>(FRandom.Chance(70))); return 1;
-    default: list.Add(MakeAssign()); return 1;
+      case 0:
+      case 1:
+      case 2: list.Add(MakeAssign()); return 1;
+      case 3:
+      case 4:
+      case 5: list.Add(MakeOutput()); return 1;
+      case 6:
+      case 7:
+        if (!canNest) return 0;
+        return AddIf(list, nesting, budget);
+      case 8:
+        if (!canNest) return 0;
+        return AddFor(list, nesting, budget);
+      case 9:
+        if (!canNest) return 0;
+        return AddWhile(list, nesting, budget, false);
+      case 10:
+        if (!canNest) return 0;
+        return AddWhile(list, nesting, budget, true);
+      case 11:
+      case 12:
+        if (FCallees.empty()) return 0;
+        list.Add(MakeCall());
+        return 1;
+      case 13: {
+        static const std::vector<std::string> notes = {"licznik pętli", "Prüfung der Größe", "zwykły komentarz",
+                                                       "note"};
+        list.Add(std::make_unique<TTVCBProjectObjectComment>(FRandom.Pick(notes)));
+        return 1;
+      }
+      case 14: list.Add(std::make_unique<TTVCBProjectObjectBreakpoint>(FRandom.Chance(70))); return 1;
+      default: list.Add(MakeAssign()); return 1;
     }
   }
 
@@ -244,32 +255,34 @@ private:
     TRandomExpression expression(FRandom, FScope);
     const int depth = Depth();
     switch (FRandom.Between(0, 9)) {
-    case 0: case 1:
-      return FRandom.Pick(std::vector<std::string>{"i0", "i1"}) + " := " + Reduced(expression.Make(TRandomType::rtInteger, depth));
-    case 2: {
-      const std::string index = expression.Index(1);
-      return "a[" + index + "] := " + Reduced(expression.Make(TRandomType::rtInteger, depth));
-    }
-    case 3: {
-      // Now and then an integer for the real.
-      const TRandomType type = FRandom.Chance(15) ? TRandomType::rtInteger : TRandomType::rtReal;
-      return "r0 := " + expression.Bounded(type, depth, VariableBound).Text;
-    }
-    case 4: {
-      const std::string index = expression.Index(1);
-      return "x[" + index + "] := " + expression.Bounded(TRandomType::rtReal, depth, VariableBound).Text;
-    }
-    case 5: return "b0 := " + expression.Text(TRandomType::rtBoolean, depth);
-    case 6: {
-      const TRandomScope scope = WithoutTexts(false);
-      return "s0 := " + TRandomExpression(FRandom, scope).Text(TRandomType::rtText, depth);
-    }
-    case 7: {
-      const TRandomScope scope = WithoutTexts(true);
-      return "t0 := " + TRandomExpression(FRandom, scope).Text(TRandomType::rtAscii, 2);
-    }
-    case 8: return "c0 := " + expression.Text(TRandomType::rtChar, depth);
-    default: return "i1 := (i1 + " + expression.IntegerLiteral().Text + ") mod 1000";
+      case 0:
+      case 1:
+        return FRandom.Pick(std::vector<std::string>{"i0", "i1"})
+               + " := " + Reduced(expression.Make(TRandomType::rtInteger, depth));
+      case 2: {
+        const std::string index = expression.Index(1);
+        return "a[" + index + "] := " + Reduced(expression.Make(TRandomType::rtInteger, depth));
+      }
+      case 3: {
+        // Now and then an integer for the real.
+        const TRandomType type = FRandom.Chance(15) ? TRandomType::rtInteger : TRandomType::rtReal;
+        return "r0 := " + expression.Bounded(type, depth, VariableBound).Text;
+      }
+      case 4: {
+        const std::string index = expression.Index(1);
+        return "x[" + index + "] := " + expression.Bounded(TRandomType::rtReal, depth, VariableBound).Text;
+      }
+      case 5: return "b0 := " + expression.Text(TRandomType::rtBoolean, depth);
+      case 6: {
+        const TRandomScope scope = WithoutTexts(false);
+        return "s0 := " + TRandomExpression(FRandom, scope).Text(TRandomType::rtText, depth);
+      }
+      case 7: {
+        const TRandomScope scope = WithoutTexts(true);
+        return "t0 := " + TRandomExpression(FRandom, scope).Text(TRandomType::rtAscii, 2);
+      }
+      case 8: return "c0 := " + expression.Text(TRandomType::rtChar, depth);
+      default: return "i1 := (i1 + " + expression.IntegerLiteral().Text + ") mod 1000";
     }
   }
 
@@ -293,34 +306,37 @@ private:
       output->Format += FRandom.Pick(labels);
       const int depth = static_cast<int>(FRandom.Between(0, 2));
       switch (FRandom.Between(0, 9)) {
-      case 0: case 1:
-        output->Format += Flags(FRandom.Chance(20), 4) + "d";
-        output->Expressions.push_back(expression.Text(TRandomType::rtInteger, depth));
-        break;
-      case 2:
-        output->Format += Flags(false, 0) + "x";
-        output->Expressions.push_back("abs(" + expression.Text(TRandomType::rtInteger, depth) + ")");
-        break;
-      case 3: case 4:
-        output->Format += Flags(true, 4) + FRandom.Pick(std::vector<std::string>{"f", "f", "e", "g"});
-        output->Expressions.push_back(expression.Text(TRandomType::rtReal, depth));
-        break;
-      case 5: case 6:
-        output->Format += Flags(true, 6) + "s";
-        output->Expressions.push_back(expression.Text(TRandomType::rtText, depth));
-        break;
-      case 7:
-        output->Format += Flags(false, 0) + "s";
-        output->Expressions.push_back(expression.Text(TRandomType::rtChar, depth));
-        break;
-      case 8:
-        output->Format += "%s";
-        output->Expressions.push_back(expression.Text(TRandomType::rtBoolean, depth));
-        break;
-      default:
-        output->Format += "%d";
-        output->Expressions.push_back(FRandom.Pick(FScope.Integers).Name);
-        break;
+        case 0:
+        case 1:
+          output->Format += Flags(FRandom.Chance(20), 4) + "d";
+          output->Expressions.push_back(expression.Text(TRandomType::rtInteger, depth));
+          break;
+        case 2:
+          output->Format += Flags(false, 0) + "x";
+          output->Expressions.push_back("abs(" + expression.Text(TRandomType::rtInteger, depth) + ")");
+          break;
+        case 3:
+        case 4:
+          output->Format += Flags(true, 4) + FRandom.Pick(std::vector<std::string>{"f", "f", "e", "g"});
+          output->Expressions.push_back(expression.Text(TRandomType::rtReal, depth));
+          break;
+        case 5:
+        case 6:
+          output->Format += Flags(true, 6) + "s";
+          output->Expressions.push_back(expression.Text(TRandomType::rtText, depth));
+          break;
+        case 7:
+          output->Format += Flags(false, 0) + "s";
+          output->Expressions.push_back(expression.Text(TRandomType::rtChar, depth));
+          break;
+        case 8:
+          output->Format += "%s";
+          output->Expressions.push_back(expression.Text(TRandomType::rtBoolean, depth));
+          break;
+        default:
+          output->Format += "%d";
+          output->Expressions.push_back(FRandom.Pick(FScope.Integers).Name);
+          break;
       }
       output->Format += " ";
     }
@@ -335,11 +351,11 @@ private:
     std::string target;
     if (callee.HasResult && FRandom.Chance(80)) {
       switch (callee.Result) {
-      case TRandomType::rtInteger: target = FRandom.Pick(std::vector<std::string>{"i0", "i1"}); break;
-      case TRandomType::rtReal: target = "r0"; break;
-      case TRandomType::rtBoolean: target = "b0"; break;
-      case TRandomType::rtChar: target = "c0"; break;
-      default: target = "s0"; break;
+        case TRandomType::rtInteger: target = FRandom.Pick(std::vector<std::string>{"i0", "i1"}); break;
+        case TRandomType::rtReal: target = "r0"; break;
+        case TRandomType::rtBoolean: target = "b0"; break;
+        case TRandomType::rtChar: target = "c0"; break;
+        default: target = "s0"; break;
       }
     }
     // A text result read from the target's own value could double on every pass of a loop.
@@ -353,7 +369,8 @@ private:
     auto block = std::make_unique<TTVCBProjectObjectIf>();
     block->Condition = TRandomExpression(FRandom, FScope).Text(TRandomType::rtBoolean, Depth());
     const int inner = InnerBudget(budget);
-    const int elseBudget = FRandom.Chance(50) ? 0 : static_cast<int>(FRandom.Between(0, std::max(0, budget - 1 - inner)));
+    const int elseBudget =
+        FRandom.Chance(50) ? 0 : static_cast<int>(FRandom.Between(0, std::max(0, budget - 1 - inner)));
     Fill(*block->TrueBody, inner, nesting + 1);
     Fill(*block->ElseBody, elseBudget, nesting + 1);
     list.Add(std::move(block));
@@ -449,7 +466,8 @@ std::string MakeProject(std::uint64_t seed, int blocks)
   }
   for (std::size_t f = 0; f < functions.size(); ++f) {
     std::vector<TRandomCallee> later;
-    for (std::size_t g = f + 1; g < functions.size(); ++g) later.push_back(functions[g].Callee);
+    for (std::size_t g = f + 1; g < functions.size(); ++g)
+      later.push_back(functions[g].Callee);
     TTVCBFunctionFlowchart* flowchart = project.Flowcharts->AddNew();
     TTVCBAlgMemoryManager& manager = *flowchart->MemoryManager;
     manager.Name = functions[f].Callee.Name;
@@ -460,7 +478,8 @@ std::string MakeProject(std::uint64_t seed, int blocks)
     if (functions[f].Callee.HasResult) manager.ReturnExpression = builder.ReturnExpression(functions[f].Callee.Result);
   }
   std::vector<TRandomCallee> all;
-  for (const TRandomFunction& function : functions) all.push_back(function.Callee);
+  for (const TRandomFunction& function : functions)
+    all.push_back(function.Callee);
   TTVCBFunctionFlowchart* main = project.Flowcharts->MainFlowchart();
   TChartBuilder builder(random, all);
   builder.Declare(*main->MemoryManager, nullptr);
@@ -474,7 +493,7 @@ std::string MakeProject(std::uint64_t seed, int blocks)
   return project.SaveToString();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

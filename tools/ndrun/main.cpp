@@ -40,14 +40,13 @@ void PrintVariables(const TTVCBAlgorithmProject& project)
     const TTVCBAlgMemoryManager& manager = *flowchart->MemoryManager;
     for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables}) {
       for (const TTVCBAlgMemoryVar* variable : *list) {
-        std::cout << manager.Name << "." << variable->GetName() << " = "
-                  << WatchValueText(*variable) << "\n";
+        std::cout << manager.Name << "." << variable->GetName() << " = " << WatchValueText(*variable) << "\n";
       }
     }
   }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,22 +6,19 @@
 std::uint32_t SystemTickCount()
 {
   using namespace std::chrono;
-  return static_cast<std::uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 TCustomAnimation::TCustomAnimation()
-    : FTimer(std::make_unique<TtvEsTimer>(10, [this](TtvEsTimer&) { TimerHandler(); }, false)),
+    : FTimer(std::make_unique<TtvEsTimer>(
+        10, [this](TtvEsTimer&) { TimerHandler(); }, false)),
       FClock(SystemTickCount)
 {
 }
 
 TCustomAnimation::~TCustomAnimation() = default;
 
-void TCustomAnimation::SetClock(TTickClock clock)
-{
-  FClock = clock ? std::move(clock) : TTickClock(SystemTickCount);
-}
+void TCustomAnimation::SetClock(TTickClock clock) { FClock = clock ? std::move(clock) : TTickClock(SystemTickCount); }
 
 void TCustomAnimation::Start()
 {
@@ -65,15 +62,9 @@ float TCustomAnimation::Value() const
   const float p = FReverse ? 1.0f - FProgress : FProgress;
   float e = 0.0f;
   switch (FEasing) {
-  case aeLinear:
-    e = p;
-    break;
-  case aeCubic:
-    e = p * p * p;
-    break;
-  default:
-    e = 0.0f;
-    break;
+    case aeLinear: e = p; break;
+    case aeCubic: e = p * p * p; break;
+    default: e = 0.0f; break;
   }
   return FReverse ? 1.0f - e : e;
 }
@@ -95,7 +86,6 @@ void TIntegerAnimation::SetStopValue(int value)
 int TIntegerAnimation::Current() const
 {
   const float v = Value();
-  const float mixed = v * static_cast<float>(FStopValue)
-                      + (1.0f - v) * static_cast<float>(FStartValue) + 0.5f;
+  const float mixed = v * static_cast<float>(FStopValue) + (1.0f - v) * static_cast<float>(FStartValue) + 0.5f;
   return static_cast<int>(std::trunc(mixed));
 }

@@ -20,7 +20,7 @@ void SetTextColor(QWidget* w, const QColor& c)
   w->setPalette(pal);
 }
 
-} // namespace
+}  // namespace
 
 void ApplyThemeToControls(const TTVCBPalette& P, QWidget* Parent)
 {

@@ -24,7 +24,9 @@ TColor ContrastColor(TColor C)
     return RGBColor(static_cast<std::uint8_t>(255 - r), static_cast<std::uint8_t>(255 - g),
                     static_cast<std::uint8_t>(255 - bl));
   }
-  const auto away = [](int c) { return static_cast<std::uint8_t>(c < 128 ? std::min(255, c + 160) : std::max(0, c - 160)); };
+  const auto away = [](int c) {
+    return static_cast<std::uint8_t>(c < 128 ? std::min(255, c + 160) : std::max(0, c - 160));
+  };
   return RGBColor(away(r), away(g), away(bl));
 }
 
@@ -40,10 +42,7 @@ TTVCBButton::TTVCBButton(QWidget* Owner)
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-TTVCBButton::~TTVCBButton()
-{
-  disconnect(FActionChanged);
-}
+TTVCBButton::~TTVCBButton() { disconnect(FActionChanged); }
 
 void TTVCBButton::SetCaption(const QString& S)
 {
@@ -252,7 +251,8 @@ void TTVCBButton::paintEvent(QPaintEvent*)
   if (OnDrawGlyph) {
     const int gw = Scale(GlyphSize.x());
     const int gh = Scale(GlyphSize.y());
-    const QRect g(c.Left, c.Top + (c.Height() - gh) / 2, gw, (c.Top + (c.Height() + gh) / 2) - (c.Top + (c.Height() - gh) / 2));
+    const QRect g(c.Left, c.Top + (c.Height() - gh) / 2, gw,
+                  (c.Top + (c.Height() + gh) / 2) - (c.Top + (c.Height() - gh) / 2));
     p.save();
     OnDrawGlyph(*this, p, g);
     p.restore();

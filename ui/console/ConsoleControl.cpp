@@ -23,7 +23,7 @@ QString DisplayText(const QString& s)
   return t;
 }
 
-} // namespace
+}  // namespace
 
 TTVCBConsoleControl::TTVCBConsoleControl(QWidget* Owner) : QAbstractScrollArea(Owner)
 {
@@ -106,13 +106,13 @@ void TTVCBConsoleControl::ScrollToBottom() { DoScroll(TTVCBScrollCode::scBottom)
 void TTVCBConsoleControl::DoScroll(TTVCBScrollCode Code, std::int64_t TrackPos)
 {
   switch (Code) {
-  case TTVCBScrollCode::scLineUp: FScrollPos -= 1; break;
-  case TTVCBScrollCode::scLineDown: FScrollPos += 1; break;
-  case TTVCBScrollCode::scPageUp: FScrollPos -= ClientHeight(); break;
-  case TTVCBScrollCode::scPageDown: FScrollPos += ClientHeight(); break;
-  case TTVCBScrollCode::scThumbTrack: FScrollPos = TrackPos; break;
-  case TTVCBScrollCode::scTop: FScrollPos = 0; break;
-  case TTVCBScrollCode::scBottom: FScrollPos = FContentHeight - ClientHeight(); break;
+    case TTVCBScrollCode::scLineUp: FScrollPos -= 1; break;
+    case TTVCBScrollCode::scLineDown: FScrollPos += 1; break;
+    case TTVCBScrollCode::scPageUp: FScrollPos -= ClientHeight(); break;
+    case TTVCBScrollCode::scPageDown: FScrollPos += ClientHeight(); break;
+    case TTVCBScrollCode::scThumbTrack: FScrollPos = TrackPos; break;
+    case TTVCBScrollCode::scTop: FScrollPos = 0; break;
+    case TTVCBScrollCode::scBottom: FScrollPos = FContentHeight - ClientHeight(); break;
   }
   Normalize();
 }
@@ -176,14 +176,14 @@ void TTVCBConsoleControl::OnScrollAction(int Action)
   }
   QScrollBar* bar = verticalScrollBar();
   switch (Action) {
-  case QAbstractSlider::SliderSingleStepAdd: DoScroll(TTVCBScrollCode::scLineDown); break;
-  case QAbstractSlider::SliderSingleStepSub: DoScroll(TTVCBScrollCode::scLineUp); break;
-  case QAbstractSlider::SliderPageStepAdd: DoScroll(TTVCBScrollCode::scPageDown); break;
-  case QAbstractSlider::SliderPageStepSub: DoScroll(TTVCBScrollCode::scPageUp); break;
-  case QAbstractSlider::SliderToMinimum: DoScroll(TTVCBScrollCode::scTop); break;
-  case QAbstractSlider::SliderToMaximum: DoScroll(TTVCBScrollCode::scBottom); break;
-  case QAbstractSlider::SliderMove: DoScroll(TTVCBScrollCode::scThumbTrack, bar->sliderPosition()); break;
-  default: return;
+    case QAbstractSlider::SliderSingleStepAdd: DoScroll(TTVCBScrollCode::scLineDown); break;
+    case QAbstractSlider::SliderSingleStepSub: DoScroll(TTVCBScrollCode::scLineUp); break;
+    case QAbstractSlider::SliderPageStepAdd: DoScroll(TTVCBScrollCode::scPageDown); break;
+    case QAbstractSlider::SliderPageStepSub: DoScroll(TTVCBScrollCode::scPageUp); break;
+    case QAbstractSlider::SliderToMinimum: DoScroll(TTVCBScrollCode::scTop); break;
+    case QAbstractSlider::SliderToMaximum: DoScroll(TTVCBScrollCode::scBottom); break;
+    case QAbstractSlider::SliderMove: DoScroll(TTVCBScrollCode::scThumbTrack, bar->sliderPosition()); break;
+    default: return;
   }
   // The bar applies this position after the signal; it must be ours, not its own guess.
   bar->setSliderPosition(static_cast<int>(std::clamp<std::int64_t>(FScrollPos, 0, bar->maximum())));
@@ -320,13 +320,13 @@ void TTVCBConsoleControl::moveEvent(QMoveEvent* e)
 void TTVCBConsoleControl::keyPressEvent(QKeyEvent* e)
 {
   switch (e->key()) {
-  case Qt::Key_PageUp: DoScroll(TTVCBScrollCode::scPageUp); break;
-  case Qt::Key_PageDown: DoScroll(TTVCBScrollCode::scPageDown); break;
-  case Qt::Key_End: DoScroll(TTVCBScrollCode::scBottom); break;
-  case Qt::Key_Home: DoScroll(TTVCBScrollCode::scTop); break;
-  case Qt::Key_Up: DoScroll(TTVCBScrollCode::scLineUp); break;
-  case Qt::Key_Down: DoScroll(TTVCBScrollCode::scLineDown); break;
-  default: QWidget::keyPressEvent(e); return;
+    case Qt::Key_PageUp: DoScroll(TTVCBScrollCode::scPageUp); break;
+    case Qt::Key_PageDown: DoScroll(TTVCBScrollCode::scPageDown); break;
+    case Qt::Key_End: DoScroll(TTVCBScrollCode::scBottom); break;
+    case Qt::Key_Home: DoScroll(TTVCBScrollCode::scTop); break;
+    case Qt::Key_Up: DoScroll(TTVCBScrollCode::scLineUp); break;
+    case Qt::Key_Down: DoScroll(TTVCBScrollCode::scLineDown); break;
+    default: QWidget::keyPressEvent(e); return;
   }
   e->accept();
 }

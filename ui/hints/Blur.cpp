@@ -35,7 +35,7 @@ void BoxRun(QRgb* pixels, int count, int stride, int r, std::vector<QRgb>& scrat
   }
 }
 
-} // namespace
+}  // namespace
 
 void BlurImage(QImage& image, int radius)
 {

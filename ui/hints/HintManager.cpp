@@ -21,10 +21,9 @@ int HidePause(const QString& text) { return 10000 + 40 * std::max<int>(0, static
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-} // namespace
+}  // namespace
 
-TNDPHintManager::TNDPHintManager(QObject* parent)
-    : QObject(parent), FWindow(std::make_unique<TNDPHintWindow>())
+TNDPHintManager::TNDPHintManager(QObject* parent) : QObject(parent), FWindow(std::make_unique<TNDPHintWindow>())
 {
   FHideTimer.setSingleShot(true);
   connect(&FHideTimer, &QTimer::timeout, this, &TNDPHintManager::HideHint);
@@ -82,46 +81,46 @@ void TNDPHintManager::HideHint()
 bool TNDPHintManager::eventFilter(QObject* watched, QEvent* event)
 {
   switch (event->type()) {
-  case QEvent::ToolTip: {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->toolTip().isEmpty()) {
-      // The widget may answer itself (its parts have their own hints), or the request
-      // travels on to its parent.
+    case QEvent::ToolTip: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!widget || widget->toolTip().isEmpty()) {
+        // The widget may answer itself (its parts have their own hints), or the request
+        // travels on to its parent.
+        return false;
+      }
+      ShowHint(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget);
+      return true;
+    }
+    case QEvent::Show:
+      // A tooltip a widget raised on its own: show its text as our hint instead.
+      if (auto* label = qobject_cast<QLabel*>(watched);
+          label && label->objectName() == QLatin1String("qtooltip_label")) {
+        const QString text = label->text();
+        label->hide();
+        ShowHint(QCursor::pos(), text);
+      }
       return false;
-    }
-    ShowHint(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget);
-    return true;
-  }
-  case QEvent::Show:
-    // A tooltip a widget raised on its own: show its text as our hint instead.
-    if (auto* label = qobject_cast<QLabel*>(watched); label && label->objectName() == QLatin1String("qtooltip_label")) {
-      const QString text = label->text();
-      label->hide();
-      ShowHint(QCursor::pos(), text);
-    }
-    return false;
-  case QEvent::Leave:
-    if (watched == FOwner) {
-      HideHint();
-    }
-    return false;
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::KeyPress:
-  case QEvent::Wheel:
-  case QEvent::ApplicationDeactivate:
-    if (FWindow->isVisible()) {
-      HideHint();
-    }
-    return false;
-  case QEvent::Hide:
-  case QEvent::Destroy:
-    if (watched == FOwner && FOwner) {
-      HideHint();
-    }
-    return false;
-  default:
-    return false;
+    case QEvent::Leave:
+      if (watched == FOwner) {
+        HideHint();
+      }
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::ApplicationDeactivate:
+      if (FWindow->isVisible()) {
+        HideHint();
+      }
+      return false;
+    case QEvent::Hide:
+    case QEvent::Destroy:
+      if (watched == FOwner && FOwner) {
+        HideHint();
+      }
+      return false;
+    default: return false;
   }
 }
 

@@ -23,7 +23,7 @@ constexpr TColor LightFill = 0xFEFEFE;
 constexpr TColor DarkOutline = 0x1C1C1C;
 constexpr TColor DarkFill = 0x2B2B2B;
 
-} // namespace
+}  // namespace
 
 TNDPHintWindow::TNDPHintWindow(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
@@ -124,9 +124,9 @@ QImage TNDPHintWindow::RenderFrame() const
   p.setPen(QPen(ColorToQColor(dark ? DarkOutline : LightOutline), 1.0));
   p.setBrush(ColorToQColor(dark ? DarkFill : LightFill));
   // Half-pixel inset keeps the one-pixel outline on whole pixels.
-  p.drawRoundedRect(QRectF(QPointF(1.2 * L * s, T * s), QPointF(W - 1.2 * L * s, H - 2 * T * s))
-                        .adjusted(0.5, 0.5, -0.5, -0.5),
-                    5 * s, 5 * s);
+  p.drawRoundedRect(
+      QRectF(QPointF(1.2 * L * s, T * s), QPointF(W - 1.2 * L * s, H - 2 * T * s)).adjusted(0.5, 0.5, -0.5, -0.5),
+      5 * s, 5 * s);
 
   const int left = RoundEven((1.2 * P + L) * s);
   const int top = RoundEven((0.8 * P + T) * s);

@@ -15,13 +15,11 @@ struct TNamedColor {
 
 // The component library's standard and extended colour names, $BBGGRR.
 constexpr TNamedColor NamedColors[] = {
-    {"clBlack", 0x000000},     {"clMaroon", 0x000080},    {"clGreen", 0x008000},
-    {"clOlive", 0x008080},     {"clNavy", 0x800000},      {"clPurple", 0x800080},
-    {"clTeal", 0x808000},      {"clGray", 0x808080},      {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},       {"clLime", 0x00FF00},      {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},      {"clFuchsia", 0xFF00FF},   {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},     {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},     {"clMedGray", 0xA4A0A0},
+    {"clBlack", 0x000000},      {"clMaroon", 0x000080},  {"clGreen", 0x008000}, {"clOlive", 0x008080},
+    {"clNavy", 0x800000},       {"clPurple", 0x800080},  {"clTeal", 0x808000},  {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},     {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
 };
 
 struct TSystemColor {
@@ -48,7 +46,7 @@ TColor SwapRedBlue(unsigned v)
   return static_cast<TColor>(((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int> ParseMarkupInt(const QString& text)
 {
@@ -70,8 +68,9 @@ std::optional<int> ParseMarkupInt(const QString& text)
     return std::nullopt;
   }
   // Hexadecimal may fill all 32 bits (a colour with its high byte set); decimal must fit an int.
-  const long long limit = base == 16 ? 0xFFFFFFFFLL : (negative ? -(long long)std::numeric_limits<int>::min()
-                                                                 : std::numeric_limits<int>::max());
+  const long long limit =
+      base == 16 ? 0xFFFFFFFFLL
+                 : (negative ? -(long long)std::numeric_limits<int>::min() : std::numeric_limits<int>::max());
   long long value = 0;
   for (const QChar ch : s) {
     int digit = -1;

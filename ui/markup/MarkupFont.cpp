@@ -25,7 +25,7 @@ double EmPerCell(const QString& name)
   return ratio;
 }
 
-} // namespace
+}  // namespace
 
 QFont FontFromHeight(const QString& name, int height)
 {

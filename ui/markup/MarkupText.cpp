@@ -46,7 +46,7 @@ QString GetTagAttribute(const QString& tag, const QString& name)
     return {};
   }
   QString rest = tag.mid(at + name.size()).trimmed();
-  rest = rest.mid(1).trimmed(); // the "="
+  rest = rest.mid(1).trimmed();  // the "="
   // Only a quote that opens this attribute's value counts, so a later quoted attribute is
   // not mistaken for this one.
   if (!rest.isEmpty() && (rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('\''))) {
@@ -63,8 +63,8 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 class TMarkupRenderer {
 public:
   TMarkupRenderer(TMarkupCanvas& canvas, TMarkupMode mode, const QRect& rect, TColor color)
-      : FCanvas(canvas), FMode(mode), FLeft(rect.left()), FTop(rect.top()),
-        FRight(rect.left() + rect.width()), FColor(color), FSavedColor(color)
+      : FCanvas(canvas), FMode(mode), FLeft(rect.left()), FTop(rect.top()), FRight(rect.left() + rect.width()),
+        FColor(color), FSavedColor(color)
   {
   }
 
@@ -96,10 +96,7 @@ public:
     return FY + LineHeight(font);
   }
 
-  static int LineHeight(const TMarkupFont& font)
-  {
-    return RoundEven(QFontMetricsF(MarkupQFont(font)).height());
-  }
+  static int LineHeight(const TMarkupFont& font) { return RoundEven(QFontMetricsF(MarkupQFont(font)).height()); }
 
 private:
   static QStringList PrepareMarkup(QString s)
@@ -109,9 +106,8 @@ private:
       QString Text;
     };
     const TEntity entities[] = {
-        {"&amp;", QStringLiteral("&")},       {"&quot;", QStringLiteral("\"")},
-        {"&reg;", QString(QChar(0x00AE))},    {"&copy;", QString(QChar(0x00A9))},
-        {"&trade;", QString(QChar(0x2122))},  {"&euro;", QString(QChar(0x20AC))},
+        {"&amp;", QStringLiteral("&")},     {"&quot;", QStringLiteral("\"")},    {"&reg;", QString(QChar(0x00AE))},
+        {"&copy;", QString(QChar(0x00A9))}, {"&trade;", QString(QChar(0x2122))}, {"&euro;", QString(QChar(0x20AC))},
         {"&nbsp;", QStringLiteral(" ")},
     };
     for (const TEntity& e : entities) {
@@ -124,7 +120,7 @@ private:
     s.replace(QLatin1String("<HR>"), QLatin1String("<HR>\n"), Qt::CaseInsensitive);
     QStringList lines = s.split(QLatin1Char('\n'));
     if (lines.size() > 1 && lines.back().isEmpty()) {
-      lines.removeLast(); // a final break adds no empty line
+      lines.removeLast();  // a final break adds no empty line
     }
     return lines;
   }
@@ -147,7 +143,7 @@ private:
       if (line.startsWith(QLatin1Char('<'))) {
         DrawPiece(piece);
         if (!line.contains(QLatin1Char('>'))) {
-          line.insert(1, QLatin1Char('>')); // a stray "<" becomes an empty tag
+          line.insert(1, QLatin1Char('>'));  // a stray "<" becomes an empty tag
         }
         const qsizetype close = line.indexOf(QLatin1Char('>'));
         HandleTag(line.left(close), line);
@@ -171,78 +167,78 @@ private:
     }
     if (closing) {
       switch (key.unicode()) {
-      case 'B': font.Bold = false; break;
-      case 'I': font.Italic = false; break;
-      case 'U': font.Underline = false; break;
-      case 'S':
-        FScript = TMarkupScript::msNormal;
-        font.StrikeOut = false;
-        break;
-      case 'A':
-        font.Name = FLinkName;
-        font.Height = FLinkHeight;
-        break;
-      case 'F':
-        FColor = FSavedColor;
-        font.Height = FStartHeight;
-        break;
-      default: break;
+        case 'B': font.Bold = false; break;
+        case 'I': font.Italic = false; break;
+        case 'U': font.Underline = false; break;
+        case 'S':
+          FScript = TMarkupScript::msNormal;
+          font.StrikeOut = false;
+          break;
+        case 'A':
+          font.Name = FLinkName;
+          font.Height = FLinkHeight;
+          break;
+        case 'F':
+          FColor = FSavedColor;
+          font.Height = FStartHeight;
+          break;
+        default: break;
       }
       return;
     }
     const QChar third = CharAt(upper, 2);
     switch (key.unicode()) {
-    case 'B': font.Bold = true; break;
-    case 'U': font.Underline = true; break;
-    case 'I':
-      if (third == QLatin1Char('N')) {
-        // A malformed indentation is ignored rather than aborting the whole paint.
-        if (const std::optional<int> n = ParseMarkupInt(GetTagAttribute(tag, QStringLiteral("IND")))) {
-          FX = *n;
-        }
-      } else {
-        font.Italic = true;
-      }
-      break;
-    case 'S': {
-      const QChar fourth = CharAt(upper, 3);
-      if (fourth == QLatin1Char('P')) {
-        FScript = TMarkupScript::msSuper;
-      } else if (fourth == QLatin1Char('B')) {
-        FScript = TMarkupScript::msSub;
-      } else {
-        FScript = TMarkupScript::msNormal;
-        font.StrikeOut = true;
-      }
-      break;
-    }
-    case 'A':
-      if (third == QLatin1Char('L')) {
-        if (upper.contains(QLatin1String("CENTER"))) {
-          FAlign = TMarkupAlign::maCenter;
-        } else if (upper.contains(QLatin1String("RIGHT"))) {
-          FAlign = TMarkupAlign::maRight;
+      case 'B': font.Bold = true; break;
+      case 'U': font.Underline = true; break;
+      case 'I':
+        if (third == QLatin1Char('N')) {
+          // A malformed indentation is ignored rather than aborting the whole paint.
+          if (const std::optional<int> n = ParseMarkupInt(GetTagAttribute(tag, QStringLiteral("IND")))) {
+            FX = *n;
+          }
         } else {
-          FAlign = TMarkupAlign::maLeft;
+          font.Italic = true;
         }
-        FX = 0;
-        if (FMode == TMarkupMode::mmDraw) {
-          FX = LineOffset(line);
+        break;
+      case 'S': {
+        const QChar fourth = CharAt(upper, 3);
+        if (fourth == QLatin1Char('P')) {
+          FScript = TMarkupScript::msSuper;
+        } else if (fourth == QLatin1Char('B')) {
+          FScript = TMarkupScript::msSub;
+        } else {
+          FScript = TMarkupScript::msNormal;
+          font.StrikeOut = true;
         }
-      } else if (upper.contains(QLatin1String("HREF"))) {
-        FLinkName = font.Name;
-        FLinkHeight = font.Height;
-        FColor = LinkColor;
+        break;
       }
-      break;
-    case 'F': HandleFont(upper); break;
-    case 'H':
-      if (third == QLatin1Char('R')) {
-        const QString rest = line.mid(line.indexOf(QLatin1Char('>')) + 1);
-        HorizontalRule(upper, !rest.isEmpty());
-      }
-      break;
-    default: break;
+      case 'A':
+        if (third == QLatin1Char('L')) {
+          if (upper.contains(QLatin1String("CENTER"))) {
+            FAlign = TMarkupAlign::maCenter;
+          } else if (upper.contains(QLatin1String("RIGHT"))) {
+            FAlign = TMarkupAlign::maRight;
+          } else {
+            FAlign = TMarkupAlign::maLeft;
+          }
+          FX = 0;
+          if (FMode == TMarkupMode::mmDraw) {
+            FX = LineOffset(line);
+          }
+        } else if (upper.contains(QLatin1String("HREF"))) {
+          FLinkName = font.Name;
+          FLinkHeight = font.Height;
+          FColor = LinkColor;
+        }
+        break;
+      case 'F': HandleFont(upper); break;
+      case 'H':
+        if (third == QLatin1Char('R')) {
+          const QString rest = line.mid(line.indexOf(QLatin1Char('>')) + 1);
+          HorizontalRule(upper, !rest.isEmpty());
+        }
+        break;
+      default: break;
     }
   }
 
@@ -336,7 +332,8 @@ private:
     }
     // Measuring must not disturb the font this call is drawing with.
     const TMarkupFont kept = FCanvas.Font;
-    TMarkupRenderer measure(FCanvas, TMarkupMode::mmWidth, QRect(QPoint(FLeft, FTop), QSize(FRight - FLeft, 0)), FColor);
+    TMarkupRenderer measure(FCanvas, TMarkupMode::mmWidth, QRect(QPoint(FLeft, FTop), QSize(FRight - FLeft, 0)),
+                            FColor);
     const int width = measure.Run(text);
     FCanvas.Font = kept;
     int offset = (FRight - FLeft) - width;
@@ -367,7 +364,7 @@ private:
   qsizetype FLineIndex = 0;
 };
 
-} // namespace
+}  // namespace
 
 void DrawMarkupText(TMarkupCanvas& canvas, const QRect& rect, const QString& text, TColor color)
 {

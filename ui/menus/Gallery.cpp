@@ -59,16 +59,13 @@ TColor GalleryTextColour(TtvMenuSkinTheme theme, bool enabled)
     return 0x9E9E9E;
   }
   switch (theme) {
-  case mstOffice19Dark:
-    return 0xFFFFFF;
-  case mstWin7:
-    return 0x5B391E;
-  default:
-    return 0x444444;
+    case mstOffice19Dark: return 0xFFFFFF;
+    case mstWin7: return 0x5B391E;
+    default: return 0x444444;
   }
 }
 
-} // namespace
+}  // namespace
 
 void TtvGalleryBtn::paintEvent(QPaintEvent*)
 {
@@ -88,22 +85,22 @@ void TtvGalleryBtn::paintEvent(QPaintEvent*)
     QPoint at((w - iw) / 2, (h - ih) / 2);
     if (!Caption().isEmpty()) {
       switch (FGlyphPos) {
-      case tgpTop:
-        at = QPoint((w - iw) / 2, (h - ih - t) / 2);
-        textRect = QRect(0, h - t, w, t);
-        break;
-      case tgpLeft:
-        at = QPoint(m, (h - ih) / 2);
-        textRect = QRect(2 * m + iw, 0, w - (2 * m + iw), h);
-        break;
-      case tgpBottom:
-        at = QPoint((w - iw) / 2, (h - ih + t) / 2);
-        textRect = QRect(0, 0, w, t);
-        break;
-      case tgpRight:
-        at = QPoint(w - m - iw, (h - ih) / 2);
-        textRect = QRect(0, 0, w - 2 * m - iw, h);
-        break;
+        case tgpTop:
+          at = QPoint((w - iw) / 2, (h - ih - t) / 2);
+          textRect = QRect(0, h - t, w, t);
+          break;
+        case tgpLeft:
+          at = QPoint(m, (h - ih) / 2);
+          textRect = QRect(2 * m + iw, 0, w - (2 * m + iw), h);
+          break;
+        case tgpBottom:
+          at = QPoint((w - iw) / 2, (h - ih + t) / 2);
+          textRect = QRect(0, 0, w, t);
+          break;
+        case tgpRight:
+          at = QPoint(w - m - iw, (h - ih) / 2);
+          textRect = QRect(0, 0, w - 2 * m - iw, h);
+          break;
       }
     }
     Images()->Draw(p, QRect(at, QSize(iw, ih)), ImageIndex(), isEnabled());
@@ -136,7 +133,7 @@ TtvGalleryControl::TtvGalleryControl(QWidget* parent) : QScrollArea(parent), FCo
 void TtvGalleryControl::SetOptions(const TtvGalleryMenuOpts& options)
 {
   TtvGalleryMenuOpts copy;
-  copy.Assign(options); // the copy has no list of its own, so none is shared
+  copy.Assign(options);  // the copy has no list of its own, so none is shared
   FOptions = copy;
   verticalScrollBar()->setSingleStep(ScaleY(FOptions.ItemsHeight()));
   verticalScrollBar()->setPageStep(ScaleY(FOptions.ItemsHeight()));
@@ -186,10 +183,7 @@ TtvGalleryBtn* TtvGalleryControl::AddButton(const QString& caption, TtvImageList
   return b;
 }
 
-int TtvGalleryControl::VisibleHeight() const
-{
-  return ScaleY(FOptions.RowsVisible() * FOptions.ItemsHeight());
-}
+int TtvGalleryControl::VisibleHeight() const { return ScaleY(FOptions.RowsVisible() * FOptions.ItemsHeight()); }
 
 int TtvGalleryControl::AvailableWidth() const
 {

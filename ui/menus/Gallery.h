@@ -12,7 +12,7 @@
 // Where the buttons of a gallery go inside its scrolled content.
 struct TGalleryLayout {
   int Columns = 0;
-  int Lines = 0; // button lines, a last partial one included
+  int Lines = 0;  // button lines, a last partial one included
   QList<QRect> Cells;
   int ContentHeight = 0;
 };
@@ -51,9 +51,8 @@ public:
   void SetFillsWindow(bool value) { FFillsWindow = value; }
   bool FillsWindow() const { return FFillsWindow; }
 
-  TtvGalleryBtn* AddButton(const QString& caption, TtvImageList* images, int imageIndex,
-                           TtvGlyphPos glyphPos, TtvMenuSkinTheme theme, const TtvMenuClickEvent& onClick,
-                           const QString& hint, bool down);
+  TtvGalleryBtn* AddButton(const QString& caption, TtvImageList* images, int imageIndex, TtvGlyphPos glyphPos,
+                           TtvMenuSkinTheme theme, const TtvMenuClickEvent& onClick, const QString& hint, bool down);
   const std::vector<TtvGalleryBtn*>& Buttons() const { return FButtons; }
 
   // Height of RowsVisible button lines.
@@ -67,7 +66,7 @@ protected:
 
 private:
   QWidget* FContent;
-  std::vector<TtvGalleryBtn*> FButtons; // owned through the content widget
+  std::vector<TtvGalleryBtn*> FButtons;  // owned through the content widget
   TtvGalleryMenuOpts FOptions;
   TtvMenuSkinTheme FTheme = mstWin7;
   bool FFillsWindow = false;

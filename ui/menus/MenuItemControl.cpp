@@ -23,7 +23,7 @@ QString PlainActionText(const QAction* a)
   return t;
 }
 
-} // namespace
+}  // namespace
 
 TtvMenuItemControl::TtvMenuItemControl(QWidget* parent) : QWidget(parent)
 {
@@ -248,13 +248,10 @@ void TtvMenuItemControl::mouseReleaseEvent(QMouseEvent* event)
 void TtvMenuItemControl::keyPressEvent(QKeyEvent* event)
 {
   switch (event->key()) {
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Space:
-    Click();
-    break;
-  default:
-    QWidget::keyPressEvent(event);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: Click(); break;
+    default: QWidget::keyPressEvent(event);
   }
 }
 

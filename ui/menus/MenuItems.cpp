@@ -65,7 +65,7 @@ TtvBaseMenuItem* TtvMenuItems::GetItem(int index) const
 
 void TtvMenuItems::Delete(int index)
 {
-  GetItem(index); // same index check and error
+  GetItem(index);  // same index check and error
   FItems.erase(FItems.begin() + index);
 }
 

@@ -107,7 +107,7 @@ public:
   void SetShowHint(bool value) { FShowHint = value; }
   void SetCaption(const QString& value) { FCaption = value; }
   void SetHint(const QString& value) { FHint = value; }
-  void SetHeight(int value); // below ScaleY(5) is ignored
+  void SetHeight(int value);  // below ScaleY(5) is ignored
   void SetVisible(bool value) { FVisible = value; }
   void SetEnabled(bool value) { FEnabled = value; }
   void SetGalleryOpts(const TtvGalleryMenuOpts& value) { FGalleryOpts.Assign(value); }

@@ -37,8 +37,7 @@ enum TtvMenuItemType : int {
 // Mouse entered (true) or left (false) an item's row.
 using TtvMenuLivePreviewEvent = std::function<void(bool AMouseEnter)>;
 // Replaces the whole painting of a row.
-using TtvMenuCustomDrawEvent =
-    std::function<void(QPainter& ACanvas, const QRect& ARect, TtvMenuBtnState AState)>;
+using TtvMenuCustomDrawEvent = std::function<void(QPainter& ACanvas, const QRect& ARect, TtvMenuBtnState AState)>;
 // A click; the sender is the on-screen row or gallery button (its Caption() is the entry's).
 using TtvMenuClickEvent = std::function<void(TtvMenuItemControl* Sender)>;
 

@@ -6,7 +6,7 @@
 
 struct TPopupPlacement {
   QPoint TopLeft;
-  bool OpenedDown = true; // false when the window had to move up from the point
+  bool OpenedDown = true;  // false when the window had to move up from the point
 };
 
 // Where a pop-up of `size` asked for at `at` goes inside `area` (the available geometry of the

@@ -12,7 +12,7 @@ std::function<void(QAction*)>& ActionUpdater()
   return updater;
 }
 
-} // namespace
+}  // namespace
 
 void SetMenuActionUpdater(std::function<void(QAction*)> updater) { ActionUpdater() = std::move(updater); }
 
@@ -41,7 +41,7 @@ void FreeWindow(QPointer<QWidget>& window)
   }
 }
 
-} // namespace
+}  // namespace
 
 TtvCustomPopupMenu::~TtvCustomPopupMenu() { FreeWindow(FPopupWnd); }
 

@@ -54,7 +54,7 @@ public:
 
   // Take effect at the next Popup.
   void SetTheme(TtvMenuSkinTheme value) { FTheme = value; }
-  void SetWidth(int value) { FWidth = value; } // 96-DPI pixels
+  void SetWidth(int value) { FWidth = value; }  // 96-DPI pixels
   void SetSizeGrip(bool value) { FSizeGrip = value; }
   void SetSizeGripOnlyToDown(bool value) { FSizeGripOnlyToDown = value; }
 

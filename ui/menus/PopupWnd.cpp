@@ -68,8 +68,8 @@ void TtvPopupWnd::AddRow(const TtvBaseMenuItem& item)
   const TtvImageList* images = item.Images();
   const int indent = images != nullptr && images->Width() >= 17 ? ScaleX(images->Width() - 16) : 0;
   for (const QString& caption : {item.Caption(), item.Action() != nullptr ? item.Action()->text() : QString()}) {
-    FCaptionWidth = qMax(FCaptionWidth, 2 * BorderWidth
-                                            + MenuRowWidthFor(FTheme, caption, item.BaseType(), indent, item.Default()));
+    FCaptionWidth = qMax(FCaptionWidth,
+                         2 * BorderWidth + MenuRowWidthFor(FTheme, caption, item.BaseType(), indent, item.Default()));
   }
   row->SetAllowDown(item.AllowDown());
   row->SetAction(item.Action());
@@ -139,19 +139,12 @@ void TtvPopupWnd::BuildItems(const TtvMenuItems& items)
       UpdateMenuAction(item.Action());
     }
     switch (item.BaseType()) {
-    case mitButton:
-    case mitDropDown:
-    case mitButtonDropDown:
-      AddRow(item);
-      break;
-    case mitSeparator:
-      AddSeparator(item);
-      break;
-    case mitGallery:
-      AddGallery(item);
-      break;
-    default:
-      break; // gallery buttons and gallery separators have no place at the top level
+      case mitButton:
+      case mitDropDown:
+      case mitButtonDropDown: AddRow(item); break;
+      case mitSeparator: AddSeparator(item); break;
+      case mitGallery: AddGallery(item); break;
+      default: break;  // gallery buttons and gallery separators have no place at the top level
     }
   }
   int h = 2 * BorderWidth + FGrip->GripHeight();
@@ -170,8 +163,7 @@ void TtvPopupWnd::LayoutControls()
   const int gripH = FGrip->GripHeight();
   const bool gripTop = FGrip->Position() == TtvGripPosition::Top;
   if (gripH > 0) {
-    FGrip->setGeometry(client.x(), gripTop ? client.y() : client.y() + client.height() - gripH, client.width(),
-                       gripH);
+    FGrip->setGeometry(client.x(), gripTop ? client.y() : client.y() + client.height() - gripH, client.width(), gripH);
   }
   const int available = client.height() - gripH;
   int fixed = 0;
@@ -260,8 +252,7 @@ void TtvPopupWnd::paintEvent(QPaintEvent*)
     const bool office21 = IsOffice21Theme(FTheme);
     p.setPen(QPen(ColorToQColor(colours.Border), 1.0));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), office21 ? ScaleX(6) : 2,
-                      office21 ? ScaleY(6) : 2);
+    p.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), office21 ? ScaleX(6) : 2, office21 ? ScaleY(6) : 2);
   }
 }
 

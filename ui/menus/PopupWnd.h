@@ -73,10 +73,10 @@ private:
   bool FSizeGripOnlyToDown = true;
   TtvMenuSkinTheme FTheme = mstWin7;
   int FMenuWidth = 0;
-  int FCaptionWidth = 0; // widest row caption plus its margins
+  int FCaptionWidth = 0;  // widest row caption plus its margins
   TtvMenuSizeGrip* FGrip;
   TShadowFrm* FShadow;
   QPointer<TtvPopupMenu> FMenu;
   std::vector<QWidget*> FControls;
-  std::vector<int> FHeights; // built height of each control
+  std::vector<int> FHeights;  // built height of each control
 };

@@ -4,10 +4,7 @@
 
 #include <QPainter>
 
-TtvMenuSeparator::TtvMenuSeparator(QWidget* parent) : QWidget(parent)
-{
-  resize(100, HeightFor(FCaption));
-}
+TtvMenuSeparator::TtvMenuSeparator(QWidget* parent) : QWidget(parent) { resize(100, HeightFor(FCaption)); }
 
 int TtvMenuSeparator::HeightFor(const QString& caption)
 {

@@ -11,15 +11,12 @@
 TShadowMargins ShadowMargins(TtvMenuSkinTheme theme)
 {
   switch (theme) {
-  case mstOffice16:
-  case mstOffice19Light:
-  case mstOffice19Dark:
-    return {8, 4};
-  case mstOffice21Light:
-  case mstOffice21Dark:
-    return {ScaleX(15), ScaleX(15) / 2};
-  default:
-    return {4, 0};
+    case mstOffice16:
+    case mstOffice19Light:
+    case mstOffice19Dark: return {8, 4};
+    case mstOffice21Light:
+    case mstOffice21Dark: return {ScaleX(15), ScaleX(15) / 2};
+    default: return {4, 0};
   }
 }
 
@@ -72,12 +69,11 @@ void DrawWinShadow(QImage& img, int w, int h)
   const P corners[] = {
       {w - 4, 4, 15},     {w - 4, 5, 25},     {w - 3, 4, 10},     {w - 3, 5, 20},     {w - 3, 6, 30},
       {w - 2, 4, 5},      {w - 1, 4, 1},      {w - 2, 5, 10},     {w - 2, 6, 15},     {w - 2, 7, 20},
-      {w - 1, 5, 3},      {w - 1, 6, 6},      {w - 1, 7, 10},
-      {6, h - 1, 10},     {6, h - 2, 20},     {6, h - 3, 30},     {5, h - 2, 10},     {5, h - 3, 20},
-      {5, h - 4, 20},     {4, h - 3, 5},      {4, h - 4, 10},
-      {w - 3, h - 4, 40}, {w - 4, h - 3, 40}, {w - 3, h - 3, 30}, {w - 2, h - 4, 25}, {w - 4, h - 2, 25},
-      {w - 2, h - 3, 20}, {w - 3, h - 2, 20}, {w - 1, h - 4, 10}, {w - 4, h - 1, 10}, {w - 2, h - 2, 10},
-      {w - 1, h - 3, 5},  {w - 3, h - 1, 5},  {w - 1, h - 2, 2},  {w - 2, h - 1, 2},
+      {w - 1, 5, 3},      {w - 1, 6, 6},      {w - 1, 7, 10},     {6, h - 1, 10},     {6, h - 2, 20},
+      {6, h - 3, 30},     {5, h - 2, 10},     {5, h - 3, 20},     {5, h - 4, 20},     {4, h - 3, 5},
+      {4, h - 4, 10},     {w - 3, h - 4, 40}, {w - 4, h - 3, 40}, {w - 3, h - 3, 30}, {w - 2, h - 4, 25},
+      {w - 4, h - 2, 25}, {w - 2, h - 3, 20}, {w - 3, h - 2, 20}, {w - 1, h - 4, 10}, {w - 4, h - 1, 10},
+      {w - 2, h - 2, 10}, {w - 1, h - 3, 5},  {w - 3, h - 1, 5},  {w - 1, h - 2, 2},  {w - 2, h - 1, 2},
   };
   for (const P& p : corners) {
     Put(img, p.x, p.y, 0, p.a);
@@ -88,7 +84,7 @@ void DrawRingShadow(QImage& img, int w, int h)
 {
   const int alphas[] = {10, 20, 50, 100};
   for (int k = 0; k < 4; ++k) {
-    const int x1 = k, y1 = k, x2 = w - k, y2 = h - k; // right and bottom exclusive
+    const int x1 = k, y1 = k, x2 = w - k, y2 = h - k;  // right and bottom exclusive
     for (int x = x1; x < x2; ++x) {
       Put(img, x, y1, 0xC6C6C6, alphas[k]);
       Put(img, x, y2 - 1, 0xC6C6C6, alphas[k]);
@@ -126,11 +122,12 @@ void BoxPass(std::vector<int>& line, int radius)
     const int lo = qMax(0, i - radius);
     const int hi = qMin(n, i + radius + 1);
     // Outside the image counts as transparent, so edges fade instead of smearing.
-    line[static_cast<size_t>(i)] = (prefix[static_cast<size_t>(hi)] - prefix[static_cast<size_t>(lo)] + span / 2) / span;
+    line[static_cast<size_t>(i)] =
+        (prefix[static_cast<size_t>(hi)] - prefix[static_cast<size_t>(lo)] + span / 2) / span;
   }
 }
 
-} // namespace
+}  // namespace
 
 void BlurShadowAlpha(QImage& image, int radius)
 {
@@ -180,29 +177,21 @@ QImage RenderMenuShadow(TtvMenuSkinTheme theme, int w, int h)
   QImage img(qMax(1, w), qMax(1, h), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   switch (theme) {
-  case mstWin7:
-  case mstWin10:
-    DrawWinShadow(img, w, h);
-    break;
-  case mstOffice16:
-  case mstOffice19Light:
-  case mstOffice19Dark:
-    DrawRingShadow(img, w, h);
-    break;
-  case mstOffice21Light:
-  case mstOffice21Dark:
-    DrawSoftShadow(img, w, h);
-    break;
-  case mstCustom:
-    break;
+    case mstWin7:
+    case mstWin10: DrawWinShadow(img, w, h); break;
+    case mstOffice16:
+    case mstOffice19Light:
+    case mstOffice19Dark: DrawRingShadow(img, w, h); break;
+    case mstOffice21Light:
+    case mstOffice21Dark: DrawSoftShadow(img, w, h); break;
+    case mstCustom: break;
   }
   return img;
 }
 
 TShadowFrm::TShadowFrm(QWidget* owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                         | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint
-                         | Qt::WindowTransparentForInput)
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                         | Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput)
 {
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);

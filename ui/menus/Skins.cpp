@@ -17,7 +17,7 @@ using OptColor = std::optional<TColor>;
 struct TRowSkin {
   OptColor Background;
   OptColor ColumnFill, ColumnLine;
-  OptColor Hover, Pressed;              // rounded highlights
+  OptColor Hover, Pressed;  // rounded highlights
   OptColor SplitNormal, SplitHover, SplitPressed;
   OptColor ArrowFrom, ArrowTo, ArrowDisabled;
   TColor Caption;
@@ -25,11 +25,9 @@ struct TRowSkin {
 
 const std::array<TRowSkin, 8> kRowSkins{{
     // mstWin7
-    {0xFCFCFC, 0xFBF7F3, 0xEBDBCF, {}, {}, 0xEBDBCF, 0x00B7FF, 0x299BC2, 0xA3836B, 0x7A604C, 0xC6C6C6,
-     0x5B391E},
+    {0xFCFCFC, 0xFBF7F3, 0xEBDBCF, {}, {}, 0xEBDBCF, 0x00B7FF, 0x299BC2, 0xA3836B, 0x7A604C, 0xC6C6C6, 0x5B391E},
     // mstWin10
-    {0xFCFCFC, 0xFDFCFB, 0xDEDDDC, {}, {}, 0xDEDDDC, 0xFDD2A8, 0xE6A564, 0xA3836B, 0x7A604C, 0xC6C6C6,
-     0x444444},
+    {0xFCFCFC, 0xFDFCFB, 0xDEDDDC, {}, {}, 0xDEDDDC, 0xFDD2A8, 0xE6A564, 0xA3836B, 0x7A604C, 0xC6C6C6, 0x444444},
     // mstOffice16
     {0xFFFFFF, {}, {}, {}, {}, 0xE7E4E2, 0xC5C5C5, 0xC0C0C0, 0x777777, 0x777777, 0xC6C6C6, 0x5E5E5E},
     // mstOffice19Light
@@ -49,9 +47,9 @@ struct TSeparatorSkin {
   OptColor FirstLine, SecondLine;
   OptColor ColumnFill, ColumnLine;
   TColor BandFill;
-  OptColor BandLine1, BandLine2; // at h - SY(2) and h - SY(1) across the band
-  OptColor BandTopLine;          // Office21: one line along the top edge
-  int BandCaptionHeight;         // 96-DPI cell height; 0: no caption
+  OptColor BandLine1, BandLine2;  // at h - SY(2) and h - SY(1) across the band
+  OptColor BandTopLine;           // Office21: one line along the top edge
+  int BandCaptionHeight;          // 96-DPI cell height; 0: no caption
   TColor BandCaption;
 };
 
@@ -67,9 +65,9 @@ const std::array<TSeparatorSkin, 8> kSeparatorSkins{{
 }};
 
 struct TGripSkin {
-  OptColor From, To; // background (vertical gradient when both differ)
+  OptColor From, To;  // background (vertical gradient when both differ)
   OptColor Edge;
-  OptColor Dots;     // empty for mstWin7, which shades each dot
+  OptColor Dots;  // empty for mstWin7, which shades each dot
 };
 
 const std::array<TGripSkin, 8> kGripSkins{{
@@ -172,7 +170,7 @@ QFont CaptionFontOfHeight(int cellHeight, bool bold)
   return f;
 }
 
-} // namespace
+}  // namespace
 
 TMenuSkinColors MenuSkinColor(TtvMenuSkinTheme theme) { return kWindowColors[Index(theme)]; }
 
@@ -181,13 +179,9 @@ int MenuFontHeight(TtvMenuSkinTheme theme)
   return theme >= mstOffice16 && theme <= mstOffice21Dark ? ScaleY(16) : ScaleY(14);
 }
 
-QFont MenuCaptionFont(TtvMenuSkinTheme theme, bool bold)
-{
-  return CaptionFontOfHeight(MenuFontHeight(theme), bold);
-}
+QFont MenuCaptionFont(TtvMenuSkinTheme theme, bool bold) { return CaptionFontOfHeight(MenuFontHeight(theme), bold); }
 
-QRect MenuCaptionRect(TtvMenuSkinTheme theme, const QRect& rect, TtvMenuItemType kind, int indent,
-                      bool enabled)
+QRect MenuCaptionRect(TtvMenuSkinTheme theme, const QRect& rect, TtvMenuItemType kind, int indent, bool enabled)
 {
   const TRowSkin& skin = kRowSkins[Index(theme)];
   const bool arrowRoom = enabled && IsDropDown(kind) && skin.ArrowFrom.has_value();
@@ -196,8 +190,7 @@ QRect MenuCaptionRect(TtvMenuSkinTheme theme, const QRect& rect, TtvMenuItemType
   return QRect(left, rect.y(), qMax(0, right - left), rect.height());
 }
 
-int MenuRowWidthFor(TtvMenuSkinTheme theme, const QString& caption, TtvMenuItemType kind, int indent,
-                    bool isDefault)
+int MenuRowWidthFor(TtvMenuSkinTheme theme, const QString& caption, TtvMenuItemType kind, int indent, bool isDefault)
 {
   // The caption strip leaves room for the image column on the left and the arrow on the right.
   const int probe = 10000;
@@ -216,8 +209,7 @@ int MenuSeparatorWidthFor(TtvMenuSkinTheme theme, const QString& caption)
 }
 
 void PaintMenuSkin(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, TtvMenuBtnState state,
-                   const QString& caption, TtvMenuItemType kind, int indent, bool isDefault,
-                   bool enabled)
+                   const QString& caption, TtvMenuItemType kind, int indent, bool isDefault, bool enabled)
 {
   const TRowSkin& skin = kRowSkins[Index(theme)];
   const int w = rect.width();
@@ -264,8 +256,8 @@ void PaintMenuSkin(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, 
     }
   }
   const TColor colour = enabled ? skin.Caption : kDisabledCaption;
-  DrawCaption(canvas, MenuCaptionRect(theme, local, kind, indent, enabled), caption,
-              MenuCaptionFont(theme, isDefault), colour);
+  DrawCaption(canvas, MenuCaptionRect(theme, local, kind, indent, enabled), caption, MenuCaptionFont(theme, isDefault),
+              colour);
   canvas.restore();
 }
 
@@ -323,7 +315,7 @@ void Win7Dot(QPainter& p, int x, int y)
   Pixel(p, x + 1, y + 1, 0x7D746C);
 }
 
-} // namespace
+}  // namespace
 
 void PaintMenuSizeGrip(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, bool verticalOnly,
                        TtvGripPosition position)

@@ -26,18 +26,15 @@ int MenuFontHeight(TtvMenuSkinTheme theme);
 QFont MenuCaptionFont(TtvMenuSkinTheme theme, bool bold);
 
 // The strip of a row its caption is drawn in.
-QRect MenuCaptionRect(TtvMenuSkinTheme theme, const QRect& rect, TtvMenuItemType kind, int indent,
-                      bool enabled);
+QRect MenuCaptionRect(TtvMenuSkinTheme theme, const QRect& rect, TtvMenuItemType kind, int indent, bool enabled);
 
 // Row (and gallery-button background) painter: background, image column, highlight, split
 // line, drop-down arrow and caption of one theme.
 void PaintMenuSkin(TtvMenuSkinTheme theme, QPainter& canvas, const QRect& rect, TtvMenuBtnState state,
-                   const QString& caption, TtvMenuItemType kind, int indent, bool isDefault,
-                   bool enabled);
+                   const QString& caption, TtvMenuItemType kind, int indent, bool isDefault, bool enabled);
 
 // The width a row needs to show its caption whole, and the width a caption band needs.
-int MenuRowWidthFor(TtvMenuSkinTheme theme, const QString& caption, TtvMenuItemType kind, int indent,
-                    bool isDefault);
+int MenuRowWidthFor(TtvMenuSkinTheme theme, const QString& caption, TtvMenuItemType kind, int indent, bool isDefault);
 int MenuSeparatorWidthFor(TtvMenuSkinTheme theme, const QString& caption);
 
 // A plain line (hasCaption false) or a caption band.

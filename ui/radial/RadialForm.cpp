@@ -22,10 +22,7 @@ constexpr int OpenStepOpacity = 30;
 constexpr int OpenStepAngle = 20;
 
 // Angle of the direction from c to p, in degrees clockwise from 12 o'clock.
-double Bearing(QPointF c, QPointF p)
-{
-  return std::atan2(p.x() - c.x(), c.y() - p.y()) * 180.0 / std::numbers::pi;
-}
+double Bearing(QPointF c, QPointF p) { return std::atan2(p.x() - c.x(), c.y() - p.y()) * 180.0 / std::numbers::pi; }
 
 // Qt measures arcs counter-clockwise from 3 o'clock in sixteenths of a degree.
 int QtStart(double bearingEnd) { return static_cast<int>(std::lround((90.0 - bearingEnd) * 16.0)); }
@@ -43,11 +40,10 @@ QColor Shown(TColor c, bool enabled)
 
 QRectF Circle(QPointF c, double radius) { return QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius); }
 
-} // namespace
+}  // namespace
 
 TtvxRadialForm::TtvxRadialForm(TtvxCustomRadialMenu* menu, QWidget* parentForm)
-    : QWidget(parentForm, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                              | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parentForm, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       FMenu(menu)
 {
   setAttribute(Qt::WA_TranslucentBackground);
@@ -172,8 +168,7 @@ void TtvxRadialForm::AnimationTick()
 
 bool TtvxRadialForm::HasVisibleSubItems(int i) const
 {
-  return FMenu && i >= 0 && i < FMenu->CurrentItems().Count()
-         && VisibleCount(FMenu->CurrentItems().Items(i).Items) > 0;
+  return FMenu && i >= 0 && i < FMenu->CurrentItems().Count() && VisibleCount(FMenu->CurrentItems().Items(i).Items) > 0;
 }
 
 bool TtvxRadialForm::IsCentreHot() const { return Geometry().IsCentreHot(FHover); }
@@ -306,8 +301,8 @@ void TtvxRadialForm::DrawMoreButton(QPainter& p, const TRadialGeometry& g, int i
   const double up = g.ScaledY(3);
   const double side = g.ScaledX(4);
   const QPointF a = s.A;
-  p.drawPolygon(QPolygonF({QPointF(a.x(), a.y() - up), QPointF(a.x() - side, a.y() + up * 0.5),
-                           QPointF(a.x() + side, a.y() + up * 0.5)}));
+  p.drawPolygon(QPolygonF(
+      {QPointF(a.x(), a.y() - up), QPointF(a.x() - side, a.y() + up * 0.5), QPointF(a.x() + side, a.y() + up * 0.5)}));
   p.restore();
 }
 
@@ -376,8 +371,8 @@ void TtvxRadialForm::DrawItem(QPainter& p, const TRadialGeometry& g, int i) cons
   QFont qfont = FontFromHeight(font.Name, g.ScaledY(std::abs(font.Height)));
   qfont.setBold(font.Bold);
   qfont.setItalic(font.Italic);
-  QColor color = item.Enabled ? ColorToQColor(font.Color)
-                              : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  QColor color =
+      item.Enabled ? ColorToQColor(font.Color) : QApplication::palette().color(QPalette::Disabled, QPalette::Text);
   color.setAlpha(FOpacity);
   QString caption = item.Caption;
   caption.remove(QLatin1Char('&'));
@@ -484,25 +479,24 @@ bool TtvxRadialForm::eventFilter(QObject* watched, QEvent* event)
     return false;
   }
   switch (event->type()) {
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::NonClientAreaMouseButtonPress:
-    if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() != this) {
-      StartAnimation(TRadialAnimationMode::ramClosing);
-    }
-    return false;
-  case QEvent::KeyPress:
-    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      StartAnimation(TRadialAnimationMode::ramClosing);
-      return true;
-    }
-    return false;
-  case QEvent::ApplicationStateChange:
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-      StartAnimation(TRadialAnimationMode::ramClosing);
-    }
-    return false;
-  default:
-    return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() != this) {
+        StartAnimation(TRadialAnimationMode::ramClosing);
+      }
+      return false;
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        StartAnimation(TRadialAnimationMode::ramClosing);
+        return true;
+      }
+      return false;
+    case QEvent::ApplicationStateChange:
+      if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        StartAnimation(TRadialAnimationMode::ramClosing);
+      }
+      return false;
+    default: return false;
   }
 }

@@ -30,9 +30,9 @@ QString EllipsisText(const QString& s, int max)
 }
 
 TRadialGeometry::TRadialGeometry(const TtvxRadialMenuMetrics& metrics, int visibleCount)
-    : FR(ScaleX(metrics.R)), FB(ScaleX(metrics.Border)), FRBtn(ScaleX(metrics.RBtn)),
-      FN(std::max(0, visibleCount)), FD(ScaleX(metrics.D())), FBorderY(ScaleY(metrics.Border)),
-      FInner(ScaleX(metrics.R - metrics.Border)), FSingle(ScaleX(50)), FTwoX(ScaleX(2)), FTwoY(ScaleY(2))
+    : FR(ScaleX(metrics.R)), FB(ScaleX(metrics.Border)), FRBtn(ScaleX(metrics.RBtn)), FN(std::max(0, visibleCount)),
+      FD(ScaleX(metrics.D())), FBorderY(ScaleY(metrics.Border)), FInner(ScaleX(metrics.R - metrics.Border)),
+      FSingle(ScaleX(50)), FTwoX(ScaleX(2)), FTwoY(ScaleY(2))
 {
 }
 
@@ -75,7 +75,7 @@ QRect RoundRect(double left, double top, double width, double height)
   return QRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t));
 }
 
-} // namespace
+}  // namespace
 
 QRect TRadialGeometry::IconRect(int i, QSize imageSize) const
 {
@@ -120,10 +120,7 @@ TRadialGeometry::TSectorPoints TRadialGeometry::SectorPoints(int i) const
   return s;
 }
 
-double TRadialGeometry::Distance(QPointF hover) const
-{
-  return std::hypot(hover.x() - FR, hover.y() - FR);
-}
+double TRadialGeometry::Distance(QPointF hover) const { return std::hypot(hover.x() - FR, hover.y() - FR); }
 
 bool TRadialGeometry::IsCentreHot(QPointF hover) const { return Distance(hover) <= FRBtn; }
 

@@ -70,8 +70,8 @@ private:
   int FN;
   int FD;
   int FBorderY;
-  int FInner;     // ScaleX(R - Border)
-  int FSingle;    // ScaleX(50)
-  int FTwoX;      // ScaleX(2)
-  int FTwoY;      // ScaleY(2)
+  int FInner;   // ScaleX(R - Border)
+  int FSingle;  // ScaleX(50)
+  int FTwoX;    // ScaleX(2)
+  int FTwoY;    // ScaleY(2)
 };

@@ -14,8 +14,9 @@ TtvxCustomRadialMenu::TtvxCustomRadialMenu(QWidget* owner) : QObject(owner), FOw
 {
   const QFont system = QApplication::font();
   Font.Name = system.family();
-  Font.Height = system.pixelSize() > 0 ? -system.pixelSize()
-                                        : -std::max(1, static_cast<int>(system.pointSizeF() * PixelsPerInchY() / 72.0 + 0.5));
+  Font.Height = system.pixelSize() > 0
+                    ? -system.pixelSize()
+                    : -std::max(1, static_cast<int>(system.pointSizeF() * PixelsPerInchY() / 72.0 + 0.5));
   Font.Color = QColorToColor(QApplication::palette().color(QPalette::WindowText));
 }
 
@@ -29,16 +30,13 @@ TtvxCustomRadialMenu::~TtvxCustomRadialMenu()
   }
 }
 
-QString TtvxCustomRadialMenu::About() const
-{
-  return QStringLiteral("Radial context menu of Nodrel.");
-}
+QString TtvxCustomRadialMenu::About() const { return QStringLiteral("Radial context menu of Nodrel."); }
 
 void TtvxCustomRadialMenu::Popup(int x, int y)
 {
   CopyVisibleItems(Items, FCurrentItems);
   if (FCurrentItems.Count() == 0) {
-    return; // nothing to show; no window is made
+    return;  // nothing to show; no window is made
   }
   // Keep the whole disc on the desktop (all screens together).
   const int c = ScaleX(Metrics.R);

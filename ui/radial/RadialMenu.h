@@ -32,9 +32,9 @@ struct TtvxRadialMenuStyle {
 
 // The menu's sizes at 96 DPI.
 struct TtvxRadialMenuMetrics {
-  int R = 150;       // outer radius
-  int RBtn = 25;     // centre button radius
-  int Border = 25;   // width of the ring holding the "more" segments
+  int R = 150;      // outer radius
+  int RBtn = 25;    // centre button radius
+  int Border = 25;  // width of the ring holding the "more" segments
   bool Animation = false;
 
   // Outer diameter: the window is D wide and high. Derived, never stored.

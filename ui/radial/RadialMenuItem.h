@@ -94,7 +94,7 @@ public:
   QString Hint;         // kept and copied; the menu shows no hints
   int ImageIndex = -1;  // below 0: no icon
   bool Visible = true;
-  TNotifyEvent OnClick; // run on a click when the item has no action
+  TNotifyEvent OnClick;  // run on a click when the item has no action
   std::uint64_t Tag = 0;
   TtvxRadialMenuItems Items;
 

@@ -28,10 +28,7 @@ TTVCBRibbon::TTVCBRibbon(QWidget* Owner) : QWidget(Owner), FTabs(this)
   connect(&FTimer, &QTimer::timeout, this, &TTVCBRibbon::AnimationTick);
 }
 
-TTVCBRibbon::~TTVCBRibbon()
-{
-  FTimer.stop();
-}
+TTVCBRibbon::~TTVCBRibbon() { FTimer.stop(); }
 
 TColor TTVCBRibbon::GetAccentColor() const { return Palette.AccentColor != clDefault ? Palette.AccentColor : Accent; }
 
@@ -91,10 +88,7 @@ TTVCBRect TTVCBRibbon::TabStripRect() const
   return {m.Right + 1, m.Top, rect().width(), m.Bottom};
 }
 
-TTVCBRect TTVCBRibbon::GroupAreaRect() const
-{
-  return {0, Scale(36), rect().width(), rect().height()};
-}
+TTVCBRect TTVCBRibbon::GroupAreaRect() const { return {0, Scale(36), rect().width(), rect().height()}; }
 
 TTVCBRect TTVCBRibbon::ButtonsAreaRect() const
 {

@@ -47,7 +47,7 @@ public:
   bool MenuVisible() const { return FMenuVisible; }
   void SetMenuVisible(bool B);
   // The accent used while the scheme leaves its own at clDefault; stored without a repaint.
-  TColor Accent = 0x0083FF; // $BBGGRR: orange (255, 131, 0)
+  TColor Accent = 0x0083FF;  // $BBGGRR: orange (255, 131, 0)
   std::int64_t ActiveTab() const { return FActiveTab; }
   void SetActiveTab(std::int64_t Index);
   const TImageStrip* ImagesD2() const { return FImagesD2; }

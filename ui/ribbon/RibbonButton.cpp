@@ -45,7 +45,7 @@ void StrokeRounded(QPainter& p, const QRectF& r, double radius, const QColor& c,
   p.strokePath(path, QPen(c, width));
 }
 
-} // namespace
+}  // namespace
 
 TTVCBRibbonButtons::TTVCBRibbonButtons(TTVCBRibbonGroup* Owner) : TTVCBOwnedCollection(Owner) {}
 TTVCBRibbonButtons::~TTVCBRibbonButtons() = default;
@@ -202,9 +202,8 @@ void TTVCBRibbonButton::OnActionChanged()
     return;
   }
   // A change of anything the row depends on lays the ribbon out once; the hint does not.
-  const bool relayout = StripAccelerator(a->text()) != FText || a->isChecked() != FChecked
-                        || a->isEnabled() != FEnabled || a->isVisible() != FVisible
-                        || ActionImageIndex(a) != FImageIndex;
+  const bool relayout = StripAccelerator(a->text()) != FText || a->isChecked() != FChecked || a->isEnabled() != FEnabled
+                        || a->isVisible() != FVisible || ActionImageIndex(a) != FImageIndex;
   ActionChange();
   if (relayout) {
     Relayout();
@@ -339,9 +338,12 @@ void TTVCBRibbonButton::Draw(QPainter& Surface, TTVCBRibbonButtonState State, co
         border = Darker(border, 0.1);
       }
     } else {
-      face = State == rbsPressed ? Palette.ButtonFacePressed : State == rbsHover ? Palette.ButtonFaceHover : Palette.ButtonFace;
+      face = State == rbsPressed ? Palette.ButtonFacePressed
+             : State == rbsHover ? Palette.ButtonFaceHover
+                                 : Palette.ButtonFace;
       border = State == rbsPressed ? Palette.ButtonBorderPressed
-                                   : State == rbsHover ? Palette.ButtonBorderHover : Palette.ButtonBorder;
+               : State == rbsHover ? Palette.ButtonBorderHover
+                                   : Palette.ButtonBorder;
       background = FEnabled;
     }
     if (background) {
@@ -421,47 +423,47 @@ void TTVCBRibbonButton::Click()
   const TTVCBRect sr = ScrolledRect();
   const QPoint menuPoint = ribbon->mapToGlobal(QPoint(sr.Left, sr.Bottom));
   switch (FKind) {
-  case rbButton: Execute(); break;
-  case rbButtonDropdown: {
-    const bool onArrow = ArrowPart(sr.Inflate(-Scale(1), -Scale(1))).Contains(ribbon->MousePoint());
-    if (!PopupMenu.isNull() && onArrow) {
+    case rbButton: Execute(); break;
+    case rbButtonDropdown: {
+      const bool onArrow = ArrowPart(sr.Inflate(-Scale(1), -Scale(1))).Contains(ribbon->MousePoint());
+      if (!PopupMenu.isNull() && onArrow) {
+        if (InvokeClickPopup) {
+          Execute();
+        }
+        PopupAt(menuPoint.x(), menuPoint.y());
+      } else {
+        Execute();
+      }
+      break;
+    }
+    case rbDropdown:
+      if (!PopupMenu.isNull()) {
+        if (InvokeClickPopup) {
+          Execute();
+        }
+        PopupAt(menuPoint.x(), menuPoint.y());
+      } else {
+        Execute();
+      }
+      break;
+    case rbComboBox: {
       if (InvokeClickPopup) {
         Execute();
       }
-      PopupAt(menuPoint.x(), menuPoint.y());
-    } else {
-      Execute();
-    }
-    break;
-  }
-  case rbDropdown:
-    if (!PopupMenu.isNull()) {
-      if (InvokeClickPopup) {
-        Execute();
+      const QPoint boxPoint = ribbon->mapToGlobal(QPoint(FComboBox.Left, FComboBox.Bottom));
+      if (!PopupMenu.isNull()) {
+        PopupAt(boxPoint.x(), boxPoint.y());
+      } else {
+        TogglePickList();
       }
-      PopupAt(menuPoint.x(), menuPoint.y());
-    } else {
+      break;
+    }
+    case rbCheckbox:
+      FChecked = !FChecked;
       Execute();
-    }
-    break;
-  case rbComboBox: {
-    if (InvokeClickPopup) {
-      Execute();
-    }
-    const QPoint boxPoint = ribbon->mapToGlobal(QPoint(FComboBox.Left, FComboBox.Bottom));
-    if (!PopupMenu.isNull()) {
-      PopupAt(boxPoint.x(), boxPoint.y());
-    } else {
-      TogglePickList();
-    }
-    break;
-  }
-  case rbCheckbox:
-    FChecked = !FChecked;
-    Execute();
-    break;
-  case rbSeparator:
-  case rbLabel: break;
+      break;
+    case rbSeparator:
+    case rbLabel: break;
   }
 }
 

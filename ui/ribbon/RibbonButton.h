@@ -25,7 +25,7 @@ class TTVCBRibbonTab;
 
 enum TTVCBRibbonButtonKind {
   rbButton = 0,
-  rbButtonDropdown = 1, // split: main part plus arrow part
+  rbButtonDropdown = 1,  // split: main part plus arrow part
   rbDropdown = 2,
   rbCheckbox = 3,
   rbSeparator = 4,

@@ -17,7 +17,7 @@ namespace {
 TColor Lighter(TColor c, double a) { return ColorBToColor(Lighten(ColorToColorB(c), a)); }
 TColor Darker(TColor c, double a) { return ColorBToColor(Darken(ColorToColorB(c), a)); }
 
-} // namespace
+}  // namespace
 
 void TTVCBRibbon::paintEvent(QPaintEvent*)
 {
@@ -156,7 +156,8 @@ void TTVCBRibbon::PaintUnderline(QPainter& p, const TTVCBRibbonTab& active, bool
   QPen pen(ColorToQColor(custom ? active.CustomColor() : GetAccentColor()), ScaleF(2.5));
   pen.setCapStyle(Qt::RoundCap);
   p.setPen(pen);
-  p.drawLine(QPointF(FUnderline.Left - extension, FUnderline.Top), QPointF(FUnderline.Right + extension, FUnderline.Top));
+  p.drawLine(QPointF(FUnderline.Left - extension, FUnderline.Top),
+             QPointF(FUnderline.Right + extension, FUnderline.Top));
 }
 
 // The active tab's groups and their buttons, slid sideways; the button under the mouse (not
@@ -165,8 +166,8 @@ void TTVCBRibbon::PaintGroups(QPainter& p, const TTVCBRibbonTab& active, bool le
                               TPaintedHint& hint)
 {
   const int offset = SlideOffset();
-  const bool overArrow = (leftShown && LeftArrowRect().Contains(FMousePoint))
-                         || (rightShown && RightArrowRect().Contains(FMousePoint));
+  const bool overArrow =
+      (leftShown && LeftArrowRect().Contains(FMousePoint)) || (rightShown && RightArrowRect().Contains(FMousePoint));
   const TTVCBRect clip = ButtonsAreaRect();
   for (const auto& group : active.Groups) {
     group->Draw(p, Palette, offset);

@@ -25,9 +25,6 @@ double TTVCBPadding::ScaledTop() const { return ScaleF(Top); }
 double TTVCBPadding::ScaledRight() const { return ScaleF(Right); }
 double TTVCBPadding::ScaledBottom() const { return ScaleF(Bottom); }
 
-TTVCBPadding MakePadding(double left, double top, double right, double bottom)
-{
-  return {left, top, right, bottom};
-}
+TTVCBPadding MakePadding(double left, double top, double right, double bottom) { return {left, top, right, bottom}; }
 
 TTVCBPadding DefaultPadding() { return {10.0, 8.0, 10.0, 8.0}; }

@@ -17,8 +17,7 @@ inline constexpr TColor clDefault = 0x20000000u;
 // The single place where a stored colour becomes a QColor and back; the high byte is ignored.
 inline QColor ColorToQColor(TColor c)
 {
-  return QColor(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu),
-                static_cast<int>((c >> 16) & 0xFFu));
+  return QColor(static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu));
 }
 
 inline TColor QColorToColor(const QColor& q)

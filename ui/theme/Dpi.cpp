@@ -29,7 +29,7 @@ int ScaleBy(int n, double ppi)
   return static_cast<int>(std::lround(n * ppi / 96.0));
 }
 
-} // namespace
+}  // namespace
 
 double PixelsPerInchX() { return GForcedX > 0.0 ? GForcedX : ScreenPpi(true); }
 double PixelsPerInchY() { return GForcedY > 0.0 ? GForcedY : ScreenPpi(false); }

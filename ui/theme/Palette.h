@@ -19,7 +19,7 @@ struct TTVCBPalette {
   int GroupFontSize = 10;
   TColor TextColor = 0;
   int TextFontSize = 11;
-  TColor AccentColor = clDefault; // clDefault: the ribbon's own accent
+  TColor AccentColor = clDefault;  // clDefault: the ribbon's own accent
   TColor PanelColor = 0;
   TColor FrameColor = 0;
   TColor TabFontColor = 0;

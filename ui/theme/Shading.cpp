@@ -7,10 +7,7 @@ namespace {
 
 float ClampAmount(double amount) { return std::clamp(static_cast<float>(amount), 0.0f, 1.0f); }
 
-std::uint8_t RoundChannel(float v)
-{
-  return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
-}
+std::uint8_t RoundChannel(float v) { return static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0f, 255.0f)); }
 
 std::uint8_t Mix(std::uint8_t c, float a)
 {
@@ -19,7 +16,7 @@ std::uint8_t Mix(std::uint8_t c, float a)
   return RoundChannel(static_cast<float>(c) * keep + toWhite);
 }
 
-} // namespace
+}  // namespace
 
 TColorB ColorToColorB(TColor c)
 {

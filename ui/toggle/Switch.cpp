@@ -18,10 +18,7 @@ namespace {
 constexpr int SlideDuration = 200;
 constexpr int ClickSlop = 3;
 
-QColor FromArgb(std::uint32_t c)
-{
-  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF);
-}
+QColor FromArgb(std::uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, (c >> 24) & 0xFF); }
 
 // A capsule: half circles of the rectangle's height joined at both ends.
 QPainterPath Capsule(const QRectF& r)
@@ -39,7 +36,7 @@ struct TFlagGuard {
   ~TFlagGuard() { Flag = false; }
 };
 
-} // namespace
+}  // namespace
 
 TtvCustomSwitch::TtvCustomSwitch(QWidget* parent) : QWidget(parent)
 {
@@ -51,10 +48,7 @@ TtvCustomSwitch::TtvCustomSwitch(QWidget* parent) : QWidget(parent)
   AdjustSwitchSize();
 }
 
-TtvCustomSwitch::~TtvCustomSwitch()
-{
-  QObject::disconnect(FActionConnection);
-}
+TtvCustomSwitch::~TtvCustomSwitch() { QObject::disconnect(FActionConnection); }
 
 std::unique_ptr<TtvSwitchStyle> TtvCustomSwitch::CreateSwitchStyle()
 {
@@ -208,24 +202,24 @@ QRect TtvCustomSwitch::SwitchRect() const
   const int cw = width();
   const int ch = height();
   switch (FLayout) {
-  case TSwitchLayout::Fixed: {
-    const int w = ScaleX(FSwitchWidth);
-    const int h = ScaleY(FSwitchHeight);
-    const int left = FAlignment == TSwitchAlignment::Right ? 0 : cw - w;
-    return QRect(left, ch / 2 - h / 2, w, h);
-  }
-  case TSwitchLayout::AutoSize: {
-    const int b = ScaleY(6) + FTextHeight;
-    const int w = static_cast<int>(std::trunc(b * 2.2 + 0.5));
-    const int left = FAlignment == TSwitchAlignment::Right ? 0 : cw - w;
-    return QRect(left, ch / 2 - b / 2, w, b);
-  }
-  case TSwitchLayout::Client:
-  default: {
-    const int w = FShowCaption ? cw - FCaptionWidth - 3 : cw;
-    const int left = FAlignment == TSwitchAlignment::Right ? 0 : cw - w;
-    return QRect(left, 0, w, ch);
-  }
+    case TSwitchLayout::Fixed: {
+      const int w = ScaleX(FSwitchWidth);
+      const int h = ScaleY(FSwitchHeight);
+      const int left = FAlignment == TSwitchAlignment::Right ? 0 : cw - w;
+      return QRect(left, ch / 2 - h / 2, w, h);
+    }
+    case TSwitchLayout::AutoSize: {
+      const int b = ScaleY(6) + FTextHeight;
+      const int w = static_cast<int>(std::trunc(b * 2.2 + 0.5));
+      const int left = FAlignment == TSwitchAlignment::Right ? 0 : cw - w;
+      return QRect(left, ch / 2 - b / 2, w, b);
+    }
+    case TSwitchLayout::Client:
+    default: {
+      const int w = FShowCaption ? cw - FCaptionWidth - 3 : cw;
+      const int left = FAlignment == TSwitchAlignment::Right ? 0 : cw - w;
+      return QRect(left, 0, w, ch);
+    }
   }
 }
 
@@ -246,7 +240,7 @@ void TtvCustomSwitch::MeasureCaption()
 
 void TtvCustomSwitch::AdjustSwitchSize()
 {
-  MeasureCaption(); // the automatic layout needs the text height even without auto sizing
+  MeasureCaption();  // the automatic layout needs the text height even without auto sizing
   if (!FAutoSize || FLayout == TSwitchLayout::Client) {
     return;
   }
@@ -329,7 +323,7 @@ void TtvCustomSwitch::mousePressEvent(QMouseEvent* event)
   FVisualState = 2;
   FClickFlag = true;
   if (FAnimation && FAnimating) {
-    FAnimation->Stop(); // ends at its stop value
+    FAnimation->Stop();  // ends at its stop value
   }
   update();
 }
@@ -407,7 +401,7 @@ void TtvCustomSwitch::keyReleaseEvent(QKeyEvent* event)
 void TtvCustomSwitch::StartThumbAnimation(int from, bool toChecked)
 {
   FRetired.reset();
-  FAnimation.reset(); // a running slide is dropped where it is
+  FAnimation.reset();  // a running slide is dropped where it is
   FAnimating = true;
   auto animation = std::make_unique<TIntegerAnimation>();
   animation->SetEasing(aeCubic);

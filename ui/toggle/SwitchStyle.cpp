@@ -15,16 +15,13 @@ struct TCell {
 // Rows: off, off hovered, disabled off, on, on hovered, disabled on, pressed.
 // Columns: track fill, track border, thumb.
 constexpr TCell ColorTable[7][3] = {
-    {{csNone, 0}, {csFrame, 0xCC}, {csFrame, 0xCC}},
-    {{csNone, 0}, {csFrame, 0xFF}, {csFrame, 0xFF}},
-    {{csNone, 0}, {csFrame, 0x33}, {csFrame, 0x33}},
-    {{csMain, 0xFF}, {csNone, 0}, {csThumb, 0xFF}},
-    {{csMain, 0xCC}, {csNone, 0}, {csThumb, 0xFF}},
-    {{csFrame, 0x99}, {csNone, 0}, {csThumb, 0xFF}},
+    {{csNone, 0}, {csFrame, 0xCC}, {csFrame, 0xCC}}, {{csNone, 0}, {csFrame, 0xFF}, {csFrame, 0xFF}},
+    {{csNone, 0}, {csFrame, 0x33}, {csFrame, 0x33}}, {{csMain, 0xFF}, {csNone, 0}, {csThumb, 0xFF}},
+    {{csMain, 0xCC}, {csNone, 0}, {csThumb, 0xFF}},  {{csFrame, 0x99}, {csNone, 0}, {csThumb, 0xFF}},
     {{csFrame, 0x99}, {csNone, 0}, {csThumb, 0xFF}},
 };
 
-} // namespace
+}  // namespace
 
 TtvSwitchStyle::TtvSwitchStyle(QWidget* owner, std::function<void()> onChange)
     : OnChange(std::move(onChange)), FOwner(owner)
@@ -74,18 +71,17 @@ QColor TtvSwitchStyle::Base(int source) const
 {
   const QPalette palette = FOwner ? FOwner->palette() : QApplication::palette();
   switch (source) {
-  case csFrame:
-    if (FFrameColor != clDefault) {
-      return ColorToQColor(FFrameColor);
-    }
-    return FOwner ? palette.color(QPalette::Active, FOwner->foregroundRole())
-                  : palette.color(QPalette::Active, QPalette::ButtonText);
-  case csMain:
-    return FMainColor != clDefault ? ColorToQColor(FMainColor) : palette.color(QPalette::Active, QPalette::Highlight);
-  case csThumb:
-    return FThumbColor != clDefault ? ColorToQColor(FThumbColor) : palette.color(QPalette::Active, QPalette::Base);
-  default:
-    return QColor();
+    case csFrame:
+      if (FFrameColor != clDefault) {
+        return ColorToQColor(FFrameColor);
+      }
+      return FOwner ? palette.color(QPalette::Active, FOwner->foregroundRole())
+                    : palette.color(QPalette::Active, QPalette::ButtonText);
+    case csMain:
+      return FMainColor != clDefault ? ColorToQColor(FMainColor) : palette.color(QPalette::Active, QPalette::Highlight);
+    case csThumb:
+      return FThumbColor != clDefault ? ColorToQColor(FThumbColor) : palette.color(QPalette::Active, QPalette::Base);
+    default: return QColor();
   }
 }
 

@@ -38,13 +38,12 @@
 namespace {
 
 // The examples behind the call page's label; kept in one language on purpose.
-const char* const CallExamplesHint =
-    "<b>Function Call Examples</b><br><br>"
-    "<i>A procedure without parameters</i><br>draw()<br><br>"
-    "<i>A procedure with parameters</i><br>printsum(a, b)<br><br>"
-    "<i>A function with expressions as arguments</i><br>area(2 * r, h + 1)<br><br>"
-    "<i>A function with a text argument</i><br>greet('Ann')<br><br>"
-    "<i>A function with an array element</i><br>maxof(t[i], t[i + 1])";
+const char* const CallExamplesHint = "<b>Function Call Examples</b><br><br>"
+                                     "<i>A procedure without parameters</i><br>draw()<br><br>"
+                                     "<i>A procedure with parameters</i><br>printsum(a, b)<br><br>"
+                                     "<i>A function with expressions as arguments</i><br>area(2 * r, h + 1)<br><br>"
+                                     "<i>A function with a text argument</i><br>greet('Ann')<br><br>"
+                                     "<i>A function with an array element</i><br>maxof(t[i], t[i + 1])";
 
 }  // namespace
 
@@ -171,8 +170,8 @@ void TBlockContentPage::CreateOutputPage()
   lbOutputFormatTitle->setCursor(Qt::PointingHandCursor);
   FAccentLabels.push_back(lbOutputFormatTitle);
   lbOutputFormatTitle->OnClick = [this] {
-    ShowApplicationHint(lbOutputFormatTitle->mapToGlobal(QPoint(0, lbOutputFormatTitle->height())),
-                        FContext.Text(2106), lbOutputFormatTitle);
+    ShowApplicationHint(lbOutputFormatTitle->mapToGlobal(QPoint(0, lbOutputFormatTitle->height())), FContext.Text(2106),
+                        lbOutputFormatTitle);
   };
   layout->addWidget(lbOutputFormatTitle);
   edtOutputs1 = AddEdit(panel, layout, list);
@@ -242,7 +241,8 @@ void TBlockContentPage::CreateCallPage()
 
 void TBlockContentPage::ApplyLanguage()
 {
-  for (auto& [label, id] : FLabelTexts) label->setText(FContext.Text(id));
+  for (auto& [label, id] : FLabelTexts)
+    label->setText(FContext.Text(id));
   swBreakPoint->SetTextOn(FContext.Text(2089));
   swBreakPoint->SetTextOff(FContext.Text(2090));
   lbOutputFormatTitle->setText(FContext.Text(2094));
@@ -260,10 +260,12 @@ void TBlockContentPage::ApplyColorMode()
   const TColor accent = FContext.Accent();
   const bool dark = IsDarkColor(scheme.WindowColor);
   const QString accentCss = QStringLiteral("color: %1;").arg(ColorToQColor(accent).name());
-  for (QLabel* label : FAccentLabels) label->setStyleSheet(accentCss);
+  for (QLabel* label : FAccentLabels)
+    label->setStyleSheet(accentCss);
 
   ApplyCodeEditorColors(*SynEditAsgn, dark);
-  for (QLineEdit* edit : {edtForFrom, edtForTo}) ApplyBoundEditColors(*edit, scheme);
+  for (QLineEdit* edit : {edtForFrom, edtForTo})
+    ApplyBoundEditColors(*edit, scheme);
   const TCodeEditorColors code = CodeEditorColors(dark);
   FCompletion->Popup().SetColors(code.Background, accent, scheme.LineColor, dark);
   FCompletion->Popup().SetFontName(CodeEditorFont().family(), 15);
@@ -283,7 +285,8 @@ bool TBlockContentPage::eventFilter(QObject* watched, QEvent* event)
 {
   // The focus frame behind the edits follows the focus.
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-    for (TPaintPanel* panel : FFramePanels) panel->update();
+    for (TPaintPanel* panel : FFramePanels)
+      panel->update();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -358,9 +361,12 @@ void TBlockContentPage::LoadBlockPage(int page)
       }
       break;
     case bpCondition:
-      if (auto* b = dynamic_cast<TTVCBProjectObjectIf*>(block)) edtCond->setText(FromUtf8(b->Condition));
-      else if (auto* w = dynamic_cast<TTVCBProjectObjectWhile*>(block)) edtCond->setText(FromUtf8(w->Condition));
-      else if (auto* r = dynamic_cast<TTVCBProjectObjectRepeat*>(block)) edtCond->setText(FromUtf8(r->UntilCondition));
+      if (auto* b = dynamic_cast<TTVCBProjectObjectIf*>(block))
+        edtCond->setText(FromUtf8(b->Condition));
+      else if (auto* w = dynamic_cast<TTVCBProjectObjectWhile*>(block))
+        edtCond->setText(FromUtf8(w->Condition));
+      else if (auto* r = dynamic_cast<TTVCBProjectObjectRepeat*>(block))
+        edtCond->setText(FromUtf8(r->UntilCondition));
       break;
     case bpFor:
       if (auto* b = dynamic_cast<TTVCBProjectObjectFor*>(block)) {

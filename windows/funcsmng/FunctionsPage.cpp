@@ -146,8 +146,8 @@ void TFunctionsPage::CreateDataGrid(QWidget* parent)
   DataStringGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   DataStringGrid->horizontalHeader()->setMinimumHeight(Scale(40));
   DataStringGrid->horizontalHeader()->setHighlightSections(false);
-  DataStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  DataStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   DataStringGrid->setTabKeyNavigation(true);
   FDataDelegate = new TGridCellDelegate(DataStringGrid);
   FDataDelegate->PickList = [this](int column) {
@@ -201,17 +201,21 @@ void TFunctionsPage::CreateReturnTypeMenu()
 TDeclarationPickLists TFunctionsPage::PickLists() const
 {
   TDeclarationPickLists lists;
-  for (int i = 1; i <= 5; ++i) lists.Types << FromUtf8(AlgReturnKindNames[std::size_t(i)]);
-  for (std::uint64_t id = 2084; id <= 2087; ++id) lists.Arrays << FContext.Text(id);
+  for (int i = 1; i <= 5; ++i)
+    lists.Types << FromUtf8(AlgReturnKindNames[std::size_t(i)]);
+  for (std::uint64_t id = 2084; id <= 2087; ++id)
+    lists.Arrays << FContext.Text(id);
   return lists;
 }
 
 void TFunctionsPage::ApplyLanguage()
 {
   lbUnableToEdit->setText(FContext.Text(2080));
-  for (auto& [label, id] : FLabelTexts) label->setText(FContext.Text(id));
+  for (auto& [label, id] : FLabelTexts)
+    label->setText(FContext.Text(id));
   QStringList titles;
-  for (std::uint64_t id = 2075; id <= 2079; ++id) titles << FContext.Text(id);
+  for (std::uint64_t id = 2075; id <= 2079; ++id)
+    titles << FContext.Text(id);
   DataStringGrid->setHorizontalHeaderLabels(titles);
 }
 
@@ -224,8 +228,8 @@ void TFunctionsPage::ApplyColorMode()
   lbUnableToEdit->setStyleSheet(QStringLiteral("color: %1;").arg(ColorToQColor(accent).name()));
 
   // The list paints its own rows on the window's colour.
-  lbFuncs->setStyleSheet(QStringLiteral("QListWidget { background: %1; border: none; }")
-                             .arg(ColorToQColor(scheme.WindowColor).name()));
+  lbFuncs->setStyleSheet(
+      QStringLiteral("QListWidget { background: %1; border: none; }").arg(ColorToQColor(scheme.WindowColor).name()));
   FFunctionDelegate->WindowColor = scheme.WindowColor;
   FFunctionDelegate->TextColor = scheme.TextColor;
   FFunctionDelegate->Accent = accent;
@@ -492,15 +496,18 @@ void TFunctionsPage::AppendGridRow(const TDeclarationRow& row)
 void TFunctionsPage::LoadGrid()
 {
   const TTVCBFunctionFlowchart* function = SelectedFunction();
-  for (int c = dcArray; c < DeclarationColumnCount; ++c) DataStringGrid->setColumnHidden(c, FTab == dtParameters);
+  for (int c = dcArray; c < DeclarationColumnCount; ++c)
+    DataStringGrid->setColumnHidden(c, FTab == dtParameters);
   FGridShown = function && (lbFuncs->currentRow() != 0 || FTab != dtParameters);
   FGridStack->setCurrentIndex(FGridShown ? 0 : 1);
   DataStringGrid->setRowCount(0);
   if (!FGridShown) return;
   const TTVCBAlgMemoryManager& manager = *function->MemoryManager;
-  const TTVCBAlgMemoryVarList& list =
-      FTab == dtParameters ? manager.Parameters : FTab == dtVariables ? manager.Variables : manager.Constants;
-  for (const TDeclarationRow& row : DeclarationsToRows(list, PickLists())) AppendGridRow(row);
+  const TTVCBAlgMemoryVarList& list = FTab == dtParameters  ? manager.Parameters
+                                      : FTab == dtVariables ? manager.Variables
+                                                            : manager.Constants;
+  for (const TDeclarationRow& row : DeclarationsToRows(list, PickLists()))
+    AppendGridRow(row);
 }
 
 std::vector<TDeclarationRow> TFunctionsPage::GridRows() const
@@ -522,15 +529,16 @@ void TFunctionsPage::StoreDataGrid()
   TTVCBAlgorithmProject* project = FContext.Project();
   if (!project) return;
   TTVCBFunctionFlowchartList& functions = *project->Flowcharts;
-  if (FGridShown && FGridFuncIndex >= 0 && FGridFuncIndex < lbFuncs->count() &&
-      FGridFuncIndex < functions.Count()) {
+  if (FGridShown && FGridFuncIndex >= 0 && FGridFuncIndex < lbFuncs->count() && FGridFuncIndex < functions.Count()) {
     TTVCBAlgMemoryManager& manager = *functions.GetItem(FGridFuncIndex)->MemoryManager;
-    TTVCBAlgMemoryVarList& target =
-        FTab == dtParameters ? manager.Parameters : FTab == dtVariables ? manager.Variables : manager.Constants;
+    TTVCBAlgMemoryVarList& target = FTab == dtParameters  ? manager.Parameters
+                                    : FTab == dtVariables ? manager.Variables
+                                                          : manager.Constants;
     // The project may hold only so many array elements in all; this list gets what the
     // others leave, so a project the grid made can always be saved and opened again.
     std::int64_t elsewhere = -ArrayElementsOf(target);
-    for (const TTVCBFunctionFlowchart* function : functions) elsewhere += function->MemoryManager->ArrayElementCount();
+    for (const TTVCBFunctionFlowchart* function : functions)
+      elsewhere += function->MemoryManager->ArrayElementCount();
     RowsToDeclarations(GridRows(), static_cast<TDeclarationTab>(FTab), PickLists(), target,
                        MemoryMaxProjectArrayElements - elsewhere);
   }

@@ -41,8 +41,7 @@ struct TFunctionsPageActions {
 class TFunctionsPage : public QWidget {
   Q_OBJECT
 public:
-  TFunctionsPage(const TFuncsMngPageContext& context, const TFunctionsPageActions& actions,
-                 QWidget* parent = nullptr);
+  TFunctionsPage(const TFuncsMngPageContext& context, const TFunctionsPageActions& actions, QWidget* parent = nullptr);
   ~TFunctionsPage() override;
 
   // Fills the list and selects the function the editor shows.

@@ -10,10 +10,7 @@ QString TFuncsMngPageContext::Text(std::uint64_t id) const
   return Host->Text ? Host->Text(id) : DefaultFuncsMngText(id);
 }
 
-TTVCBPalette TFuncsMngPageContext::Scheme() const
-{
-  return Host->ColorScheme ? Host->ColorScheme() : LightPalette();
-}
+TTVCBPalette TFuncsMngPageContext::Scheme() const { return Host->ColorScheme ? Host->ColorScheme() : LightPalette(); }
 
 TColor TFuncsMngPageContext::Accent() const
 {

@@ -73,7 +73,8 @@ void StyleToolButtons(const std::vector<TTVCBButton*>& buttons, const TTVCBPalet
 
 void RepaintToolButtons(const std::vector<TTVCBButton*>& buttons)
 {
-  for (TTVCBButton* button : buttons) button->update();
+  for (TTVCBButton* button : buttons)
+    button->update();
 }
 
 QLabel* NewLabel(QWidget* parent)
@@ -96,12 +97,11 @@ void ApplyGridColors(QTableWidget& grid, int titleHeight, const TTVCBPalette& sc
   const QString text = ColorToQColor(scheme.TextColor).name();
   const QString line = ColorToQColor(scheme.LineColor).name();
   const QString accentName = ColorToQColor(accent).name();
-  grid.setStyleSheet(QStringLiteral(
-                         "QTableWidget { background: %1; color: %2; gridline-color: %3; "
-                         "selection-background-color: %4; selection-color: #ffffff; border: none; }"
-                         "QHeaderView::section { background: %1; color: %2; border: none; "
-                         "border-bottom: 1px dashed %3; font-weight: bold; }"
-                         "QTableCornerButton::section { background: %1; border: none; }")
+  grid.setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: %2; gridline-color: %3; "
+                                    "selection-background-color: %4; selection-color: #ffffff; border: none; }"
+                                    "QHeaderView::section { background: %1; color: %2; border: none; "
+                                    "border-bottom: 1px dashed %3; font-weight: bold; }"
+                                    "QTableCornerButton::section { background: %1; border: none; }")
                          .arg(window, text, line, accentName));
   grid.horizontalHeader()->setMinimumHeight(Scale(titleHeight));
 }

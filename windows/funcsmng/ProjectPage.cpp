@@ -13,8 +13,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TProjectPage::TProjectPage(const TFuncsMngPageContext& context, QWidget* parent)
-    : QWidget(parent), FContext(context)
+TProjectPage::TProjectPage(const TFuncsMngPageContext& context, QWidget* parent) : QWidget(parent), FContext(context)
 {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(Scale(25), Scale(10), Scale(25), Scale(10));
@@ -67,7 +66,8 @@ void TProjectPage::Store()
 
 void TProjectPage::ApplyLanguage()
 {
-  for (auto& [label, id] : FLabelTexts) label->setText(FContext.Text(id));
+  for (auto& [label, id] : FLabelTexts)
+    label->setText(FContext.Text(id));
 }
 
 void TProjectPage::ApplyColorMode()

@@ -40,9 +40,7 @@ QWidget* TSectionPage::CreateNamePanel()
   edtSecName = NewEdit(pnlSec1);
   edtSecName->installEventFilter(this);
   sec1->addWidget(edtSecName);
-  pnlSec1->OnPaint = [this, pnlSec1](QPainter& p) {
-    PaintEditFrames(p, *pnlSec1, {edtSecName}, FContext.Accent());
-  };
+  pnlSec1->OnPaint = [this, pnlSec1](QPainter& p) { PaintEditFrames(p, *pnlSec1, {edtSecName}, FContext.Accent()); };
   return pnlSec1;
 }
 
@@ -75,7 +73,8 @@ QWidget* TSectionPage::CreateConditionsPanel()
   tools->setSpacing(1);
   FButtons.push_back(CreateToolButton(pnlSecFinTools, FNewCondition, 16, glPlus));
   FButtons.push_back(CreateToolButton(pnlSecFinTools, FRemoveCondition, 16, glMinus));
-  for (TTVCBButton* button : FButtons) tools->addWidget(button);
+  for (TTVCBButton* button : FButtons)
+    tools->addWidget(button);
   tools->addStretch(1);
   fin->addWidget(pnlSecFinTools);
 
@@ -89,8 +88,8 @@ QWidget* TSectionPage::CreateConditionsPanel()
   SectionStringGrid->horizontalHeader()->setMinimumHeight(Scale(30));
   SectionStringGrid->horizontalHeader()->setHighlightSections(false);
   SectionStringGrid->setTabKeyNavigation(true);
-  SectionStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  SectionStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   FSectionDelegate = new TGridCellDelegate(SectionStringGrid);
   FSectionDelegate->Validate = [](int column, const QString& oldText, const QString& newText) {
     return ValidateSectionCell(column, oldText, newText);
@@ -112,7 +111,8 @@ void TSectionPage::Load(const TTVCBProjectObjectSection& section)
   edtSecName->setText(FromUtf8(section.Name));
   FLoadingGrid = true;
   SectionStringGrid->setRowCount(0);
-  for (const TSectionRow& row : SectionToRows(section)) AppendSectionRow(row);
+  for (const TSectionRow& row : SectionToRows(section))
+    AppendSectionRow(row);
   FLoadingGrid = false;
 }
 
@@ -128,7 +128,8 @@ void TSectionPage::Store(TTVCBProjectObjectSection& section)
 
 void TSectionPage::ApplyLanguage()
 {
-  for (auto& [label, id] : FLabelTexts) label->setText(FContext.Text(id));
+  for (auto& [label, id] : FLabelTexts)
+    label->setText(FContext.Text(id));
   SectionStringGrid->setHorizontalHeaderLabels({FContext.Text(2111), FContext.Text(2112), FContext.Text(2113)});
   SectionStringGrid->horizontalHeaderItem(scRequired)->setTextAlignment(Qt::AlignCenter);
   SectionStringGrid->horizontalHeaderItem(scPoints)->setTextAlignment(Qt::AlignCenter);

@@ -1,12 +1,12 @@
 #include "flowchart/codegen/program/BlockCode.h"
 
 #include <algorithm>
-#include <exception>
 #include <cctype>
+#include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,13 +22,13 @@
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/model/AlgorithmProject.h"
-#include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/CommentBlock.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/ForBlock.h"
+#include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/IfBlock.h"
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/OutputBlock.h"
@@ -36,7 +36,6 @@
 #include "flowchart/model/WhileBlock.h"
 
 namespace {
-
 
 // One translated text and the kind of its value.
 struct TTranslated {
@@ -62,13 +61,10 @@ TScope DeclareScope(const TTVCBProjectObject& block)
     TTVCBAlgoScript* script = block.Editor != nullptr ? block.Editor->Script() : nullptr;
     if (project != nullptr) scope.Types = MakeTranslationScope(*project);
     if (script != nullptr) {
-      expression.OnFunction = [script](TVariant& value, const std::string& name,
-                                       std::span<const TVariant> args) {
+      expression.OnFunction = [script](TVariant& value, const std::string& name, std::span<const TVariant> args) {
         script->CheckUserFunction(value, name, args);
       };
-      expression.OnFunctionArity = [script](const std::string& name) {
-        return script->UserFunctionArityStrict(name);
-      };
+      expression.OnFunctionArity = [script](const std::string& name) { return script->UserFunctionArityStrict(name); };
       script->DeclareAllVariables(expression, block.FlowchartIndex);
     } else if (project != nullptr && project->Flowcharts != nullptr) {
       // Without an interpreter the declarations still go in, so that names resolve; calls of
@@ -79,7 +75,8 @@ TScope DeclareScope(const TTVCBProjectObject& block)
       expression.ScopedNames = true;
       expression.ScopeHash = list.GetItem(local)->MemoryManager->GetHashCode();
       expression.MainScopeHash = list.GetItem(0)->MemoryManager->GetHashCode();
-      for (std::int64_t i = 0; i < count; ++i) DeclareVariables(*list.GetItem(i), expression);
+      for (std::int64_t i = 0; i < count; ++i)
+        DeclareVariables(*list.GetItem(i), expression);
     }
   } catch (const std::exception&) {
     scope.Expression.reset();
@@ -131,9 +128,8 @@ TTVCBTranslation TranslateInScope(TScope& scope, const std::string& text, TTVCBC
 const TCachedText& CachedText(const TTVCBProjectObject& block, const std::string& text, TTVCBCodeKind convertTo)
 {
   std::vector<TCachedText>& texts = ActiveCache->Blocks[&block];
-  const auto found = std::find_if(texts.begin(), texts.end(), [&](const TCachedText& t) {
-    return t.Source == text && t.ConvertTo == convertTo;
-  });
+  const auto found = std::find_if(texts.begin(), texts.end(),
+                                  [&](const TCachedText& t) { return t.Source == text && t.ConvertTo == convertTo; });
   if (found != texts.end()) return *found;
 
   auto [scope, added] = ActiveCache->Scopes.try_emplace({block.Editor, block.FlowchartIndex});
@@ -334,12 +330,13 @@ void WriteInput(const TTVCBProjectObject& block, std::string& code, int indent, 
     }
     // One line per value, converted by the target's kind, as the interpreter reads them.
     const TTVCBAlgMemoryVarKind kind = TargetKind(project, block.FlowchartIndex, variable);
-    lines.push_back(ind + item + " " + D(":=", language) + " " + InputReader(kind, language) +
-                    D("@line-ending", language));
+    lines.push_back(ind + item + " " + D(":=", language) + " " + InputReader(kind, language)
+                    + D("@line-ending", language));
   }
   // An input block without targets reads nothing when it runs.
   if (lines.empty()) lines.push_back(ind + Placeholder(ccNone, language));
-  for (std::size_t i = 0; i < lines.size(); ++i) code += (i ? LineBreak : "") + lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    code += (i ? LineBreak : "") + lines[i];
 }
 
 void WriteOutput(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
@@ -396,8 +393,8 @@ void WriteWhile(const TTVCBProjectObject& block, std::string& code, int indent, 
   const std::string ind = Ind(indent, language);
   std::string condition = TranslateTyped(block, loop.Condition, language, ckBoolean).Text;
   if (condition.empty()) condition = Placeholder(ccNone, language);
-  code += ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " " +
-          D("@b-begin", language) + LineBreak;
+  code += ind + FillTemplate(D("@b-while", language), std::vector<std::string>{condition}) + " "
+          + D("@b-begin", language) + LineBreak;
   // A blank body leaves nothing behind.
   const std::size_t start = code.size();
   if (AppendBody(*loop.Body, code, indent, language, true))
@@ -437,9 +434,11 @@ std::set<std::string> NamesRead(const std::string& text)
       i = end == std::string::npos ? text.size() : end + 1;
     } else if (std::isalpha(c) || c == '_') {
       std::size_t end = i;
-      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
       std::size_t next = end;
-      while (next < text.size() && text[next] == ' ') ++next;
+      while (next < text.size() && text[next] == ' ')
+        ++next;
       if (next >= text.size() || text[next] != '(') names.insert(LowerCaseText(text.substr(i, end - i)));
       i = end;
     } else {
@@ -504,22 +503,19 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
   if (language != tvFreePascal && language != tvPython && to != none && EndMayChange(loop)) {
     const std::string name = LoopEndName(block, it, language);
     const bool real = TranslateTyped(block, loop.RangeTo, language).Kind == ckReal;
-    code += ind + (language == tvJavaScript ? "var " : real ? "double " : "int ") + name + " = " + to +
-            D("@line-ending", language) + LineBreak;
+    code += ind
+            + (language == tvJavaScript ? "var "
+               : real                   ? "double "
+                                        : "int ")
+            + name + " = " + to + D("@line-ending", language) + LineBreak;
     to = name;
   }
   std::vector<std::string> args;
   const bool down = loop.IsDownTo;
   switch (language) {
-    case tvFreePascal:
-      args = {it, from, down ? "downto" : "to", to};
-      break;
-    case tvPython:
-      args = {it, from, to + (down ? "-1" : "+1"), down ? "-1" : "1"};
-      break;
-    default:
-      args = {it, from, it, down ? ">=" : "<=", to, it, down ? "--" : "++"};
-      break;
+    case tvFreePascal: args = {it, from, down ? "downto" : "to", to}; break;
+    case tvPython: args = {it, from, to + (down ? "-1" : "+1"), down ? "-1" : "1"}; break;
+    default: args = {it, from, it, down ? ">=" : "<=", to, it, down ? "--" : "++"}; break;
   }
   code += ind + FillTemplate(D("@b-for", language), args) + " " + D("@b-begin", language) + LineBreak;
   if (loop.Body->Count() == 0 && language != tvPython)
@@ -570,8 +566,7 @@ std::string TranslateBlockExpression(const TTVCBProjectObject& block, const std:
 TTVCBAlgMemoryVarKind TargetKind(const TTVCBAlgorithmProject* project, std::int64_t functionIndex,
                                  const std::string& target)
 {
-  if (project == nullptr || project->Flowcharts == nullptr || project->Flowcharts->Count() == 0)
-    return mvkString;
+  if (project == nullptr || project->Flowcharts == nullptr || project->Flowcharts->Count() == 0) return mvkString;
   const std::string base(TrimText(std::string_view(target).substr(0, target.find('['))));
   const std::int64_t count = project->Flowcharts->Count();
   for (const std::int64_t index : {functionIndex, std::int64_t{0}}) {
@@ -603,8 +598,7 @@ void AppendBlockCode(const TTVCBProjectObject& block, std::string& code, int ind
     case pokContinue:
     case pokBreak:
     case pokStartStop:
-    case pokSection:
-      return;
+    case pokSection: return;
   }
 }
 

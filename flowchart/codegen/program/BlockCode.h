@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flowchart/codegen/Languages.h"
 #include "expr/MemoryVar.h"
+#include "flowchart/codegen/Languages.h"
 
 class TTVCBProjectObject;
 class TTVCBProjectObjects;
@@ -24,13 +24,13 @@ void AppendListCode(const TTVCBProjectObjects& list, std::string& code, int inde
 // language from that evaluation. Only for a pass over an unchanging project (all six languages of
 // one code preview opening); nested scopes share the outer cache.
 class TBlockTextCache {
- public:
+public:
   TBlockTextCache();
   ~TBlockTextCache();
   TBlockTextCache(const TBlockTextCache&) = delete;
   TBlockTextCache& operator=(const TBlockTextCache&) = delete;
 
- private:
+private:
   bool FOwner = false;
 };
 

@@ -15,11 +15,11 @@
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/model/AlgorithmProject.h"
-#include "flowchart/model/EditorLink.h"
-#include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/CallBlock.h"
+#include "flowchart/model/EditorLink.h"
 #include "flowchart/model/ForBlock.h"
+#include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/InputBlock.h"
 
 namespace {
@@ -103,7 +103,8 @@ std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart)
   std::set<std::string> own;
   const TTVCBAlgMemoryManager& manager = *flowchart.MemoryManager;
   for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants})
-    for (const TTVCBAlgMemoryVar* variable : *list) own.insert(LowerCaseText(variable->GetName()));
+    for (const TTVCBAlgMemoryVar* variable : *list)
+      own.insert(LowerCaseText(variable->GetName()));
   const std::set<std::string> assigned = AssignedNames(flowchart);
   std::string names;
   for (const TTVCBAlgMemoryVar* variable : main->MemoryManager->Variables) {
@@ -184,8 +185,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
       if (hasDecls) code += LineBreak + decls + LineBreak;
       break;
     default:
-      code += (language == tvJavaScript ? "function " : "def ") + name + "(" + params + ")" +
-              (language == tvJavaScript ? " {" : ":");
+      code += (language == tvJavaScript ? "function " : "def ") + name + "(" + params + ")"
+              + (language == tvJavaScript ? " {" : ":");
       if (hasDecls) code += LineBreak + decls + LineBreak;
       break;
   }

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Renumbers the functions and gives every block its editor, so that blocks translate against
 // the declarations of their own function.
 void PrepareBlocks(ITVCBAlgorithmEditor& editor)
@@ -58,9 +57,9 @@ std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgramm
   std::string text;
   for (const TTVCBAlgMemoryVar* variable : list) {
     if (!InitialisedInBody(*variable, language, false)) continue;
-    text += RepeatString(GetLangDefinition("@indent", language), 1) + LowerCaseText(variable->GetName()) + " " +
-            GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language) +
-            GetLangDefinition("@line-ending", language) + LineBreak;
+    text += RepeatString(GetLangDefinition("@indent", language), 1) + LowerCaseText(variable->GetName()) + " "
+            + GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language)
+            + GetLangDefinition("@line-ending", language) + LineBreak;
   }
   return text;
 }
@@ -184,7 +183,8 @@ std::string CollapseBlankLines(const std::string& text)
   out.reserve(text.size() + text.size() / 16);
   std::size_t pending = 0;
   const auto flush = [&out, &pending] {
-    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n) out += LineBreak;
+    for (std::size_t n = pending / 3 + pending % 3; n > 0; --n)
+      out += LineBreak;
     pending = 0;
   };
   std::size_t start = 0;
@@ -196,8 +196,7 @@ std::string CollapseBlankLines(const std::string& text)
     const void* lf = std::memchr(from, '\n', rest);
     const std::size_t lfAt = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : rest;
     const void* cr = std::memchr(from, '\r', lfAt);
-    std::size_t end =
-        start + (cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : lfAt);
+    std::size_t end = start + (cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : lfAt);
     if (end > start) {
       flush();
       out.append(text, start, end - start);

@@ -18,7 +18,8 @@ constexpr const char* Readers[ProgrammingLanguageCount][5] = {
 std::string JoinItems(const std::vector<std::string>& items)
 {
   std::string text;
-  for (const std::string& item : items) text += ", " + item;
+  for (const std::string& item : items)
+    text += ", " + item;
   return text;
 }
 
@@ -81,18 +82,12 @@ std::string OutputStatement(const std::string& format, const std::vector<std::st
   const std::string f = FormatLiteral(format, language);
   const std::string args = JoinItems(items);
   switch (language) {
-    case tvFreePascal:
-      return "Write(FormatText(" + f + ", [" + (args.empty() ? "" : args.substr(2)) + "]));";
-    case tvCpp:
-      return "cout << format_text(" + f + args + ");";
-    case tvCSharp:
-      return "Console.Write(PrintF(" + f + args + "));";
-    case tvJava:
-      return "System.out.print(NodrelRuntime.printf(" + f + args + "));";
-    case tvJavaScript:
-      return "process.stdout.write(printf(" + f + args + "));";
-    case tvPython:
-      return "print(format_text(" + f + args + "), end = \"\")";
+    case tvFreePascal: return "Write(FormatText(" + f + ", [" + (args.empty() ? "" : args.substr(2)) + "]));";
+    case tvCpp: return "cout << format_text(" + f + args + ");";
+    case tvCSharp: return "Console.Write(PrintF(" + f + args + "));";
+    case tvJava: return "System.out.print(NodrelRuntime.printf(" + f + args + "));";
+    case tvJavaScript: return "process.stdout.write(printf(" + f + args + "));";
+    case tvPython: return "print(format_text(" + f + args + "), end = \"\")";
   }
   return {};
 }

@@ -17,10 +17,7 @@
 namespace {
 
 // The name a target text writes: "t" for "t[i + 1]".
-std::string TargetName(std::string_view target)
-{
-  return LowerCaseText(TrimText(target.substr(0, target.find('['))));
-}
+std::string TargetName(std::string_view target) { return LowerCaseText(TrimText(target.substr(0, target.find('[')))); }
 
 // Whether the text calls one of the user functions: a name followed by "(".
 bool CallsFunction(const std::string& text, const TTVCBTranslationScope& scope)
@@ -29,9 +26,11 @@ bool CallsFunction(const std::string& text, const TTVCBTranslationScope& scope)
   const std::string lower = LowerCaseText(text);
   for (const auto& [name, function] : scope.Functions) {
     for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
-      const bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_');
+      const bool startsWord =
+          at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_');
       std::size_t after = at + name.size();
-      while (after < lower.size() && lower[after] == ' ') ++after;
+      while (after < lower.size() && lower[after] == ' ')
+        ++after;
       if (startsWord && after < lower.size() && lower[after] == '(') return true;
     }
   }
@@ -54,7 +53,8 @@ TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project)
     if (i == 0) continue;
     TTVCBTranslationScope::TFunction& function = scope.Functions[LowerCaseText(manager.Name)];
     function.Result = manager.ReturnKind;
-    for (const TTVCBAlgMemoryVar* parameter : manager.Parameters) function.Parameters.push_back(parameter->GetKind());
+    for (const TTVCBAlgMemoryVar* parameter : manager.Parameters)
+      function.Parameters.push_back(parameter->GetKind());
   }
   return scope;
 }
@@ -118,8 +118,7 @@ void CollectChangedNames(const TTVCBProjectObjects& list, const TTVCBTranslation
         CollectChangedNames(*loop->Body, scope, names, callsFunctions);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -16,9 +16,9 @@
 struct TToolchain {
   TTVCBProgrammingLanguage Language;
   const char* Name;
-  const char* Tools[2];  // programs that must be installed
-  const char* SourceFile; // "%c": the program's class name (Java)
-  const char* Build;      // empty: no build step
+  const char* Tools[2];    // programs that must be installed
+  const char* SourceFile;  // "%c": the program's class name (Java)
+  const char* Build;       // empty: no build step
   const char* Run;
 };
 
@@ -26,7 +26,11 @@ struct TToolchain {
 inline const TToolchain Toolchains[] = {
     {tvFreePascal, "pascal", {"fpc", nullptr}, "program.pas", "fpc -v0 -oprogram program.pas", "./program"},
     {tvCpp, "cpp", {"g++", nullptr}, "program.cpp", "g++ -std=c++11 -w -o program program.cpp", "./program"},
-    {tvCSharp, "csharp", {"mcs", "mono"}, "program.cs", "mcs -nowarn:162,168,219,414 -out:program.exe program.cs",
+    {tvCSharp,
+     "csharp",
+     {"mcs", "mono"},
+     "program.cs",
+     "mcs -nowarn:162,168,219,414 -out:program.exe program.cs",
      "mono program.exe"},
     {tvJava, "java", {"javac", "java"}, "%c.java", "javac -nowarn %c.java", "java -cp . %c"},
     {tvJavaScript, "javascript", {"node", nullptr}, "program.js", "", "node program.js"},
@@ -58,12 +62,12 @@ inline std::string CompileAndRun(const TToolchain& chain, const std::string& sou
   std::filesystem::create_directories(folder);
   std::ofstream(folder / Replace(chain.SourceFile, className), std::ios::binary) << source;
   const std::string cd = "cd '" + folder.string() + "' && ";
-  if (*chain.Build != '\0' &&
-      std::system((cd + Replace(chain.Build, className) + " > build.txt 2>&1").c_str()) != 0)
+  if (*chain.Build != '\0' && std::system((cd + Replace(chain.Build, className) + " > build.txt 2>&1").c_str()) != 0)
     return "!build failed:\n" + NodrelTest::ReadFileText(folder / "build.txt");
-  if (std::system((cd + Replace(chain.Run, className) + " < '" + input.string() + "' > output.txt 2> errors.txt")
-                      .c_str()) != 0)
-    return "!run failed:\n" + NodrelTest::ReadFileText(folder / "errors.txt") + "\noutput:\n" + NodrelTest::ReadFileText(folder / "output.txt");
+  if (std::system(
+          (cd + Replace(chain.Run, className) + " < '" + input.string() + "' > output.txt 2> errors.txt").c_str())
+      != 0)
+    return "!run failed:\n" + NodrelTest::ReadFileText(folder / "errors.txt") + "\noutput:\n"
+           + NodrelTest::ReadFileText(folder / "output.txt");
   return NodrelTest::ReadFileText(folder / "output.txt");
 }
-

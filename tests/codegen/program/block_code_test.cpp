@@ -100,28 +100,28 @@ void CheckAll(BlockCode& fixture, const std::vector<TCase>& cases)
 TEST_F(BlockCode, AssignAndCall)
 {
   CheckAll(*this, {
-      {Assign(""), 1, P, "  {pusta lub błędna instrukcja}"},
-      {Assign("x := 1\n\nflag := true"), 1, CPP,
-       "  x = 1;\n  /*pusta lub błędna instrukcja*/\n  flag = true;"},
-      {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\nr = (x / 2)"},
-      // A real stored into an integer is rounded as the interpreter stores it.
-      {Assign("x := r * 2"), 0, CS, "x = (int)Math.Round((r * 2), MidpointRounding.ToEven);"},
-      {Assign("x := 7 / 2"), 0, JAVA, "x = (int)Math.rint((7 / (double) 2));"},
-      {Assign("x := unknown + 1"), 0, P, "x := (unknown + 1);"},
-      {Call("", ""), 1, P, "  {brak};"},
-      {Call("  ", " "), 0, PY, "\"\"\"brak\"\"\""},
-      {Call("f(2)", "x"), 1, P, "  x := f(2);"},
-      {Call("f(2)", "X"), 1, CPP, "  x = f(2);"},
-      {Call("f(2)", "x"), 0, PY, "x = f(2)"},
-      // The interpreter hands a result over through the target's conversion function.
-      {Call("half(3)", "x"), 0, JS, "x = roundHalfEven(half(3));"},
-      {Call("f(3)", "s"), 0, JAVA, "s = String.valueOf(f(3));"},
-      // A procedure's target receives nothing.
-      {Call("p(1)", "x"), 0, CPP, "p(1);"},
-      // A call the project cannot satisfy is left as a comment.
-      {Call("g(1)", "x"), 0, P, "x := {pusta lub błędna instrukcja};"},
-      {Call("f(1, 2)", ""), 0, CPP, "/*pusta lub błędna instrukcja*/;"},
-  });
+                      {Assign(""), 1, P, "  {pusta lub błędna instrukcja}"},
+                      {Assign("x := 1\n\nflag := true"), 1, CPP,
+                       "  x = 1;\n  /*pusta lub błędna instrukcja*/\n  flag = true;"},
+                      {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\nr = (x / 2)"},
+                      // A real stored into an integer is rounded as the interpreter stores it.
+                      {Assign("x := r * 2"), 0, CS, "x = (int)Math.Round((r * 2), MidpointRounding.ToEven);"},
+                      {Assign("x := 7 / 2"), 0, JAVA, "x = (int)Math.rint((7 / (double) 2));"},
+                      {Assign("x := unknown + 1"), 0, P, "x := (unknown + 1);"},
+                      {Call("", ""), 1, P, "  {brak};"},
+                      {Call("  ", " "), 0, PY, "\"\"\"brak\"\"\""},
+                      {Call("f(2)", "x"), 1, P, "  x := f(2);"},
+                      {Call("f(2)", "X"), 1, CPP, "  x = f(2);"},
+                      {Call("f(2)", "x"), 0, PY, "x = f(2)"},
+                      // The interpreter hands a result over through the target's conversion function.
+                      {Call("half(3)", "x"), 0, JS, "x = roundHalfEven(half(3));"},
+                      {Call("f(3)", "s"), 0, JAVA, "s = String.valueOf(f(3));"},
+                      // A procedure's target receives nothing.
+                      {Call("p(1)", "x"), 0, CPP, "p(1);"},
+                      // A call the project cannot satisfy is left as a comment.
+                      {Call("g(1)", "x"), 0, P, "x := {pusta lub błędna instrukcja};"},
+                      {Call("f(1, 2)", ""), 0, CPP, "/*pusta lub błędna instrukcja*/;"},
+                  });
 }
 
 TEST_F(BlockCode, BreakpointAndComment)
@@ -131,16 +131,16 @@ TEST_F(BlockCode, BreakpointAndComment)
   };
   auto breakpoint = Block<TTVCBProjectObjectBreakpoint>([](TTVCBProjectObjectBreakpoint&) {});
   CheckAll(*this, {
-      {breakpoint, 1, P, "  // (punkt przerwania)"},
-      {breakpoint, 0, PY, "# (punkt przerwania)"},
-      {comment(""), 1, P, "  {\n  \n  }"},
-      {comment("a\r\nb"), 0, CPP, "/*\na\nb\n*/"},
-      {comment("a\r\nb\r\n"), 0, CS, "/*\na\nb\n\n*/"},
-      // The language's comment closer inside the text would end the comment early.
-      {comment("x */ y"), 0, JAVA, "/*\nx * / y\n*/"},
-      {comment("a } b"), 0, P, "{\na ) b\n}"},
-      {comment("say \"\"\"hi"), 1, PY, "    \"\"\"\n    say \\\"\\\"\\\"hi\n    \"\"\""},
-  });
+                      {breakpoint, 1, P, "  // (punkt przerwania)"},
+                      {breakpoint, 0, PY, "# (punkt przerwania)"},
+                      {comment(""), 1, P, "  {\n  \n  }"},
+                      {comment("a\r\nb"), 0, CPP, "/*\na\nb\n*/"},
+                      {comment("a\r\nb\r\n"), 0, CS, "/*\na\nb\n\n*/"},
+                      // The language's comment closer inside the text would end the comment early.
+                      {comment("x */ y"), 0, JAVA, "/*\nx * / y\n*/"},
+                      {comment("a } b"), 0, P, "{\na ) b\n}"},
+                      {comment("say \"\"\"hi"), 1, PY, "    \"\"\"\n    say \\\"\\\"\\\"hi\n    \"\"\""},
+                  });
 }
 
 // A breakpoint is only a comment in Python, so a body of breakpoints alone needs a statement;
@@ -161,13 +161,15 @@ TEST_F(BlockCode, PythonBodyOfBreakpointsOnlyGetsPass)
     b.ElseBody->Add(std::make_unique<TTVCBProjectObjectBreakpoint>());
   });
   CheckAll(*this, {
-      {whileWith(breakpoint), 0, PY,
-       "while (x > 0) :\n    # (punkt przerwania)\n    # (punkt przerwania)\n    pass\n"},
-      {whileWith(comment), 0, PY, "while (x > 0) :\n    \"\"\"\n    c\n    \"\"\"\n    \"\"\"\n    c\n    \"\"\"\n"},
-      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\n    # (punkt przerwania)\n    pass\n"},
-      // Other languages take an empty body as it is.
-      {whileWith(breakpoint), 0, P, "while (x > 0) do begin\n  // (punkt przerwania)\n  // (punkt przerwania)\nend;"},
-  });
+                      {whileWith(breakpoint), 0, PY,
+                       "while (x > 0) :\n    # (punkt przerwania)\n    # (punkt przerwania)\n    pass\n"},
+                      {whileWith(comment), 0, PY,
+                       "while (x > 0) :\n    \"\"\"\n    c\n    \"\"\"\n    \"\"\"\n    c\n    \"\"\"\n"},
+                      {ifWithBreakpoint, 0, PY, "if not((x > 1)) :\n    # (punkt przerwania)\n    pass\n"},
+                      // Other languages take an empty body as it is.
+                      {whileWith(breakpoint), 0, P,
+                       "while (x > 0) do begin\n  // (punkt przerwania)\n  // (punkt przerwania)\nend;"},
+                  });
 }
 
 TEST_F(BlockCode, InputAndOutput)
@@ -181,29 +183,30 @@ TEST_F(BlockCode, InputAndOutput)
       b.Expressions = items;
     });
   };
-  CheckAll(*this, {
-      // One line per value, read by the variable's kind.
-      {input({"x", "s"}), 1, P, "  x := ReadInteger;\n  s := ReadText;"},
-      {input({"r", "flag"}), 0, CPP, "r = read_real();\nflag = read_boolean();"},
-      {input({"x"}), 2, CS, "\t\tx = ReadInteger();"},
-      {input({"s"}), 0, JAVA, "s = NodrelRuntime.readText();"},
-      {input({"r"}), 0, JS, "r = readReal();"},
-      {input({"x", "r"}), 0, PY, "x = read_integer()\nr = read_real()"},
-      // Nothing to read: the placeholder, in every language.
-      {input({}), 1, P, "  {brak}"},
-      {input({}), 0, JS, "/*brak*/"},
-      {input({"x", ""}), 0, CPP, "x = read_integer();\n/*brak*/"},
-      {output("x=%d%\\n", {"x"}), 1, P, "  Write(FormatText('x=%d' + LineEnding, [x]));"},
-      {output("x=%d%\\n", {"x"}), 1, CPP, "  cout << format_text(\"x=%d\\n\", x);"},
-      {output("It's", {}), 0, P, "Write(FormatText('It''s', []));"},
-      {output("a%\\nb%\\n", {}), 0, P, "Write(FormatText('a' + LineEnding + 'b' + LineEnding, []));"},
-      {output("say \"hi\" \\", {}), 0, CS, "Console.Write(PrintF(\"say \\\"hi\\\" \\\\\"));"},
-      {output("%s %s", {"flag", "x > 1"}), 0, P,
-       "Write(FormatText('%s %s', [BoolToStr(flag, 'true', 'false'), BoolToStr((x > 1), 'true', 'false')]));"},
-      {output("%d", {"x"}), 0, JAVA, "System.out.print(NodrelRuntime.printf(\"%d\", x));"},
-      {output("%d", {"x"}), 0, JS, "process.stdout.write(printf(\"%d\", x));"},
-      {output("%d%\\n", {"x", ""}), 0, PY, "print(format_text(\"%d\\n\", x, \"\"\"brak\"\"\"), end = \"\")"},
-  });
+  CheckAll(*this,
+           {
+               // One line per value, read by the variable's kind.
+               {input({"x", "s"}), 1, P, "  x := ReadInteger;\n  s := ReadText;"},
+               {input({"r", "flag"}), 0, CPP, "r = read_real();\nflag = read_boolean();"},
+               {input({"x"}), 2, CS, "\t\tx = ReadInteger();"},
+               {input({"s"}), 0, JAVA, "s = NodrelRuntime.readText();"},
+               {input({"r"}), 0, JS, "r = readReal();"},
+               {input({"x", "r"}), 0, PY, "x = read_integer()\nr = read_real()"},
+               // Nothing to read: the placeholder, in every language.
+               {input({}), 1, P, "  {brak}"},
+               {input({}), 0, JS, "/*brak*/"},
+               {input({"x", ""}), 0, CPP, "x = read_integer();\n/*brak*/"},
+               {output("x=%d%\\n", {"x"}), 1, P, "  Write(FormatText('x=%d' + LineEnding, [x]));"},
+               {output("x=%d%\\n", {"x"}), 1, CPP, "  cout << format_text(\"x=%d\\n\", x);"},
+               {output("It's", {}), 0, P, "Write(FormatText('It''s', []));"},
+               {output("a%\\nb%\\n", {}), 0, P, "Write(FormatText('a' + LineEnding + 'b' + LineEnding, []));"},
+               {output("say \"hi\" \\", {}), 0, CS, "Console.Write(PrintF(\"say \\\"hi\\\" \\\\\"));"},
+               {output("%s %s", {"flag", "x > 1"}), 0, P,
+                "Write(FormatText('%s %s', [BoolToStr(flag, 'true', 'false'), BoolToStr((x > 1), 'true', 'false')]));"},
+               {output("%d", {"x"}), 0, JAVA, "System.out.print(NodrelRuntime.printf(\"%d\", x));"},
+               {output("%d", {"x"}), 0, JS, "process.stdout.write(printf(\"%d\", x));"},
+               {output("%d%\\n", {"x", ""}), 0, PY, "print(format_text(\"%d\\n\", x, \"\"\"brak\"\"\"), end = \"\")"},
+           });
 }
 
 TEST_F(BlockCode, IfWhileRepeat)
@@ -228,23 +231,24 @@ TEST_F(BlockCode, IfWhileRepeat)
     });
   };
   CheckAll(*this, {
-      {ifBlock("x > 1", false, false), 1, P, "  {brak}"},
-      {ifBlock("x > 1", true, true), 1, P, "  if (x > 1) then begin\n    x := 1;\n  end else begin\n    x := 2;\n  end;"},
-      // Python's empty end keyword leaves a line of indentation behind each part.
-      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\n    x = 1\nelse :\n    x = 2\n"},
-      {ifBlock("x > 1", true, false), 0, CPP, "if ((x > 1)) {\n  x = 1;\n}"},
-      {ifBlock("x > 1", false, true), 0, CPP, "if (!((x > 1))) {\n  x = 2;\n}"},
-      {ifBlock("", true, false), 0, JS, "if (/*brak*/) {\n  x = 1;\n}"},
-      {whileBlock("x > 0", true), 0, P, "while (x > 0) do begin\n  x := (x - 1);\nend;"},
-      {whileBlock("x > 0", false), 0, CS, "while ((x > 0)) {\n}"},
-      // Python has no empty block.
-      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\n    pass\n"},
-      {repeatBlock("x >= 3", true), 0, P, "repeat\n  x := (x + 1);\nuntil (x >= 3);"},
-      {repeatBlock("x >= 3", true), 0, JAVA, "do {\n\tx = (x + 1);\n} while (!(x >= 3));"},
-      {repeatBlock("x >= 3", true), 0, PY, "while True :\n    x = (x + 1)\n    if (x >= 3): break"},
-      {repeatBlock("x >= 3", false), 1, P, "  repeat\n  until (x >= 3);"},
-      {repeatBlock("", false), 0, CPP, "do {\n} while (!/*brak*/);"},
-  });
+                      {ifBlock("x > 1", false, false), 1, P, "  {brak}"},
+                      {ifBlock("x > 1", true, true), 1, P,
+                       "  if (x > 1) then begin\n    x := 1;\n  end else begin\n    x := 2;\n  end;"},
+                      // Python's empty end keyword leaves a line of indentation behind each part.
+                      {ifBlock("x > 1", true, true), 0, PY, "if (x > 1) :\n    x = 1\nelse :\n    x = 2\n"},
+                      {ifBlock("x > 1", true, false), 0, CPP, "if ((x > 1)) {\n  x = 1;\n}"},
+                      {ifBlock("x > 1", false, true), 0, CPP, "if (!((x > 1))) {\n  x = 2;\n}"},
+                      {ifBlock("", true, false), 0, JS, "if (/*brak*/) {\n  x = 1;\n}"},
+                      {whileBlock("x > 0", true), 0, P, "while (x > 0) do begin\n  x := (x - 1);\nend;"},
+                      {whileBlock("x > 0", false), 0, CS, "while ((x > 0)) {\n}"},
+                      // Python has no empty block.
+                      {whileBlock("x > 0", false), 0, PY, "while (x > 0) :\n    pass\n"},
+                      {repeatBlock("x >= 3", true), 0, P, "repeat\n  x := (x + 1);\nuntil (x >= 3);"},
+                      {repeatBlock("x >= 3", true), 0, JAVA, "do {\n\tx = (x + 1);\n} while (!(x >= 3));"},
+                      {repeatBlock("x >= 3", true), 0, PY, "while True :\n    x = (x + 1)\n    if (x >= 3): break"},
+                      {repeatBlock("x >= 3", false), 1, P, "  repeat\n  until (x >= 3);"},
+                      {repeatBlock("", false), 0, CPP, "do {\n} while (!/*brak*/);"},
+                  });
 }
 
 namespace {
@@ -266,34 +270,37 @@ std::function<std::unique_ptr<TTVCBProjectObject>()> ForBlock(std::string it, st
 
 TEST_F(BlockCode, CountingLoop)
 {
-  CheckAll(*this, {
-      {ForBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\n    r := (r + x);\n  end;"},
-      {ForBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\n  r = (r + x);\n}"},
-      {ForBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\n    r = (r + x)\n"},
-      {ForBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\n    pass\n"},
-      {ForBlock("", "", "", false, false), 0, JS,
-       "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\n/*brak*/\n}"},
-      {ForBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\n{brak}\nend;"},
-  });
+  CheckAll(*this,
+           {
+               {ForBlock("x", "1", "10", false, true), 1, P, "  for x := 1 to 10 do begin\n    r := (r + x);\n  end;"},
+               {ForBlock("x", "10", "1", true, true), 0, CPP, "for (x = 10; x >= 1; x--) {\n  r = (r + x);\n}"},
+               {ForBlock("x", "3", "1", true, true), 0, PY, "for x in range(3, 1-1, -1) :\n    r = (r + x)\n"},
+               {ForBlock("x", "1", "3", false, false), 0, PY, "for x in range(1, 3+1, 1) :\n    pass\n"},
+               {ForBlock("", "", "", false, false), 0, JS,
+                "for (/*brak*/ = /*brak*/; /*brak*/ <= /*brak*/; /*brak*/++) {\n/*brak*/\n}"},
+               {ForBlock("", "", "", true, false), 0, P, "for {brak} := {brak} downto {brak} do begin\n{brak}\nend;"},
+           });
 }
 
 // The interpreter takes the end once; where the body changes it, the C family holds it.
 TEST_F(BlockCode, ALoopEndTheBodyChangesIsTakenOnceInTheCFamily)
 {
   CheckAll(*this, {
-      {ForBlock("x", "1", "r", false, true), 1, CPP,
-       "  double x_end = r;\n  for (x = 1; x <= x_end; x++) {\n    r = (r + x);\n  }"},
-      {ForBlock("x", "1", "r - 1", false, true), 0, JS, "var x_end = (r - 1);\nfor (x = 1; x <= x_end; x++) {\n  r = (r + x);\n}"},
-      {ForBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\n    r = (r + x)\n"},
-  });
+                      {ForBlock("x", "1", "r", false, true), 1, CPP,
+                       "  double x_end = r;\n  for (x = 1; x <= x_end; x++) {\n    r = (r + x);\n  }"},
+                      {ForBlock("x", "1", "r - 1", false, true), 0, JS,
+                       "var x_end = (r - 1);\nfor (x = 1; x <= x_end; x++) {\n  r = (r + x);\n}"},
+                      {ForBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\n    r = (r + x)\n"},
+                  });
 }
 
 // The start is stored as into the counter: rounded into an integer.
 TEST_F(BlockCode, ARealLoopStartIsRoundedIntoTheIntegerCounter)
 {
   CheckAll(*this, {
-      {ForBlock("x", "r", "10", false, false), 0, JAVA, "for (x = (int)Math.rint(r); x <= 10; x++) {\n/*brak*/\n}"},
-  });
+                      {ForBlock("x", "r", "10", false, false), 0, JAVA,
+                       "for (x = (int)Math.rint(r); x <= 10; x++) {\n/*brak*/\n}"},
+                  });
 }
 
 TEST_F(BlockCode, KindsWithoutCode)
@@ -301,7 +308,8 @@ TEST_F(BlockCode, KindsWithoutCode)
   TTVCBProjectObjectStartStop& root = *FEditor->Project()->Flowcharts->MainFlowchart()->Root;
   TTVCBProjectObjectSection section(&root);
   section.InitInstructions = "x := 1";
-  for (auto language : AllProgrammingLanguages) EXPECT_EQ(Code(section, 1, language), "");
+  for (auto language : AllProgrammingLanguages)
+    EXPECT_EQ(Code(section, 1, language), "");
   for (TTVCBProjectObjectKind kind : {pokRaise, pokTryFinally, pokTryExcept, pokOn, pokContinue, pokBreak}) {
     auto block = CreateBlockOfKind(kind, &root);
     EXPECT_EQ(Code(*block, 1, CPP), "") << kind;
@@ -352,9 +360,11 @@ TEST_F(BlockCode, ADeepChartIndentsEveryLevel)
     std::string code;
     AppendListCode(list, code, 0, c.Language);
     std::string expected;
-    for (int i = 0; i < depth; ++i) expected += RepeatString(c.Step, i + 1) + c.Head + "\n";
+    for (int i = 0; i < depth; ++i)
+      expected += RepeatString(c.Step, i + 1) + c.Head + "\n";
     expected += RepeatString(c.Step, depth + 1) + c.Statement;
-    for (int i = depth - 1; i >= 0; --i) expected += "\n" + RepeatString(c.Step, i + 1) + c.Tail;
+    for (int i = depth - 1; i >= 0; --i)
+      expected += "\n" + RepeatString(c.Step, i + 1) + c.Tail;
     EXPECT_EQ(code, expected);
   }
 }

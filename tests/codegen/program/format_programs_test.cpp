@@ -37,20 +37,33 @@ std::vector<TFormatCase> Cases()
     for (std::int64_t v : {std::int64_t(0), std::int64_t(8), std::int64_t(-8), std::int64_t(255), std::int64_t(-1),
                            std::int64_t(-123456789012), std::int64_t(-9007199254740991)})
       add(f, {TVariant::Int64(v)});
-  const std::vector<double> reals = {0.0, -0.0, 2.675, 0.5, 1.5, 2.5, -3.625, 0.125, -0.125, 1e-7, 1.5e20,
-                                     123456789012345678.0, 1.0 / 3, -2.0 / 3, 1234567.891, 999.995, 0.00001,
-                                     9.9999999999999995, 3.0, -42.0, 1e15, 999999999999999.5,
-                                     std::nan(""), Inf, -Inf};
+  const std::vector<double> reals = {0.0,          -0.0,
+                                     2.675,        0.5,
+                                     1.5,          2.5,
+                                     -3.625,       0.125,
+                                     -0.125,       1e-7,
+                                     1.5e20,       123456789012345678.0,
+                                     1.0 / 3,      -2.0 / 3,
+                                     1234567.891,  999.995,
+                                     0.00001,      9.9999999999999995,
+                                     3.0,          -42.0,
+                                     1e15,         999999999999999.5,
+                                     std::nan(""), Inf,
+                                     -Inf};
   for (const char* f : {"%f", "%.0f", "%.1f", "%.2f", "%.3f", "%10.2f", "%-10.2f|", "%n", "%.0n", "%m", "%e", "%g",
                         "%12g|", "%F", "%E", "%G"})
-    for (double v : reals) add(f, {TVariant::Double(v)});
+    for (double v : reals)
+      add(f, {TVariant::Double(v)});
   for (int p = 0; p <= 17; ++p)
     for (double v : {2.675, -3.625, 0.125, 1.5e20, 1e-7, 123456789012345678.0, 1.0 / 3, 0.0, 99999.5, 0.000123456})
-      for (const char* t : {"e", "g"}) add("%." + std::to_string(p) + t, {TVariant::Double(v)});
+      for (const char* t : {"e", "g"})
+        add("%." + std::to_string(p) + t, {TVariant::Double(v)});
   for (const char* f : {"%s", "%8s|", "%-8s|", "%.3s", "%8.3s|", "%.0s|"})
-    for (const char* v : {"", "abc", "zażółć gęślą jaźń", "Größe", "ąęłżźóśćń"}) add(f, {TVariant(std::string(v))});
+    for (const char* v : {"", "abc", "zażółć gęślą jaźń", "Größe", "ąęłżźóśćń"})
+      add(f, {TVariant(std::string(v))});
   for (const char* f : {"%s", "%7s|", "%.1s", "%-6s|"})
-    for (bool v : {true, false}) add(f, {TVariant::Boolean(v)});
+    for (bool v : {true, false})
+      add(f, {TVariant::Boolean(v)});
   add("100%% of %d is %.1f, %s!", {TVariant::Int64(7), TVariant::Double(7.25), TVariant(std::string("ok"))});
   add("%*d|%-*d|%.*f", {TVariant::Int64(5), TVariant::Int64(42), TVariant::Int64(4), TVariant::Int64(1),
                         TVariant::Int64(3), TVariant::Double(3.14159)});
@@ -86,16 +99,18 @@ std::string Program(TTVCBProgrammingLanguage language, const std::vector<TFormat
   std::string body;
   for (const TFormatCase& c : cases) {
     std::vector<std::string> items;
-    for (const TVariant& v : c.Values) items.push_back(Literal(v, language));
-    body += (language == tvPython || language == tvJavaScript ? "" : "  ") + OutputStatement(c.Format + "%\\n", items, language) + "\n";
+    for (const TVariant& v : c.Values)
+      items.push_back(Literal(v, language));
+    body += (language == tvPython || language == tvJavaScript ? "" : "  ")
+            + OutputStatement(c.Format + "%\\n", items, language) + "\n";
   }
   const std::string modules = RuntimeModules({body}, language);
   switch (language) {
     case tvFreePascal: return "program check;\n{$mode objfpc}{$H+}\n" + modules + "\nbegin\n" + body + "end.\n";
     case tvCpp: return modules + "\nint main() {\n" + body + "  return 0;\n}\n";
-    case tvCSharp:
-      return modules + "\nclass Program\n{\n  public static void Main()\n  {\n" + body + "  }\n}\n";
-    case tvJava: return modules + "\nclass Check\n{\n  public static void main(String[] args)\n  {\n" + body + "  }\n}\n";
+    case tvCSharp: return modules + "\nclass Program\n{\n  public static void Main()\n  {\n" + body + "  }\n}\n";
+    case tvJava:
+      return modules + "\nclass Check\n{\n  public static void main(String[] args)\n  {\n" + body + "  }\n}\n";
     default: return modules + "\n" + body;
   }
 }
@@ -106,7 +121,8 @@ TEST(FormatPrograms, PrintWhatTheInterpreterFormats)
   std::vector<std::string> expected;
   for (const TFormatCase& c : cases) {
     std::vector<TFormatArg> args;
-    for (const TVariant& v : c.Values) args.push_back(FormatArgOf(v));
+    for (const TVariant& v : c.Values)
+      args.push_back(FormatArgOf(v));
     expected.push_back(FormatText(c.Format, args));
   }
 
@@ -116,7 +132,8 @@ TEST(FormatPrograms, PrintWhatTheInterpreterFormats)
   std::ofstream(root / "input.txt") << "";
   std::vector<std::string> sources;
   std::vector<std::future<std::string>> runs;
-  for (const TToolchain& chain : Toolchains) sources.push_back(Program(chain.Language, cases));
+  for (const TToolchain& chain : Toolchains)
+    sources.push_back(Program(chain.Language, cases));
   for (std::size_t i = 0; i < std::size(Toolchains); ++i)
     runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(Toolchains[i]), std::cref(sources[i]),
                               root / Toolchains[i].Name, root / "input.txt"));

@@ -49,7 +49,8 @@ TEST_F(FunctionCode, FunctionWithoutBlocks)
       {tvJavaScript, 0, "function add(a, b) {\n  // brak\n  return (a + b);\n}"},
       {tvPython, 0, "def add(a, b):\n    # brak\n    return (a + b)\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GenerateFunctionCode(add, c.Indent, c.Language), c.Expected) << c.Language;
+  for (const auto& c : cases)
+    EXPECT_EQ(GenerateFunctionCode(add, c.Indent, c.Language), c.Expected) << c.Language;
 }
 
 TEST_F(FunctionCode, ProceduresAndPlaceholders)
@@ -61,7 +62,8 @@ TEST_F(FunctionCode, ProceduresAndPlaceholders)
 
   // A blank return expression leaves the placeholder comment in the return statement.
   TTVCBFunctionFlowchart& f = AddFunction(Project(), "f", mrkReal, "  ");
-  EXPECT_EQ(GenerateFunctionCode(f, 0, tvFreePascal), "function f: double;\nbegin\n  // brak\n  Result := {brak};\nend;");
+  EXPECT_EQ(GenerateFunctionCode(f, 0, tvFreePascal),
+            "function f: double;\nbegin\n  // brak\n  Result := {brak};\nend;");
   EXPECT_EQ(GenerateFunctionCode(f, 0, tvCpp), "double f() {\n  // brak\n  return /*brak*/;\n}");
 }
 

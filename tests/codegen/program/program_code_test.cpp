@@ -26,13 +26,14 @@ TEST(ProgramLines, CollapseBlankLines)
       {"a", "a\n"},
       {"a\nb\n", "a\nb\n"},
       {"a\n\nb", "a\n\nb\n"},
-      {"a\n\n\nb", "a\nb\n"},                      // 3 line breaks become 1
-      {"a\n\n\n\nb", "a\n\nb\n"},              // 4 become 2
-      {"a\n\n\n\n\nb", "a\n\n\nb\n"},      // 5 become 3, not scanned again
-      {"a\n\n\n\n\n\nb", "a\n\nb\n"},      // 6 become 2
-      {"a\n\n\nb\rc", "a\nb\nc\n"},                    // LF and CR end lines too
+      {"a\n\n\nb", "a\nb\n"},          // 3 line breaks become 1
+      {"a\n\n\n\nb", "a\n\nb\n"},      // 4 become 2
+      {"a\n\n\n\n\nb", "a\n\n\nb\n"},  // 5 become 3, not scanned again
+      {"a\n\n\n\n\n\nb", "a\n\nb\n"},  // 6 become 2
+      {"a\n\n\nb\rc", "a\nb\nc\n"},    // LF and CR end lines too
   };
-  for (const auto& c : cases) EXPECT_EQ(CollapseBlankLines(c.Text), c.Expected) << c.Text;
+  for (const auto& c : cases)
+    EXPECT_EQ(CollapseBlankLines(c.Text), c.Expected) << c.Text;
 }
 
 class ProgramCode : public testing::Test {
@@ -52,12 +53,14 @@ protected:
 TEST_F(ProgramCode, AnEmptyProjectIsTheFrameAroundTheModules)
 {
   const std::string& modules = GetLangDefinition("@modules", tvFreePascal);
-  EXPECT_EQ(Program(tvFreePascal),
-            "program App;\n\n{$mode objfpc}{$H+}\n{ Real literals as doubles, as the flowchart reads them. }\n{$MINFPCONSTPREC 64}\n\n" + modules + "\n\nbegin\n  Randomize;\nend.\n");
+  EXPECT_EQ(Program(tvFreePascal), "program App;\n\n{$mode objfpc}{$H+}\n{ Real literals as doubles, as the flowchart "
+                                   "reads them. }\n{$MINFPCONSTPREC 64}\n\n"
+                                       + modules + "\n\nbegin\n  Randomize;\nend.\n");
   const std::string cpp = Program(tvCpp);
   EXPECT_EQ(cpp.rfind("// App\n\n", 0), 0u);
-  EXPECT_NE(cpp.find(GetLangDefinition("@modules", tvCpp) + "\n\nint main() {\n  srand(time(NULL));\n\n  return 0;\n}\n"),
-            std::string::npos);
+  EXPECT_NE(
+      cpp.find(GetLangDefinition("@modules", tvCpp) + "\n\nint main() {\n  srand(time(NULL));\n\n  return 0;\n}\n"),
+      std::string::npos);
   EXPECT_NE(Program(tvCSharp).find("\nnamespace App \n{\n"), std::string::npos);
   EXPECT_EQ(Program(tvJava).rfind("class App\n{\n", 0), 0u);  // no imports, no helper class
   EXPECT_EQ(Program(tvPython), "# App\n\n" + GetLangDefinition("@modules", tvPython) + "\n\n");
@@ -78,9 +81,9 @@ TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
   EXPECT_EQ(pascal.rfind("program Moja_gra_1;\n", 0), 0u) << pascal;
   // Constants before variables, each under its head, right after the modules; an initialised
   // global cannot count a Pascal for loop, so x gets its value as the program begins.
-  EXPECT_NE(pascal.find(GetLangDefinition("@modules", tvFreePascal) +
-                        "\nconst \n  k: integer = 5;\nvar \n  x: integer;\n"
-                        "function f: integer;\n"),
+  EXPECT_NE(pascal.find(GetLangDefinition("@modules", tvFreePascal)
+                        + "\nconst \n  k: integer = 5;\nvar \n  x: integer;\n"
+                          "function f: integer;\n"),
             std::string::npos);
   EXPECT_NE(pascal.find("end;\n\nprocedure g;\n"), std::string::npos);
   EXPECT_NE(pascal.find("begin\n  Randomize;\n\n  x := 3;\n  x := (x + k);\nend.\n"), std::string::npos) << pascal;
@@ -94,7 +97,8 @@ TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
   const std::string python = Program(tvPython);
   EXPECT_NE(python.find("\nk: Final = 5\nx = 3\ndef f():\n"), std::string::npos);
   EXPECT_NE(python.find("\nx = (x + k)\n"), std::string::npos);
-  for (auto language : AllProgrammingLanguages) EXPECT_EQ(Program(language).find("unused"), std::string::npos);
+  for (auto language : AllProgrammingLanguages)
+    EXPECT_EQ(Program(language).find("unused"), std::string::npos);
 }
 
 // A program carries the helpers its code calls and nothing else.
@@ -112,21 +116,27 @@ TEST_F(ProgramCode, CarriesOnlyTheHelpersItUses)
     TTVCBProgrammingLanguage Language;
     std::vector<std::string> Present, Absent;
   } cases[] = {
-      {tvFreePascal, {"uses\n  SysUtils;", "function ReadText:", "function ReadInteger:"},
+      {tvFreePascal,
+       {"uses\n  SysUtils;", "function ReadText:", "function ReadInteger:"},
        {"ReadReal", "tointeger", "LoadText"}},
-      {tvCpp, {"#include <cstdio>", "inline std::string read_text()", "read_integer()", "format_text("},
+      {tvCpp,
+       {"#include <cstdio>", "inline std::string read_text()", "read_integer()", "format_text("},
        {"#include <cmath>", "read_real", "tostring", "load_text"}},
-      {tvCSharp, {"using static NodrelRuntime;", "static class NodrelRuntime", "ReadInteger()", "PrintF("},
+      {tvCSharp,
+       {"using static NodrelRuntime;", "static class NodrelRuntime", "ReadInteger()", "PrintF("},
        {"ReadReal", "tostring", "System.IO"}},
-      {tvJava, {"final class NodrelRuntime", "static int readInteger()", "static String printf("},
+      {tvJava,
+       {"final class NodrelRuntime", "static int readInteger()", "static String printf("},
        {"readReal", "tostring", "java.nio.file"}},
       {tvJavaScript, {"function readText()", "function readInteger()", "function printf(f)"}, {"readReal", "tostring"}},
       {tvPython, {"import sys", "def read_integer():", "def format_text("}, {"import math", "read_real", "tostring"}},
   };
   for (const auto& c : cases) {
     const std::string program = Program(c.Language);
-    for (const std::string& text : c.Present) EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
-    for (const std::string& text : c.Absent) EXPECT_EQ(program.find(text), std::string::npos) << text << "\n" << program;
+    for (const std::string& text : c.Present)
+      EXPECT_NE(program.find(text), std::string::npos) << text << "\n" << program;
+    for (const std::string& text : c.Absent)
+      EXPECT_EQ(program.find(text), std::string::npos) << text << "\n" << program;
   }
 }
 
@@ -155,7 +165,8 @@ TEST_F(ProgramCode, AFunctionCalledBeforeItsDefinitionIsDeclaredAhead)
   std::ofstream(root / "input.txt") << "";
   for (const TToolchain& chain : Toolchains)
     if (chain.Language == tvFreePascal || chain.Language == tvCpp)
-      EXPECT_EQ(CompileAndRun(chain, Program(chain.Language), root / chain.Name, root / "input.txt"), "8") << chain.Name;
+      EXPECT_EQ(CompileAndRun(chain, Program(chain.Language), root / chain.Name, root / "input.txt"), "8")
+          << chain.Name;
   // Nothing is declared ahead where no call goes ahead, nor in the other languages.
   EXPECT_EQ(Program(tvJava).find("int g(int n);"), std::string::npos);
   Project().Flowcharts->GetItem(1)->MemoryManager->ReturnExpression = "3";
@@ -167,7 +178,8 @@ TEST_F(ProgramCode, SourcesOfAllLanguagesMatchTheSingleOnes)
 {
   Declare(Main().Variables, "s", mvkString, TVariant::String("a'b\"c"));
   const TTVCBProgrammingLanguageArray sources = GenerateSources(*FEditor);
-  for (auto language : AllProgrammingLanguages) EXPECT_EQ(sources[language], Program(language)) << language;
+  for (auto language : AllProgrammingLanguages)
+    EXPECT_EQ(sources[language], Program(language)) << language;
 }
 
 }  // namespace

@@ -63,9 +63,8 @@ std::string InterpreterOutput(const std::string& project, const std::string& inp
   TTVCBStreamConsole console(out, false);
   editor.Script()->Console = &console;
   std::istringstream lines(input);
-  const TTVCBRunOutcome outcome = RunHeadless(*editor.Script(), [&](std::string& line) {
-    return static_cast<bool>(std::getline(lines, line));
-  }, 10'000'000);
+  const TTVCBRunOutcome outcome = RunHeadless(
+      *editor.Script(), [&](std::string& line) { return static_cast<bool>(std::getline(lines, line)); }, 10'000'000);
   if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish the program: " + out.str();
   return out.str();
 }
@@ -98,8 +97,8 @@ TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
   const fs::path root = fs::path(scratch.path().toStdString()) / name;
   std::vector<std::future<std::string>> runs;
   for (const TToolchain& chain : Toolchains)
-    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain),
-                              std::cref(sources[chain.Language]), root / chain.Name, input));
+    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
+                              root / chain.Name, input));
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const std::string output = runs[i].get();
     EXPECT_EQ(output, expected) << Toolchains[i].Name << " program of " << name << "\n"

@@ -27,16 +27,22 @@ namespace {
 // The program that prints each expression on a line of its own.
 std::string CheckProgram(TTVCBProgrammingLanguage language, const std::vector<std::string>& expressions)
 {
-  static const char* const Print[] = {"  WriteLn(%s);", "  std::cout << %s << '\\n';", "    Console.WriteLine(%s);",
-                                      "    System.out.println(%s);", "console.log(%s);", "print(%s)"};
+  static const char* const Print[] = {"  WriteLn(%s);",
+                                      "  std::cout << %s << '\\n';",
+                                      "    Console.WriteLine(%s);",
+                                      "    System.out.println(%s);",
+                                      "console.log(%s);",
+                                      "print(%s)"};
   std::string body;
-  for (const std::string& e : expressions) body += FillTemplate(Print[language], std::vector<std::string>{e}) + "\n";
+  for (const std::string& e : expressions)
+    body += FillTemplate(Print[language], std::vector<std::string>{e}) + "\n";
   const std::string modules = RuntimeModules({body}, language);
   switch (language) {
     case tvFreePascal: return "program check;\n{$mode objfpc}{$H+}\n" + modules + "\nbegin\n" + body + "end.\n";
     case tvCpp: return modules + "\nint main() {\n" + body + "  return 0;\n}\n";
     case tvCSharp: return modules + "\nclass Program\n{\n  public static void Main()\n  {\n" + body + "  }\n}\n";
-    case tvJava: return modules + "\nclass Check\n{\n  public static void main(String[] args)\n  {\n" + body + "  }\n}\n";
+    case tvJava:
+      return modules + "\nclass Check\n{\n  public static void main(String[] args)\n  {\n" + body + "  }\n}\n";
     default: return modules + "\n" + body;
   }
 }
@@ -81,14 +87,16 @@ std::string AsCode(const TVariant& v)
 std::vector<std::vector<TVariant>> Reals(std::vector<double> values)
 {
   std::vector<std::vector<TVariant>> args;
-  for (double v : values) args.push_back({TVariant::Double(v)});
+  for (double v : values)
+    args.push_back({TVariant::Double(v)});
   return args;
 }
 
 std::vector<std::vector<TVariant>> Texts(std::vector<std::string> values)
 {
   std::vector<std::vector<TVariant>> args;
-  for (const std::string& v : values) args.push_back({TVariant(v)});
+  for (const std::string& v : values)
+    args.push_back({TVariant(v)});
   return args;
 }
 
@@ -99,24 +107,60 @@ const THelperCase Cases[] = {
      {"RealToStr(%s)", "real_to_string(%s)", "RealToString(%s)", "NodrelRuntime.realToString(%s)", "realToString(%s)",
       "real_to_string(%s)"},
      "tostring",
-     Reals({0.0, -0.0, 1.0, -1.0, 0.1, 2.5, 1.0 / 3, -2.0 / 3, 100.0, 0.1 + 0.2, 2.675, 1e14, 1e15, -1e15,
-            123456789012345.0, 1234567890123456.0, 999999999999999.5, 0.00001, 0.0000123456, 1e-6, 1.5e-7, 1e20,
-            1.7976931348623157e308, 5e-324, std::nan(""), Inf, -Inf}),
+     Reals({0.0,
+            -0.0,
+            1.0,
+            -1.0,
+            0.1,
+            2.5,
+            1.0 / 3,
+            -2.0 / 3,
+            100.0,
+            0.1 + 0.2,
+            2.675,
+            1e14,
+            1e15,
+            -1e15,
+            123456789012345.0,
+            1234567890123456.0,
+            999999999999999.5,
+            0.00001,
+            0.0000123456,
+            1e-6,
+            1.5e-7,
+            1e20,
+            1.7976931348623157e308,
+            5e-324,
+            std::nan(""),
+            Inf,
+            -Inf}),
      AsText},
-    {"CharAt", {"CharAt(%s, %s)", "char_at(%s, %s)", "CharAt(%s, %s)", "NodrelRuntime.charAt(%s, %s)", "", "char_at(%s, %s)"},
+    {"CharAt",
+     {"CharAt(%s, %s)", "char_at(%s, %s)", "CharAt(%s, %s)", "NodrelRuntime.charAt(%s, %s)", "", "char_at(%s, %s)"},
      "charat",
-     {{TVariant("abc"), TVariant::Int64(-1)}, {TVariant("abc"), TVariant::Int64(0)}, {TVariant("abc"), TVariant::Int64(1)},
-      {TVariant("abc"), TVariant::Int64(3)}, {TVariant("abc"), TVariant::Int64(4)}, {TVariant(""), TVariant::Int64(1)}},
+     {{TVariant("abc"), TVariant::Int64(-1)},
+      {TVariant("abc"), TVariant::Int64(0)},
+      {TVariant("abc"), TVariant::Int64(1)},
+      {TVariant("abc"), TVariant::Int64(3)},
+      {TVariant("abc"), TVariant::Int64(4)},
+      {TVariant(""), TVariant::Int64(1)}},
      AsText},
-    {"FirstChar", {"Ord(FirstChar(%s))", "(int)first_char(%s)", "(int)FirstChar(%s)", "(int)NodrelRuntime.firstChar(%s)", "", ""},
-     "tochar", Texts({"abc", "", " x", "Z"}), AsCode},
+    {"FirstChar",
+     {"Ord(FirstChar(%s))", "(int)first_char(%s)", "(int)FirstChar(%s)", "(int)NodrelRuntime.firstChar(%s)", "", ""},
+     "tochar",
+     Texts({"abc", "", " x", "Z"}),
+     AsCode},
     {"TextToBoolean",
      {"Ord(TextToBoolean(%s))", "(int)text_to_boolean(%s)", "(TextToBoolean(%s) ? 1 : 0)",
       "(NodrelRuntime.textToBoolean(%s) ? 1 : 0)", "(textToBoolean(%s) ? 1 : 0)", "int(text_to_boolean(%s))"},
-     "toboolean", Texts({"true", " TRUE ", "False", "fAlSe", "0", "1", "-2.5", "0.0", "1e3", " 0 ", "nan", "-inf"}),
+     "toboolean",
+     Texts({"true", " TRUE ", "False", "fAlSe", "0", "1", "-2.5", "0.0", "1e3", " 0 ", "nan", "-inf"}),
      AsDigit},
-    {"RoundHalfEven", {"", "", "", "", "String(roundHalfEven(%s))", ""}, "round",
-     Reals({0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 2.4, 2.6, -2.6, 0.49999999999999994, 4503599627370497.0, 1e16}), AsText},
+    {"RoundHalfEven",
+     {"", "", "", "", "String(roundHalfEven(%s))", ""},
+     "round",
+     Reals({0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 2.4, 2.6, -2.6, 0.49999999999999994, 4503599627370497.0, 1e16}),
+     AsText},
 };
 
 class RuntimeHelperPrograms : public testing::TestWithParam<THelperCase> {};
@@ -125,7 +169,8 @@ TEST_P(RuntimeHelperPrograms, PrintWhatTheInterpreterGives)
 {
   const THelperCase& c = GetParam();
   std::string expected;
-  for (const auto& args : c.Arguments) expected += c.Expected(BuiltIn(c.BuiltIn, args)) + "\n";
+  for (const auto& args : c.Arguments)
+    expected += c.Expected(BuiltIn(c.BuiltIn, args)) + "\n";
 
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
@@ -140,7 +185,8 @@ TEST_P(RuntimeHelperPrograms, PrintWhatTheInterpreterGives)
     std::vector<std::string> expressions;
     for (const auto& args : c.Arguments) {
       std::vector<std::string> literals;
-      for (const TVariant& a : args) literals.push_back(Literal(a, chain.Language));
+      for (const TVariant& a : args)
+        literals.push_back(Literal(a, chain.Language));
       expressions.push_back(FillTemplate(call, literals));
     }
     sources[i] = CheckProgram(chain.Language, expressions);

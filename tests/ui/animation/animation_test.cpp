@@ -14,7 +14,10 @@ namespace {
 // A hand-driven clock so ticks land at exact times.
 struct FakeClock {
   std::uint32_t Now = 1000;
-  TCustomAnimation::TTickClock Fn() { return [this] { return Now; }; }
+  TCustomAnimation::TTickClock Fn()
+  {
+    return [this] { return Now; };
+  }
 };
 
 struct Recorder {
@@ -55,10 +58,10 @@ TEST(CustomAnimation, ProgressAndEasedValueAtATick)
       {aeLinear, false, 100, 0.5f, 0.5f},
       {aeLinear, true, 100, 0.5f, 0.5f},
       {aeCubic, false, 100, 0.5f, 0.125f},
-      {aeCubic, true, 100, 0.5f, 0.875f},   // 1 - (1 - p)^3: fast start, slow end
+      {aeCubic, true, 100, 0.5f, 0.875f},  // 1 - (1 - p)^3: fast start, slow end
       {aeCubic, true, 50, 0.25f, 0.578125f},
       {aeLinear, false, 0, 0.0f, 0.0f},
-      {7, false, 100, 0.5f, 0.0f},          // unknown easing
+      {7, false, 100, 0.5f, 0.0f},  // unknown easing
       {7, true, 100, 0.5f, 1.0f},
   };
   for (const ValueCase& c : cases) {
@@ -89,7 +92,7 @@ TEST(CustomAnimation, FinishesAtTheFirstTickAfterItsDuration)
   const Case cases[] = {
       {200, 1000, 1199, false},
       {200, 1000, 1200, true},
-      {0, 1000, 1000, false},           // 0 is stored as 1 ms: done at the first tick after
+      {0, 1000, 1000, false},  // 0 is stored as 1 ms: done at the first tick after
       {0, 1000, 1001, true},
       {200, 0xFFFFFF00u, 0x10u, true},  // across the counter's wrap: 272 ms have passed
       {500, 0xFFFFFF00u, 0x10u, false},
@@ -122,16 +125,14 @@ TEST(IntegerAnimation, InterpolatesAndRoundsHalfUp)
     int To;
     std::uint8_t Easing;
     bool Reverse;
-    std::uint32_t Elapsed; // of 200 ms; 200 means stopped
+    std::uint32_t Elapsed;  // of 200 ms; 200 means stopped
     int Expected;
   };
   const Case cases[] = {
-      {0, 24, aeCubic, true, 0, 0},
-      {0, 24, aeCubic, true, 100, 21},  // trunc(0.875 * 24 + 0.5)
-      {0, 24, aeCubic, true, 200, 24},
-      {0, 24, aeLinear, false, 100, 12},
-      {24, 0, aeCubic, true, 100, 3},   // trunc(0.875 * 0 + 0.125 * 24 + 0.5)
-      {5, 29, aeLinear, false, 50, 11}, // 6 + 5 + 0.5
+      {0, 24, aeCubic, true, 0, 0},     {0, 24, aeCubic, true, 100, 21},  // trunc(0.875 * 24 + 0.5)
+      {0, 24, aeCubic, true, 200, 24},  {0, 24, aeLinear, false, 100, 12},
+      {24, 0, aeCubic, true, 100, 3},    // trunc(0.875 * 0 + 0.125 * 24 + 0.5)
+      {5, 29, aeLinear, false, 50, 11},  // 6 + 5 + 0.5
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.From << "->" << c.To << " t " << c.Elapsed);
@@ -156,12 +157,15 @@ TEST(IntegerAnimation, InterpolatesAndRoundsHalfUp)
 TEST(EsTimer, TicksThroughTheEventLoopAndIgnoresRepeatedStartOrStop)
 {
   int ticks = 0;
-  TtvEsTimer t(5, [&](TtvEsTimer& sender) {
-    EXPECT_EQ(&sender, &t);
-    ++ticks;
-  }, false);
+  TtvEsTimer t(
+      5,
+      [&](TtvEsTimer& sender) {
+        EXPECT_EQ(&sender, &t);
+        ++ticks;
+      },
+      false);
   EXPECT_FALSE(t.Enabled());
-  t.Stop(); // stopping a stopped timer changes nothing
+  t.Stop();  // stopping a stopped timer changes nothing
   EXPECT_FALSE(t.Enabled());
   t.Start();
   t.Start();
@@ -200,4 +204,4 @@ TEST(CustomAnimation, RunsToTheEndOnItsOwnTimer)
   EXPECT_EQ(last, 10);
 }
 
-} // namespace
+}  // namespace

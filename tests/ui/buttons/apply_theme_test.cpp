@@ -55,4 +55,4 @@ TEST(ApplyThemeTest, AccentLabelsKeepTheDefaultColourWhileTheAccentIsUnset)
   EXPECT_EQ(TextOf(accent), QApplication::palette(accent).color(QPalette::WindowText));
 }
 
-} // namespace
+}  // namespace

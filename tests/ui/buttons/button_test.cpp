@@ -4,9 +4,9 @@
 #include "ui/buttons/Button.h"
 #include "ui/buttons/PaintHelpers.h"
 
+#include "tests/support/Screenshots.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
-#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,7 @@ struct TFaceCase {
   std::function<void(TTVCBButton&)> Setup;
   TColor Face;
   TColor Border;
-  int BorderPixels; // how many pixels of the left edge show the border colour
+  int BorderPixels;  // how many pixels of the left edge show the border colour
 };
 
 TEST(PushButtonTest, PaintsTheFaceOfEachState)
@@ -51,8 +51,12 @@ TEST(PushButtonTest, PaintsTheFaceOfEachState)
   const std::vector<TFaceCase> cases = {
       {"rest", [](TTVCBButton&) {}, light.Normal.Fill, light.Normal.Border, 1},
       {"hover", [](TTVCBButton& b) { Hover(b); }, light.Hover.Fill, light.Hover.Border, 1},
-      {"pressed: 1.5 rounds to a 2-pixel border", [](TTVCBButton& b) { Hover(b); Press(b); }, light.Pressed.Fill,
-       light.Pressed.Border, 2},
+      {"pressed: 1.5 rounds to a 2-pixel border",
+       [](TTVCBButton& b) {
+         Hover(b);
+         Press(b);
+       },
+       light.Pressed.Fill, light.Pressed.Border, 2},
       {"down with the pointer outside shows the rest face", [](TTVCBButton& b) { Press(b); }, light.Normal.Fill,
        light.Normal.Border, 1},
       {"dimmed", [](TTVCBButton& b) { b.SetDimmed(true); }, 0xE6E6E6, ShadeColor(light.Normal.Border, 0.1), 1},
@@ -78,7 +82,7 @@ TEST(PushButtonTest, DisabledCaptionIsGrey)
 {
   TTVCBButton b;
   b.SetCaption("MMMM");
-  b.SetFontColor(0x0000FF); // red
+  b.SetFontColor(0x0000FF);  // red
   b.setEnabled(false);
   b.resize(b.PreferredSize());
   const QImage img = b.grab().toImage();
@@ -118,7 +122,11 @@ TEST(PushButtonTest, PreferredSizeMakesRoomForEachKindOfContent)
   const std::vector<TSizeCase> cases = {
       {"chevron takes more than it paints", [](TTVCBButton& b) { b.SetDropDownArrow(true); }, Scale(16) + 1, 0},
       {"icon room even without an index", [](TTVCBButton& b) { b.Images = &strip; }, Scale(16) + 1, Scale(8)},
-      {"large glyph", [](TTVCBButton& b) { b.GlyphSize = {24, 40}; b.OnDrawGlyph = [](TTVCBButton&, QPainter&, const QRect&) {}; },
+      {"large glyph",
+       [](TTVCBButton& b) {
+         b.GlyphSize = {24, 40};
+         b.OnDrawGlyph = [](TTVCBButton&, QPainter&, const QRect&) {};
+       },
        10 + Scale(24), Scale(40) - lineHeight},
       {"padding", [](TTVCBButton& b) { b.SetPadding(MakePadding(20, 10, 0, 0)); }, 10 - 10, -6},
   };
@@ -238,11 +246,10 @@ TEST(PushButtonTest, FocusOutlineContrastsWithTheBorder)
     TColor Expected;
   };
   const TCase cases[] = {
-      {0xFFFFFF, 0x000000}, // far from grey: inverted
-      {0x000000, 0xFFFFFF},
-      {0xCFCFCF, 0x2F2F2F}, // near grey: each channel moved 160 away from the middle
-      {0x757575, 0xFFFFFF}, // 117 + 160 is capped at 255
-      {0x00FF80, 0xA05F00}, // red 128 drops to 0, green 255 to 95, blue 0 rises to 160
+      {0xFFFFFF, 0x000000},                        // far from grey: inverted
+      {0x000000, 0xFFFFFF}, {0xCFCFCF, 0x2F2F2F},  // near grey: each channel moved 160 away from the middle
+      {0x757575, 0xFFFFFF},                        // 117 + 160 is capped at 255
+      {0x00FF80, 0xA05F00},                        // red 128 drops to 0, green 255 to 95, blue 0 rises to 160
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ContrastColor(c.Border), c.Expected) << std::hex << c.Border;
@@ -300,4 +307,4 @@ TEST(PushButtonTest, SavesScreenshotsOfButtonBars)
   }
 }
 
-} // namespace
+}  // namespace

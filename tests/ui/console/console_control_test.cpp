@@ -3,9 +3,9 @@
 // and what it paints with and without a colour scheme.
 #include "ui/console/ConsoleControl.h"
 
+#include "tests/support/Screenshots.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
-#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -23,7 +23,7 @@ class TFakeSource : public QObject, public TTVCBPaletteSource {
 public:
   explicit TFakeSource(const TTVCBPalette& p) : FPalette(p) {}
   const TTVCBPalette& GetPalette() const override { return FPalette; }
-  TColor GetAccentColor() const override { return 0x0083FF; } // the ribbon's default accent
+  TColor GetAccentColor() const override { return 0x0083FF; }  // the ribbon's default accent
   TTVCBPalette FPalette;
 };
 
@@ -126,8 +126,8 @@ TEST_F(ConsoleControlTest, BubblesSitAtTheBottomOfATallConsole)
 
 TEST_F(ConsoleControlTest, WrapsAtHalfTheWidthAndAlignsInputRight)
 {
-  Console->WriteLn(QString(200, QLatin1Char('x')), false);                       // one unbreakable word
-  Console->WriteLn(QStringLiteral("word ").repeated(40).trimmed(), false);      // many words
+  Console->WriteLn(QString(200, QLatin1Char('x')), false);                  // one unbreakable word
+  Console->WriteLn(QStringLiteral("word ").repeated(40).trimmed(), false);  // many words
   Console->WriteLn(QStringLiteral("42"), true);
   Paint();
   const int half = Console->viewport()->width() / 2;
@@ -218,7 +218,8 @@ TEST_F(ConsoleControlTest, ScrollsByKeysBarAndWheel)
       {"End", key(Qt::Key_End), [](qint64 b, int) { return b; }},
       {"bar line up", bar(QAbstractSlider::SliderSingleStepSub), [](qint64 b, int) { return b - 1; }},
       {"bar to top", bar(QAbstractSlider::SliderToMinimum), [](qint64, int) { return 0; }},
-      {"bar page down", bar(QAbstractSlider::SliderPageStepAdd), [](qint64 b, int c) { return std::min<qint64>(b, c); }},
+      {"bar page down", bar(QAbstractSlider::SliderPageStepAdd),
+       [](qint64 b, int c) { return std::min<qint64>(b, c); }},
   };
   for (const auto& s : steps) {
     s.Act(*Console);
@@ -314,4 +315,4 @@ TEST_F(ConsoleControlTest, SavesScreenshotsOfAConversation)
   }
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
+#include "tests/support/Screenshots.h"
 #include "ui/hints/HintGlobals.h"
 #include "ui/hints/HintManager.h"
 #include "ui/hints/HintWindow.h"
 #include "ui/markup/MarkupText.h"
-#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -32,10 +32,10 @@ protected:
   }
 };
 
-const QString RichHint = QStringLiteral(
-    "<B>Run</B> the algorithm <I>(F9)</I><BR>"
-    "<FONT COLOR=#C00000>Stops</FONT> at <U>breakpoints</U>; x<SUP>2</SUP> + a<SUB>i</SUB><HR>"
-    "<ALIGN CENTER>&copy; Nodrel &amp; friends &trade;");
+const QString RichHint =
+    QStringLiteral("<B>Run</B> the algorithm <I>(F9)</I><BR>"
+                   "<FONT COLOR=#C00000>Stops</FONT> at <U>breakpoints</U>; x<SUP>2</SUP> + a<SUB>i</SUB><HR>"
+                   "<ALIGN CENTER>&copy; Nodrel &amp; friends &trade;");
 
 TEST_F(HintTest, SizeIsTheMarkupPlusMarginsAtTheHintScale)
 {
@@ -141,7 +141,7 @@ TEST_F(HintTest, BodyAndTextColoursFollowTheScheme)
     }
     const QImage img = window.RenderFrame().convertToFormat(QImage::Format_ARGB32);
     const int midY = img.height() / 2;
-    EXPECT_EQ(Px(img, 12, midY), c.Outline);      // left edge of the body, 1.2 x 10 in
+    EXPECT_EQ(Px(img, 12, midY), c.Outline);  // left edge of the body, 1.2 x 10 in
     EXPECT_EQ(Px(img, 15, midY), c.Fill);
     EXPECT_EQ(Px(img, img.width() - 15, 14), c.Fill);
     int textPixels = 0;
@@ -165,7 +165,7 @@ TEST_F(HintTest, ShadowFadesWithTheWindow)
     window.FadeTick();
   }
   EXPECT_GT(qAlpha(window.RenderFrame().pixel(probe)), 0);
-  EXPECT_EQ(qAlpha(window.RenderFrame().pixel(1, 1)), 0); // the corners stay clear
+  EXPECT_EQ(qAlpha(window.RenderFrame().pixel(1, 1)), 0);  // the corners stay clear
 }
 
 TEST_F(HintTest, ReplacesTheApplicationsTooltips)
@@ -223,4 +223,4 @@ TEST_F(HintTest, ScreenshotsOfARichHintInBothSchemes)
   }
 }
 
-} // namespace
+}  // namespace

@@ -77,12 +77,12 @@ TEST(MarkupDraw, FontTagColourCases)
     TColor Expected;
   };
   const Case cases[] = {
-      {"<FONT>WW", Red},                            // no COLOR: the colour stays
+      {"<FONT>WW", Red},  // no COLOR: the colour stays
       {"<FONT SIZE=20>WW", Red},
-      {"<FONT COLOR=nonsense>WW", 0x000000},        // unknown name: black
+      {"<FONT COLOR=nonsense>WW", 0x000000},  // unknown name: black
       {"<FONT COLOR=blue NAME=\"DejaVu Serif\">WW", Blue},
       {"<FONT NAME='DejaVu Serif' COLOR=#0000FF>WW", Blue},
-      {"<A HREF=\"x\">WW</A>", Blue},               // link colour
+      {"<A HREF=\"x\">WW</A>", Blue},  // link colour
       {"<FONT COLOR=#00FF00>W</FONT><FONT>WW", Red},
   };
   for (const Case& c : cases) {
@@ -97,14 +97,14 @@ TEST(MarkupDraw, AlignmentPlacesTheRestOfTheText)
 {
   struct Case {
     const char* Markup;
-    int Line;        // which line holds "abc"
-    int Centre;      // expected horizontal centre of its ink, -1: right edge at 200
+    int Line;    // which line holds "abc"
+    int Centre;  // expected horizontal centre of its ink, -1: right edge at 200
   };
   const Case cases[] = {
       {"<ALIGN RIGHT>abc", 0, -1},
       {"<align center>abc", 0, 100},
       {"x<BR><ALIGN RIGHT>abc", 1, -1},
-      {"<ALIGN RIGHT>a<BR>abc", 1, -1},   // the alignment carries over to later lines
+      {"<ALIGN RIGHT>a<BR>abc", 1, -1},  // the alignment carries over to later lines
       {"<ALIGN CENTER>q<BR><ALIGN LEFT>abc", 1, -2},
   };
   const int h = LineHeight();
@@ -165,9 +165,13 @@ TEST(MarkupDraw, RuleRunsAcrossTheRectangleBelowItsLine)
   const int h = LineHeight();
   const QImage img = Render(QStringLiteral("a<HR SIZE=2>b"), 0, QRect(10, 0, 180, 100));
   // Right of the text, where only the rule can leave grey pixels.
-  const QRect rule = Ink(img, [](QRgb c) { return qRed(c) >= 0xB0 && qRed(c) <= 0xD0 && qRed(c) == qBlue(c); }, 60);
+  const QRect rule = Ink(
+      img, [](QRgb c) { return qRed(c) >= 0xB0 && qRed(c) <= 0xD0 && qRed(c) == qBlue(c); }, 60);
   ASSERT_FALSE(rule.isEmpty());
-  EXPECT_EQ(Ink(img, [](QRgb c) { return qRed(c) < 0xF0; }, 0, 10).isEmpty(), true);
+  EXPECT_EQ(Ink(
+                img, [](QRgb c) { return qRed(c) < 0xF0; }, 0, 10)
+                .isEmpty(),
+            true);
   EXPECT_GE(rule.right(), 188);
   EXPECT_NEAR(rule.center().y(), h, 1);
   // "b" follows on a new line: 2 + 1 below the line of the rule, plus one line height.
@@ -178,10 +182,30 @@ TEST(MarkupDraw, RuleRunsAcrossTheRectangleBelowItsLine)
 TEST(MarkupDraw, BrokenMarkupNeverThrowsOrCrashes)
 {
   const char* texts[] = {
-      "<", ">", "<<<", "a<b", "</", "<A", "&", "&amp", "&lt;&gt", "<IND=x>y", "<IND=>",
-      "<FONT COLOR=>x", "<FONT SIZE=-0>x", "<FONT SIZE=99999999>x", "<FONT SIZE=\"12>x",
-      "<HR SIZE=-5>x", "<HR SIZE=99999>", "<ALIGN RIGHT><ALIGN CENTER>x", "<SUP><SUB>x</S>",
-      "<FONT NAME=''>x", "</FONT></FONT></A>x", "<BR><BR><BR>", "<\xC3\x9F>x", "\xC3\x9F<I>x",
+      "<",
+      ">",
+      "<<<",
+      "a<b",
+      "</",
+      "<A",
+      "&",
+      "&amp",
+      "&lt;&gt",
+      "<IND=x>y",
+      "<IND=>",
+      "<FONT COLOR=>x",
+      "<FONT SIZE=-0>x",
+      "<FONT SIZE=99999999>x",
+      "<FONT SIZE=\"12>x",
+      "<HR SIZE=-5>x",
+      "<HR SIZE=99999>",
+      "<ALIGN RIGHT><ALIGN CENTER>x",
+      "<SUP><SUB>x</S>",
+      "<FONT NAME=''>x",
+      "</FONT></FONT></A>x",
+      "<BR><BR><BR>",
+      "<\xC3\x9F>x",
+      "\xC3\x9F<I>x",
   };
   for (const char* t : texts) {
     SCOPED_TRACE(t);
@@ -196,4 +220,4 @@ TEST(MarkupDraw, BrokenMarkupNeverThrowsOrCrashes)
   }
 }
 
-} // namespace
+}  // namespace

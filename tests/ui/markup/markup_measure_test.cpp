@@ -31,7 +31,7 @@ int LineHeight(TMarkupFont f = BaseFont()) { return Round(QFontMetricsF(MarkupQF
 
 struct WidthCase {
   const char* Markup;
-  std::vector<const char*> Pieces; // drawn one after another in the base font
+  std::vector<const char*> Pieces;  // drawn one after another in the base font
 };
 
 TEST(MarkupWidth, EntitiesAndTagsMeasureAsTheTextTheyStandFor)
@@ -45,14 +45,14 @@ TEST(MarkupWidth, EntitiesAndTagsMeasureAsTheTextTheyStandFor)
       {"&copy;&trade;", {"\u00A9\u2122"}},
       {"&Euro;", {"\u20AC"}},
       {"a&nbsp;b", {"a b"}},
-      {"&lt;B&gt;x", {"<B>x"}},              // literal brackets open no tag
-      {"one < two", {"one ", " two"}},         // a stray "<" is dropped
+      {"&lt;B&gt;x", {"<B>x"}},         // literal brackets open no tag
+      {"one < two", {"one ", " two"}},  // a stray "<" is dropped
       {"a<X>b<>c</Q>d<1>e", {"a", "b", "c", "d", "e"}},
       {"x<U>y</U>", {"x", "y"}},
-      {"wide<BR>w", {"wide"}},                 // the widest line counts
+      {"wide<BR>w", {"wide"}},  // the widest line counts
       {"w<br/>wider", {"wider"}},
-      {"a\r\nb", {"a", "b"}},                  // raw line ends are dropped, not breaks
-      {"<ALIGN RIGHT>abc", {"abc"}},           // measuring ignores alignment
+      {"a\r\nb", {"a", "b"}},         // raw line ends are dropped, not breaks
+      {"<ALIGN RIGHT>abc", {"abc"}},  // measuring ignores alignment
   };
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(c.Markup);
@@ -74,12 +74,8 @@ TEST(MarkupWidth, IndentationMovesTheLineAndAMalformedOneIsIgnored)
   };
   const int abc = PlainWidth("abc");
   const Case cases[] = {
-      {"<IND=40>abc", 40 + abc},
-      {"<ind=40>abc", 40 + abc},
-      {"<IND=$10>abc", 16 + abc},
-      {"ab<IND=5>c", 5 + PlainWidth("c")},
-      {"<IND=x>abc", abc},
-      {"<IND=>abc", abc},
+      {"<IND=40>abc", 40 + abc},           {"<ind=40>abc", 40 + abc}, {"<IND=$10>abc", 16 + abc},
+      {"ab<IND=5>c", 5 + PlainWidth("c")}, {"<IND=x>abc", abc},       {"<IND=>abc", abc},
       {"<IND=99999999999>abc", abc},
   };
   for (const Case& c : cases) {
@@ -109,8 +105,8 @@ TEST(MarkupHeight, LinesRulesAndSizes)
       {"<HR SIZE=x>", h + 3},             // thickness 1, and no line follows
       {"<FONT SIZE=30>x</FONT>", h + 1},  // </FONT> returns to the starting height
       {"<FONT SIZE=30>x", LineHeight(big) + 1},
-      {"<FONT>x", h + 1},                 // no SIZE: the height stays
-      {"<FONT SIZE=big>x", h + 1},        // a size that is no number leaves it too
+      {"<FONT>x", h + 1},           // no SIZE: the height stays
+      {"<FONT SIZE=big>x", h + 1},  // a size that is no number leaves it too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Markup);
@@ -132,7 +128,8 @@ TEST(MarkupCanvasFont, StylesComeBackNameAndHeightStayAsLeft)
   TMarkupCanvas canvas;
   canvas.Font = BaseFont();
   canvas.Font.Italic = true;
-  MarkupTextWidth(canvas, QRect(0, 0, 100, 20), QStringLiteral("<B><U><S>x</I>y<FONT NAME=\"DejaVu Sans Mono\" SIZE=20>z"));
+  MarkupTextWidth(canvas, QRect(0, 0, 100, 20),
+                  QStringLiteral("<B><U><S>x</I>y<FONT NAME=\"DejaVu Sans Mono\" SIZE=20>z"));
   EXPECT_FALSE(canvas.Font.Bold);
   EXPECT_TRUE(canvas.Font.Italic);
   EXPECT_FALSE(canvas.Font.Underline);
@@ -160,11 +157,22 @@ TEST(MarkupNumbers, WholeNumbersOnly)
     std::optional<int> Expected;
   };
   const Case cases[] = {
-      {"12", 12},       {"-7", -7},        {"+3", 3},          {"$1F", 31},
-      {"0x10", 16},     {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-      {"2147483648", std::nullopt},        {"", std::nullopt}, {"$", std::nullopt},
-      {"1 2", std::nullopt}, {" 5", std::nullopt}, {"5px", std::nullopt}, {"1.5", std::nullopt},
-      {"\u0661", std::nullopt},           // other scripts' digits are not numbers here
+      {"12", 12},
+      {"-7", -7},
+      {"+3", 3},
+      {"$1F", 31},
+      {"0x10", 16},
+      {"$FFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"", std::nullopt},
+      {"$", std::nullopt},
+      {"1 2", std::nullopt},
+      {" 5", std::nullopt},
+      {"5px", std::nullopt},
+      {"1.5", std::nullopt},
+      {"\u0661", std::nullopt},  // other scripts' digits are not numbers here
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -200,4 +208,4 @@ TEST(MarkupColor, ParsesNumbersAndNames)
   }
 }
 
-} // namespace
+}  // namespace

@@ -96,7 +96,7 @@ struct GalleryMenu : ::testing::Test {
 
 TEST_F(GalleryMenu, GalleryInTheWindowUsesTheWidthBesideTheScrollBar)
 {
-  Menu->SetWidth(204); // 200 inside the border
+  Menu->SetWidth(204);  // 200 inside the border
   AddGallery(20, Opts(50, 30, 2));
   TtvPopupWnd* wnd = Open();
   auto* g = qobject_cast<TtvGalleryControl*>(wnd->Controls().at(0));
@@ -190,7 +190,7 @@ TEST_F(GalleryMenu, GripDragResizesWithinTheBuiltSize)
   const QSize minimum(200, 150);
   const Case cases[] = {
       {Qt::BottomEdge, {30, 40}, {100, 100, 200, 190}},
-      {Qt::BottomEdge, {0, -40}, {100, 100, 200, 150}}, // never below the built size
+      {Qt::BottomEdge, {0, -40}, {100, 100, 200, 150}},  // never below the built size
       {Qt::BottomEdge | Qt::RightEdge, {30, 40}, {100, 100, 230, 190}},
       {Qt::TopEdge, {0, -40}, {100, 60, 200, 190}},
       {Qt::TopEdge, {0, 40}, {100, 100, 200, 150}},
@@ -201,4 +201,4 @@ TEST_F(GalleryMenu, GripDragResizesWithinTheBuiltSize)
   }
 }
 
-} // namespace
+}  // namespace

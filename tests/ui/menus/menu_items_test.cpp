@@ -50,7 +50,7 @@ TEST(MenuItems, NewMenuAndItemDefaults)
 
   PpiGuard g(144);
   TtvBaseMenuItem* scaled = menu.Items().Add();
-  EXPECT_EQ(scaled->Height(), 33); // the default height is a 96-DPI 22
+  EXPECT_EQ(scaled->Height(), 33);  // the default height is a 96-DPI 22
 }
 
 TEST(MenuItems, SettersKeepTheOldValueForRejectedInput)
@@ -175,4 +175,4 @@ TEST(MenuItems, MenuSettersStoreForTheNextPopup)
   EXPECT_FALSE(menu.IsOpen());
 }
 
-} // namespace
+}  // namespace

@@ -65,7 +65,7 @@ TEST_F(PopupWindowTest, WindowSizeFollowsRowsSeparatorsAndGrip)
 {
   struct Case {
     const char* what;
-    std::vector<QString> items; // "-" a line, "#..." a caption band, others rows
+    std::vector<QString> items;  // "-" a line, "#..." a caption band, others rows
     bool grip, onlyDown;
     int width, height;
     double ppi = 96;
@@ -152,8 +152,7 @@ TEST_F(PopupWindowTest, EveryCaptionFitsItsRowOrBand)
       item->SetImages(&big);
       item->SetImageIndex(0);
     }
-    if (c.withAction)
-      item->SetAction(&action);
+    if (c.withAction) item->SetAction(&action);
     TtvPopupWnd* wnd = Open();
     ASSERT_NE(wnd, nullptr) << c.what;
     QWidget* control = wnd->Controls().at(0);
@@ -195,7 +194,7 @@ TEST_F(PopupWindowTest, RowHeightAndCaptionFollowLargeImages)
   TtvBaseMenuItem* c = AddRow("index past the list");
   c->SetImages(&big);
   c->SetImageIndex(5);
-  a->SetHeight(80); // stored only: rows take their height from the image
+  a->SetHeight(80);  // stored only: rows take their height from the image
   TtvPopupWnd* wnd = Open();
   EXPECT_EQ(Row(wnd, 0)->height(), 62);
   EXPECT_EQ(Row(wnd, 1)->height(), 30);
@@ -420,7 +419,7 @@ TEST_F(PopupWindowTest, ClosesWhenTheApplicationLosesActivationAndOnlyOnce)
   ASSERT_FALSE(wnd.isNull());
   EXPECT_FALSE(wnd->isVisible());
   EXPECT_TRUE(wnd->Closing());
-  wnd->CloseMenu(); // a second close only hides again
+  wnd->CloseMenu();  // a second close only hides again
   FlushDeletes();
   EXPECT_TRUE(wnd.isNull());
 }
@@ -451,8 +450,8 @@ TEST(MenuShadow, BoundsFollowTheThemeMargins)
       {mstOffice16, 96, {296, 196, 208, 108}},
       {mstOffice19Dark, 96, {296, 196, 208, 108}},
       {mstWin10, 96, {300, 200, 204, 104}},
-      {mstWin7, 144, {300, 200, 204, 104}},    // these margins are not scaled
-      {mstOffice21Light, 144, {289, 189, 223, 123}}, // 15 * 1.5 = 22.5 rounds away: 23
+      {mstWin7, 144, {300, 200, 204, 104}},           // these margins are not scaled
+      {mstOffice21Light, 144, {289, 189, 223, 123}},  // 15 * 1.5 = 22.5 rounds away: 23
   };
   for (const Case& c : cases) {
     PpiGuard g(c.ppi);
@@ -493,16 +492,24 @@ TEST(MenuShadow, ImagesOfEachFamily)
 {
   struct Probe {
     TtvMenuSkinTheme theme;
-    int x, y; // negative: from the right or bottom edge (-1 is the last pixel)
+    int x, y;  // negative: from the right or bottom edge (-1 is the last pixel)
     int alphaMin, alphaMax;
   };
   const Probe probes[] = {
-      {mstWin7, 0, 0, 0, 0},       {mstWin7, -4, 50, 50, 50},    {mstWin7, -1, 50, 15, 15},
-      {mstWin7, 50, -4, 50, 50},   {mstWin7, 50, -1, 15, 15},    {mstWin7, -4, 4, 15, 15},
-      {mstOffice16, 0, 0, 10, 10}, {mstOffice16, 3, 50, 100, 100}, {mstOffice16, 50, -2, 20, 20},
+      {mstWin7, 0, 0, 0, 0},
+      {mstWin7, -4, 50, 50, 50},
+      {mstWin7, -1, 50, 15, 15},
+      {mstWin7, 50, -4, 50, 50},
+      {mstWin7, 50, -1, 15, 15},
+      {mstWin7, -4, 4, 15, 15},
+      {mstOffice16, 0, 0, 10, 10},
+      {mstOffice16, 3, 50, 100, 100},
+      {mstOffice16, 50, -2, 20, 20},
       {mstOffice16, 50, 50, 0, 0},
       // Blurred: dense over the middle, faded to nothing at the outer edge.
-      {mstOffice21Light, 100, 50, 44, 46}, {mstOffice21Light, 0, 50, 0, 3}, {mstOffice21Light, 7, 50, 10, 35},
+      {mstOffice21Light, 100, 50, 44, 46},
+      {mstOffice21Light, 0, 50, 0, 3},
+      {mstOffice21Light, 7, 50, 10, 35},
   };
   for (const Probe& p : probes) {
     const QSize size = QSize(200, 100) + QSize(ShadowMargins(p.theme).Extra, ShadowMargins(p.theme).Extra);
@@ -532,4 +539,4 @@ TEST_F(PopupWindowTest, ShadowFollowsTheWindow)
   EXPECT_FALSE(wnd->Shadow()->isVisible());
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,12 @@
 // Renders menus the way a person sees them (window over its shadow on a window-coloured
 // background) and saves them as pictures for a visual check (see tests/support/Screenshots.h).
+#include "tests/support/Screenshots.h"
 #include "ui/menus/Gallery.h"
 #include "ui/menus/ImageList.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/PopupWnd.h"
 #include "ui/menus/Shadow.h"
-#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,8 +67,8 @@ struct MenuScreenshots : ::testing::Test {
 
   MenuScreenshots()
   {
-    const QColor colours[] = {Qt::red, QColor(0, 131, 255), Qt::darkGreen, QColor(255, 160, 0), Qt::magenta,
-                              Qt::cyan, Qt::darkYellow, Qt::gray};
+    const QColor colours[] = {Qt::red,  QColor(0, 131, 255), Qt::darkGreen, QColor(255, 160, 0), Qt::magenta,
+                              Qt::cyan, Qt::darkYellow,      Qt::gray};
     for (int i = 0; i < 8; ++i) {
       Icons.Add(Swatch(colours[i], 16, i % 2 == 1));
       Cells.Add(Swatch(colours[i], 32, i % 2 == 0));
@@ -100,8 +100,8 @@ struct MenuScreenshots : ::testing::Test {
     off->SetImageIndex(2);
     add("Drop-down row", mitDropDown);
     add("Button with drop-down", mitButtonDropDown);
-    add("A very long caption that does not fit in the menu and is cut", mitButton)->SetCaption(
-        "Caption cut with an ellipsis when the window is narrower than it");
+    add("A very long caption that does not fit in the menu and is cut", mitButton)
+        ->SetCaption("Caption cut with an ellipsis when the window is narrower than it");
     add("-", mitSeparator);
     TtvBaseMenuItem* gallery = add("gallery", mitGallery);
     gallery->GalleryOpts().SetItemsWidth(64);
@@ -141,8 +141,7 @@ TEST_F(MenuScreenshots, MenuWithEveryItemKindInBothSchemes)
 
     const QImage own = wnd->grab().toImage();
     EXPECT_EQ(qAlpha(own.pixel(0, 0)), 0) << "rounded corner shows what lies behind";
-    EXPECT_EQ(QColorToColor(own.pixelColor(own.width() / 2, own.height() - 15)),
-              MenuSkinColor(s.theme).Window);
+    EXPECT_EQ(QColorToColor(own.pixelColor(own.width() / 2, own.height() - 15)), MenuSkinColor(s.theme).Window);
     wnd->CloseMenu();
   }
 }
@@ -182,8 +181,8 @@ TEST_F(MenuScreenshots, GalleryMenusInBothSchemes)
 
 TEST_F(MenuScreenshots, EveryThemeSideBySide)
 {
-  const TtvMenuSkinTheme themes[] = {mstWin7,          mstWin10,         mstOffice16,     mstOffice19Light,
-                                     mstOffice19Dark,  mstOffice21Light, mstOffice21Dark, mstCustom};
+  const TtvMenuSkinTheme themes[] = {mstWin7,         mstWin10,         mstOffice16,     mstOffice19Light,
+                                     mstOffice19Dark, mstOffice21Light, mstOffice21Dark, mstCustom};
   QImage sheet(8 * 260, 330, QImage::Format_ARGB32_Premultiplied);
   sheet.fill(QColor(0x80, 0x80, 0x80));
   QPainter p(&sheet);
@@ -217,4 +216,4 @@ TEST_F(MenuScreenshots, EveryThemeSideBySide)
   ASSERT_TRUE(NodrelTest::SaveScreenshot(sheet, "nodrel_menu_all_themes.png"));
 }
 
-} // namespace
+}  // namespace

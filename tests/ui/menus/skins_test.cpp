@@ -23,8 +23,8 @@ QImage Paint(int w, int h, const std::function<void(QPainter&, const QRect&)>& p
 
 TColor At(const QImage& img, int x, int y) { return QColorToColor(img.pixelColor(x, y)); }
 
-QImage Row(TtvMenuSkinTheme theme, TtvMenuBtnState state, TtvMenuItemType kind, bool enabled = true,
-           int indent = 0, const QString& caption = QString())
+QImage Row(TtvMenuSkinTheme theme, TtvMenuBtnState state, TtvMenuItemType kind, bool enabled = true, int indent = 0,
+           const QString& caption = QString())
 {
   return Paint(200, 30, [&](QPainter& p, const QRect& r) {
     PaintMenuSkin(theme, p, r, state, caption, kind, indent, false, enabled);
@@ -55,7 +55,7 @@ TEST(MenuSkins, RowElementsPerThemeAndState)
     TtvMenuBtnState state;
     TtvMenuItemType kind;
     bool enabled;
-    int x, y; // negative x: from the right edge (200 + x)
+    int x, y;  // negative x: from the right edge (200 + x)
     TColor colour;
   };
   const Probe probes[] = {
@@ -106,13 +106,13 @@ TEST(MenuSkins, CaptionStripLeavesRoomForImagesAndArrows)
     TtvMenuItemType kind;
     int indent;
     bool enabled;
-    int left, right; // exclusive right
+    int left, right;  // exclusive right
   };
   const Case cases[] = {
       {mstOffice21Light, mitButton, 16, true, 49, 195},
-      {mstOffice21Light, mitDropDown, 0, true, 33, 195}, // no arrows in this theme
+      {mstOffice21Light, mitDropDown, 0, true, 33, 195},  // no arrows in this theme
       {mstWin7, mitDropDown, 0, true, 33, 178},
-      {mstWin7, mitDropDown, 0, false, 33, 195}, // disabled rows keep no arrow room
+      {mstWin7, mitDropDown, 0, false, 33, 195},  // disabled rows keep no arrow room
       {mstOffice16, mitButtonDropDown, 1, true, 34, 178},
   };
   for (const Case& c : cases) {
@@ -198,9 +198,8 @@ TEST(MenuSkins, SeparatorLines)
 TEST(MenuSkins, GripDots)
 {
   // Vertical grip 200 wide: dots at 91, 96, 101, 106 on the line above the middle.
-  const QImage vertical = Paint(200, 8, [](QPainter& p, const QRect& r) {
-    PaintMenuSizeGrip(mstOffice16, p, r, true, TtvGripPosition::Bottom);
-  });
+  const QImage vertical = Paint(
+      200, 8, [](QPainter& p, const QRect& r) { PaintMenuSizeGrip(mstOffice16, p, r, true, TtvGripPosition::Bottom); });
   for (int x : {91, 96, 101, 106}) {
     EXPECT_EQ(At(vertical, x, 3), 0xA7A7A7u) << x;
     EXPECT_EQ(At(vertical, x + 1, 4), 0xA7A7A7u) << x;
@@ -220,9 +219,8 @@ TEST(MenuSkins, GripDots)
       {TtvGripPosition::Top, {{196, 2}, {196, 6}, {192, 2}}, 10},
   };
   for (const Case& c : cases) {
-    const QImage img = Paint(200, 11, [&](QPainter& p, const QRect& r) {
-      PaintMenuSizeGrip(mstOffice19Dark, p, r, false, c.pos);
-    });
+    const QImage img =
+        Paint(200, 11, [&](QPainter& p, const QRect& r) { PaintMenuSizeGrip(mstOffice19Dark, p, r, false, c.pos); });
     for (const QPoint& d : c.dots) {
       EXPECT_EQ(At(img, d.x(), d.y()), 0x686868u) << d.x() << "," << d.y();
       EXPECT_EQ(At(img, d.x() + 1, d.y() + 1), 0x686868u);
@@ -230,17 +228,15 @@ TEST(MenuSkins, GripDots)
     EXPECT_EQ(At(img, 100, c.edgeY), 0x686868u);
     EXPECT_EQ(At(img, 100, 5), 0x363636u);
   }
-  const QImage win7 = Paint(200, 8, [](QPainter& p, const QRect& r) {
-    PaintMenuSizeGrip(mstWin7, p, r, true, TtvGripPosition::Top);
-  });
+  const QImage win7 =
+      Paint(200, 8, [](QPainter& p, const QRect& r) { PaintMenuSizeGrip(mstWin7, p, r, true, TtvGripPosition::Top); });
   EXPECT_EQ(At(win7, 91, 3), 0xADA49Cu);
   EXPECT_EQ(At(win7, 92, 4), 0x7D746Cu);
   EXPECT_EQ(At(win7, 92, 5), 0xFFFFFFu);
   EXPECT_EQ(At(win7, 50, 7), 0xDBC9BAu) << "edge line at the bottom of a top grip";
-  const QImage custom = Paint(200, 8, [](QPainter& p, const QRect& r) {
-    PaintMenuSizeGrip(mstCustom, p, r, true, TtvGripPosition::Top);
-  });
+  const QImage custom = Paint(
+      200, 8, [](QPainter& p, const QRect& r) { PaintMenuSizeGrip(mstCustom, p, r, true, TtvGripPosition::Top); });
   EXPECT_EQ(At(custom, 91, 3), 0xFF00FFu) << "nothing drawn";
 }
 
-} // namespace
+}  // namespace

@@ -32,12 +32,10 @@ TEST_F(RadialGeometryTest, RotatePointTurnsClockwiseAndTruncates)
     QPointF Expected;
   };
   const Case cases[] = {
-      {{100, 100}, {100, 50}, 90, {150, 100}},   // 12 o'clock to 3 o'clock
-      {{100, 100}, {100, 50}, 180, {100, 150}},
-      {{100, 100}, {100, 50}, -90, {50, 100}},
-      {{100, 100}, {100, 50}, 0, {100, 50}},
-      {{0, 0}, {10, 0}, 45, {7, 7}},             // 7.07 truncated
-      {{0, 0}, {10, 0}, 135, {-7, 7}},           // -7.07 truncated towards zero
+      {{100, 100}, {100, 50}, 90, {150, 100}},  // 12 o'clock to 3 o'clock
+      {{100, 100}, {100, 50}, 180, {100, 150}}, {{100, 100}, {100, 50}, -90, {50, 100}},
+      {{100, 100}, {100, 50}, 0, {100, 50}},    {{0, 0}, {10, 0}, 45, {7, 7}},  // 7.07 truncated
+      {{0, 0}, {10, 0}, 135, {-7, 7}},                                          // -7.07 truncated towards zero
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Deg);
@@ -74,7 +72,7 @@ TEST_F(RadialGeometryTest, OneItemSpansTheWholeDiscWithAFixedHighlight)
   EXPECT_DOUBLE_EQ(g.SectorAngle(), 360.0);
   EXPECT_DOUBLE_EQ(g.HalfWidth(), 50.0);
   const QPointF a = g.ItemAnchor(0);
-  EXPECT_DOUBLE_EQ(a.x(), 140.0);                          // straight above the centre
+  EXPECT_DOUBLE_EQ(a.x(), 140.0);  // straight above the centre
   EXPECT_NEAR(a.y(), 140.0 / 2.2 - 25.0 / 2.2, 1.0);
   EXPECT_EQ(g.ItemAnchor(1), QPointF(-140, -140));
   EXPECT_EQ(g.ItemAnchor(-1), QPointF(-140, -140));
@@ -87,7 +85,8 @@ TEST_F(RadialGeometryTest, FourItemsSitAtTheQuarters)
   EXPECT_NEAR(g.HalfWidth(), 115.0 * std::sin(std::numbers::pi / 4.0), 1e-9);
   const double dist = 140.0 - 140.0 / 2.2;
   const double up = 25.0 / 2.2;
-  const QPointF expected[] = {{140, 140 - dist - up}, {140 + dist, 140 - up}, {140, 140 + dist - up}, {140 - dist, 140 - up}};
+  const QPointF expected[] = {
+      {140, 140 - dist - up}, {140 + dist, 140 - up}, {140, 140 + dist - up}, {140 - dist, 140 - up}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const QPointF a = g.ItemAnchor(i);
@@ -110,21 +109,19 @@ TEST_F(RadialGeometryTest, HitTestsPickCentreItemsAndMoreSegments)
   struct Case {
     QPointF Hover;
     bool Centre;
-    int Item;      // hot item, -1 none
-    int More;      // hot "more" segment when every item has sub-items, -1 none
+    int Item;  // hot item, -1 none
+    int More;  // hot "more" segment when every item has sub-items, -1 none
   };
   const Case cases[] = {
-      {{140, 140}, true, -1, -1},
-      {{140 + 20, 140}, true, -1, -1},
-      {{140, 80}, false, 0, -1},     // above the centre
-      {{200, 140}, false, 1, -1},    // right
-      {{140, 200}, false, 2, -1},    // below
-      {{80, 140}, false, 3, -1},     // left
-      {{140, 8}, false, -1, 0},      // in the ring above
-      {{272, 140}, false, -1, 1},
-      {{140, 270}, false, -1, 2},
-      {{0, 0}, false, -1, -1},       // the hover point after the mouse left
-      {{140, -5}, false, -1, -1},    // outside the disc
+      {{140, 140}, true, -1, -1}, {{140 + 20, 140}, true, -1, -1},
+      {{140, 80}, false, 0, -1},   // above the centre
+      {{200, 140}, false, 1, -1},  // right
+      {{140, 200}, false, 2, -1},  // below
+      {{80, 140}, false, 3, -1},   // left
+      {{140, 8}, false, -1, 0},    // in the ring above
+      {{272, 140}, false, -1, 1}, {{140, 270}, false, -1, 2},
+      {{0, 0}, false, -1, -1},     // the hover point after the mouse left
+      {{140, -5}, false, -1, -1},  // outside the disc
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Hover.x() << "," << c.Hover.y());
@@ -146,7 +143,7 @@ TEST_F(RadialGeometryTest, HitTestsPickCentreItemsAndMoreSegments)
     }
     EXPECT_EQ(item, c.Item);
     EXPECT_EQ(more, c.More);
-    EXPECT_EQ(moreWithout, -1); // no segment without sub-items
+    EXPECT_EQ(moreWithout, -1);  // no segment without sub-items
   }
 }
 
@@ -163,11 +160,11 @@ TEST_F(RadialGeometryTest, LengthsFollowTheScreenDensity)
   SetPixelsPerInch(144);
   const TRadialGeometry g(Editor(), 2);
   EXPECT_EQ(g.Radius(), 210);
-  EXPECT_EQ(g.BorderWidth(), 38);   // 37.5 rounds away from zero
+  EXPECT_EQ(g.BorderWidth(), 38);  // 37.5 rounds away from zero
   EXPECT_EQ(g.CentreRadius(), 38);
   EXPECT_EQ(g.Diameter(), 420);
   EXPECT_TRUE(g.IsItemHot(0, QPointF(210, 120)));
   EXPECT_TRUE(g.IsItemHot(1, QPointF(210, 300)));
 }
 
-} // namespace
+}  // namespace

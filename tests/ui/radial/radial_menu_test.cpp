@@ -54,7 +54,7 @@ TEST(RadialMenuItems, SettingAnActionCopiesItsStateAndFollowsIt)
 
   // Later changes of the action reach the item, except where the item was changed by hand.
   item.Hint = QStringLiteral("own hint");
-  action.setVisible(true); // a hidden QAction also reports itself disabled
+  action.setVisible(true);  // a hidden QAction also reports itself disabled
   action.setEnabled(true);
   action.setText(QStringLiteral("Copy block"));
   action.setToolTip(QStringLiteral("new tip"));
@@ -197,9 +197,11 @@ TEST(RadialMenuPopup, TheDiscIsKeptOnTheDesktop)
     QPoint Centre;
   };
   const Case cases[] = {
-      {QPoint(desk.left() + desk.width() - 5, desk.top() + 300), QPoint(desk.left() + desk.width() - c, desk.top() + 300)},
+      {QPoint(desk.left() + desk.width() - 5, desk.top() + 300),
+       QPoint(desk.left() + desk.width() - c, desk.top() + 300)},
       {QPoint(desk.left() + 2, desk.top() + 2), QPoint(desk.left() + c, desk.top() + c)},
-      {QPoint(desk.left() + 300, desk.top() + desk.height() + 50), QPoint(desk.left() + 300, desk.top() + desk.height() - c)},
+      {QPoint(desk.left() + 300, desk.top() + desk.height() + 50),
+       QPoint(desk.left() + 300, desk.top() + desk.height() - c)},
       {QPoint(desk.left() + 400, desk.top() + 290), QPoint(desk.left() + 400, desk.top() + 290)},
   };
   for (const Case& cs : cases) {
@@ -232,7 +234,7 @@ TEST(RadialMenuLevels, SubMenusStackAndGoBackToFreshItems)
   CopyVisibleItems(menu.Items, menu.CurrentItems());
   menu.OpenLevel(menu.CurrentItems().Items(0));
   EXPECT_EQ(menu.LevelCount(), 1);
-  ASSERT_EQ(menu.CurrentItems().Count(), 1); // the hidden sub-item is left out
+  ASSERT_EQ(menu.CurrentItems().Count(), 1);  // the hidden sub-item is left out
   EXPECT_EQ(menu.CurrentItems().Items(0).Caption, QStringLiteral("Loops"));
   menu.OpenLevel(menu.CurrentItems().Items(0));
   EXPECT_EQ(menu.LevelCount(), 2);
@@ -251,4 +253,4 @@ TEST(RadialMenuLevels, SubMenusStackAndGoBackToFreshItems)
   EXPECT_FALSE(menu.BackLevel());
 }
 
-} // namespace
+}  // namespace

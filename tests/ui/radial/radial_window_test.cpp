@@ -1,9 +1,9 @@
 // The radial menu's window: open and close sequences, clicks, levels, hover and its looks.
+#include "tests/support/Screenshots.h"
 #include "ui/menus/ImageList.h"
 #include "ui/radial/RadialForm.h"
 #include "ui/radial/RadialMenu.h"
 #include "ui/theme/Dpi.h"
-#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -237,7 +237,7 @@ TEST_F(RadialWindowTest, ClicksElsewhereEscAndCornersClose)
 TEST_F(RadialWindowTest, HoverHighlightsAndLeavingClearsIt)
 {
   TtvxRadialForm* w = Open();
-  const QPoint arcTop(140, 28); // on the highlight arc of the top item
+  const QPoint arcTop(140, 28);  // on the highlight arc of the top item
   QTest::mouseMove(w, ItemCopy);
   EXPECT_EQ(w->ItemAtHover(), 0);
   EXPECT_TRUE(Near(w->Frame().pixel(arcTop), Rgb(Menu->Style.BtnHover)));
@@ -284,7 +284,8 @@ TEST_F(RadialWindowTest, AMenuFreedWhileItsWindowIsOpenTakesTheWindowAlong)
 TEST_F(RadialWindowTest, ScreenshotsInBothSchemes)
 {
   TtvImageList images(24, 24);
-  const QColor fills[] = {QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), QColor(0xC6, 0x28, 0x28), QColor(0x6A, 0x1B, 0x9A)};
+  const QColor fills[] = {QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), QColor(0xC6, 0x28, 0x28),
+                          QColor(0x6A, 0x1B, 0x9A)};
   for (int i = 0; i < 4; ++i) {
     QImage img(24, 24, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -337,4 +338,4 @@ TEST_F(RadialWindowTest, ScreenshotsInBothSchemes)
   }
 }
 
-} // namespace
+}  // namespace

@@ -38,8 +38,7 @@ protected:
     return t;
   }
 
-  static TTVCBRibbonButton* AddButton(TTVCBRibbonGroup* g, const QString& text,
-                                      TTVCBRibbonButtonKind kind = rbButton)
+  static TTVCBRibbonButton* AddButton(TTVCBRibbonGroup* g, const QString& text, TTVCBRibbonButtonKind kind = rbButton)
   {
     TTVCBRibbonButton* b = g->Buttons.Add();
     b->SetText(text);

@@ -90,7 +90,7 @@ TEST_F(RibbonButtonsTest, CachedIconFollowsTheActionsIndex)
   EXPECT_TRUE(b->HasCachedImage());
   EXPECT_EQ(b->GetWidth(*Ribbon) - AddButton(Group, "Ikona")->GetWidth(*Ribbon), 16);
   action.setProperty("ImageIndex", 7);
-  action.setText("Ikona!"); // any change makes the action report
+  action.setText("Ikona!");  // any change makes the action report
   EXPECT_FALSE(b->HasCachedImage()) << "an index outside the list shows no stale icon";
 }
 
@@ -100,7 +100,7 @@ struct TClickCase {
   bool WithAction;
   bool WithMenu;
   bool InvokeClickPopup;
-  bool OnArrow; // click on the split button's arrow part
+  bool OnArrow;  // click on the split button's arrow part
   int Runs;
   bool MenuOpen;
 };
@@ -133,7 +133,7 @@ TEST_F(RibbonButtonsTest, ClickRunsTheCommandOrOpensTheMenu)
     }
     b->PopupMenu = c.WithMenu ? &Menu : nullptr;
     b->InvokeClickPopup = c.InvokeClickPopup;
-    Ribbon->repaint(); // lays out and remembers the combo box
+    Ribbon->repaint();  // lays out and remembers the combo box
     const TTVCBRect r = b->ScrolledRect();
     ClickAt(c.OnArrow ? QPoint(r.Right - 4, (r.Top + r.Bottom) / 2) : QPoint(r.Left + 8, (r.Top + r.Bottom) / 2));
     EXPECT_EQ(runs, c.Runs);
@@ -143,7 +143,7 @@ TEST_F(RibbonButtonsTest, ClickRunsTheCommandOrOpensTheMenu)
       w->CloseMenu();
       QApplication::processEvents();
     }
-    b->SetVisible(false); // keep the row short for the next case
+    b->SetVisible(false);  // keep the row short for the next case
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(RibbonButtonsTest, ComboBoxWithoutMenuTogglesItsPickList)
   const QPoint below = Ribbon->mapToGlobal(QPoint(b->ComboBox().Left, b->ComboBox().Bottom));
   EXPECT_EQ(list->pos(), below) << "drops down under the box";
 
-  b->Click(); // the same button again closes it
+  b->Click();  // the same button again closes it
   EXPECT_FALSE(list->Shown());
   EXPECT_FALSE(list->isVisible());
 
@@ -222,7 +222,8 @@ TEST_F(RibbonButtonsTest, FacesFollowStateAndCheck)
       {"at rest", true, false, false, pal.ButtonFace},
       {"hovered", true, false, true, pal.ButtonFaceHover},
       {"checked", true, true, false, pal.ButtonFacePressed},
-      {"checked and hovered lightens", true, true, true, ColorBToColor(Lighten(ColorToColorB(pal.ButtonFacePressed), 0.1))},
+      {"checked and hovered lightens", true, true, true,
+       ColorBToColor(Lighten(ColorToColorB(pal.ButtonFacePressed), 0.1))},
       {"disabled and hovered shows no face", false, false, true, pal.PanelColor},
   };
   for (const auto& c : cases) {
@@ -235,4 +236,4 @@ TEST_F(RibbonButtonsTest, FacesFollowStateAndCheck)
   }
 }
 
-} // namespace
+}  // namespace

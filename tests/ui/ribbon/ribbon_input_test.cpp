@@ -275,7 +275,8 @@ TEST_F(RibbonHintTest, HoveredButtonShowsItsHintOnce)
     Ribbon->repaint();
   }
   EXPECT_EQ(Counting->Shown, 1) << "moving over the same button does not show its hint again";
-  EXPECT_EQ(Ribbon->toolTip(), "Zapisuje projekt <i>(" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText) + ")</i>");
+  EXPECT_EQ(Ribbon->toolTip(),
+            "Zapisuje projekt <i>(" + QKeySequence("Ctrl+S").toString(QKeySequence::NativeText) + ")</i>");
 
   MoveTo(Centre(plain->ScrolledRect()));
   Ribbon->repaint();
@@ -301,4 +302,4 @@ TEST_F(RibbonInputTest, CompressedTabsShowTheirCaptionAsHint)
   EXPECT_EQ(Ribbon->CurrentHint(), "Bardzo długa zakładka 3");
 }
 
-} // namespace
+}  // namespace

@@ -67,8 +67,8 @@ TEST_F(RibbonLayoutTest, TabsTakeTheirCaptionWidthsOrShareTheStrip)
   const QFontMetricsF fm(Ribbon->MakeFont(Ribbon->Palette.TabFontSize, true));
   const TTVCBRect strip = Ribbon->TabStripRect();
   EXPECT_FALSE(Ribbon->Compressed());
-  EXPECT_EQ(a->Rect(), (TTVCBRect{strip.Left + 1, strip.Top, strip.Left + 1 + 16 + RoundEven(fm.horizontalAdvance("Algorytm")),
-                                  strip.Bottom}));
+  EXPECT_EQ(a->Rect(), (TTVCBRect{strip.Left + 1, strip.Top,
+                                  strip.Left + 1 + 16 + RoundEven(fm.horizontalAdvance("Algorytm")), strip.Bottom}));
   EXPECT_EQ(hidden->Rect(), TTVCBRect{});
   EXPECT_EQ(b->Rect().Left, a->Rect().Right + 1) << "a hidden tab leaves no gap";
   EXPECT_EQ(b->Rect().Width(), 16 + RoundEven(fm.horizontalAdvance("Wstaw")));
@@ -130,7 +130,8 @@ TEST_F(RibbonLayoutTest, GroupsAndButtonsFormOneRow)
 
   EXPECT_EQ(g1->Rect().Left, 14);
   EXPECT_EQ(first->Rect().Left, 15);
-  EXPECT_EQ((TTVCBRect{0, first->Rect().Top, 0, first->Rect().Bottom}), (TTVCBRect{0, 40, 0, 82})) << "buttons span the hit area";
+  EXPECT_EQ((TTVCBRect{0, first->Rect().Top, 0, first->Rect().Bottom}), (TTVCBRect{0, 40, 0, 82}))
+      << "buttons span the hit area";
   EXPECT_EQ(first->Rect().Width(), first->GetWidth(*Ribbon));
   EXPECT_EQ(hidden->GetWidth(*Ribbon), 0);
   EXPECT_EQ(sep->Rect().Left, first->Rect().Right + 2) << "a hidden button still takes one pixel";
@@ -168,8 +169,7 @@ TEST_F(RibbonLayoutTest, GroupsAreAtLeastAsWideAsTheirCaptions)
     const double caption = fm.horizontalAdvance(g->Caption());
     EXPECT_GE(g->Rect().Width(), caption) << g->Caption().toStdString();
     EXPECT_LE(b->Rect().Right, g->Rect().Right) << g->Caption().toStdString();
-    if (i + 1 < made.size())
-      EXPECT_EQ(made[i + 1].first->Rect().Left, g->Rect().Right + 1);
+    if (i + 1 < made.size()) EXPECT_EQ(made[i + 1].first->Rect().Left, g->Rect().Right + 1);
     if (caption + 12 <= b->Rect().Width())
       EXPECT_EQ(g->Rect().Width(), b->GetWidth(*Ribbon) + 1) << "a narrow caption changes nothing";
     else  // centred, give or take the pixel each group adds to the row
@@ -272,4 +272,4 @@ TEST_F(RibbonLayoutTest, ArrowsScrollARowThatDoesNotFit)
   EXPECT_EQ(tab->ScrollPos(), 0);
 }
 
-} // namespace
+}  // namespace

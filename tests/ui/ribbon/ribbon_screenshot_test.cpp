@@ -1,10 +1,10 @@
 // Renders a main-window-like bar: a ribbon with every button kind above a console that
 // paints with the ribbon's scheme, in the light and the dark scheme, and a narrow ribbon on a
 // coloured tab with its scroll arrows. The PNGs go to the temporary folder for a look.
+#include "tests/support/Screenshots.h"
 #include "ui/console/ConsoleControl.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Dpi.h"
-#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -168,10 +168,10 @@ TEST(RibbonScreenshotTest, NarrowRibbonOnAColouredTab)
     const TTVCBRect underline = ribbon->Underline();
     EXPECT_EQ(shot.pixelColor((underline.Left + underline.Right) / 2, underline.Top),
               ColorToQColor(ribbon->Tabs().GetItem(3)->CustomColor()));
-    ASSERT_TRUE(
-        NodrelTest::SaveScreenshot(shot, dark ? "nodrel_ribbon_scrolled_dark.png" : "nodrel_ribbon_scrolled_light.png"));
+    ASSERT_TRUE(NodrelTest::SaveScreenshot(shot, dark ? "nodrel_ribbon_scrolled_dark.png"
+                                                      : "nodrel_ribbon_scrolled_light.png"));
   }
   SetPixelsPerInch(0);
 }
 
-} // namespace
+}  // namespace

@@ -29,8 +29,8 @@ TEST(ThemeColors, ConversionKeepsChannelOrder)
     TColor stored;
     int r, g, b;
   };
-  const Case cases[] = {{0x000000, 0, 0, 0},       {0x0000FF, 255, 0, 0}, {0x00FF00, 0, 255, 0},
-                        {0xFF0000, 0, 0, 255},     {0x0083FF, 255, 131, 0}, {0x5B391E, 30, 57, 91},
+  const Case cases[] = {{0x000000, 0, 0, 0},      {0x0000FF, 255, 0, 0},   {0x00FF00, 0, 255, 0},
+                        {0xFF0000, 0, 0, 255},    {0x0083FF, 255, 131, 0}, {0x5B391E, 30, 57, 91},
                         {0xFFFFFF, 255, 255, 255}};
   for (const Case& c : cases) {
     const QColor q = ColorToQColor(c.stored);
@@ -47,14 +47,14 @@ TEST(ThemeColors, ConversionKeepsChannelOrder)
 
 // Every colour field of the palette, for the tests that look at all of them.
 constexpr TColor TTVCBPalette::*PaletteColors[] = {
-    &TTVCBPalette::LineColor,      &TTVCBPalette::ButtonFace,          &TTVCBPalette::ButtonFaceHover,
-    &TTVCBPalette::ButtonFacePressed, &TTVCBPalette::ButtonBorder,     &TTVCBPalette::ButtonBorderHover,
+    &TTVCBPalette::LineColor,           &TTVCBPalette::ButtonFace,     &TTVCBPalette::ButtonFaceHover,
+    &TTVCBPalette::ButtonFacePressed,   &TTVCBPalette::ButtonBorder,   &TTVCBPalette::ButtonBorderHover,
     &TTVCBPalette::ButtonBorderPressed, &TTVCBPalette::GlyphColor,     &TTVCBPalette::GroupFontColor,
-    &TTVCBPalette::TextColor,      &TTVCBPalette::AccentColor,         &TTVCBPalette::PanelColor,
-    &TTVCBPalette::FrameColor,     &TTVCBPalette::TabFontColor,        &TTVCBPalette::DialogColor,
-    &TTVCBPalette::PaneColor,      &TTVCBPalette::PaneLineColor,       &TTVCBPalette::WindowColor,
-    &TTVCBPalette::WindowColor2,   &TTVCBPalette::BorderColor,         &TTVCBPalette::AltTextColor,
-    &TTVCBPalette::SelectedFill,   &TTVCBPalette::SelectedBorder,      &TTVCBPalette::HotFill,
+    &TTVCBPalette::TextColor,           &TTVCBPalette::AccentColor,    &TTVCBPalette::PanelColor,
+    &TTVCBPalette::FrameColor,          &TTVCBPalette::TabFontColor,   &TTVCBPalette::DialogColor,
+    &TTVCBPalette::PaneColor,           &TTVCBPalette::PaneLineColor,  &TTVCBPalette::WindowColor,
+    &TTVCBPalette::WindowColor2,        &TTVCBPalette::BorderColor,    &TTVCBPalette::AltTextColor,
+    &TTVCBPalette::SelectedFill,        &TTVCBPalette::SelectedBorder, &TTVCBPalette::HotFill,
     &TTVCBPalette::HotBorder,
 };
 
@@ -129,8 +129,7 @@ std::vector<std::string> ContrastFaults(const TTVCBPalette& p)
   std::vector<std::string> faults;
   for (const TColorOnBackground& pair : ColorsOnBackgrounds) {
     const double ratio = ContrastRatio(p.*pair.Color, p.*pair.Background);
-    if (ratio < pair.MinContrast)
-      faults.push_back(std::string(pair.Name) + ": " + std::to_string(ratio));
+    if (ratio < pair.MinContrast) faults.push_back(std::string(pair.Name) + ": " + std::to_string(ratio));
   }
   return faults;
 }
@@ -216,9 +215,9 @@ TEST(ThemePalette, DarkTestIsSignedComparisonBelow888888)
     TColor window;
     bool dark;
   };
-  const Case cases[] = {{0x000000, true},  {0x888887, true},  {0x888888, false}, {0xFFFFFF, false},
-                        {0x1A1A1A, true},  {0xF0F0F0, false}, {0x0000FF, true},  // pure red is "dark" by number
-                        {0x80000000u, true}, // negative when read signed
+  const Case cases[] = {{0x000000, true},    {0x888887, true},  {0x888888, false}, {0xFFFFFF, false},
+                        {0x1A1A1A, true},    {0xF0F0F0, false}, {0x0000FF, true},  // pure red is "dark" by number
+                        {0x80000000u, true},                                       // negative when read signed
                         {clDefault, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsDarkColor(c.window), c.dark) << std::hex << c.window;
@@ -232,9 +231,8 @@ TEST(ThemeDpi, ScaleRoundsHalfToEvenAtEachDensity)
     int in, scale;
     double scaleF;
   };
-  const Case cases[] = {{96, 10, 10, 10.0},   {120, 10, 12, 12.5},  {144, 10, 15, 15.0},
-                        {120, 2, 2, 2.5},     {120, 6, 8, 7.5},     {192, 7, 14, 14.0},
-                        {120, -10, -12, -12.5}, {96, 0, 0, 0.0}};
+  const Case cases[] = {{96, 10, 10, 10.0}, {120, 10, 12, 12.5}, {144, 10, 15, 15.0},    {120, 2, 2, 2.5},
+                        {120, 6, 8, 7.5},   {192, 7, 14, 14.0},  {120, -10, -12, -12.5}, {96, 0, 0, 0.0}};
   for (const Case& c : cases) {
     PpiGuard g(c.ppi);
     EXPECT_EQ(Scale(c.in), c.scale) << c.ppi << " " << c.in;
@@ -248,9 +246,8 @@ TEST(ThemeDpi, ScaleXYKeepHairlinesAndRoundHalvesAway)
     double ppi;
     int in, out;
   };
-  const Case cases[] = {{96, 1, 1},    {120, 1, 1},   {144, 1, 1},    {192, 1, 2},   {96, 200, 200},
-                        {120, 200, 250}, {120, 2, 3}, {144, 5, 8},    {120, 22, 28}, {72, 1, 1},
-                        {144, 0, 0}};
+  const Case cases[] = {{96, 1, 1},  {120, 1, 1}, {144, 1, 1},   {192, 1, 2}, {96, 200, 200}, {120, 200, 250},
+                        {120, 2, 3}, {144, 5, 8}, {120, 22, 28}, {72, 1, 1},  {144, 0, 0}};
   for (const Case& c : cases) {
     PpiGuard g(c.ppi);
     EXPECT_EQ(ScaleX(c.in), c.out) << c.ppi << " " << c.in;
@@ -275,7 +272,7 @@ TEST(ThemeDpi, PaletteFontsScaleEveryCall)
   TTVCBPalette p = LightPalette();
   ScalePaletteFonts(p);
   EXPECT_EQ(p.GroupFontSize, 15);
-  EXPECT_EQ(p.TextFontSize, 16); // 16.5 to even
+  EXPECT_EQ(p.TextFontSize, 16);  // 16.5 to even
   EXPECT_EQ(p.TabFontSize, 18);
   ScalePaletteFonts(p);
   EXPECT_EQ(p.TabFontSize, 27);
@@ -295,19 +292,17 @@ TEST(ThemeShading, ShadeColorTable)
     TColor out;
   };
   const Case cases[] = {
-      {0xFFFFFF, 0.1, 0xE6E6E6},   // 229.5 rounds to even 230
-      {0x000000, 0.1, 0x1A1A1A},   // 25.5 rounds to even 26
-      {0x232323, 0.2, 0x4F4F4F},   // dark colours lighten
-      {0xFFFFFF, 0.05, 0xF2F2F2},
-      {0x323232, 0.1, 0x464646},   // luminance exactly 50 lightens: 45 + 25.5 = 70.5 -> 70
-      {0x333333, 0.1, 0x2E2E2E},   // just above 50 darkens: 45.9 -> 46
-      {0x0083FF, 0.1, 0x0076E6},   // mixed channels darken one by one
-      {0xABCDEF, 0.005, 0xABCDEF}, // too small to matter
-      {0x101010, 0.004, 0x101010},
-      {0xABCDEF, 0.995, 0x000000}, // saturates to black
-      {0x101010, 0.995, 0xFFFFFF}, // saturates to white
-      {0xABCDEF, 7.0, 0x000000},   // clamped to 1
-      {0x101010, -3.0, 0x101010},  // clamped to 0
+      {0xFFFFFF, 0.1, 0xE6E6E6},                               // 229.5 rounds to even 230
+      {0x000000, 0.1, 0x1A1A1A},                               // 25.5 rounds to even 26
+      {0x232323, 0.2, 0x4F4F4F},                               // dark colours lighten
+      {0xFFFFFF, 0.05, 0xF2F2F2},  {0x323232, 0.1, 0x464646},  // luminance exactly 50 lightens: 45 + 25.5 = 70.5 -> 70
+      {0x333333, 0.1, 0x2E2E2E},                               // just above 50 darkens: 45.9 -> 46
+      {0x0083FF, 0.1, 0x0076E6},                               // mixed channels darken one by one
+      {0xABCDEF, 0.005, 0xABCDEF},                             // too small to matter
+      {0x101010, 0.004, 0x101010}, {0xABCDEF, 0.995, 0x000000},  // saturates to black
+      {0x101010, 0.995, 0xFFFFFF},                               // saturates to white
+      {0xABCDEF, 7.0, 0x000000},                                 // clamped to 1
+      {0x101010, -3.0, 0x101010},                                // clamped to 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShadeColor(c.in, c.amount), c.out) << std::hex << c.in << " by " << c.amount;
@@ -326,7 +321,7 @@ TEST(ThemeShading, DarkenAndLightenKeepAlpha)
   const Case cases[] = {
       {"darken keeps alpha", {200, 100, 50, 128}, false, 0.5, {100, 50, 25, 128}},
       {"darken to black keeps alpha", {200, 100, 50, 77}, false, 1.0, {0, 0, 0, 77}},
-      {"lighten opaque", {0, 0, 0, 255}, true, 0.5, {128, 128, 128, 255}}, // 127.5 to even
+      {"lighten opaque", {0, 0, 0, 255}, true, 0.5, {128, 128, 128, 255}},  // 127.5 to even
       {"lighten transparent gives nothing", {90, 90, 90, 0}, true, 0.5, {0, 0, 0, 0}},
       {"lighten translucent weighs by alpha", {0, 0, 0, 51}, true, 0.5, {26, 26, 26, 51}},
       {"lighten opaque to white", {1, 2, 3, 255}, true, 0.999, {255, 255, 255, 255}},
@@ -334,8 +329,7 @@ TEST(ThemeShading, DarkenAndLightenKeepAlpha)
   };
   for (const Case& c : cases) {
     const TColorB r = c.lighten ? Lighten(c.in, c.amount) : Darken(c.in, c.amount);
-    EXPECT_EQ(r, c.out) << c.what << ": " << int(r.R) << "," << int(r.G) << "," << int(r.B) << ","
-                        << int(r.A);
+    EXPECT_EQ(r, c.out) << c.what << ": " << int(r.R) << "," << int(r.G) << "," << int(r.B) << "," << int(r.A);
   }
 }
 
@@ -345,7 +339,7 @@ TEST(ThemeShading, StoredColourOverloads)
   // becomes $4F4F4F.
   EXPECT_EQ(Lighten(LightPalette().PanelColor, 0.2), 0xFFFFFFu);
   EXPECT_EQ(Lighten(DarkPalette().PanelColor, 0.2), 0x4F4F4Fu);
-  EXPECT_EQ(Darken(TColor{0x0083FF}, 0.5), 0x004280u); // 131 * 0.5 = 65.5 -> 66, 127.5 -> 128
+  EXPECT_EQ(Darken(TColor{0x0083FF}, 0.5), 0x004280u);  // 131 * 0.5 = 65.5 -> 66, 127.5 -> 128
   EXPECT_EQ(Darken(TColor{0x20FFFFFF}, 0.0), 0xFFFFFFu) << "the high byte is dropped";
 }
 
@@ -360,11 +354,11 @@ TEST(ThemeShading, LuminanceWeights)
 TEST(ThemeButtonStyles, VariantsAndOneColourStyle)
 {
   const TTVCBButtonStyle light = LightButtonStyle();
-  EXPECT_EQ(light, (TTVCBButtonStyle{{0xFFFFFF, 0xCFCFCF, 1.0}, {0xF8F8F8, 0xC8C8C8, 1.0},
-                                     {0xF0F0F0, 0xC0C0C0, 1.5}, 5.0}));
+  EXPECT_EQ(light,
+            (TTVCBButtonStyle{{0xFFFFFF, 0xCFCFCF, 1.0}, {0xF8F8F8, 0xC8C8C8, 1.0}, {0xF0F0F0, 0xC0C0C0, 1.5}, 5.0}));
   const TTVCBButtonStyle dark = DarkButtonStyle();
-  EXPECT_EQ(dark, (TTVCBButtonStyle{{0x292929, 0x757575, 1.0}, {0x3D3D3D, 0x858585, 1.0},
-                                    {0x1F1F1F, 0xFFFFFF, 1.5}, 5.0}));
+  EXPECT_EQ(dark,
+            (TTVCBButtonStyle{{0x292929, 0x757575, 1.0}, {0x3D3D3D, 0x858585, 1.0}, {0x1F1F1F, 0xFFFFFF, 1.5}, 5.0}));
   struct Case {
     TColor c, hover, pressed;
   };
@@ -411,4 +405,4 @@ TEST(ThemeFonts, FamiliesAreSorted)
   EXPECT_EQ(&families, &SystemFontFamilies());
 }
 
-} // namespace
+}  // namespace

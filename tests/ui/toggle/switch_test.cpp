@@ -1,7 +1,7 @@
+#include "tests/support/Screenshots.h"
 #include "ui/animation/Animation.h"
 #include "ui/theme/Dpi.h"
 #include "ui/toggle/Switch.h"
-#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -41,7 +41,7 @@ TEST_F(SwitchTest, DefaultGeometryAtNinetySixDpi)
   EXPECT_EQ(s.height(), std::max(20, QFontMetrics(s.font()).height()));
   s.SetAutoSize(false);
   s.resize(44, 30);
-  EXPECT_EQ(s.SwitchRect(), QRect(0, 5, 44, 20)); // left edge, centred vertically
+  EXPECT_EQ(s.SwitchRect(), QRect(0, 5, 44, 20));  // left edge, centred vertically
   EXPECT_EQ(s.ThumbSize(), 20);
   EXPECT_EQ(s.ThumbPos(false), 0);
   EXPECT_EQ(s.ThumbPos(true), 24);
@@ -115,7 +115,7 @@ TEST_F(SwitchTest, ClickAndDragDecideAndReportOnce)
 {
   struct Case {
     const char* Name;
-    std::vector<int> Moves; // x positions while the button is down; press at x = 10
+    std::vector<int> Moves;  // x positions while the button is down; press at x = 10
     bool Checked;
     int Clicks;
   };
@@ -169,7 +169,7 @@ TEST_F(SwitchTest, SettingCheckedFromCode)
   t.Switch.SetChecked(true);
   EXPECT_EQ(t.Clicks, 1);
   EXPECT_EQ(t.Switch.VisualState(), 3);
-  EXPECT_EQ(t.Switch.ThumbAnimation(), nullptr); // no slide from code
+  EXPECT_EQ(t.Switch.ThumbAnimation(), nullptr);  // no slide from code
   t.Switch.SetChecked(true);
   EXPECT_EQ(t.Clicks, 1);
   t.Switch.SetChecked(false);
@@ -186,7 +186,7 @@ TEST_F(SwitchTest, ABoundActionRunsOnceAndItsOwnChangesRunNothing)
   QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
   action.setChecked(true);
   t.Switch.SetAction(&action);
-  EXPECT_TRUE(t.Switch.Checked()); // taken over without running anything
+  EXPECT_TRUE(t.Switch.Checked());  // taken over without running anything
   EXPECT_EQ(triggered, 0);
   EXPECT_EQ(t.Clicks, 0);
   action.setChecked(false);
@@ -206,7 +206,7 @@ TEST_F(SwitchTest, ABoundActionRunsOnceAndItsOwnChangesRunNothing)
   EXPECT_TRUE(t.Switch.Checked());
   EXPECT_TRUE(action.isChecked());
   EXPECT_EQ(triggered, 1);
-  EXPECT_EQ(t.Clicks, 0); // the click event never runs with an action
+  EXPECT_EQ(t.Clicks, 0);  // the click event never runs with an action
   t.Switch.SetChecked(false);
   EXPECT_EQ(triggered, 2);
   EXPECT_FALSE(action.isChecked());
@@ -261,9 +261,9 @@ TEST_F(SwitchTest, TheThumbSlidesEasedAndFinishesCleanly)
   a->Start();
   now += 100;
   a->TimerHandler();
-  EXPECT_EQ(t.Switch.DrawnThumbX(), 21); // trunc(0.875 x 24 + 0.5)
+  EXPECT_EQ(t.Switch.DrawnThumbX(), 21);  // trunc(0.875 x 24 + 0.5)
   now += 100;
-  a->TimerHandler();                     // finishes and is released after its Stop
+  a->TimerHandler();  // finishes and is released after its Stop
   EXPECT_EQ(t.Switch.ThumbAnimation(), nullptr);
   EXPECT_EQ(t.Switch.DrawnThumbX(), 24);
   EXPECT_EQ(t.Clicks, 1);
@@ -282,7 +282,7 @@ TEST_F(SwitchTest, ColourTableByStateAndPart)
 {
   QWidget owner;
   TtvSwitchStyle style(&owner);
-  style.SetFrameColor(0x112233);   // RGB 33 22 11
+  style.SetFrameColor(0x112233);  // RGB 33 22 11
   style.SetMainColor(0x445566);
   style.SetThumbColor(0x778899);
   const std::uint32_t frame = 0x332211;
@@ -290,12 +290,8 @@ TEST_F(SwitchTest, ColourTableByStateAndPart)
   const std::uint32_t thumb = 0x998877;
   auto a = [](std::uint32_t alpha, std::uint32_t rgb) { return (alpha << 24) | rgb; };
   const std::uint32_t expected[7][3] = {
-      {0, a(0xCC, frame), a(0xCC, frame)},
-      {0, a(0xFF, frame), a(0xFF, frame)},
-      {0, a(0x33, frame), a(0x33, frame)},
-      {a(0xFF, main), 0, a(0xFF, thumb)},
-      {a(0xCC, main), 0, a(0xFF, thumb)},
-      {a(0x99, frame), 0, a(0xFF, thumb)},
+      {0, a(0xCC, frame), a(0xCC, frame)}, {0, a(0xFF, frame), a(0xFF, frame)}, {0, a(0x33, frame), a(0x33, frame)},
+      {a(0xFF, main), 0, a(0xFF, thumb)},  {a(0xCC, main), 0, a(0xFF, thumb)},  {a(0x99, frame), 0, a(0xFF, thumb)},
       {a(0x99, frame), 0, a(0xFF, thumb)},
   };
   for (int row = 0; row < 7; ++row) {
@@ -330,9 +326,9 @@ TEST_F(SwitchTest, DisabledOnShowsTheFrameColourTrackAndTheThumb)
   s.setEnabled(false);
   QImage img(44, 20, QImage::Format_ARGB32);
   img.fill(Qt::white);
-  s.render(&img, QPoint(), QRegion(), QWidget::RenderFlags()); // no window background: white below
-  const QRgb track = img.pixel(14, 10);  // left of the thumb, inside the track
-  EXPECT_NEAR(qRed(track), 255, 2);       // red at alpha $99 over white
+  s.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());  // no window background: white below
+  const QRgb track = img.pixel(14, 10);                         // left of the thumb, inside the track
+  EXPECT_NEAR(qRed(track), 255, 2);                             // red at alpha $99 over white
   EXPECT_NEAR(qGreen(track), 255 - 0x99, 3);
   const QRgb thumb = img.pixel(34, 10);
   EXPECT_EQ(thumb, qRgb(0, 255, 0));
@@ -345,7 +341,8 @@ TEST_F(SwitchTest, ScreenshotsOfBothStatesInBothSchemes)
     QColor Window;
     TColor Text;
   };
-  for (const Scheme& s : {Scheme{"light", QColor(0xF0, 0xF0, 0xF0), 0x242424}, Scheme{"dark", QColor(0x1A, 0x1A, 0x1A), 0xFFFFFF}}) {
+  for (const Scheme& s :
+       {Scheme{"light", QColor(0xF0, 0xF0, 0xF0), 0x242424}, Scheme{"dark", QColor(0x1A, 0x1A, 0x1A), 0xFFFFFF}}) {
     QWidget panel;
     QPalette pal = panel.palette();
     pal.setColor(QPalette::Window, s.Window);
@@ -382,4 +379,4 @@ TEST_F(SwitchTest, ScreenshotsOfBothStatesInBothSchemes)
   }
 }
 
-} // namespace
+}  // namespace
