@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "tests/support/TestSupport.h"
 #include "ui/theme/Palette.h"
 
 #include <QCoreApplication>
@@ -62,11 +63,7 @@ protected:
   }
 
   // A fixture chart as the editor's project.
-  void LoadFixture(const char* name)
-  {
-    const QString path = QDir(QString::fromLocal8Bit(qgetenv("NODREL_TEST_DATA"))).filePath(QString::fromLatin1(name));
-    Editor.Project()->LoadFromFile(path.toStdString());
-  }
+  void LoadFixture(const char* name) { Editor.Project()->LoadFromFile(NodrelTest::DataPath(name)); }
 
   QString MakeProjectFile(const char* name, const char* projectName)
   {
