@@ -21,6 +21,9 @@
 #include "windows/BlockContent.h"
 #include "windows/FormWidgets.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/SectionPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -77,7 +80,10 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
+  void SetCell(int row, int column, const QString& text)
+  {
+    Form->FunctionsPage().DataStringGrid->item(row, column)->setText(text);
+  }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;
@@ -96,25 +102,25 @@ TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
 
   TTVCBProjectObjectAssign assign;
   Form->OpenBlock(&assign);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpAssign);
-  Form->SynEditAsgn->setText("  x := 1\n  y := 2\n\n");
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpAssign);
+  Form->BlockContentPage().SynEditAsgn->setText("  x := 1\n  y := 2\n\n");
   EXPECT_EQ(assign.Expression, "x := 1\n  y := 2");
   EXPECT_TRUE(Project().Modified);
 
   TTVCBProjectObjectComment comment;
   Form->OpenBlock(&comment);
-  Form->edtComment->setPlainText(" note \n");
+  Form->BlockContentPage().edtComment->setPlainText(" note \n");
   EXPECT_EQ(comment.Text, "note");
 
   TTVCBProjectObjectInput input;
   Form->OpenBlock(&input);
-  Form->edtInputs->setText("a;  ; b");
+  Form->BlockContentPage().edtInputs->setText("a;  ; b");
   EXPECT_EQ(input.Variables, (Items{"a", "b"}));
 
   TTVCBProjectObjectOutput output;
   Form->OpenBlock(&output);
-  Form->edtOutputs1->setText(" %d %s ");
-  Form->edtOutputs2->setText("'a;b', x");
+  Form->BlockContentPage().edtOutputs1->setText(" %d %s ");
+  Form->BlockContentPage().edtOutputs2->setText("'a;b', x");
   EXPECT_EQ(output.Format, " %d %s ");
   EXPECT_EQ(output.Expressions, (Items{"'a", "b', x"}));
 
@@ -122,24 +128,24 @@ TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
   TTVCBProjectObjectWhile whileBlock;
   TTVCBProjectObjectRepeat repeatBlock;
   Form->OpenBlock(&ifBlock);
-  Form->edtCond->setText(" x > 1 ");
+  Form->BlockContentPage().edtCond->setText(" x > 1 ");
   Form->OpenBlock(&whileBlock);
-  EXPECT_EQ(Form->edtCond->text(), "");
-  Form->edtCond->setText("i < n ");
+  EXPECT_EQ(Form->BlockContentPage().edtCond->text(), "");
+  Form->BlockContentPage().edtCond->setText("i < n ");
   Form->OpenBlock(&repeatBlock);
-  Form->edtCond->setText(" done");
+  Form->BlockContentPage().edtCond->setText(" done");
   EXPECT_EQ(ifBlock.Condition, " x > 1 ");
   EXPECT_EQ(whileBlock.Condition, "i < n ");
   EXPECT_EQ(repeatBlock.UntilCondition, " done");
 
   TTVCBProjectObjectFor forBlock;
   Form->OpenBlock(&forBlock);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpFor);
-  EXPECT_TRUE(Form->swForStep1->Checked());
-  Form->edtIterator->setText(" i ");
-  Form->edtForFrom->setText(" 1");
-  Form->edtForTo->setText("n ");
-  Form->swForStep1->SetChecked(false);
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpFor);
+  EXPECT_TRUE(Form->BlockContentPage().swForStep1->Checked());
+  Form->BlockContentPage().edtIterator->setText(" i ");
+  Form->BlockContentPage().edtForFrom->setText(" 1");
+  Form->BlockContentPage().edtForTo->setText("n ");
+  Form->BlockContentPage().swForStep1->SetChecked(false);
   EXPECT_EQ(forBlock.Iterator, "i");
   EXPECT_EQ(forBlock.RangeFrom, "1");
   EXPECT_EQ(forBlock.RangeTo, "n");
@@ -147,16 +153,16 @@ TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
 
   TTVCBProjectObjectCall call;
   Form->OpenBlock(&call);
-  Form->edtCalls1->setText(" area(2, 3) ");
-  Form->edtCalls2->setText(" s ");
+  Form->BlockContentPage().edtCalls1->setText(" area(2, 3) ");
+  Form->BlockContentPage().edtCalls2->setText(" s ");
   EXPECT_EQ(call.NameAndParams, "area(2, 3)");
   EXPECT_EQ(call.AssignTo, "s");
 
   TTVCBProjectObjectSection section(&root);
   Form->OpenBlock(&section);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpSection);
-  Form->edtSecName->setText(" Task 1 ");
-  Form->SynEditAsgn->setText(" n := 5 ");
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpSection);
+  Form->BlockContentPage().SectionPage().edtSecName->setText(" Task 1 ");
+  Form->BlockContentPage().SynEditAsgn->setText(" n := 5 ");
   EXPECT_EQ(section.Name, "Task 1");
   EXPECT_EQ(section.InitInstructions, "n := 5");
   EXPECT_EQ(assign.Expression, "x := 1\n  y := 2");  // the editor moved; the assignment stays
@@ -173,7 +179,7 @@ TEST_F(BlockContentPageTest, LoadingStoresTrimmedAndMarksOnlyRealChanges)
   Form->OpenBlock(&ifBlock);
   EXPECT_FALSE(Project().Modified);  // conditions keep their blanks: nothing changed
   Form->OpenBlock(&input);
-  EXPECT_EQ(Form->edtInputs->text(), "a; b");
+  EXPECT_EQ(Form->BlockContentPage().edtInputs->text(), "a; b");
   EXPECT_FALSE(Project().Modified);
   Form->OpenBlock(&call);
   EXPECT_EQ(call.NameAndParams, "f(x)");
@@ -190,7 +196,7 @@ TEST_F(BlockContentPageTest, BreakpointKeepsItsStateAndKindsWithoutPageWriteNoth
   EXPECT_FALSE(off.Enabled);
   TTVCBProjectObjectBreakpoint on(true);
   Form->OpenBlock(&on);
-  Form->swBreakPoint->SetChecked(false);
+  Form->BlockContentPage().swBreakPoint->SetChecked(false);
   EXPECT_FALSE(on.Enabled);
 
   TTVCBProjectObjectComment comment("keep");
@@ -198,8 +204,8 @@ TEST_F(BlockContentPageTest, BreakpointKeepsItsStateAndKindsWithoutPageWriteNoth
   TTVCBProjectObjectRaise raise;
   Form->OpenBlock(&raise);
   EXPECT_EQ(Form->CurrentPage(), TFuncsMngForm::pgBlockEdit);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpComment);
-  Form->edtComment->setPlainText("typed");
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpComment);
+  Form->BlockContentPage().edtComment->setPlainText("typed");
   EXPECT_EQ(comment.Text, "keep");
 }
 

@@ -22,6 +22,10 @@
 #include "windows/BlockContent.h"
 #include "windows/FormWidgets.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/ProjectPage.h"
+#include "windows/funcsmng/SectionPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -78,7 +82,10 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
+  void SetCell(int row, int column, const QString& text)
+  {
+    Form->FunctionsPage().DataStringGrid->item(row, column)->setText(text);
+  }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;
@@ -94,7 +101,7 @@ TEST_F(FuncsMngFormTest, StartStopBlockOpensTheFunctionsPage)
 {
   Form->OpenBlock(Project().Flowcharts->MainFlowchart()->Root.get());
   EXPECT_EQ(Form->CurrentPage(), TFuncsMngForm::pgFuncs);
-  EXPECT_EQ(Form->EditedBlock(), nullptr);
+  EXPECT_EQ(Form->BlockContentPage().EditedBlock(), nullptr);
 }
 
 }  // namespace
@@ -114,10 +121,10 @@ TEST(FuncsMngFormTexts, TextsComeFromTheHostAndOkStaysOk)
   EXPECT_EQ(form.acRemoveVar->text(), "#4208");
   EXPECT_EQ(form.acRemoveVar->toolTip(), "#4209");
   EXPECT_EQ(form.acNewCond->toolTip(), "#4200");
-  EXPECT_EQ(form.DataStringGrid->horizontalHeaderItem(dcDefault)->text(), "#2079");
-  EXPECT_EQ(form.lbUnableToEdit->text(), "#2080");
-  EXPECT_EQ(form.PickLists().Arrays, (QStringList{"#2084", "#2085", "#2086", "#2087"}));
-  EXPECT_EQ(form.PickLists().Types.size(), 5);
+  EXPECT_EQ(form.FunctionsPage().DataStringGrid->horizontalHeaderItem(dcDefault)->text(), "#2079");
+  EXPECT_EQ(form.FunctionsPage().lbUnableToEdit->text(), "#2080");
+  EXPECT_EQ(form.FunctionsPage().PickLists().Arrays, (QStringList{"#2084", "#2085", "#2086", "#2087"}));
+  EXPECT_EQ(form.FunctionsPage().PickLists().Types.size(), 5);
   EXPECT_EQ(form.FButtonOK->Caption(), "OK");
 }
 

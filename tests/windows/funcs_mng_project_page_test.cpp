@@ -21,6 +21,8 @@
 #include "windows/BlockContent.h"
 #include "windows/FormWidgets.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/ProjectPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -77,7 +79,10 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
+  void SetCell(int row, int column, const QString& text)
+  {
+    Form->FunctionsPage().DataStringGrid->item(row, column)->setText(text);
+  }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;
@@ -93,11 +98,11 @@ TEST_F(ProjectPageTest, PropertiesAreStoredTrimmedOnCloseAndOk)
 {
   Project().Name = "  Old ";
   Form->ShowPage(TFuncsMngForm::pgProjOpts);
-  EXPECT_EQ(Form->edtName->text(), "Old");
+  EXPECT_EQ(Form->ProjectPage().edtName->text(), "Old");
   EXPECT_EQ(Form->windowTitle(), "Project Management");
-  Form->edtName->setText("  Sums ");
-  Form->edtAuthor->setText(" Ann\t");
-  Form->edtDesc->setPlainText("\n Adds numbers. \n");
+  Form->ProjectPage().edtName->setText("  Sums ");
+  Form->ProjectPage().edtAuthor->setText(" Ann\t");
+  Form->ProjectPage().edtDesc->setPlainText("\n Adds numbers. \n");
   Form->show();
   Form->close();  // the title bar's close commits like OK
   EXPECT_EQ(Project().Name, "Sums");
@@ -107,7 +112,7 @@ TEST_F(ProjectPageTest, PropertiesAreStoredTrimmedOnCloseAndOk)
   EXPECT_GE(Applied, 1);
 
   Form->ShowPage(TFuncsMngForm::pgProjOpts);
-  Form->edtName->setText("Other");
+  Form->ProjectPage().edtName->setText("Other");
   Form->show();
   Form->FButtonOK->Click();
   EXPECT_EQ(Project().Name, "Other");

@@ -21,6 +21,9 @@
 #include "windows/BlockContent.h"
 #include "windows/FormWidgets.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/SectionPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -77,7 +80,10 @@ protected:
     Form->acNewFunc->trigger();
   }
 
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
+  void SetCell(int row, int column, const QString& text)
+  {
+    Form->FunctionsPage().DataStringGrid->item(row, column)->setText(text);
+  }
 
   TTVCBHeadlessEditor Editor;
   std::unique_ptr<TFuncsMngForm> Form;
@@ -97,12 +103,12 @@ TEST_F(SectionPageTest, SectionConditions)
   section.FinalPoints = {"5", "5000"};
   Form->OpenBlock(&section);
   // Loaded values are shown as they are until stored.
-  ASSERT_EQ(Form->SectionRows().size(), 2u);
-  EXPECT_EQ(Form->SectionRows()[1], (TSectionRow{"  ", "7", "5000"}));
+  ASSERT_EQ(Form->BlockContentPage().SectionPage().SectionRows().size(), 2u);
+  EXPECT_EQ(Form->BlockContentPage().SectionPage().SectionRows()[1], (TSectionRow{"  ", "7", "5000"}));
   EXPECT_TRUE(Form->acRemoveCond->isEnabled());
 
   Form->acNewCond->trigger();
-  Form->SectionStringGrid->setCurrentCell(0, 0);
+  Form->BlockContentPage().SectionPage().SectionStringGrid->setCurrentCell(0, 0);
   Form->acRemoveCond->trigger();
   Form->show();
   Form->FButtonOK->Click();
@@ -111,10 +117,10 @@ TEST_F(SectionPageTest, SectionConditions)
   EXPECT_EQ(section.FinalPoints, (Items{"1", "0"}));
 
   Form->OpenBlock(&section);
-  Form->SectionStringGrid->item(1, scRequired)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(Form->SectionRows()[1][scRequired], "0");
-  while (Form->SectionStringGrid->rowCount() > 0) {
-    Form->SectionStringGrid->setCurrentCell(0, 0);
+  Form->BlockContentPage().SectionPage().SectionStringGrid->item(1, scRequired)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(Form->BlockContentPage().SectionPage().SectionRows()[1][scRequired], "0");
+  while (Form->BlockContentPage().SectionPage().SectionStringGrid->rowCount() > 0) {
+    Form->BlockContentPage().SectionPage().SectionStringGrid->setCurrentCell(0, 0);
     Form->acRemoveCond->trigger();
   }
   EXPECT_FALSE(Form->acRemoveCond->isEnabled());
@@ -129,10 +135,10 @@ TEST_F(SectionPageTest, SectionPageKeepsAThirdForEachPart)
   Form->OpenBlock(&section);
   Form->show();
   QApplication::processEvents();
-  const int height = Form->Splitter2->height();
-  Form->Splitter2->setSizes({height / 10, height - height / 10});
-  Form->BalanceSectionPage();
-  const QList<int> sizes = Form->Splitter2->sizes();
+  const int height = Form->BlockContentPage().SectionPage().Splitter2->height();
+  Form->BlockContentPage().SectionPage().Splitter2->setSizes({height / 10, height - height / 10});
+  Form->BlockContentPage().SectionPage().BalanceSectionPage();
+  const QList<int> sizes = Form->BlockContentPage().SectionPage().Splitter2->sizes();
   EXPECT_NEAR(sizes[0], sizes[1], 8);
 }
 
@@ -158,16 +164,16 @@ TEST_F(SectionPageTest, SectionShortcutsAndCellEdits)
   QApplication::setActiveWindow(Form.get());
   QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
   QTest::keyClick(Form.get(), Qt::Key_N, Qt::ControlModifier);
-  ASSERT_EQ(Form->SectionStringGrid->rowCount(), 2);
-  EXPECT_EQ(Form->SectionRows()[0], NewSectionRow());
-  EditCell(*Form->SectionStringGrid, 0, scCondition, "  ");
-  EditCell(*Form->SectionStringGrid, 0, scPoints, "2000");
-  EditCell(*Form->SectionStringGrid, 1, scPoints, "word");
-  EXPECT_EQ(Form->SectionRows()[0], (TSectionRow{"true", "1", "1"}));
-  EXPECT_EQ(Form->SectionRows()[1][scPoints], "0");
-  Form->SectionStringGrid->setCurrentCell(1, 0);
+  ASSERT_EQ(Form->BlockContentPage().SectionPage().SectionStringGrid->rowCount(), 2);
+  EXPECT_EQ(Form->BlockContentPage().SectionPage().SectionRows()[0], NewSectionRow());
+  EditCell(*Form->BlockContentPage().SectionPage().SectionStringGrid, 0, scCondition, "  ");
+  EditCell(*Form->BlockContentPage().SectionPage().SectionStringGrid, 0, scPoints, "2000");
+  EditCell(*Form->BlockContentPage().SectionPage().SectionStringGrid, 1, scPoints, "word");
+  EXPECT_EQ(Form->BlockContentPage().SectionPage().SectionRows()[0], (TSectionRow{"true", "1", "1"}));
+  EXPECT_EQ(Form->BlockContentPage().SectionPage().SectionRows()[1][scPoints], "0");
+  Form->BlockContentPage().SectionPage().SectionStringGrid->setCurrentCell(1, 0);
   QTest::keyClick(Form.get(), Qt::Key_D, Qt::ControlModifier);
-  EXPECT_EQ(Form->SectionStringGrid->rowCount(), 1);
+  EXPECT_EQ(Form->BlockContentPage().SectionPage().SectionStringGrid->rowCount(), 1);
   Form->close();
   EXPECT_EQ(section.FinalPoints, (Items{"1"}));
   EXPECT_TRUE(Project().Modified);
