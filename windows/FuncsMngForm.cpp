@@ -119,7 +119,7 @@ void TFuncsMngForm::CreatePages()
   FFunctionsPage = new TFunctionsPage(
       FContext, {acNewFunc, acRemoveFunc, acRenameFunc, acKindFunc, acReturnsFunc, acNewVar, acRemoveVar});
   MngNotebook->addWidget(FFunctionsPage);
-  FBlockPage = new TBlockContentPage(FContext, acNewCond, acRemoveCond);
+  FBlockPage = new TBlockContentPage(FContext, {acNewCond, acRemoveCond});
   MngNotebook->addWidget(FBlockPage);
   layout->addWidget(MngNotebook, 1);
 

@@ -47,8 +47,8 @@ const char* const CallExamplesHint = "<b>Function Call Examples</b><br><br>"
 
 }  // namespace
 
-TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, QAction* newCondition,
-                                     QAction* removeCondition, QWidget* parent)
+TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, const TSectionPageActions& sectionActions,
+                                     QWidget* parent)
     : QWidget(parent), FContext(context), FCompletionList(std::make_unique<TTVCBSynCompletionList>())
 {
   auto* outer = new QVBoxLayout(this);
@@ -65,7 +65,7 @@ TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, QActio
   CreateConditionPage();
   CreateForPage();
   CreateCallPage();
-  FSectionPage = new TSectionPage(context, newCondition, removeCondition);
+  FSectionPage = new TSectionPage(context, sectionActions);
   connect(FSectionPage->edtSecName, &QLineEdit::textChanged, this,
           [this] { StoreBlockText(FSectionPage->edtSecName); });
   beNotebook->addWidget(FSectionPage);

@@ -27,6 +27,7 @@ class QsciScintilla;
 class TClickLabel;
 class TPaintPanel;
 class TSectionPage;
+struct TSectionPageActions;
 class TStatementCompletion;
 class TTVCBProjectObject;
 class TTVCBProjectObjectAssign;
@@ -42,7 +43,8 @@ class TtvxUWPSwitch;
 class TBlockContentPage : public QWidget {
   Q_OBJECT
 public:
-  TBlockContentPage(const TFuncsMngPageContext& context, QAction* newCondition, QAction* removeCondition,
+  // The section actions go to the section's inner page.
+  TBlockContentPage(const TFuncsMngPageContext& context, const TSectionPageActions& sectionActions,
                     QWidget* parent = nullptr);
   ~TBlockContentPage() override;
 
