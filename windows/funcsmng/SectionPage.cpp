@@ -79,17 +79,7 @@ QWidget* TSectionPage::CreateConditionsPanel()
   fin->addWidget(pnlSecFinTools);
 
   SectionStringGrid = new QTableWidget(0, 3, pnlSecFin);
-  SectionStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SectionStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  SectionStringGrid->setGridStyle(Qt::DashLine);
-  SectionStringGrid->verticalHeader()->hide();
-  SectionStringGrid->verticalHeader()->setDefaultSectionSize(Scale(25));
-  SectionStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  SectionStringGrid->horizontalHeader()->setMinimumHeight(Scale(30));
-  SectionStringGrid->horizontalHeader()->setHighlightSections(false);
-  SectionStringGrid->setTabKeyNavigation(true);
-  SectionStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  SetUpGrid(*SectionStringGrid, 30);
   FSectionDelegate = new TGridCellDelegate(SectionStringGrid);
   FSectionDelegate->Validate = [](int column, const QString& oldText, const QString& newText) {
     return ValidateSectionCell(column, oldText, newText);
