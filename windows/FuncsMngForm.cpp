@@ -59,7 +59,6 @@ TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent) : QDialog(pare
 
   CreateActions();
   CreatePages();
-  NameControls();
   ApplyLanguage();
   UpdateActions();
 }
@@ -68,33 +67,36 @@ TFuncsMngForm::~TFuncsMngForm() = default;
 
 // ---- construction -------------------------------------------------------------------------------
 
-QAction* TFuncsMngForm::CreateAction(const QKeySequence& shortcut, void (TFuncsMngForm::*run)())
+QAction* TFuncsMngForm::CreateAction(const QKeySequence& shortcut, std::function<void()> run)
 {
   auto* action = new QAction(this);
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WindowShortcut);
   addAction(action);
   if (run)
-    connect(action, &QAction::triggered, this, [this, run] {
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
       UpdateActions();
-      (this->*run)();
+      run();
     });
   return action;
 }
 
 void TFuncsMngForm::CreateActions()
 {
-  acNewFunc = CreateAction(Qt::Key_F1, &TFuncsMngForm::NewFunction);
-  acRemoveFunc = CreateAction(Qt::Key_Delete, &TFuncsMngForm::RemoveFunction);
-  acRenameFunc = CreateAction(Qt::Key_F2, &TFuncsMngForm::RenameFunction);
-  acNewVar = CreateAction(Qt::Key_F3, &TFuncsMngForm::NewData);
-  acRemoveVar = CreateAction(Qt::Key_F4, &TFuncsMngForm::RemoveData);
-  acKindFunc = CreateAction(Qt::Key_F10, &TFuncsMngForm::ShowReturnTypeMenu);
-  acReturnsFunc = CreateAction(Qt::Key_F11, &TFuncsMngForm::EditReturnExpression);
+  // The pages are made after the actions (their buttons show them), so the commands find them
+  // when they run.
+  acNewFunc = CreateAction(Qt::Key_F1, [this] { FFunctionsPage->NewFunction(); });
+  acRemoveFunc = CreateAction(Qt::Key_Delete, [this] { FFunctionsPage->RemoveFunction(); });
+  acRenameFunc = CreateAction(Qt::Key_F2, [this] { FFunctionsPage->RenameFunction(); });
+  acNewVar = CreateAction(Qt::Key_F3, [this] { FFunctionsPage->NewData(); });
+  acRemoveVar = CreateAction(Qt::Key_F4, [this] { FFunctionsPage->RemoveData(); });
+  acKindFunc = CreateAction(Qt::Key_F10, [this] { FFunctionsPage->ShowReturnTypeMenu(); });
+  acReturnsFunc = CreateAction(Qt::Key_F11, [this] { FFunctionsPage->EditReturnExpression(); });
   acClose = CreateAction(QKeySequence(Qt::SHIFT | Qt::Key_Return), nullptr);
   connect(acClose, &QAction::triggered, this, &QDialog::close);
-  acNewCond = CreateAction(QKeySequence(Qt::CTRL | Qt::Key_N), &TFuncsMngForm::NewCondition);
-  acRemoveCond = CreateAction(QKeySequence(Qt::CTRL | Qt::Key_D), &TFuncsMngForm::RemoveCondition);
+  acNewCond = CreateAction(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FBlockPage->SectionPage().NewCondition(); });
+  acRemoveCond =
+      CreateAction(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { FBlockPage->SectionPage().RemoveCondition(); });
 }
 
 void TFuncsMngForm::CreatePages()
@@ -117,7 +119,7 @@ void TFuncsMngForm::CreatePages()
   FFunctionsPage = new TFunctionsPage(
       FContext, {acNewFunc, acRemoveFunc, acRenameFunc, acKindFunc, acReturnsFunc, acNewVar, acRemoveVar});
   MngNotebook->addWidget(FFunctionsPage);
-  FBlockPage = new TBlockContentPage(FContext, acNewCond, acRemoveCond);
+  FBlockPage = new TBlockContentPage(FContext, {acNewCond, acRemoveCond});
   MngNotebook->addWidget(FBlockPage);
   layout->addWidget(MngNotebook, 1);
 
@@ -133,43 +135,6 @@ void TFuncsMngForm::CreatePages()
   FButtonOK->OnClick = [this](TTVCBButton& sender) { ApplyChanges(&sender); };
   bottom->addWidget(FButtonOK);
   layout->addWidget(pnlBottom);
-}
-
-void TFuncsMngForm::NameControls()
-{
-  edtName = FProjectPage->edtName;
-  edtAuthor = FProjectPage->edtAuthor;
-  edtDesc = FProjectPage->edtDesc;
-
-  lbFuncs = FFunctionsPage->lbFuncs;
-  Splitter1 = FFunctionsPage->Splitter1;
-  for (int i = 0; i < 3; ++i)
-    lbft[i] = FFunctionsPage->lbft[i];
-  DataStringGrid = FFunctionsPage->DataStringGrid;
-  lbUnableToEdit = FFunctionsPage->lbUnableToEdit;
-  FButtonKindFunc = FFunctionsPage->FButtonKindFunc;
-
-  TBlockContentPage& block = *FBlockPage;
-  beNotebook = block.beNotebook;
-  SynEditAsgn = block.SynEditAsgn;
-  swBreakPoint = block.swBreakPoint;
-  edtComment = block.edtComment;
-  edtInputs = block.edtInputs;
-  edtOutputs1 = block.edtOutputs1;
-  edtOutputs2 = block.edtOutputs2;
-  edtCond = block.edtCond;
-  edtIterator = block.edtIterator;
-  edtForFrom = block.edtForFrom;
-  edtForTo = block.edtForTo;
-  swForStep1 = block.swForStep1;
-  edtCalls1 = block.edtCalls1;
-  edtCalls2 = block.edtCalls2;
-  lbOutputFormatTitle = block.lbOutputFormatTitle;
-  lbCallFormatTitle = block.lbCallFormatTitle;
-
-  edtSecName = SectionPage().edtSecName;
-  SectionStringGrid = SectionPage().SectionStringGrid;
-  Splitter2 = SectionPage().Splitter2;
 }
 
 // ---- texts and colours ------------------------------------------------------------------------
@@ -226,14 +191,12 @@ void TFuncsMngForm::paintEvent(QPaintEvent* event)
 void TFuncsMngForm::resizeEvent(QResizeEvent* event)
 {
   QDialog::resizeEvent(event);
-  BalanceSectionPage();
+  if (FBlockPage) FBlockPage->SectionPage().BalanceSectionPage();
 }
 
 // ---- switching pages, opening and closing -------------------------------------------------------
 
-TSectionPage& TFuncsMngForm::SectionPage() { return FBlockPage->SectionPage(); }
 int TFuncsMngForm::CurrentPage() const { return MngNotebook->currentIndex(); }
-int TFuncsMngForm::CurrentBlockPage() const { return FBlockPage->CurrentBlockPage(); }
 
 void TFuncsMngForm::ShowPage(int page)
 {
@@ -341,37 +304,8 @@ void TFuncsMngForm::UpdateActions()
   acRemoveVar->setEnabled(funcs && gridShown && grid.currentRow() >= 0 && grid.rowCount() > 0);
   const bool section = page == pgBlockEdit && FBlockPage->CurrentBlockPage() == bpSection;
   acNewCond->setEnabled(section);
-  acRemoveCond->setEnabled(section && SectionPage().SectionStringGrid->rowCount() > 0);
+  TSectionPage& sectionPage = FBlockPage->SectionPage();
+  acRemoveCond->setEnabled(section && sectionPage.SectionStringGrid->rowCount() > 0);
   RepaintToolButtons(FFunctionsPage->ToolButtons());
-  RepaintToolButtons(SectionPage().ToolButtons());
+  RepaintToolButtons(sectionPage.ToolButtons());
 }
-
-// ---- the pages' commands and state, under the window's names ---------------------------------------
-
-void TFuncsMngForm::NewFunction() { FFunctionsPage->NewFunction(); }
-void TFuncsMngForm::RenameFunction() { FFunctionsPage->RenameFunction(); }
-void TFuncsMngForm::RemoveFunction() { FFunctionsPage->RemoveFunction(); }
-void TFuncsMngForm::ShowReturnTypeMenu() { FFunctionsPage->ShowReturnTypeMenu(); }
-void TFuncsMngForm::ReturnTypeItemClick(const QString& caption) { FFunctionsPage->ReturnTypeItemClick(caption); }
-void TFuncsMngForm::EditReturnExpression() { FFunctionsPage->EditReturnExpression(); }
-void TFuncsMngForm::NewData() { FFunctionsPage->NewData(); }
-void TFuncsMngForm::RemoveData() { FFunctionsPage->RemoveData(); }
-void TFuncsMngForm::SelectTab(int tab) { FFunctionsPage->SelectTab(tab); }
-void TFuncsMngForm::StoreDataGrid() { FFunctionsPage->StoreDataGrid(); }
-void TFuncsMngForm::NewCondition() { SectionPage().NewCondition(); }
-void TFuncsMngForm::RemoveCondition() { SectionPage().RemoveCondition(); }
-void TFuncsMngForm::BalanceSectionPage()
-{
-  if (FBlockPage) SectionPage().BalanceSectionPage();
-}
-
-TTVCBProjectObject* TFuncsMngForm::EditedBlock() const { return FBlockPage->EditedBlock(); }
-std::int64_t TFuncsMngForm::GridFuncIndex() const { return FFunctionsPage->GridFuncIndex(); }
-int TFuncsMngForm::CurrentTab() const { return FFunctionsPage->CurrentTab(); }
-bool TFuncsMngForm::GridShown() const { return FFunctionsPage->GridShown(); }
-TDeclarationPickLists TFuncsMngForm::PickLists() const { return FFunctionsPage->PickLists(); }
-std::vector<TDeclarationRow> TFuncsMngForm::GridRows() const { return FFunctionsPage->GridRows(); }
-std::vector<TSectionRow> TFuncsMngForm::SectionRows() const { return FBlockPage->SectionPage().SectionRows(); }
-TTVCBSynCompletionList& TFuncsMngForm::CompletionList() { return FBlockPage->CompletionList(); }
-TStatementCompletion& TFuncsMngForm::Completion() { return FBlockPage->Completion(); }
-TtvPopupMenu& TFuncsMngForm::ReturnTypeMenu() { return FFunctionsPage->ReturnTypeMenu(); }

@@ -33,6 +33,9 @@
 #include "windows/FormWidgets.h"
 #include "windows/FuncsMngForm.h"
 #include "windows/StatementCompletion.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/ProjectPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -356,7 +359,7 @@ protected:
     WhenShown<TFuncsMngForm>([&](TFuncsMngForm* manager) {
       opened = true;
       EXPECT_EQ(manager->CurrentPage(), TFuncsMngForm::pgBlockEdit);
-      EXPECT_EQ(manager->EditedBlock(), block);
+      EXPECT_EQ(manager->BlockContentPage().EditedBlock(), block);
       fill(manager);
       Click(manager->FButtonOK);
     });

@@ -16,6 +16,7 @@
 #include "ui/theme/Palette.h"
 #include "ui/theme/Shading.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/FunctionsPage.h"
 
 #include <QAction>
 #include <QDir>
@@ -102,8 +103,8 @@ TEST_F(FunctionListTest, PlaceholdersFollowTheFunctionsAndTheSelectionTheShownFu
   manager.TaskDialog = [](const TTaskDialogRequest&) { return 6; };
   const auto removeInManager = [&](int index) {
     manager.ShowPage(TFuncsMngForm::pgFuncs);
-    manager.lbFuncs->setCurrentRow(index);
-    manager.RemoveFunction();
+    manager.FunctionsPage().lbFuncs->setCurrentRow(index);
+    manager.FunctionsPage().RemoveFunction();
     manager.ApplyChanges(nullptr);
   };
 

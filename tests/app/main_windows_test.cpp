@@ -19,6 +19,8 @@
 #include "ui/ribbon/Ribbon.h"
 #include "windows/CodePreview.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/FunctionsPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,13 +118,13 @@ TEST_F(MainWindowsTest, InsertFunctionOpensTheManagerOnItsFunctionsPageOnce)
 
   // A replaced project: the manager drops the old grid and goes back to the first function.
   TFuncsMngForm& manager = Form->ProjectManager();
-  ASSERT_GT(manager.lbFuncs->count(), 1);
-  manager.lbFuncs->setCurrentRow(1);
-  ASSERT_EQ(manager.GridFuncIndex(), 1);
+  ASSERT_GT(manager.FunctionsPage().lbFuncs->count(), 1);
+  manager.FunctionsPage().lbFuncs->setCurrentRow(1);
+  ASSERT_EQ(manager.FunctionsPage().GridFuncIndex(), 1);
   ASSERT_TRUE(Form->ProjectCommands->Hooks.ResetProjectManager);
   Form->ProjectCommands->Hooks.ResetProjectManager();
-  EXPECT_EQ(manager.lbFuncs->currentRow(), 0);
-  EXPECT_EQ(manager.GridFuncIndex(), 0);
+  EXPECT_EQ(manager.FunctionsPage().lbFuncs->currentRow(), 0);
+  EXPECT_EQ(manager.FunctionsPage().GridFuncIndex(), 0);
 }
 
 TEST_F(MainWindowsTest, BlockContentEditsTheSelectedBlock)
@@ -136,7 +138,7 @@ TEST_F(MainWindowsTest, BlockContentEditsTheSelectedBlock)
   TTVCBProjectObject* edited = nullptr;
   int page = -1;
   TModalAnswer<TFuncsMngForm> answer([&](TFuncsMngForm& m) {
-    edited = m.EditedBlock();
+    edited = m.BlockContentPage().EditedBlock();
     page = m.CurrentPage();
   });
   Form->UpdateAllActions();

@@ -62,11 +62,11 @@ void WalkthroughTest::SetTheProjectProperties()
   Shot(QStringLiteral("file_menu_info"));
   WhenShown<TFuncsMngForm>([&](TFuncsMngForm* manager) {
     EXPECT_EQ(manager->CurrentPage(), TFuncsMngForm::pgProjOpts);
-    manager->edtName->selectAll();
-    TypeInto(manager->edtName, QStringLiteral("  Sum of halves "));
-    manager->edtAuthor->selectAll();
-    TypeInto(manager->edtAuthor, QStringLiteral("A. Learner"));
-    TypeInto(manager->edtDesc, QStringLiteral("Reads n and adds up 1.5, 3, ... n * 1.5."));
+    manager->ProjectPage().edtName->selectAll();
+    TypeInto(manager->ProjectPage().edtName, QStringLiteral("  Sum of halves "));
+    manager->ProjectPage().edtAuthor->selectAll();
+    TypeInto(manager->ProjectPage().edtAuthor, QStringLiteral("A. Learner"));
+    TypeInto(manager->ProjectPage().edtDesc, QStringLiteral("Reads n and adds up 1.5, 3, ... n * 1.5."));
     ManagerShots(manager, QStringLiteral("properties"));
     Click(manager->FButtonOK);
   });
@@ -85,25 +85,25 @@ void WalkthroughTest::AddAFunctionAndTheVariables()
 {
   WhenShown<TFuncsMngForm>([&](TFuncsMngForm* manager) {
     EXPECT_EQ(manager->CurrentPage(), TFuncsMngForm::pgFuncs);
-    EXPECT_EQ(manager->lbFuncs->count(), 1);
+    EXPECT_EQ(manager->FunctionsPage().lbFuncs->count(), 1);
     ManagerShots(manager, QStringLiteral("functions_main_parameters"));
 
     WhenShown<QInputDialog>([&](QInputDialog* box) { Answer(box, QStringLiteral("half")); });
     Click(ManagerButton(manager, manager->acNewFunc));
     Settle();
-    ASSERT_EQ(manager->lbFuncs->count(), 2);
-    EXPECT_EQ(manager->lbFuncs->currentRow(), 1);
-    EXPECT_EQ(manager->CurrentTab(), 0) << "a new function opens on its parameters";
+    ASSERT_EQ(manager->FunctionsPage().lbFuncs->count(), 2);
+    EXPECT_EQ(manager->FunctionsPage().lbFuncs->currentRow(), 1);
+    EXPECT_EQ(manager->FunctionsPage().CurrentTab(), 0) << "a new function opens on its parameters";
     NewData(manager, QStringLiteral("x"));
-    ASSERT_EQ(manager->DataStringGrid->rowCount(), 1);
+    ASSERT_EQ(manager->FunctionsPage().DataStringGrid->rowCount(), 1);
 
     // The return type from the Type button's gallery.
-    Click(manager->FButtonKindFunc);
-    ASSERT_TRUE(WaitFor([&] { return manager->ReturnTypeMenu().IsOpen(); }));
+    Click(manager->FunctionsPage().FButtonKindFunc);
+    ASSERT_TRUE(WaitFor([&] { return manager->FunctionsPage().ReturnTypeMenu().IsOpen(); }));
     Settle(150);
-    Shot(QStringLiteral("manager_return_type_menu"), manager->ReturnTypeMenu().PopupWindow());
+    Shot(QStringLiteral("manager_return_type_menu"), manager->FunctionsPage().ReturnTypeMenu().PopupWindow());
     EXPECT_TRUE(ChoosePopupEntry(QString::fromStdString(AlgReturnKindNames[mrkReal])));
-    EXPECT_TRUE(WaitFor([&] { return !manager->ReturnTypeMenu().IsOpen(); }));
+    EXPECT_TRUE(WaitFor([&] { return !manager->FunctionsPage().ReturnTypeMenu().IsOpen(); }));
 
     WhenShown<QInputDialog>([&](QInputDialog* box) { Answer(box, QStringLiteral("x / 2")); });
     Click(ManagerButton(manager, manager->acReturnsFunc));
@@ -111,21 +111,22 @@ void WalkthroughTest::AddAFunctionAndTheVariables()
     ManagerShots(manager, QStringLiteral("functions_half_parameters"));
 
     // The main program's variables: two integers, a real and a one-dimensional array of reals.
-    Click(manager->lbFuncs->viewport(), manager->lbFuncs->visualItemRect(manager->lbFuncs->item(0)).center());
-    Click(manager->lbft[1]);
-    EXPECT_EQ(manager->CurrentTab(), 1);
+    Click(manager->FunctionsPage().lbFuncs->viewport(),
+          manager->FunctionsPage().lbFuncs->visualItemRect(manager->FunctionsPage().lbFuncs->item(0)).center());
+    Click(manager->FunctionsPage().lbft[1]);
+    EXPECT_EQ(manager->FunctionsPage().CurrentTab(), 1);
     for (const char* name : {"n", "i", "s", "h", "t"})
       NewData(manager, QString::fromLatin1(name));
-    QTableWidget* grid = manager->DataStringGrid;
+    QTableWidget* grid = manager->FunctionsPage().DataStringGrid;
     ASSERT_EQ(grid->rowCount(), 5);
     const QString real_ = QString::fromStdString(AlgReturnKindNames[2]);
     Pick(grid, 2, 1, real_);
     Pick(grid, 3, 1, real_);
     Pick(grid, 4, 1, real_);
-    Pick(grid, 4, 2, manager->PickLists().Arrays.value(1));
+    Pick(grid, 4, 2, manager->FunctionsPage().PickLists().Arrays.value(1));
     TypeCell(grid, 4, 3, QStringLiteral("10"));
     ManagerShots(manager, QStringLiteral("functions_main_variables"));
-    Click(manager->lbft[2]);
+    Click(manager->FunctionsPage().lbft[2]);
     ManagerShots(manager, QStringLiteral("functions_main_constants"));
     Click(manager->FButtonOK);
   });
@@ -160,40 +161,40 @@ void WalkthroughTest::PlaceAndFillTheBlocks()
   TTVCBProjectObjects* body = Main().Root->Body.get();
   TTVCBProjectObject* input = PlaceBlock("acInsertBlockInput", body, 0);
   EditContent(input, [&](TFuncsMngForm* m) {
-    EXPECT_EQ(m->CurrentBlockPage(), 3);
-    TypeInto(m->edtInputs, QStringLiteral("n"));
+    EXPECT_EQ(m->BlockContentPage().CurrentBlockPage(), 3);
+    TypeInto(m->BlockContentPage().edtInputs, QStringLiteral("n"));
     ManagerShots(m, QStringLiteral("block_input"));
   });
   auto* loop = dynamic_cast<TTVCBProjectObjectFor*>(PlaceBlock("acInsertBlockFor", body, 1));
   ASSERT_NE(loop, nullptr);
   EditContent(loop, [&](TFuncsMngForm* m) {
-    EXPECT_EQ(m->CurrentBlockPage(), 6);
-    TypeInto(m->edtIterator, QStringLiteral("i"));
-    TypeInto(m->edtForFrom, QStringLiteral("1"));
-    TypeInto(m->edtForTo, QStringLiteral("n"));
+    EXPECT_EQ(m->BlockContentPage().CurrentBlockPage(), 6);
+    TypeInto(m->BlockContentPage().edtIterator, QStringLiteral("i"));
+    TypeInto(m->BlockContentPage().edtForFrom, QStringLiteral("1"));
+    TypeInto(m->BlockContentPage().edtForTo, QStringLiteral("n"));
     ManagerShots(m, QStringLiteral("block_for"));
   });
   Shot(QStringLiteral("loop_placed"));
   TTVCBProjectObject* assign = PlaceBlock("acInsertBlockAssign", loop->Body.get(), 0);
   EditContent(assign, [&](TFuncsMngForm* m) {
-    EXPECT_EQ(m->CurrentBlockPage(), 0);
-    m->SynEditAsgn->setFocus();
-    QWidget* typing = m->SynEditAsgn->viewport();
+    EXPECT_EQ(m->BlockContentPage().CurrentBlockPage(), 0);
+    m->BlockContentPage().SynEditAsgn->setFocus();
+    QWidget* typing = m->BlockContentPage().SynEditAsgn->viewport();
     QTest::keyClicks(typing, QStringLiteral("t[i] := i * 1.5"));
     QTest::keyClick(typing, Qt::Key_Return);
     // Ctrl+Space offers the declared names and the built-ins that start with what is typed.
     QTest::keyClicks(typing, QStringLiteral("s"));
     QTest::keyClick(typing, Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_TRUE(m->Completion().IsOpen()) << "s, sign, sin, ... are offered";
-    if (m->Completion().IsOpen()) {
+    EXPECT_TRUE(m->BlockContentPage().Completion().IsOpen()) << "s, sign, sin, ... are offered";
+    if (m->BlockContentPage().Completion().IsOpen()) {
       for (const bool light : {true, false}) {
         Form->ApplyColorMode(light);
         Shot(QStringLiteral("completion_%1").arg(light ? QStringLiteral("light") : QStringLiteral("dark")),
-             &m->Completion().Popup());
+             &m->BlockContentPage().Completion().Popup());
       }
       Form->ApplyColorMode(true);
       QTest::keyClick(typing, Qt::Key_Escape);
-      EXPECT_FALSE(m->Completion().IsOpen());
+      EXPECT_FALSE(m->BlockContentPage().Completion().IsOpen());
     }
     QTest::keyClicks(typing, QStringLiteral(" := s + t[i]"));
     ManagerShots(m, QStringLiteral("block_assign"));
@@ -201,16 +202,16 @@ void WalkthroughTest::PlaceAndFillTheBlocks()
   // The function, called with n; its result goes to h.
   TTVCBProjectObject* call = PlaceBlock("acInsertBlockCall", body, 2);
   EditContent(call, [&](TFuncsMngForm* m) {
-    EXPECT_EQ(m->CurrentBlockPage(), 7);
-    TypeInto(m->edtCalls1, QStringLiteral("half(n)"));
-    TypeInto(m->edtCalls2, QStringLiteral("h"));
+    EXPECT_EQ(m->BlockContentPage().CurrentBlockPage(), 7);
+    TypeInto(m->BlockContentPage().edtCalls1, QStringLiteral("half(n)"));
+    TypeInto(m->BlockContentPage().edtCalls2, QStringLiteral("h"));
     ManagerShots(m, QStringLiteral("block_call"));
   });
   TTVCBProjectObject* output = PlaceBlock("acInsertBlockOutput", body, 3);
   EditContent(output, [&](TFuncsMngForm* m) {
-    EXPECT_EQ(m->CurrentBlockPage(), 4);
-    TypeInto(m->edtOutputs1, QStringLiteral("sum = %.2f, half of n = %.1f%\\n"));
-    TypeInto(m->edtOutputs2, QStringLiteral("s; h"));
+    EXPECT_EQ(m->BlockContentPage().CurrentBlockPage(), 4);
+    TypeInto(m->BlockContentPage().edtOutputs1, QStringLiteral("sum = %.2f, half of n = %.1f%\\n"));
+    TypeInto(m->BlockContentPage().edtOutputs2, QStringLiteral("s; h"));
     ManagerShots(m, QStringLiteral("block_output"));
   });
   ASSERT_EQ(body->Count(), 4);

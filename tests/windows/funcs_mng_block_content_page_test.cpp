@@ -1,12 +1,9 @@
 // The project manager's block-content page: what each block kind's page stores.
-#include "expr/AlgTables.h"
-#include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/CommentBlock.h"
 #include "flowchart/model/ForBlock.h"
-#include "flowchart/model/HeadlessEditor.h"
 #include "flowchart/model/IfBlock.h"
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/OutputBlock.h"
@@ -15,79 +12,22 @@
 #include "flowchart/model/SectionBlock.h"
 #include "flowchart/model/StartStopBlock.h"
 #include "flowchart/model/WhileBlock.h"
-#include "ui/buttons/Button.h"
-#include "ui/menus/PopupMenu.h"
+#include "tests/windows/FuncsMngFixture.h"
 #include "ui/toggle/Switch.h"
 #include "windows/BlockContent.h"
-#include "windows/FormWidgets.h"
-#include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/SectionPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QAction>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableWidget>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <deque>
 
 namespace {
 
 using Items = std::vector<std::string>;
 
-class BlockContentPageTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ResetAlgTables();
-    AlgReturnKindNames = {"nothing", "integer", "floating point number", "boolean", "string", "character"};
-    TFuncsMngHost host;
-    host.Editor = &Editor;
-    host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
-    host.Applied = [this] { ++Applied; };
-    Form = std::make_unique<TFuncsMngForm>(host);
-    Form->InputQuery = [this](const QString& caption, const QString&,
-                              const QString& initial) -> std::optional<QString> {
-      Asked.push_back(caption + "|" + initial);
-      if (Answers.empty()) return std::nullopt;
-      std::optional<QString> answer = Answers.front();
-      Answers.pop_front();
-      return answer;
-    };
-    Form->TaskDialog = [this](const TTaskDialogRequest& request) {
-      Questions.push_back(request.Title);
-      const int answer = Choices.empty() ? 7 : Choices.front();
-      if (!Choices.empty()) Choices.pop_front();
-      return answer;
-    };
-    Project().Modified = false;
-  }
-
-  TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
-  TTVCBAlgMemoryManager& Function(std::int64_t i) { return *Project().Flowcharts->GetItem(i)->MemoryManager; }
-
-  // Adds a function through the window, as a user would.
-  void AddFunction(const QString& name)
-  {
-    Answers.push_back(name);
-    Form->acNewFunc->trigger();
-  }
-
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
-
-  TTVCBHeadlessEditor Editor;
-  std::unique_ptr<TFuncsMngForm> Form;
-  std::optional<QString> Student;
-  std::deque<std::optional<QString>> Answers;
-  std::deque<int> Choices;
-  QStringList Asked;
-  QStringList Questions;
-  int Applied = 0;
-};
+class BlockContentPageTest : public TFuncsMngFixture {};
 
 // Each block kind's page: what is typed, and what the block then holds.
 TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
@@ -96,25 +36,25 @@ TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
 
   TTVCBProjectObjectAssign assign;
   Form->OpenBlock(&assign);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpAssign);
-  Form->SynEditAsgn->setText("  x := 1\n  y := 2\n\n");
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpAssign);
+  Form->BlockContentPage().SynEditAsgn->setText("  x := 1\n  y := 2\n\n");
   EXPECT_EQ(assign.Expression, "x := 1\n  y := 2");
   EXPECT_TRUE(Project().Modified);
 
   TTVCBProjectObjectComment comment;
   Form->OpenBlock(&comment);
-  Form->edtComment->setPlainText(" note \n");
+  Form->BlockContentPage().edtComment->setPlainText(" note \n");
   EXPECT_EQ(comment.Text, "note");
 
   TTVCBProjectObjectInput input;
   Form->OpenBlock(&input);
-  Form->edtInputs->setText("a;  ; b");
+  Form->BlockContentPage().edtInputs->setText("a;  ; b");
   EXPECT_EQ(input.Variables, (Items{"a", "b"}));
 
   TTVCBProjectObjectOutput output;
   Form->OpenBlock(&output);
-  Form->edtOutputs1->setText(" %d %s ");
-  Form->edtOutputs2->setText("'a;b', x");
+  Form->BlockContentPage().edtOutputs1->setText(" %d %s ");
+  Form->BlockContentPage().edtOutputs2->setText("'a;b', x");
   EXPECT_EQ(output.Format, " %d %s ");
   EXPECT_EQ(output.Expressions, (Items{"'a", "b', x"}));
 
@@ -122,24 +62,24 @@ TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
   TTVCBProjectObjectWhile whileBlock;
   TTVCBProjectObjectRepeat repeatBlock;
   Form->OpenBlock(&ifBlock);
-  Form->edtCond->setText(" x > 1 ");
+  Form->BlockContentPage().edtCond->setText(" x > 1 ");
   Form->OpenBlock(&whileBlock);
-  EXPECT_EQ(Form->edtCond->text(), "");
-  Form->edtCond->setText("i < n ");
+  EXPECT_EQ(Form->BlockContentPage().edtCond->text(), "");
+  Form->BlockContentPage().edtCond->setText("i < n ");
   Form->OpenBlock(&repeatBlock);
-  Form->edtCond->setText(" done");
+  Form->BlockContentPage().edtCond->setText(" done");
   EXPECT_EQ(ifBlock.Condition, " x > 1 ");
   EXPECT_EQ(whileBlock.Condition, "i < n ");
   EXPECT_EQ(repeatBlock.UntilCondition, " done");
 
   TTVCBProjectObjectFor forBlock;
   Form->OpenBlock(&forBlock);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpFor);
-  EXPECT_TRUE(Form->swForStep1->Checked());
-  Form->edtIterator->setText(" i ");
-  Form->edtForFrom->setText(" 1");
-  Form->edtForTo->setText("n ");
-  Form->swForStep1->SetChecked(false);
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpFor);
+  EXPECT_TRUE(Form->BlockContentPage().swForStep1->Checked());
+  Form->BlockContentPage().edtIterator->setText(" i ");
+  Form->BlockContentPage().edtForFrom->setText(" 1");
+  Form->BlockContentPage().edtForTo->setText("n ");
+  Form->BlockContentPage().swForStep1->SetChecked(false);
   EXPECT_EQ(forBlock.Iterator, "i");
   EXPECT_EQ(forBlock.RangeFrom, "1");
   EXPECT_EQ(forBlock.RangeTo, "n");
@@ -147,16 +87,16 @@ TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
 
   TTVCBProjectObjectCall call;
   Form->OpenBlock(&call);
-  Form->edtCalls1->setText(" area(2, 3) ");
-  Form->edtCalls2->setText(" s ");
+  Form->BlockContentPage().edtCalls1->setText(" area(2, 3) ");
+  Form->BlockContentPage().edtCalls2->setText(" s ");
   EXPECT_EQ(call.NameAndParams, "area(2, 3)");
   EXPECT_EQ(call.AssignTo, "s");
 
   TTVCBProjectObjectSection section(&root);
   Form->OpenBlock(&section);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpSection);
-  Form->edtSecName->setText(" Task 1 ");
-  Form->SynEditAsgn->setText(" n := 5 ");
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpSection);
+  Form->BlockContentPage().SectionPage().edtSecName->setText(" Task 1 ");
+  Form->BlockContentPage().SynEditAsgn->setText(" n := 5 ");
   EXPECT_EQ(section.Name, "Task 1");
   EXPECT_EQ(section.InitInstructions, "n := 5");
   EXPECT_EQ(assign.Expression, "x := 1\n  y := 2");  // the editor moved; the assignment stays
@@ -173,7 +113,7 @@ TEST_F(BlockContentPageTest, LoadingStoresTrimmedAndMarksOnlyRealChanges)
   Form->OpenBlock(&ifBlock);
   EXPECT_FALSE(Project().Modified);  // conditions keep their blanks: nothing changed
   Form->OpenBlock(&input);
-  EXPECT_EQ(Form->edtInputs->text(), "a; b");
+  EXPECT_EQ(Form->BlockContentPage().edtInputs->text(), "a; b");
   EXPECT_FALSE(Project().Modified);
   Form->OpenBlock(&call);
   EXPECT_EQ(call.NameAndParams, "f(x)");
@@ -190,7 +130,7 @@ TEST_F(BlockContentPageTest, BreakpointKeepsItsStateAndKindsWithoutPageWriteNoth
   EXPECT_FALSE(off.Enabled);
   TTVCBProjectObjectBreakpoint on(true);
   Form->OpenBlock(&on);
-  Form->swBreakPoint->SetChecked(false);
+  Form->BlockContentPage().swBreakPoint->SetChecked(false);
   EXPECT_FALSE(on.Enabled);
 
   TTVCBProjectObjectComment comment("keep");
@@ -198,8 +138,8 @@ TEST_F(BlockContentPageTest, BreakpointKeepsItsStateAndKindsWithoutPageWriteNoth
   TTVCBProjectObjectRaise raise;
   Form->OpenBlock(&raise);
   EXPECT_EQ(Form->CurrentPage(), TFuncsMngForm::pgBlockEdit);
-  EXPECT_EQ(Form->CurrentBlockPage(), bpComment);
-  Form->edtComment->setPlainText("typed");
+  EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpComment);
+  Form->BlockContentPage().edtComment->setPlainText("typed");
   EXPECT_EQ(comment.Text, "keep");
 }
 

@@ -1,105 +1,29 @@
 // The project manager's functions page: the function commands and the declarations grid.
-#include "expr/AlgTables.h"
-#include "flowchart/model/AlgorithmProject.h"
-#include "flowchart/model/AssignBlock.h"
-#include "flowchart/model/BreakpointBlock.h"
-#include "flowchart/model/CallBlock.h"
-#include "flowchart/model/CommentBlock.h"
-#include "flowchart/model/ForBlock.h"
-#include "flowchart/model/HeadlessEditor.h"
-#include "flowchart/model/IfBlock.h"
-#include "flowchart/model/InputBlock.h"
-#include "flowchart/model/OutputBlock.h"
-#include "flowchart/model/RaiseBlock.h"
-#include "flowchart/model/RepeatBlock.h"
-#include "flowchart/model/SectionBlock.h"
-#include "flowchart/model/StartStopBlock.h"
-#include "flowchart/model/WhileBlock.h"
+#include "tests/windows/FuncsMngFixture.h"
 #include "ui/buttons/Button.h"
 #include "ui/menus/PopupMenu.h"
-#include "ui/toggle/Switch.h"
-#include "windows/BlockContent.h"
-#include "windows/FormWidgets.h"
-#include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/FunctionsPage.h"
 
-#include <Qsci/qsciscintilla.h>
-
-#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTableWidget>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <deque>
 
 namespace {
 
 using Items = std::vector<std::string>;
 
-class FunctionsPageTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ResetAlgTables();
-    AlgReturnKindNames = {"nothing", "integer", "floating point number", "boolean", "string", "character"};
-    TFuncsMngHost host;
-    host.Editor = &Editor;
-    host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
-    host.Applied = [this] { ++Applied; };
-    Form = std::make_unique<TFuncsMngForm>(host);
-    Form->InputQuery = [this](const QString& caption, const QString&,
-                              const QString& initial) -> std::optional<QString> {
-      Asked.push_back(caption + "|" + initial);
-      if (Answers.empty()) return std::nullopt;
-      std::optional<QString> answer = Answers.front();
-      Answers.pop_front();
-      return answer;
-    };
-    Form->TaskDialog = [this](const TTaskDialogRequest& request) {
-      Questions.push_back(request.Title);
-      const int answer = Choices.empty() ? 7 : Choices.front();
-      if (!Choices.empty()) Choices.pop_front();
-      return answer;
-    };
-    Project().Modified = false;
-  }
-
-  TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
-  TTVCBAlgMemoryManager& Function(std::int64_t i) { return *Project().Flowcharts->GetItem(i)->MemoryManager; }
-
-  // Adds a function through the window, as a user would.
-  void AddFunction(const QString& name)
-  {
-    Answers.push_back(name);
-    Form->acNewFunc->trigger();
-  }
-
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
-
-  TTVCBHeadlessEditor Editor;
-  std::unique_ptr<TFuncsMngForm> Form;
-  std::optional<QString> Student;
-  std::deque<std::optional<QString>> Answers;
-  std::deque<int> Choices;
-  QStringList Asked;
-  QStringList Questions;
-  int Applied = 0;
-};
+class FunctionsPageTest : public TFuncsMngFixture {};
 
 TEST_F(FunctionsPageTest, FunctionsAreAddedRenamedAndRemoved)
 {
   Form->ShowPage(TFuncsMngForm::pgFuncs);
-  EXPECT_EQ(Form->lbFuncs->count(), 1);
-  EXPECT_EQ(Form->lbFuncs->item(0)->text().toStdString(), BlockKindNames[pokStartStop]);
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->count(), 1);
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->item(0)->text().toStdString(), BlockKindNames[pokStartStop]);
   EXPECT_FALSE(Form->acRemoveFunc->isEnabled());
 
   AddFunction("  area ");
   ASSERT_EQ(Project().Flowcharts->Count(), 2);
   EXPECT_EQ(Function(1).Name, "area");
-  EXPECT_EQ(Form->lbFuncs->currentRow(), 1);
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->currentRow(), 1);
   EXPECT_TRUE(Project().Modified);
   EXPECT_TRUE(Form->acRenameFunc->isEnabled());
   EXPECT_FALSE(Form->acReturnsFunc->isEnabled());  // a procedure has no return expression
@@ -113,32 +37,32 @@ TEST_F(FunctionsPageTest, FunctionsAreAddedRenamedAndRemoved)
   EXPECT_EQ(Asked.back(), "Add Function|");
   EXPECT_EQ(Function(2).Name, "volume");
 
-  Form->lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
   Answers = {QString(" circle ")};
   Form->acRenameFunc->trigger();
   EXPECT_EQ(Asked.back(), "Edit Element|area");
   EXPECT_EQ(Function(1).Name, "circle");
-  EXPECT_EQ(Form->lbFuncs->currentRow(), 0);  // the main program after a rename
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->currentRow(), 0);  // the main program after a rename
 
   // Confirming the own name is refused, and Cancel gives up.
-  Form->lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
   Answers = {QString("circle")};
   Choices = {7};
   Form->acRenameFunc->trigger();
   EXPECT_EQ(Function(1).Name, "circle");
 
-  Form->lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
   Choices = {7};
   Form->acRemoveFunc->trigger();
   EXPECT_EQ(Project().Flowcharts->Count(), 3);
   EXPECT_EQ(Questions.back(), "Are you sure you want to delete “circle”?");
-  Form->lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
   Choices = {6};
   Form->acRemoveFunc->trigger();
   ASSERT_EQ(Project().Flowcharts->Count(), 2);
   EXPECT_EQ(Function(1).Name, "volume");
-  EXPECT_EQ(Form->lbFuncs->count(), 2);
-  EXPECT_EQ(Form->lbFuncs->currentRow(), 0);
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->count(), 2);
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->currentRow(), 0);
 }
 
 TEST_F(FunctionsPageTest, FunctionNameRules)
@@ -160,11 +84,11 @@ TEST_F(FunctionsPageTest, FunctionNameRules)
   EXPECT_EQ(Function(1).Name, "jan_nowak_area");
   AddFunction("jan_nowak_sum");
   EXPECT_EQ(Function(2).Name, "jan_nowak_jan_nowak_sum");
-  Form->lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
   Answers = {QString("JAN_NOWAK_field")};
   Form->acRenameFunc->trigger();
   EXPECT_EQ(Function(1).Name, "JAN_NOWAK_field");
-  Form->lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
   Answers = {QString("perimeter")};
   Form->acRenameFunc->trigger();
   EXPECT_EQ(Function(1).Name, "jan_nowak_perimeter");
@@ -174,7 +98,7 @@ TEST_F(FunctionsPageTest, ReturnTypeAndExpression)
 {
   Form->ShowPage(TFuncsMngForm::pgFuncs);
   AddFunction("f");
-  Form->ReturnTypeItemClick("floating point number");
+  Form->FunctionsPage().ReturnTypeItemClick("floating point number");
   EXPECT_EQ(Function(1).ReturnKind, mrkReal);
   EXPECT_TRUE(Form->acReturnsFunc->isEnabled());
   Answers = {QString("  x * 2 ")};
@@ -182,11 +106,11 @@ TEST_F(FunctionsPageTest, ReturnTypeAndExpression)
   EXPECT_EQ(Function(1).ReturnExpression, "x * 2");
 
   Form->acKindFunc->trigger();
-  const TtvMenuItems& items = Form->ReturnTypeMenu().Items().GetItem(0)->Items();
+  const TtvMenuItems& items = Form->FunctionsPage().ReturnTypeMenu().Items().GetItem(0)->Items();
   ASSERT_EQ(items.Count(), 6);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(items.GetItem(i)->Down(), i == mrkReal) << i;
-  Form->ReturnTypeItemClick("nothing");
+  Form->FunctionsPage().ReturnTypeItemClick("nothing");
   EXPECT_EQ(Function(1).ReturnKind, mrkNone);
   EXPECT_FALSE(Form->acReturnsFunc->isEnabled());
 }
@@ -197,11 +121,11 @@ TEST_F(FunctionsPageTest, GridRowsAreWrittenBackIntoTheirOwnFunction)
   Function(0).Parameters.Add(std::make_unique<TTVCBAlgMemoryVar>("p", mvkInteger, TVariant(0), TVariant(0)));
   Form->ShowPage(TFuncsMngForm::pgFuncs);
   EXPECT_EQ(Function(0).Parameters.Count(), 0);
-  EXPECT_FALSE(Form->GridShown());  // "Unable to edit" on the main program's parameters
+  EXPECT_FALSE(Form->FunctionsPage().GridShown());  // "Unable to edit" on the main program's parameters
   EXPECT_FALSE(Form->acNewVar->isEnabled());
 
-  Form->SelectTab(dtVariables);
-  EXPECT_TRUE(Form->GridShown());
+  Form->FunctionsPage().SelectTab(dtVariables);
+  EXPECT_TRUE(Form->FunctionsPage().GridShown());
   Answers = {QString(" total ")};
   Form->acNewVar->trigger();
   ASSERT_EQ(Function(0).Variables.Count(), 1);
@@ -212,14 +136,14 @@ TEST_F(FunctionsPageTest, GridRowsAreWrittenBackIntoTheirOwnFunction)
   SetCell(0, dcArray, "two-dimensional");
   SetCell(0, dcArraySize, "3");
   SetCell(0, dcDefault, "'it''s'");
-  Form->SelectTab(dtConstants);  // leaving the tab stores it
+  Form->FunctionsPage().SelectTab(dtConstants);  // leaving the tab stores it
   const TTVCBAlgMemoryVar& total = *Function(0).Variables.GetItem(0);
   EXPECT_EQ(total.GetKind(), mvkArrayOfString);
   EXPECT_EQ(total.InitialValue, TVariant("it's"));
   EXPECT_EQ(total.GetValue().DimCount(), 2);
 
   AddFunction("f");
-  Form->SelectTab(dtParameters);
+  Form->FunctionsPage().SelectTab(dtParameters);
   Answers = {QString("side")};
   Form->acNewVar->trigger();
   Answers = {QString("total")};  // a main-program variable
@@ -228,14 +152,14 @@ TEST_F(FunctionsPageTest, GridRowsAreWrittenBackIntoTheirOwnFunction)
   EXPECT_EQ(Function(1).Parameters.Count(), 1);
 
   // Switching functions stores into the function the rows came from.
-  Form->lbFuncs->setCurrentRow(0);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(0);
   EXPECT_EQ(Function(1).Parameters.Count(), 1);
   EXPECT_EQ(Function(0).Parameters.Count(), 0);
-  Form->SelectTab(dtVariables);
-  EXPECT_EQ(Form->GridRows().size(), 1u);
-  EXPECT_EQ(Form->GridRows()[0][dcDefault], "'it''s'");
+  Form->FunctionsPage().SelectTab(dtVariables);
+  EXPECT_EQ(Form->FunctionsPage().GridRows().size(), 1u);
+  EXPECT_EQ(Form->FunctionsPage().GridRows()[0][dcDefault], "'it''s'");
 
-  Form->DataStringGrid->setCurrentCell(0, 0);
+  Form->FunctionsPage().DataStringGrid->setCurrentCell(0, 0);
   Choices = {6};
   Form->acRemoveVar->trigger();
   EXPECT_EQ(Function(0).Variables.Count(), 0);
@@ -260,7 +184,7 @@ TEST_F(FunctionsPageTest, GridNeverTakesTheProjectOverItsArrayTotal)
 
   Form->ShowPage(TFuncsMngForm::pgFuncs);
   AddFunction("f");
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().SelectTab(dtVariables);
   Answers = {QString("big")};
   Form->acNewVar->trigger();
   Answers = {QString("more")};
@@ -269,26 +193,26 @@ TEST_F(FunctionsPageTest, GridNeverTakesTheProjectOverItsArrayTotal)
   SetCell(0, dcArraySize, "1000000");
   SetCell(1, dcArray, "two-dimensional");
   SetCell(1, dcArraySize, "10");
-  Form->SelectTab(dtConstants);
+  Form->FunctionsPage().SelectTab(dtConstants);
 
   EXPECT_EQ(Function(1).Variables.GetItem(0)->GetValue().ElementCount(), 500000u);
   EXPECT_FALSE(IsMemoryArrayKind(Function(1).Variables.GetItem(1)->GetKind()));
   EXPECT_EQ(total(), MemoryMaxProjectArrayElements);
   // The grid shows what was stored.
-  Form->SelectTab(dtVariables);
-  EXPECT_EQ(Form->GridRows()[0][dcArraySize], "500000");
-  EXPECT_EQ(Form->GridRows()[1][dcArray], "no");
+  Form->FunctionsPage().SelectTab(dtVariables);
+  EXPECT_EQ(Form->FunctionsPage().GridRows()[0][dcArraySize], "500000");
+  EXPECT_EQ(Form->FunctionsPage().GridRows()[1][dcArray], "no");
 
   // Freeing room in another function lets the array grow on its next store.
-  Form->lbFuncs->setCurrentRow(0);
-  Form->SelectTab(dtConstants);
-  Form->DataStringGrid->setCurrentCell(0, 0);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(0);
+  Form->FunctionsPage().SelectTab(dtConstants);
+  Form->FunctionsPage().DataStringGrid->setCurrentCell(0, 0);
   Choices = {6};
   Form->acRemoveVar->trigger();
-  Form->lbFuncs->setCurrentRow(1);
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().SelectTab(dtVariables);
   SetCell(0, dcArraySize, "1000000");
-  Form->SelectTab(dtConstants);
+  Form->FunctionsPage().SelectTab(dtConstants);
   EXPECT_EQ(Function(1).Variables.GetItem(0)->GetValue().ElementCount(), 1000000u);
   EXPECT_EQ(total(), MemoryMaxProjectArrayElements);
 }
@@ -296,17 +220,17 @@ TEST_F(FunctionsPageTest, GridNeverTakesTheProjectOverItsArrayTotal)
 TEST_F(FunctionsPageTest, ReplacedProjectNeverReceivesOldRows)
 {
   Form->ShowPage(TFuncsMngForm::pgFuncs);
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().SelectTab(dtVariables);
   Answers = {QString("old")};
   Form->acNewVar->trigger();
-  ASSERT_EQ(Form->GridRows().size(), 1u);
+  ASSERT_EQ(Form->FunctionsPage().GridRows().size(), 1u);
 
   Project().Reset();
   Form->ProjectReplaced();
   Form->close();
   EXPECT_EQ(Function(0).Variables.Count(), 0);
   Form->ShowPage(TFuncsMngForm::pgFuncs);
-  EXPECT_EQ(Form->lbFuncs->count(), 1);
+  EXPECT_EQ(Form->FunctionsPage().lbFuncs->count(), 1);
 }
 
 TEST_F(FunctionsPageTest, RemovingAFunctionDropsItsRows)
@@ -314,8 +238,8 @@ TEST_F(FunctionsPageTest, RemovingAFunctionDropsItsRows)
   Form->ShowPage(TFuncsMngForm::pgFuncs);
   AddFunction("a");
   AddFunction("b");
-  Form->lbFuncs->setCurrentRow(1);
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(1);
+  Form->FunctionsPage().SelectTab(dtVariables);
   Answers = {QString("va")};
   Form->acNewVar->trigger();
   Project().Flowcharts->ActiveIndex = 2;
@@ -328,31 +252,17 @@ TEST_F(FunctionsPageTest, RemovingAFunctionDropsItsRows)
   EXPECT_EQ(Project().Flowcharts->ActiveIndex, 1);
 }
 
-// Typing into a cell through its editor, as a user does, and leaving it with Enter.
-void EditCell(QTableWidget& grid, int row, int column, const QString& text)
-{
-  grid.setCurrentCell(row, column);
-  grid.editItem(grid.item(row, column));
-  auto* edit = grid.findChild<QLineEdit*>();
-  ASSERT_NE(edit, nullptr);
-  edit->setText(text);
-  QTest::keyClick(edit, Qt::Key_Return);
-  // The view commits on a queued call; the closed editor then goes, so the next edit finds its own.
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 TEST_F(FunctionsPageTest, CellEditsFollowTheirColumnRules)
 {
   Function(0).Variables.Add(std::make_unique<TTVCBAlgMemoryVar>("Total", mvkInteger, TVariant(0), TVariant(0)));
   Form->ShowPage(TFuncsMngForm::pgFuncs);
   AddFunction("f");
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().SelectTab(dtVariables);
   Answers = {QString("v"), QString("w")};
   Form->acNewVar->trigger();
   Form->acNewVar->trigger();
   Form->show();
-  QTableWidget& grid = *Form->DataStringGrid;
+  QTableWidget& grid = *Form->FunctionsPage().DataStringGrid;
 
   const struct {
     int Column;
@@ -376,7 +286,7 @@ TEST_F(FunctionsPageTest, CellEditsFollowTheirColumnRules)
   // "0" from text stores as a one-element array once the row is an array.
   grid.item(0, dcArray)->setText("one-dimensional");
   EditCell(grid, 0, dcArraySize, "x");
-  Form->SelectTab(dtConstants);
+  Form->FunctionsPage().SelectTab(dtConstants);
   const TTVCBAlgMemoryVar& speed = *Function(1).Variables.GetItem(0);
   EXPECT_EQ(speed.GetName(), "speed");
   EXPECT_EQ(speed.GetValue().Bounds(0), (TVariantBound{0, 0}));

@@ -15,6 +15,9 @@
 #include "windows/CompletionPopup.h"
 #include "windows/FuncsMngForm.h"
 #include "windows/StatementCompletion.h"
+#include "windows/funcsmng/BlockContentPage.h"
+#include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/SectionPage.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -85,27 +88,28 @@ TEST_P(FuncsMngLookTest, EveryPage)
   EXPECT_EQ(QColorToColor(properties.pixelColor(5, properties.height() / 2)), Window());
 
   Form->ShowPage(TFuncsMngForm::pgFuncs);
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().SelectTab(dtVariables);
   Shot("functions");
-  Form->lbFuncs->setCurrentRow(0);
-  Form->SelectTab(dtParameters);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(0);
+  Form->FunctionsPage().SelectTab(dtParameters);
   Shot("functions_main_parameters");
 
   TTVCBProjectObjectAssign assign("x := sqrt(a)\ny := x + 1");
   Form->OpenBlock(&assign);
   Form->show();
-  Form->SynEditAsgn->setCursorPosition(1, 0);
-  Form->SynEditAsgn->insert("s");
-  Form->SynEditAsgn->setCursorPosition(1, 1);
-  Form->Completion().Execute();
+  Form->BlockContentPage().SynEditAsgn->setCursorPosition(1, 0);
+  Form->BlockContentPage().SynEditAsgn->insert("s");
+  Form->BlockContentPage().SynEditAsgn->setCursorPosition(1, 1);
+  Form->BlockContentPage().Completion().Execute();
   const QImage editor = Shot("assign");
-  const QPoint inEditor =
-      Form->SynEditAsgn->mapTo(Form.get(), QPoint(Form->SynEditAsgn->width() / 2, Form->SynEditAsgn->height() / 2));
+  const QPoint inEditor = Form->BlockContentPage().SynEditAsgn->mapTo(
+      Form.get(),
+      QPoint(Form->BlockContentPage().SynEditAsgn->width() / 2, Form->BlockContentPage().SynEditAsgn->height() / 2));
   EXPECT_EQ(QColorToColor(editor.pixelColor(inEditor)), CodeEditorColors(Dark).Background);
-  ASSERT_TRUE(Form->Completion().IsOpen());
-  const QImage popup = Form->Completion().Popup().grab().toImage();
+  ASSERT_TRUE(Form->BlockContentPage().Completion().IsOpen());
+  const QImage popup = Form->BlockContentPage().Completion().Popup().grab().toImage();
   NodrelTest::SaveScreenshot(popup, QStringLiteral("nodrel_funcsmng_completion_%1.png").arg(Dark ? "dark" : "light"));
-  Form->Completion().Cancel();
+  Form->BlockContentPage().Completion().Cancel();
 
   TTVCBProjectObjectFor loop;
   loop.Iterator = "i";
@@ -138,8 +142,8 @@ TEST_P(FuncsMngLookTest, FunctionsPageFitsItsTextsAtTheSmallestSize)
 {
   Form->resize(Form->minimumSize());
   Form->ShowPage(TFuncsMngForm::pgFuncs);
-  Form->lbFuncs->setCurrentRow(0);
-  Form->SelectTab(dtVariables);
+  Form->FunctionsPage().lbFuncs->setCurrentRow(0);
+  Form->FunctionsPage().SelectTab(dtVariables);
   Form->show();
   QApplication::processEvents();
   for (TTVCBButton* button : Form->findChildren<TTVCBButton*>()) {
@@ -147,7 +151,7 @@ TEST_P(FuncsMngLookTest, FunctionsPageFitsItsTextsAtTheSmallestSize)
     EXPECT_GE(button->height(), button->sizeHint().height()) << button->Caption().toStdString();
     EXPECT_GE(button->parentWidget()->height(), button->geometry().bottom()) << "not cut by its panel";
   }
-  QTableWidget& grid = *Form->DataStringGrid;
+  QTableWidget& grid = *Form->FunctionsPage().DataStringGrid;
   const QFontMetrics cells(grid.font());
   QFont titleFont = grid.horizontalHeader()->font();
   titleFont.setBold(true);

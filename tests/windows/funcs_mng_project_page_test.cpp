@@ -1,103 +1,24 @@
 // The project manager's project page: name, author and description.
-#include "expr/AlgTables.h"
-#include "flowchart/model/AlgorithmProject.h"
-#include "flowchart/model/AssignBlock.h"
-#include "flowchart/model/BreakpointBlock.h"
-#include "flowchart/model/CallBlock.h"
-#include "flowchart/model/CommentBlock.h"
-#include "flowchart/model/ForBlock.h"
-#include "flowchart/model/HeadlessEditor.h"
-#include "flowchart/model/IfBlock.h"
-#include "flowchart/model/InputBlock.h"
-#include "flowchart/model/OutputBlock.h"
-#include "flowchart/model/RaiseBlock.h"
-#include "flowchart/model/RepeatBlock.h"
-#include "flowchart/model/SectionBlock.h"
-#include "flowchart/model/StartStopBlock.h"
-#include "flowchart/model/WhileBlock.h"
+#include "tests/windows/FuncsMngFixture.h"
 #include "ui/buttons/Button.h"
-#include "ui/menus/PopupMenu.h"
-#include "ui/toggle/Switch.h"
-#include "windows/BlockContent.h"
-#include "windows/FormWidgets.h"
-#include "windows/FuncsMngForm.h"
+#include "windows/funcsmng/ProjectPage.h"
 
-#include <Qsci/qsciscintilla.h>
-
-#include <QAction>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableWidget>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <deque>
 
 namespace {
 
-using Items = std::vector<std::string>;
-
-class ProjectPageTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ResetAlgTables();
-    AlgReturnKindNames = {"nothing", "integer", "floating point number", "boolean", "string", "character"};
-    TFuncsMngHost host;
-    host.Editor = &Editor;
-    host.StudentLogin = [this]() -> std::optional<QString> { return Student; };
-    host.Applied = [this] { ++Applied; };
-    Form = std::make_unique<TFuncsMngForm>(host);
-    Form->InputQuery = [this](const QString& caption, const QString&,
-                              const QString& initial) -> std::optional<QString> {
-      Asked.push_back(caption + "|" + initial);
-      if (Answers.empty()) return std::nullopt;
-      std::optional<QString> answer = Answers.front();
-      Answers.pop_front();
-      return answer;
-    };
-    Form->TaskDialog = [this](const TTaskDialogRequest& request) {
-      Questions.push_back(request.Title);
-      const int answer = Choices.empty() ? 7 : Choices.front();
-      if (!Choices.empty()) Choices.pop_front();
-      return answer;
-    };
-    Project().Modified = false;
-  }
-
-  TTVCBAlgorithmProject& Project() { return *Editor.Project(); }
-  TTVCBAlgMemoryManager& Function(std::int64_t i) { return *Project().Flowcharts->GetItem(i)->MemoryManager; }
-
-  // Adds a function through the window, as a user would.
-  void AddFunction(const QString& name)
-  {
-    Answers.push_back(name);
-    Form->acNewFunc->trigger();
-  }
-
-  void SetCell(int row, int column, const QString& text) { Form->DataStringGrid->item(row, column)->setText(text); }
-
-  TTVCBHeadlessEditor Editor;
-  std::unique_ptr<TFuncsMngForm> Form;
-  std::optional<QString> Student;
-  std::deque<std::optional<QString>> Answers;
-  std::deque<int> Choices;
-  QStringList Asked;
-  QStringList Questions;
-  int Applied = 0;
-};
+class ProjectPageTest : public TFuncsMngFixture {};
 
 TEST_F(ProjectPageTest, PropertiesAreStoredTrimmedOnCloseAndOk)
 {
   Project().Name = "  Old ";
   Form->ShowPage(TFuncsMngForm::pgProjOpts);
-  EXPECT_EQ(Form->edtName->text(), "Old");
+  EXPECT_EQ(Form->ProjectPage().edtName->text(), "Old");
   EXPECT_EQ(Form->windowTitle(), "Project Management");
-  Form->edtName->setText("  Sums ");
-  Form->edtAuthor->setText(" Ann\t");
-  Form->edtDesc->setPlainText("\n Adds numbers. \n");
+  Form->ProjectPage().edtName->setText("  Sums ");
+  Form->ProjectPage().edtAuthor->setText(" Ann\t");
+  Form->ProjectPage().edtDesc->setPlainText("\n Adds numbers. \n");
   Form->show();
   Form->close();  // the title bar's close commits like OK
   EXPECT_EQ(Project().Name, "Sums");
@@ -107,7 +28,7 @@ TEST_F(ProjectPageTest, PropertiesAreStoredTrimmedOnCloseAndOk)
   EXPECT_GE(Applied, 1);
 
   Form->ShowPage(TFuncsMngForm::pgProjOpts);
-  Form->edtName->setText("Other");
+  Form->ProjectPage().edtName->setText("Other");
   Form->show();
   Form->FButtonOK->Click();
   EXPECT_EQ(Project().Name, "Other");

@@ -5,6 +5,7 @@
 #include "windows/CompletionPopup.h"
 #include "windows/FuncsMngForm.h"
 #include "windows/StatementCompletion.h"
+#include "windows/funcsmng/BlockContentPage.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -31,8 +32,8 @@ protected:
     QApplication::processEvents();
   }
 
-  QsciScintilla& Edit() { return *Form->SynEditAsgn; }
-  TStatementCompletion& Completion() { return Form->Completion(); }
+  QsciScintilla& Edit() { return *Form->BlockContentPage().SynEditAsgn; }
+  TStatementCompletion& Completion() { return Form->BlockContentPage().Completion(); }
 
   // Puts the text in and the caret after `caret` characters of it.
   void Type(const QString& text, int caret)

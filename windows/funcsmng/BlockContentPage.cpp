@@ -47,8 +47,8 @@ const char* const CallExamplesHint = "<b>Function Call Examples</b><br><br>"
 
 }  // namespace
 
-TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, QAction* newCondition,
-                                     QAction* removeCondition, QWidget* parent)
+TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, const TSectionPageActions& sectionActions,
+                                     QWidget* parent)
     : QWidget(parent), FContext(context), FCompletionList(std::make_unique<TTVCBSynCompletionList>())
 {
   auto* outer = new QVBoxLayout(this);
@@ -60,12 +60,12 @@ TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, QActio
   CreateAssignPage();
   CreateBreakpointPage();
   CreateCommentPage();
-  CreateInputPage();
+  edtInputs = CreateOneEditPage(bpInput, 2092);
   CreateOutputPage();
-  CreateConditionPage();
+  edtCond = CreateOneEditPage(bpCondition, 2096);
   CreateForPage();
   CreateCallPage();
-  FSectionPage = new TSectionPage(context, newCondition, removeCondition);
+  FSectionPage = new TSectionPage(context, sectionActions);
   connect(FSectionPage->edtSecName, &QLineEdit::textChanged, this,
           [this] { StoreBlockText(FSectionPage->edtSecName); });
   beNotebook->addWidget(FSectionPage);
@@ -75,7 +75,7 @@ TBlockContentPage::~TBlockContentPage() = default;
 
 // ---- construction of the inner pages ------------------------------------------------------------
 
-std::pair<TPaintPanel*, QVBoxLayout*> TBlockContentPage::FramedPage(std::vector<QWidget*>* edits)
+TBlockContentPage::TInnerPage TBlockContentPage::AddInnerPage(int page)
 {
   auto* panel = new TPaintPanel;
   FFramePanels.push_back(panel);
@@ -83,158 +83,146 @@ std::pair<TPaintPanel*, QVBoxLayout*> TBlockContentPage::FramedPage(std::vector<
   layout->setContentsMargins(Scale(14), Scale(6), Scale(14), Scale(14));
   // Room for the frame that reaches 10 pixels beyond each edit.
   layout->setSpacing(Scale(14));
+  std::vector<QWidget*>* edits = &FFrameEdits[page];
   panel->OnPaint = [this, panel, edits](QPainter& p) { PaintEditFrames(p, *panel, *edits, FContext.Accent()); };
-  return {panel, layout};
+  beNotebook->addWidget(panel);
+  return {panel, layout, edits};
 }
 
-QLabel* TBlockContentPage::AddLabel(QWidget* parent, QVBoxLayout* layout, std::uint64_t id)
+QLabel* TBlockContentPage::AddLabel(const TInnerPage& page, std::uint64_t id)
 {
-  QLabel* label = NewLabel(parent);
+  QLabel* label = NewLabel(page.Panel);
   FLabelTexts.emplace_back(label, id);
-  layout->addWidget(label);
+  page.Layout->addWidget(label);
   return label;
 }
 
-QLineEdit* TBlockContentPage::AddEdit(QWidget* parent, QVBoxLayout* layout, std::vector<QWidget*>* edits)
+QLineEdit* TBlockContentPage::NewFramedEdit(QWidget* parent, std::vector<QWidget*>* edits)
 {
   QLineEdit* edit = NewEdit(parent);
   edit->installEventFilter(this);
-  layout->addWidget(edit);
-  layout->addSpacing(Scale(12));
   edits->push_back(edit);
   connect(edit, &QLineEdit::textChanged, this, [this, edit] { StoreBlockText(edit); });
   return edit;
 }
 
+QLineEdit* TBlockContentPage::AddEdit(const TInnerPage& page)
+{
+  QLineEdit* edit = NewFramedEdit(page.Panel, page.Edits);
+  page.Layout->addWidget(edit);
+  page.Layout->addSpacing(Scale(12));
+  return edit;
+}
+
+QLineEdit* TBlockContentPage::AddLabeledEdit(const TInnerPage& page, std::uint64_t labelId)
+{
+  AddLabel(page, labelId);
+  return AddEdit(page);
+}
+
+TtvxUWPSwitch* TBlockContentPage::AddSwitch(const TInnerPage& page)
+{
+  auto* sw = new TtvxUWPSwitch(page.Panel);
+  sw->SetShowCaption(true);
+  sw->OnClick = [this, sw](TtvCustomSwitch&) { StoreBlockText(sw); };
+  page.Layout->addWidget(sw);
+  return sw;
+}
+
+QLineEdit* TBlockContentPage::CreateOneEditPage(int pageNumber, std::uint64_t labelId)
+{
+  const TInnerPage page = AddInnerPage(pageNumber);
+  QLineEdit* edit = AddLabeledEdit(page, labelId);
+  page.Layout->addStretch(1);
+  return edit;
+}
+
 void TBlockContentPage::CreateAssignPage()
 {
-  auto [panel, layout] = FramedPage(&FFrameEdits[bpAssign]);
-  AddLabel(panel, layout, 2088);
-  FAssignHost = new QWidget(panel);
+  const TInnerPage page = AddInnerPage(bpAssign);
+  AddLabel(page, 2088);
+  FAssignHost = new QWidget(page.Panel);
   auto* host = new QVBoxLayout(FAssignHost);
   host->setContentsMargins(0, 0, 0, 0);
   SynEditAsgn = new QsciScintilla(FAssignHost);
   ConfigureCodeEditor(*SynEditAsgn);
   host->addWidget(SynEditAsgn);
-  layout->addWidget(FAssignHost, 1);
+  page.Layout->addWidget(FAssignHost, 1);
   connect(SynEditAsgn, &QsciScintilla::textChanged, this, [this] { StoreBlockText(SynEditAsgn); });
   FCompletion = new TStatementCompletion(*SynEditAsgn);
   FCompletion->HintOf = [this](const QString& name) {
     const TTVCBSynCompletionItem* item = FindCompletionItem(*FCompletionList, name);
     return item ? FromUtf8(item->GetHint()) : QString();
   };
-  beNotebook->addWidget(panel);
 }
 
 void TBlockContentPage::CreateBreakpointPage()
 {
-  auto [panel, layout] = FramedPage(&FFrameEdits[bpBreakpoint]);
-  swBreakPoint = new TtvxUWPSwitch(panel);
-  swBreakPoint->SetShowCaption(true);
-  swBreakPoint->OnClick = [this](TtvCustomSwitch&) { StoreBlockText(swBreakPoint); };
-  layout->addWidget(swBreakPoint);
-  layout->addStretch(1);
-  beNotebook->addWidget(panel);
+  const TInnerPage page = AddInnerPage(bpBreakpoint);
+  swBreakPoint = AddSwitch(page);
+  page.Layout->addStretch(1);
 }
 
 void TBlockContentPage::CreateCommentPage()
 {
-  std::vector<QWidget*>* list = &FFrameEdits[bpComment];
-  auto [panel, layout] = FramedPage(list);
-  AddLabel(panel, layout, 2091);
-  edtComment = new QPlainTextEdit(panel);
+  const TInnerPage page = AddInnerPage(bpComment);
+  AddLabel(page, 2091);
+  edtComment = new QPlainTextEdit(page.Panel);
   edtComment->setFrameShape(QFrame::NoFrame);
   edtComment->installEventFilter(this);
-  list->push_back(edtComment);
-  layout->addWidget(edtComment, 1);
+  page.Edits->push_back(edtComment);
+  page.Layout->addWidget(edtComment, 1);
   connect(edtComment, &QPlainTextEdit::textChanged, this, [this] { StoreBlockText(edtComment); });
-  beNotebook->addWidget(panel);
-}
-
-void TBlockContentPage::CreateInputPage()
-{
-  std::vector<QWidget*>* list = &FFrameEdits[bpInput];
-  auto [panel, layout] = FramedPage(list);
-  AddLabel(panel, layout, 2092);
-  edtInputs = AddEdit(panel, layout, list);
-  layout->addStretch(1);
-  beNotebook->addWidget(panel);
 }
 
 void TBlockContentPage::CreateOutputPage()
 {
-  std::vector<QWidget*>* list = &FFrameEdits[bpOutput];
-  auto [panel, layout] = FramedPage(list);
-  AddLabel(panel, layout, 2093);
-  lbOutputFormatTitle = new TClickLabel(panel);
+  const TInnerPage page = AddInnerPage(bpOutput);
+  AddLabel(page, 2093);
+  lbOutputFormatTitle = new TClickLabel(page.Panel);
   lbOutputFormatTitle->setCursor(Qt::PointingHandCursor);
   FAccentLabels.push_back(lbOutputFormatTitle);
   lbOutputFormatTitle->OnClick = [this] {
     ShowApplicationHint(lbOutputFormatTitle->mapToGlobal(QPoint(0, lbOutputFormatTitle->height())), FContext.Text(2106),
                         lbOutputFormatTitle);
   };
-  layout->addWidget(lbOutputFormatTitle);
-  edtOutputs1 = AddEdit(panel, layout, list);
-  AddLabel(panel, layout, 2095);
-  edtOutputs2 = AddEdit(panel, layout, list);
-  layout->addStretch(1);
-  beNotebook->addWidget(panel);
-}
-
-void TBlockContentPage::CreateConditionPage()
-{
-  std::vector<QWidget*>* list = &FFrameEdits[bpCondition];
-  auto [panel, layout] = FramedPage(list);
-  AddLabel(panel, layout, 2096);
-  edtCond = AddEdit(panel, layout, list);
-  layout->addStretch(1);
-  beNotebook->addWidget(panel);
+  page.Layout->addWidget(lbOutputFormatTitle);
+  edtOutputs1 = AddEdit(page);
+  edtOutputs2 = AddLabeledEdit(page, 2095);
+  page.Layout->addStretch(1);
 }
 
 void TBlockContentPage::CreateForPage()
 {
-  std::vector<QWidget*>* list = &FFrameEdits[bpFor];
-  auto [panel, layout] = FramedPage(list);
-  AddLabel(panel, layout, 2097);
-  edtIterator = AddEdit(panel, layout, list);
-  AddLabel(panel, layout, 2098);
-  auto* pair = new QWidget(panel);
+  const TInnerPage page = AddInnerPage(bpFor);
+  edtIterator = AddLabeledEdit(page, 2097);
+  AddLabel(page, 2098);
+  auto* pair = new QWidget(page.Panel);
   auto* pairLayout = new QHBoxLayout(pair);
   pairLayout->setContentsMargins(0, 0, 0, 0);
   pairLayout->setSpacing(Scale(80));
-  edtForFrom = NewEdit(pair);
-  edtForTo = NewEdit(pair);
-  for (QLineEdit* edit : {edtForFrom, edtForTo}) {
-    edit->installEventFilter(this);
-    pairLayout->addWidget(edit, 1);
-    list->push_back(edit);
-    connect(edit, &QLineEdit::textChanged, this, [this, edit] { StoreBlockText(edit); });
-  }
-  layout->addWidget(pair);
-  layout->addSpacing(Scale(12));
-  AddLabel(panel, layout, 2101);
-  swForStep1 = new TtvxUWPSwitch(panel);
-  swForStep1->SetShowCaption(true);
-  swForStep1->OnClick = [this](TtvCustomSwitch&) { StoreBlockText(swForStep1); };
-  layout->addWidget(swForStep1);
-  layout->addStretch(1);
-  beNotebook->addWidget(panel);
+  edtForFrom = NewFramedEdit(pair, page.Edits);
+  edtForTo = NewFramedEdit(pair, page.Edits);
+  pairLayout->addWidget(edtForFrom, 1);
+  pairLayout->addWidget(edtForTo, 1);
+  page.Layout->addWidget(pair);
+  page.Layout->addSpacing(Scale(12));
+  AddLabel(page, 2101);
+  swForStep1 = AddSwitch(page);
+  page.Layout->addStretch(1);
 }
 
 void TBlockContentPage::CreateCallPage()
 {
-  std::vector<QWidget*>* list = &FFrameEdits[bpCall];
-  auto [panel, layout] = FramedPage(list);
-  AddLabel(panel, layout, 2104);
-  lbCallFormatTitle = new QLabel(panel);
+  const TInnerPage page = AddInnerPage(bpCall);
+  AddLabel(page, 2104);
+  lbCallFormatTitle = new QLabel(page.Panel);
   lbCallFormatTitle->setToolTip(QString::fromUtf8(CallExamplesHint));
   FAccentLabels.push_back(lbCallFormatTitle);
-  layout->addWidget(lbCallFormatTitle);
-  edtCalls1 = AddEdit(panel, layout, list);
-  AddLabel(panel, layout, 2107);
-  edtCalls2 = AddEdit(panel, layout, list);
-  layout->addStretch(1);
-  beNotebook->addWidget(panel);
+  page.Layout->addWidget(lbCallFormatTitle);
+  edtCalls1 = AddEdit(page);
+  edtCalls2 = AddLabeledEdit(page, 2107);
+  page.Layout->addStretch(1);
 }
 
 // ---- texts and colours ------------------------------------------------------------------------

@@ -27,6 +27,7 @@ class QsciScintilla;
 class TClickLabel;
 class TPaintPanel;
 class TSectionPage;
+struct TSectionPageActions;
 class TStatementCompletion;
 class TTVCBProjectObject;
 class TTVCBProjectObjectAssign;
@@ -42,7 +43,8 @@ class TtvxUWPSwitch;
 class TBlockContentPage : public QWidget {
   Q_OBJECT
 public:
-  TBlockContentPage(const TFuncsMngPageContext& context, QAction* newCondition, QAction* removeCondition,
+  // The section actions go to the section's inner page.
+  TBlockContentPage(const TFuncsMngPageContext& context, const TSectionPageActions& sectionActions,
                     QWidget* parent = nullptr);
   ~TBlockContentPage() override;
 
@@ -85,16 +87,26 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // An inner page with the frames behind its edits; the edits framed are listed in edits.
-  std::pair<TPaintPanel*, QVBoxLayout*> FramedPage(std::vector<QWidget*>* edits);
-  QLabel* AddLabel(QWidget* parent, QVBoxLayout* layout, std::uint64_t id);
-  QLineEdit* AddEdit(QWidget* parent, QVBoxLayout* layout, std::vector<QWidget*>* edits);
+  // An inner page, added after those made before it, with the frames behind the edits it lists.
+  struct TInnerPage {
+    TPaintPanel* Panel;
+    QVBoxLayout* Layout;
+    std::vector<QWidget*>* Edits;
+  };
+  TInnerPage AddInnerPage(int page);
+  QLabel* AddLabel(const TInnerPage& page, std::uint64_t id);
+  // A framed line edit whose every change is stored.
+  QLineEdit* NewFramedEdit(QWidget* parent, std::vector<QWidget*>* edits);
+  QLineEdit* AddEdit(const TInnerPage& page);
+  QLineEdit* AddLabeledEdit(const TInnerPage& page, std::uint64_t labelId);
+  // A switch with its caption, stored when clicked.
+  TtvxUWPSwitch* AddSwitch(const TInnerPage& page);
+  // An inner page of one labelled edit (input, condition).
+  QLineEdit* CreateOneEditPage(int page, std::uint64_t labelId);
   void CreateAssignPage();
   void CreateBreakpointPage();
   void CreateCommentPage();
-  void CreateInputPage();
   void CreateOutputPage();
-  void CreateConditionPage();
   void CreateForPage();
   void CreateCallPage();
 

@@ -131,24 +131,13 @@ void TFunctionsPage::CreateDataGrid(QWidget* parent)
 {
   FGridStack = new QStackedWidget(parent);
   DataStringGrid = new QTableWidget(0, DeclarationColumnCount, FGridStack);
-  DataStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DataStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  DataStringGrid->setGridStyle(Qt::DashLine);
-  DataStringGrid->verticalHeader()->hide();
-  DataStringGrid->verticalHeader()->setDefaultSectionSize(Scale(25));
-  // The columns fill the width; the pick-list and size columns take what their longest entry
-  // or title needs, so "floating point number" and "Array Size" are never cut, and the name
-  // and default value share the rest.
-  DataStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  SetUpGrid(*DataStringGrid, 40);
+  // The pick-list and size columns take what their longest entry or title needs, so "floating
+  // point number" and "Array Size" are never cut, and the name and default value share the rest.
   for (int column : {int(dcType), int(dcArray), int(dcArraySize)})
     DataStringGrid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   // The 40-pixel title row holds two lines: a long title wraps rather than being cut.
   DataStringGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-  DataStringGrid->horizontalHeader()->setMinimumHeight(Scale(40));
-  DataStringGrid->horizontalHeader()->setHighlightSections(false);
-  DataStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-  DataStringGrid->setTabKeyNavigation(true);
   FDataDelegate = new TGridCellDelegate(DataStringGrid);
   FDataDelegate->PickList = [this](int column) {
     const TDeclarationPickLists lists = PickLists();

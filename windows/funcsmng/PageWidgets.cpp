@@ -91,6 +91,21 @@ QLineEdit* NewEdit(QWidget* parent)
   return edit;
 }
 
+void SetUpGrid(QTableWidget& grid, int titleHeight)
+{
+  grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid.setSelectionMode(QAbstractItemView::SingleSelection);
+  grid.setGridStyle(Qt::DashLine);
+  grid.verticalHeader()->hide();
+  grid.verticalHeader()->setDefaultSectionSize(Scale(25));
+  grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid.horizontalHeader()->setMinimumHeight(Scale(titleHeight));
+  grid.horizontalHeader()->setHighlightSections(false);
+  grid.setTabKeyNavigation(true);
+  grid.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                       | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
 void ApplyGridColors(QTableWidget& grid, int titleHeight, const TTVCBPalette& scheme, TColor accent)
 {
   const QString window = ColorToQColor(scheme.WindowColor).name();

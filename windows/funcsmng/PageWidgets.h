@@ -34,6 +34,10 @@ inline QString FromUtf8(const std::string& text) { return QString::fromUtf8(text
 inline std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 class QTableWidget;
+// The pages' grids: whole rows selected one at a time, dashed lines, no row titles, columns that
+// fill the width, a title row at least titleHeight (unscaled) pixels high, and a typed key or a
+// click on the current cell starts editing.
+void SetUpGrid(QTableWidget& grid, int titleHeight);
 // A grid in the window's colours, its title row at least titleHeight (unscaled) pixels high.
 void ApplyGridColors(QTableWidget& grid, int titleHeight, const TTVCBPalette& scheme, TColor accent);
 // An edit bound to a block field always shows black text on white, or on a light shade of a

@@ -14,9 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TSectionPage::TSectionPage(const TFuncsMngPageContext& context, QAction* newCondition, QAction* removeCondition,
-                           QWidget* parent)
-    : QWidget(parent), FContext(context), FNewCondition(newCondition), FRemoveCondition(removeCondition)
+TSectionPage::TSectionPage(const TFuncsMngPageContext& context, const TSectionPageActions& actions, QWidget* parent)
+    : QWidget(parent), FContext(context), FNewCondition(actions.NewCondition), FRemoveCondition(actions.RemoveCondition)
 {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -44,14 +43,20 @@ QWidget* TSectionPage::CreateNamePanel()
   return pnlSec1;
 }
 
+std::pair<QWidget*, QVBoxLayout*> TSectionPage::CreateTitledPanel(std::uint64_t titleId)
+{
+  auto* panel = new QWidget(Splitter2);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(Scale(14), 0, Scale(14), 0);
+  QLabel* title = NewLabel(panel);
+  FLabelTexts.emplace_back(title, titleId);
+  layout->addWidget(title);
+  return {panel, layout};
+}
+
 QWidget* TSectionPage::CreateCodePanel()
 {
-  auto* pnlSecCode = new QWidget(Splitter2);
-  auto* code = new QVBoxLayout(pnlSecCode);
-  code->setContentsMargins(Scale(14), 0, Scale(14), 0);
-  QLabel* lbForSec1 = NewLabel(pnlSecCode);
-  FLabelTexts.emplace_back(lbForSec1, 2109);
-  code->addWidget(lbForSec1);
+  auto [pnlSecCode, code] = CreateTitledPanel(2109);
   FSectionCodeHost = new QWidget(pnlSecCode);
   auto* host = new QVBoxLayout(FSectionCodeHost);
   host->setContentsMargins(0, 0, 0, 0);
@@ -61,12 +66,7 @@ QWidget* TSectionPage::CreateCodePanel()
 
 QWidget* TSectionPage::CreateConditionsPanel()
 {
-  auto* pnlSecFin = new QWidget(Splitter2);
-  auto* fin = new QVBoxLayout(pnlSecFin);
-  fin->setContentsMargins(Scale(14), 0, Scale(14), 0);
-  QLabel* lbForSec2 = NewLabel(pnlSecFin);
-  FLabelTexts.emplace_back(lbForSec2, 2110);
-  fin->addWidget(lbForSec2);
+  auto [pnlSecFin, fin] = CreateTitledPanel(2110);
   auto* pnlSecFinTools = new QWidget(pnlSecFin);
   auto* tools = new QHBoxLayout(pnlSecFinTools);
   tools->setContentsMargins(0, 0, 0, 0);
@@ -79,17 +79,7 @@ QWidget* TSectionPage::CreateConditionsPanel()
   fin->addWidget(pnlSecFinTools);
 
   SectionStringGrid = new QTableWidget(0, 3, pnlSecFin);
-  SectionStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SectionStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  SectionStringGrid->setGridStyle(Qt::DashLine);
-  SectionStringGrid->verticalHeader()->hide();
-  SectionStringGrid->verticalHeader()->setDefaultSectionSize(Scale(25));
-  SectionStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  SectionStringGrid->horizontalHeader()->setMinimumHeight(Scale(30));
-  SectionStringGrid->horizontalHeader()->setHighlightSections(false);
-  SectionStringGrid->setTabKeyNavigation(true);
-  SectionStringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  SetUpGrid(*SectionStringGrid, 30);
   FSectionDelegate = new TGridCellDelegate(SectionStringGrid);
   FSectionDelegate->Validate = [](int column, const QString& oldText, const QString& newText) {
     return ValidateSectionCell(column, oldText, newText);

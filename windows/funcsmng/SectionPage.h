@@ -15,17 +15,23 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class QVBoxLayout;
 class TGridCellDelegate;
 class TLineSplitter;
 class TPaintPanel;
 class TTVCBButton;
 class TTVCBProjectObjectSection;
 
+// The window's actions the page's buttons show.
+struct TSectionPageActions {
+  QAction* NewCondition = nullptr;
+  QAction* RemoveCondition = nullptr;
+};
+
 class TSectionPage : public QWidget {
   Q_OBJECT
 public:
-  TSectionPage(const TFuncsMngPageContext& context, QAction* newCondition, QAction* removeCondition,
-               QWidget* parent = nullptr);
+  TSectionPage(const TFuncsMngPageContext& context, const TSectionPageActions& actions, QWidget* parent = nullptr);
 
   // Shows the section's name and final conditions (as they are, until stored).
   void Load(const TTVCBProjectObjectSection& section);
@@ -52,6 +58,8 @@ protected:
 
 private:
   QWidget* CreateNamePanel();
+  // A part under the splitter: a title over what the caller adds to the layout.
+  std::pair<QWidget*, QVBoxLayout*> CreateTitledPanel(std::uint64_t titleId);
   QWidget* CreateCodePanel();
   QWidget* CreateConditionsPanel();
   void AppendSectionRow(const TSectionRow& row);
