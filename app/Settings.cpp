@@ -3,6 +3,7 @@
 #include "app/LibraryTranslation.h"
 #include "app/ProjectCommands.h"
 #include "app/WindowAppearance.h"
+#include "platform/DataFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -96,12 +96,7 @@ QString SetAside(const QString& fileName)
 
 TNDSettings::TNDSettings() : LanguagePacks(std::make_unique<TNDLanguagePacks>()), ColorScheme(LightPalette()) {}
 
-QString TNDSettings::DataFolder()
-{
-  QString base = qEnvironmentVariable("APPDATA");
-  if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return QDir(base).filePath(QStringLiteral("nodrel-data"));
-}
+QString TNDSettings::DataFolder() { return NodrelDataFolder(); }
 
 QString TNDSettings::FileName() { return QDir(DataFolder()).filePath(QStringLiteral("options.json")); }
 

@@ -2,6 +2,7 @@
 
 #include "app/JsonConfig.h"
 #include "app/LanguagePack.h"
+#include "platform/DefaultAdminPassword.h"
 #include "ui/theme/Palette.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ public:
   QStringList RecentProjects;
   TTVCBPalette ColorScheme;
   TNDSettingsHooks Hooks;
+  // The password the administrator account of a new classroom database gets. Kept in memory
+  // only: the settings file does not hold it.
+  QString AdminPassword = QString::fromLatin1(DefaultAdminPassword);
 
   TNDSettings();
 

@@ -8,7 +8,7 @@ packages=(
   locales cmake ninja-build g++ pkg-config
   # Qt 6 and the libraries the program links
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-image-formats-plugins qt6-translations-l10n
-  libqscintilla2-qt6-dev libpugixml-dev libgl-dev
+  libqscintilla2-qt6-dev libpugixml-dev libssl-dev libgl-dev
   # fonts the interface falls back to
   fonts-dejavu-core
   # tests and benchmarks
