@@ -75,7 +75,16 @@ public:
 
   virtual void Clear() { ClearItems(); }
 
-  virtual void AddArray(const std::vector<T>& items) { FItems.insert(FItems.end(), items.begin(), items.end()); }
+  virtual void AddArray(const std::vector<T>& items)
+  {
+    // A list may append its own items; inserting a vector into itself is undefined, so copy first.
+    if (&items == &FItems) {
+      const std::vector<T> copy = items;
+      FItems.insert(FItems.end(), copy.begin(), copy.end());
+      return;
+    }
+    FItems.insert(FItems.end(), items.begin(), items.end());
+  }
 
   // Replaces the items; the replaced ones are not given to the free callback.
   void Assign(std::vector<T> items) { FItems = std::move(items); }

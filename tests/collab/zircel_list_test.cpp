@@ -45,6 +45,24 @@ TEST(CollabZircelList, RemoveTakesTheFirstEqualItemAndFreesOnlyItWhenAsked)
   EXPECT_EQ(list.Count(), 2);
 }
 
+TEST(CollabZircelList, RemoveFindsTheItemThroughADerivedListsSearch)
+{
+  // A list whose search runs from the end: Remove must take the item that search names.
+  class TFromTheEnd : public TZircelList<int> {
+  public:
+    std::int64_t IndexOf(const int& item) const override
+    {
+      for (std::int64_t i = Count() - 1; i >= 0; --i)
+        if (GetItem(i) == item) return i;
+      return -1;
+    }
+  };
+  TFromTheEnd list;
+  list.AddArray({1, 2, 1, 3});
+  EXPECT_EQ(list.Remove(1, false), 2);
+  EXPECT_EQ(list.Items(), (std::vector<int>{1, 2, 3}));
+}
+
 TEST(CollabZircelList, ClearFreesEveryItemInOrderEvenWhenTheCallbackThrows)
 {
   std::vector<int> freed;
@@ -120,6 +138,8 @@ TEST(CollabZircelList, SortLeavesItemsPastTheLastIndexAlone)
   list.AddArray({3, 1, 2});
   list.Sort([](int a, int b) { return a > b; });
   EXPECT_EQ(list.Items(), (std::vector<int>{3, 2, 1}));
+  list.AddArray(list.Items());
+  EXPECT_EQ(list.Items(), (std::vector<int>{3, 2, 1, 3, 2, 1})) << "a list appending its own items";
 }
 
 // The cap cannot be reached without holding that many items: even at one byte each this takes
