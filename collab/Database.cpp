@@ -1,0 +1,214 @@
+#include "collab/Database.h"
+
+#include "collab/Credentials.h"
+#include "platform/DataFolder.h"
+
+#include <QDir>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const char* const PropertyNames[] = {"first_name", "last_name",   "login", "password",
+                                     "role",       "custom_time", "name",  "default_time"};
+
+std::uint32_t PropertyId(const TNDDatabase& database, const char* name)
+{
+  const TNDDatabaseNode* property = database.FindProperty(QString::fromLatin1(name));
+  return property != nullptr ? property->Id : 0;
+}
+
+// Stores the value under the named property; a database without that definition (a damaged or
+// foreign file) does not get it.
+void SetProperty(const TNDDatabase& database, TNDDatabaseNode& node, const char* name, const TNDDatabaseValue& value)
+{
+  if (const TNDDatabaseNode* property = database.FindProperty(QString::fromLatin1(name)))
+    node.Props.SetItem(property->Id, value);
+}
+
+void LinkToCollection(const TNDDatabase& database, const char* collection, TNDDatabaseNode& node)
+{
+  if (TNDDatabaseNode* members = database.FindCollection(QString::fromLatin1(collection))) {
+    members->Links.Add(node.Id);
+    node.Links.Add(members->Id);
+  }
+}
+
+}  // namespace
+
+TNDDatabase& Database()
+{
+  static TNDDatabase database;
+  return database;
+}
+
+QString TNDDatabase::DefaultFileName() { return QDir(NodrelDataFolder()).filePath(QStringLiteral("nodreldb.nddb")); }
+
+QString TNDDatabase::FileName() const { return FFileName.isEmpty() ? DefaultFileName() : FFileName; }
+
+bool TNDDatabase::Open(const QString& initialAdminPassword)
+{
+  LastError.clear();
+  FLoadFailed = false;
+  try {
+    if (QFileInfo::exists(FileName()))
+      Load();
+    else
+      CreateDefault(initialAdminPassword);
+    return true;
+  } catch (const std::exception& e) {
+    LastError = QString::fromStdString(e.what());
+    return false;
+  }
+}
+
+void TNDDatabase::CreateDefault(const QString& adminPassword)
+{
+  Nodes.Clear();
+  AddNode(dnkNull, QByteArrayLiteral("null"));
+  for (const char* name : PropertyNames)
+    AddNode(dnkProperty, QByteArray(name));
+  AddNode(dnkCollection, QByteArrayLiteral("users"));
+  AddNode(dnkCollection, QByteArrayLiteral("groups"));
+  AddUser(QStringLiteral("Administrator"), QString(), QStringLiteral("admin"), adminPassword, 1, 0, -1);
+  Save();
+}
+
+std::uint32_t TNDDatabase::NewId() { return std::atomic_ref<std::uint32_t>(NextId).fetch_add(1); }
+
+TNDDatabaseNode* TNDDatabase::AddNode(TNDDatabaseNodeKind kind, const QByteArray& name)
+{
+  auto* node = new TNDDatabaseNode(NewId(), kind, name);
+  Nodes.Add(node->Id, node);
+  return node;
+}
+
+TNDDatabaseNode* TNDDatabase::Node(std::int64_t id) const
+{
+  TNDDatabaseNode* node = nullptr;
+  Nodes.TryGetValue(id, node);
+  return node;
+}
+
+TNDDatabaseNode* TNDDatabase::FindDefinition(TNDDatabaseNodeKind kind, const QString& name) const
+{
+  const QByteArray wanted = name.toUtf8().toLower();
+  for (auto it = Nodes.First(); it != Nodes.EndIterator(); it.Next()) {
+    TNDDatabaseNode* node = it.Value();
+    if (node->Kind == kind && node->Name() == wanted) return node;
+  }
+  return nullptr;
+}
+
+TNDDatabaseNode* TNDDatabase::FindProperty(const QString& name) const { return FindDefinition(dnkProperty, name); }
+
+TNDDatabaseNode* TNDDatabase::FindCollection(const QString& name) const { return FindDefinition(dnkCollection, name); }
+
+TNDDatabaseNode* TNDDatabase::Query(const QString& collection, const std::vector<std::uint32_t>& propertyIds,
+                                    const std::vector<TNDDatabaseValue>& values) const
+{
+  const TNDDatabaseNode* members = FindCollection(collection);
+  if (members == nullptr || propertyIds.size() != values.size()) return nullptr;
+  for (std::uint32_t id : members->Links) {
+    TNDDatabaseNode* member = Node(id);
+    if (member == nullptr) continue;
+    bool matches = true;
+    for (std::size_t i = 0; i < propertyIds.size() && matches; ++i)
+      matches = member->Property(propertyIds[i]) == values[i];
+    if (matches) return member;
+  }
+  return nullptr;
+}
+
+TNDDatabaseNode* TNDDatabase::AddUser(const QString& firstName, const QString& lastName, const QString& login,
+                                      const QString& password, std::uint8_t role, std::int64_t customTime,
+                                      std::int32_t groupId)
+{
+  if (customTime < INT32_MIN || customTime > UINT32_MAX) throw std::out_of_range("The custom time is out of range.");
+  // Made before the node, so that a failure of the password entry adds nothing.
+  const QByteArray entry = MakePasswordEntry(PasswordHash(password), PasswordIterations);
+  TNDDatabaseNode* user = AddNode(dnkRecord, QByteArray());
+  SetProperty(*this, *user, "first_name", TNDDatabaseValue::Text(firstName));
+  SetProperty(*this, *user, "last_name", TNDDatabaseValue::Text(lastName));
+  SetProperty(*this, *user, "login", TNDDatabaseValue::Text(login));
+  SetProperty(*this, *user, "password", TNDDatabaseValue::Text(entry));
+  SetProperty(*this, *user, "role", TNDDatabaseValue::UInt8(role));
+  // A negative time keeps its sign, as the users manager stores an edited one.
+  SetProperty(*this, *user, "custom_time",
+              customTime < 0 ? TNDDatabaseValue::Int32(static_cast<std::int32_t>(customTime))
+                             : TNDDatabaseValue::UInt32(static_cast<std::uint32_t>(customTime)));
+  if (groupId != -1) user->Links.Add(static_cast<std::uint32_t>(groupId));
+  LinkToCollection(*this, "users", *user);
+  return user;
+}
+
+TNDDatabaseNode* TNDDatabase::AddGroup(const QString& name, const QString& ownerLogin, std::uint32_t defaultTime)
+{
+  const TNDDatabaseNode* loginProperty = FindProperty(QStringLiteral("login"));
+  if (loginProperty == nullptr) return nullptr;
+  const TNDDatabaseNode* owner =
+      Query(QStringLiteral("users"), {loginProperty->Id}, {TNDDatabaseValue::Text(ownerLogin)});
+  if (owner == nullptr) return nullptr;
+  TNDDatabaseNode* group = AddNode(dnkRecord, QByteArray());
+  SetProperty(*this, *group, "name", TNDDatabaseValue::Text(name));
+  SetProperty(*this, *group, "default_time", TNDDatabaseValue::UInt32(defaultTime));
+  group->Links.Add(owner->Id);
+  LinkToCollection(*this, "groups", *group);
+  return group;
+}
+
+bool TNDDatabase::DeleteMember(const char* collection, TNDDatabaseNode* node)
+{
+  if (node == nullptr) return false;
+  const TNDDatabaseNode* members = FindCollection(QString::fromLatin1(collection));
+  if (members == nullptr || !members->Links.Contains(node->Id)) return false;
+  // A copy: a node that links itself changes its own list below.
+  const std::vector<std::uint32_t> links = node->Links.Items();
+  for (std::uint32_t id : links)
+    if (TNDDatabaseNode* other = Node(id)) other->Links.Remove(node->Id, false);
+  Nodes.Remove(node->Id);
+  return true;
+}
+
+bool TNDDatabase::DeleteUser(TNDDatabaseNode* node) { return DeleteMember("users", node); }
+
+bool TNDDatabase::DeleteGroup(TNDDatabaseNode* node) { return DeleteMember("groups", node); }
+
+TNDDatabaseNode* TNDDatabase::Login(const QString& login, const QString& password, bool* entryUpgraded)
+{
+  return LoginWithHash(login, PasswordHash(password), entryUpgraded);
+}
+
+TNDDatabaseNode* TNDDatabase::LoginWithHash(const QString& login, const QString& digest, bool* entryUpgraded)
+{
+  if (entryUpgraded != nullptr) *entryUpgraded = false;
+  const TNDDatabaseNode* users = FindCollection(QStringLiteral("users"));
+  const std::uint32_t loginId = PropertyId(*this, "login");
+  const std::uint32_t passwordId = PropertyId(*this, "password");
+  if (users == nullptr || loginId == 0 || passwordId == 0) return nullptr;
+  const TNDDatabaseValue wanted = TNDDatabaseValue::Text(login);
+  for (std::uint32_t id : users->Links) {
+    TNDDatabaseNode* user = Node(id);
+    if (user == nullptr || !(user->Property(loginId) == wanted)) continue;
+    const TNDDatabaseValue entry = user->Property(passwordId);
+    if (!entry.IsText()) continue;
+    const TNDPasswordCheck check = CheckPasswordEntry(entry.AsBytes(), digest);
+    if (!check.Accepted) continue;
+    if (check.WantsUpgrade) {
+      SetPasswordEntry(*user, digest);
+      if (entryUpgraded != nullptr) *entryUpgraded = true;
+    }
+    return user;
+  }
+  return nullptr;
+}
+
+void TNDDatabase::SetPasswordEntry(TNDDatabaseNode& user, const QString& digest)
+{
+  const std::uint32_t passwordId = PropertyId(*this, "password");
+  if (passwordId == 0) return;
+  const TNDDatabaseValue old = user.Property(passwordId);
+  const TNDDatabaseValueType type = old.Type() == dvtUString ? dvtUString : dvtString;
+  user.Props.SetItem(passwordId, TNDDatabaseValue::Text(MakePasswordEntry(digest, PasswordIterations), type));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "collab/DatabaseNode.h"
+#include "collab/DatabaseValue.h"
+#include "collab/PasswordEntry.h"
+#include "collab/ZircelClassHashMap.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+// A database file that cannot be read or written; the message names the file.
+class ENDDatabaseError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every node of the database by id; removing an entry or clearing the map frees the nodes.
+using TNDDatabaseNodes = TZircelClassHashMap<std::int64_t, TNDDatabaseNode, TZircelHashMapUInt32Function>;
+
+// The teacher's user and group database: a graph of property definitions, collections and
+// records kept in memory and written whole to "nodreldb.nddb" in the data folder. GUI thread only
+// (CheckPasswordEntry may run elsewhere).
+class TNDDatabase {
+public:
+  TNDDatabase() = default;
+  TNDDatabase(const TNDDatabase&) = delete;
+  TNDDatabase& operator=(const TNDDatabase&) = delete;
+
+  // The message of the last failed Open.
+  QString LastError;
+  std::uint32_t NextId = 0;
+  TNDDatabaseNodes Nodes;
+  // The strength of the password entries this object makes; tests and benchmarks lower it.
+  std::int32_t PasswordIterations = DefaultPasswordIterations;
+
+  // "nodreldb.nddb" in the data folder, unless another file was set.
+  QString FileName() const;
+  void SetFileName(const QString& fileName) { FFileName = fileName; }
+  static QString DefaultFileName();
+
+  // Reads the file, or creates the default database (with this administrator password) and
+  // writes it when there is none. False with LastError on any failure; a file that failed to
+  // load is not written over until a later Open succeeds.
+  bool Open(const QString& initialAdminPassword);
+  // Replaces the content by the file's. Raises ENDDatabaseError naming the file, the field and
+  // its byte offset; the nodes read before the damage stay.
+  void Load();
+  // Writes the whole database through a temporary file, keeping the one it replaces as
+  // "nodreldb.nddb.bak". Raises ENDDatabaseError; the old file and its backup then stay.
+  void Save();
+  // The twelve nodes of a new database with the administrator account "admin", then Save.
+  void CreateDefault(const QString& adminPassword);
+
+  std::uint32_t NewId();
+  TNDDatabaseNode* AddNode(TNDDatabaseNodeKind kind, const QByteArray& name);
+  // The node of that id, or null; never inserts.
+  TNDDatabaseNode* Node(std::int64_t id) const;
+  // The first definition (collection) of that name, compared in lower case, in map order.
+  TNDDatabaseNode* FindProperty(const QString& name) const;
+  TNDDatabaseNode* FindCollection(const QString& name) const;
+  // The first member of the collection, in ascending id order, whose values of the listed
+  // properties equal the given ones.
+  TNDDatabaseNode* Query(const QString& collection, const std::vector<std::uint32_t>& propertyIds,
+                         const std::vector<TNDDatabaseValue>& values) const;
+
+  // A user in "users" (and linking the group unless groupId is -1). A negative custom time is
+  // stored as a signed 32-bit value, any other as unsigned; outside -2^31 .. 2^32-1 raises
+  // std::out_of_range. Does not check that the login is unused.
+  TNDDatabaseNode* AddUser(const QString& firstName, const QString& lastName, const QString& login,
+                           const QString& password, std::uint8_t role, std::int64_t customTime, std::int32_t groupId);
+  // A group in "groups" linking its owner; null, adding nothing, when no user has that login.
+  TNDDatabaseNode* AddGroup(const QString& name, const QString& ownerLogin, std::uint32_t defaultTime);
+  bool DeleteUser(TNDDatabaseNode* node);
+  bool DeleteGroup(TNDDatabaseNode* node);
+
+  // The first member of "users", in link order, with this login whose entry accepts the
+  // password (or its digest). An accepted entry of the old unsalted form is rewritten in memory
+  // and *entryUpgraded set: the caller saves.
+  TNDDatabaseNode* Login(const QString& login, const QString& password, bool* entryUpgraded = nullptr);
+  TNDDatabaseNode* LoginWithHash(const QString& login, const QString& digest, bool* entryUpgraded = nullptr);
+  // Replaces the user's password entry by a new salted one for the digest.
+  void SetPasswordEntry(TNDDatabaseNode& user, const QString& digest);
+
+  // True from a failed Load until the next Open or Load that succeeds; Save refuses meanwhile.
+  bool LoadFailed() const { return FLoadFailed; }
+
+private:
+  TNDDatabaseNode* FindDefinition(TNDDatabaseNodeKind kind, const QString& name) const;
+  bool DeleteMember(const char* collection, TNDDatabaseNode* node);
+  void LoadFromBytes(const QByteArray& data);
+
+  QString FFileName;
+  bool FLoadFailed = false;
+};
+
+// The one database of the program, created by the first call and freed at exit.
+TNDDatabase& Database();
