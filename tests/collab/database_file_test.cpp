@@ -1,0 +1,379 @@
+#include "DatabaseTestUtil.h"
+
+#include "collab/ByteWriter.h"
+#include "collab/Credentials.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <csignal>
+#include <limits>
+
+namespace {
+
+void WriteFile(const QString& fileName, const QByteArray& data)
+{
+  QDir().mkpath(QFileInfo(fileName).absolutePath());
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(data), data.size());
+}
+
+// A database file of one node and whatever the test appends to its record.
+struct TRecordBuilder {
+  TNDByteWriter Out;
+  TRecordBuilder(std::uint32_t nextId, std::uint32_t nodeCount)
+  {
+    Out.WriteUInt32(nextId);
+    Out.WriteUInt32(nodeCount);
+  }
+  TRecordBuilder& Node(std::uint32_t id, std::uint8_t kind, const QByteArray& name)
+  {
+    Out.WriteUInt32(id);
+    Out.WriteUInt8(kind);
+    Out.WriteInt32(static_cast<std::int32_t>(name.size()));
+    Out.WriteBytes(name);
+    return *this;
+  }
+};
+
+}  // namespace
+
+// tests/data/collab/default_legacy.nddb: the 549-byte file of a new database as older copies of the
+// program wrote it, with the administrator's password "nodrel-admin" stored as the bare
+// SHA-512 digest. Made by a Python script with struct.pack('<...') straight from the byte layout
+// (NextId 12, NodeCount 12; the twelve records in ascending id order; the administrator's six
+// properties with codes 256, 256, 256, 256, 17, 19), not by this program's writer.
+class DatabaseFileTest : public DatabaseTest {
+protected:
+  QByteArray Fixture() const
+  {
+    return NodrelTest::ReadFileBytes(NodrelTest::QDataPath(QStringLiteral("collab/default_legacy.nddb")));
+  }
+};
+
+TEST_F(DatabaseFileTest, TheLegacyFixtureReadsAndWritesBackByteForByte)
+{
+  const QByteArray fixture = Fixture();
+  ASSERT_EQ(fixture.size(), 549);
+  WriteFile(DatabaseFile(), fixture);
+  ASSERT_TRUE(FDatabase.Open(QStringLiteral("unused"))) << FDatabase.LastError.toStdString();
+  EXPECT_EQ(FDatabase.Nodes.Count(), 12u);
+  EXPECT_EQ(FDatabase.NextId, 12u);
+  EXPECT_EQ(PasswordEntryInfo(FDatabase.Node(11)->Property(4).AsBytes()).Form, TNDPasswordEntryForm::Legacy);
+  FDatabase.Save();
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), fixture);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + QStringLiteral(".bak")), fixture);
+}
+
+TEST_F(DatabaseFileTest, ALoginUpgradesTheLegacyEntryAndTheSaveKeepsIt)
+{
+  WriteFile(DatabaseFile(), Fixture());
+  ASSERT_TRUE(FDatabase.Open(QStringLiteral("unused")));
+  bool upgraded = false;
+  EXPECT_EQ(FDatabase.Login(QStringLiteral("admin"), QStringLiteral("not-it"), &upgraded), nullptr);
+  ASSERT_NE(FDatabase.Login(QStringLiteral("admin"), QStringLiteral("nodrel-admin"), &upgraded), nullptr);
+  ASSERT_TRUE(upgraded);
+  FDatabase.Save();
+
+  TNDDatabase reread;
+  ASSERT_TRUE(reread.Open(QStringLiteral("unused")));
+  const QByteArray entry = reread.Node(11)->Property(4).AsBytes();
+  EXPECT_TRUE(entry.startsWith("pbkdf2-sha512$2$")) << entry.toStdString();
+  EXPECT_EQ(reread.Node(11)->Property(4).Type(), dvtString);
+  EXPECT_NE(reread.Login(QStringLiteral("admin"), QStringLiteral("nodrel-admin"), &upgraded), nullptr);
+  EXPECT_FALSE(upgraded);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + QStringLiteral(".bak")), Fixture());
+}
+
+TEST_F(DatabaseFileTest, EveryTypeCodeSurvivesARoundTrip)
+{
+  TNDDatabase& db = Fresh();
+  const TNDDatabaseValue values[] = {
+      TNDDatabaseValue::Int32(-2147483647 - 1),
+      TNDDatabaseValue::Real(-0.1),
+      TNDDatabaseValue::Real(45000.25, dvtDate),
+      TNDDatabaseValue::UInt8(255),
+      TNDDatabaseValue::UInt32(4294967295u),
+      TNDDatabaseValue::Int64(std::numeric_limits<std::int64_t>::min()),
+      TNDDatabaseValue::UInt64(std::numeric_limits<std::uint64_t>::max()),
+      TNDDatabaseValue::Text(QByteArray("zażółć\0x", 10)),
+      TNDDatabaseValue::Text(QByteArray("gęś"), dvtUString),
+      TNDDatabaseValue::Text(QByteArray()),
+  };
+  TNDDatabaseNode* node = db.AddNode(dnkRecord, QByteArrayLiteral("MiXed"));
+  std::uint32_t propId = 100;
+  for (const TNDDatabaseValue& value : values)
+    node->Props.SetItem(propId++, value);
+  node->Props.SetItem(propId, TNDDatabaseValue());  // not writable: left out
+  db.Save();
+
+  TNDDatabase reread;
+  ASSERT_TRUE(reread.Open(QString())) << reread.LastError.toStdString();
+  const TNDDatabaseNode* back = reread.Node(node->Id);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Name(), QByteArrayLiteral("mixed"));
+  EXPECT_EQ(back->Props.Count(), std::size(values));
+  propId = 100;
+  for (const TNDDatabaseValue& value : values) {
+    const TNDDatabaseValue read = back->Property(propId++);
+    EXPECT_EQ(read.Type(), value.Type());
+    EXPECT_TRUE(read == value) << value.Type();
+    EXPECT_EQ(read.AsBytes(), value.AsBytes());
+    EXPECT_EQ(read.AsUInt64(), value.AsUInt64());
+  }
+  reread.Save();
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), NodrelTest::ReadFileBytes(DatabaseFile() + ".bak"));
+}
+
+TEST_F(DatabaseFileTest, SmallFilesOfTheFormatRead)
+{
+  // Links out of order and repeated, a text of length 0, a name length below 0.
+  TRecordBuilder file(7, 2);
+  file.Node(3, dnkRecord, "Rec");
+  file.Out.WriteInt64(5);
+  for (std::uint32_t link : {9u, 2u, 9u, 0u, 2u})
+    file.Out.WriteUInt32(link);
+  file.Out.WriteUInt32(2);
+  file.Out.WriteUInt32(1);
+  file.Out.WriteUInt16(dvtString);
+  file.Out.WriteInt32(0);
+  file.Out.WriteUInt32(1);  // the same property again: the later entry wins
+  file.Out.WriteUInt16(dvtUInt8);
+  file.Out.WriteUInt8(4);
+  file.Out.WriteUInt32(5);
+  file.Out.WriteUInt8(dnkCollection);
+  file.Out.WriteInt32(-4);
+  file.Out.WriteInt64(0);
+  file.Out.WriteUInt32(0);
+  WriteFile(DatabaseFile(), file.Out.Data());
+
+  ASSERT_TRUE(FDatabase.Open(QString())) << FDatabase.LastError.toStdString();
+  ASSERT_EQ(FDatabase.Nodes.Count(), 2u);
+  TNDDatabaseNode* record = FDatabase.Node(3);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Name(), QByteArrayLiteral("rec"));
+  EXPECT_EQ(record->Links.Items(), (std::vector<std::uint32_t>{0, 2, 9}));
+  EXPECT_EQ(record->Property(1), TNDDatabaseValue::UInt8(4));
+  EXPECT_TRUE(FDatabase.Node(5)->Name().isEmpty());
+  EXPECT_EQ(FDatabase.NextId, 7u);
+
+  // A text of length 0 is its count and no bytes.
+  record->Props.SetItem(1, TNDDatabaseValue::Text(QByteArray()));
+  FDatabase.Save();
+  const QByteArray saved = NodrelTest::ReadFileBytes(DatabaseFile());
+  TRecordBuilder expected(7, 2);
+  expected.Node(3, dnkRecord, "rec");
+  expected.Out.WriteInt64(3);
+  for (std::uint32_t link : {0u, 2u, 9u})
+    expected.Out.WriteUInt32(link);
+  expected.Out.WriteUInt32(1);
+  expected.Out.WriteUInt32(1);
+  expected.Out.WriteUInt16(dvtString);
+  expected.Out.WriteInt32(0);
+  expected.Node(5, dnkCollection, "");
+  expected.Out.WriteInt64(0);
+  expected.Out.WriteUInt32(0);
+  EXPECT_EQ(saved, expected.Out.Data());
+}
+
+TEST_F(DatabaseFileTest, NodeCountZeroIsAnEmptyDatabase)
+{
+  WriteFile(DatabaseFile(), TRecordBuilder(0, 0).Out.Data());
+  ASSERT_TRUE(FDatabase.Open(QStringLiteral("x")));
+  EXPECT_TRUE(FDatabase.Nodes.IsEmpty());
+  EXPECT_EQ(FDatabase.NextId, 0u);
+  EXPECT_EQ(FDatabase.Login(QStringLiteral("admin"), QStringLiteral("nodrel-admin")), nullptr);
+  EXPECT_EQ(FDatabase.AddGroup(QStringLiteral("g"), QStringLiteral("admin"), 0), nullptr);
+}
+
+TEST_F(DatabaseFileTest, TheCounterMovesAboveTheHighestIdAndRepeatedIdsReplace)
+{
+  TRecordBuilder file(2, 3);
+  const std::pair<std::uint32_t, const char*> records[] = {{4, "earlier"}, {9, "nine"}, {4, "later"}};
+  for (const auto& [id, name] : records) {
+    file.Node(id, dnkRecord, name);
+    file.Out.WriteInt64(0);
+    file.Out.WriteUInt32(0);
+  }
+  WriteFile(DatabaseFile(), file.Out.Data());
+  ASSERT_TRUE(FDatabase.Open(QString()));
+  EXPECT_EQ(FDatabase.NextId, 10u);
+  EXPECT_EQ(FDatabase.Nodes.Count(), 2u);
+  EXPECT_EQ(FDatabase.Node(4)->Name(), QByteArrayLiteral("later")) << "the later record wins";
+  EXPECT_EQ(FDatabase.NewId(), 10u);
+}
+
+TEST_F(DatabaseFileTest, AFileCutAnywhereFailsClearlyAndStaysAsItWas)
+{
+  const QByteArray fixture = Fixture();
+  ASSERT_EQ(fixture.size(), 549);
+  for (qsizetype length = 0; length < fixture.size(); ++length) {
+    const QByteArray cut = fixture.left(length);
+    WriteFile(DatabaseFile(), cut);
+    TNDDatabase db;
+    ASSERT_FALSE(db.Open(QStringLiteral("nodrel-admin"))) << length;
+    const std::string error = db.LastError.toStdString();
+    EXPECT_NE(error.find("nodreldb.nddb"), std::string::npos) << error;
+    EXPECT_NE(error.find("field "), std::string::npos) << error;
+    EXPECT_NE(error.find(" at byte "), std::string::npos) << error;
+    EXPECT_TRUE(db.LoadFailed());
+    EXPECT_THROW(db.Save(), ENDDatabaseError) << "a damaged file is not written over";
+    // Cut inside the administrator's record: the eleven nodes before it were read.
+    if (length == 540) {
+      EXPECT_EQ(db.Node(11), nullptr);
+      EXPECT_FALSE(db.Nodes.IsEmpty()) << "the nodes before the damage stay";
+    }
+    EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), cut) << length;
+    EXPECT_FALSE(QFileInfo::exists(DatabaseFile() + ".bak"));
+  }
+}
+
+TEST_F(DatabaseFileTest, HostileCountsFailAtOnceNamingTheField)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TNDByteWriter&)> Record;
+    const char* Expected;
+  };
+  const auto header = [](TNDByteWriter& out, std::uint8_t kind) {
+    out.WriteUInt32(1);
+    out.WriteUInt8(kind);
+  };
+  const TCase cases[] = {
+      {"NameLength 2^31-1",
+       [&](TNDByteWriter& out) {
+         header(out, dnkRecord);
+         out.WriteInt32(std::numeric_limits<std::int32_t>::max());
+       },
+       "field Name at byte 17: the file ends inside the field (2147483647 bytes needed"},
+      {"LinkCount 2^62",
+       [&](TNDByteWriter& out) {
+         header(out, dnkRecord);
+         out.WriteInt32(0);
+         out.WriteInt64(std::int64_t(1) << 62);
+       },
+       "field LinkCount at byte 17: a count of 4611686018427387904 needs more than the"},
+      {"PropCount 2^32-1",
+       [&](TNDByteWriter& out) {
+         header(out, dnkRecord);
+         out.WriteInt32(0);
+         out.WriteInt64(0);
+         out.WriteUInt32(0xFFFFFFFFu);
+       },
+       "field PropCount at byte 25: a count of 4294967295"},
+      {"a text of -1",
+       [&](TNDByteWriter& out) {
+         header(out, dnkRecord);
+         out.WriteInt32(0);
+         out.WriteInt64(0);
+         out.WriteUInt32(1);
+         out.WriteUInt32(3);
+         out.WriteUInt16(dvtString);
+         out.WriteInt32(-1);
+       },
+       "field Value at byte 35: negative text length -1"},
+      {"an unknown type code",
+       [&](TNDByteWriter& out) {
+         header(out, dnkRecord);
+         out.WriteInt32(0);
+         out.WriteInt64(0);
+         out.WriteUInt32(1);
+         out.WriteUInt32(3);
+         out.WriteUInt16(8);
+         out.WriteUInt32(0);
+       },
+       "field VarType at byte 33: unknown type code 8"},
+      {"an unknown kind",
+       [&](TNDByteWriter& out) {
+         header(out, 4);
+         out.WriteInt32(0);
+         out.WriteInt64(0);
+         out.WriteUInt32(0);
+       },
+       "field Kind at byte 12: unknown node kind 4"},
+  };
+  for (const TCase& c : cases) {
+    TRecordBuilder file(2, 1);
+    c.Record(file.Out);
+    // Padding, so that only the count is wrong and not the record's length.
+    file.Out.WriteBytes(QByteArray(64, '\0'));
+    WriteFile(DatabaseFile(), file.Out.Data());
+    TNDDatabase db;
+    EXPECT_FALSE(db.Open(QString())) << c.Name;
+    EXPECT_NE(db.LastError.toStdString().find(c.Expected), std::string::npos)
+        << c.Name << ": " << db.LastError.toStdString();
+    EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), file.Out.Data());
+  }
+  WriteFile(DatabaseFile(), TRecordBuilder(0, 0xFFFFFFFFu).Out.Data());
+  EXPECT_FALSE(FDatabase.Open(QString()));
+  EXPECT_NE(FDatabase.LastError.indexOf(QStringLiteral("field NodeCount at byte 4")), -1)
+      << FDatabase.LastError.toStdString();
+}
+
+TEST_F(DatabaseFileTest, AGoodOpenAfterAFailedOneAllowsSavingAgain)
+{
+  WriteFile(DatabaseFile(), Fixture().left(100));
+  EXPECT_FALSE(FDatabase.Open(QStringLiteral("nodrel-admin")));
+  EXPECT_THROW(FDatabase.CreateDefault(QStringLiteral("nodrel-admin")), ENDDatabaseError);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), Fixture().left(100));
+  WriteFile(DatabaseFile(), Fixture());
+  ASSERT_TRUE(FDatabase.Open(QStringLiteral("nodrel-admin")));
+  EXPECT_FALSE(FDatabase.LoadFailed());
+  EXPECT_NO_THROW(FDatabase.Save());
+}
+
+TEST_F(DatabaseFileTest, AFailedSaveLeavesTheOldFileAndItsBackup)
+{
+  TNDDatabase& db = Fresh();
+  db.AddUser(QString(), QString(), QStringLiteral("first"), QStringLiteral("pass"), 0, 0, -1);
+  db.Save();
+  const QByteArray file = NodrelTest::ReadFileBytes(DatabaseFile());
+  const QByteArray backup = NodrelTest::ReadFileBytes(DatabaseFile() + ".bak");
+  ASSERT_FALSE(backup.isEmpty());
+  ASSERT_NE(file, backup);
+
+  db.AddUser(QString(), QString(), QStringLiteral("second"), QStringLiteral("pass"), 0, 0, -1);
+  // The file size limit makes every write past 100 bytes fail, as a full disk would (the
+  // tests may run as root, for whom permissions would not stop the write).
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  try {
+    db.Save();
+  } catch (const ENDDatabaseError& e) {
+    error = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_NE(error.find("nodreldb.nddb"), std::string::npos) << error;
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), file);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + ".bak"), backup);
+  const QStringList left = QDir(QFileInfo(DatabaseFile()).absolutePath()).entryList(QDir::Files);
+  EXPECT_EQ(left, (QStringList{QStringLiteral("nodreldb.nddb"), QStringLiteral("nodreldb.nddb.bak")}));
+
+  db.Save();
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + ".bak"), file);
+}
+
+TEST_F(DatabaseFileTest, AMissingFolderIsCreatedAndAnUnwritablePlaceIsAnError)
+{
+  FDatabase.SetFileName(FTemp.filePath(QStringLiteral("a/b/db.nddb")));
+  ASSERT_TRUE(FDatabase.Open(QStringLiteral("nodrel-admin"))) << FDatabase.LastError.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(FTemp.filePath(QStringLiteral("a/b/db.nddb"))));
+
+  WriteFile(FTemp.filePath(QStringLiteral("blocker")), "x");
+  TNDDatabase blocked;
+  blocked.SetFileName(FTemp.filePath(QStringLiteral("blocker/db.nddb")));
+  EXPECT_FALSE(blocked.Open(QStringLiteral("nodrel-admin")));
+  EXPECT_NE(blocked.LastError.indexOf(QStringLiteral("blocker")), -1) << blocked.LastError.toStdString();
+}
