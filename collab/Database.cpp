@@ -19,20 +19,18 @@ std::uint32_t PropertyId(const TNDDatabase& database, const char* name)
   return property != nullptr ? property->Id : 0;
 }
 
-// Stores the value under the named property; a database without that definition (a damaged or
-// foreign file) does not get it.
-void SetProperty(const TNDDatabase& database, TNDDatabaseNode& node, const char* name, const TNDDatabaseValue& value)
+// Stores the value under the property; a database without that definition (a damaged or foreign
+// file) does not get it.
+void SetProperty(TNDDatabaseNode& node, const TNDDatabaseNode* property, const TNDDatabaseValue& value)
 {
-  if (const TNDDatabaseNode* property = database.FindProperty(QString::fromLatin1(name)))
-    node.Props.SetItem(property->Id, value);
+  if (property != nullptr) node.Props.SetItem(property->Id, value);
 }
 
-void LinkToCollection(const TNDDatabase& database, const char* collection, TNDDatabaseNode& node)
+void LinkToCollection(TNDDatabaseNode* members, TNDDatabaseNode& node)
 {
-  if (TNDDatabaseNode* members = database.FindCollection(QString::fromLatin1(collection))) {
-    members->Links.Add(node.Id);
-    node.Links.Add(members->Id);
-  }
+  if (members == nullptr) return;
+  members->Links.Add(node.Id);
+  node.Links.Add(members->Id);
 }
 
 }  // namespace
@@ -101,6 +99,25 @@ TNDDatabaseNode* TNDDatabase::FindDefinition(TNDDatabaseNodeKind kind, const QSt
   return nullptr;
 }
 
+std::vector<TNDDatabaseNode*>
+TNDDatabase::FindDefinitions(std::initializer_list<std::pair<TNDDatabaseNodeKind, const char*>> wanted) const
+{
+  std::vector<TNDDatabaseNode*> found(wanted.size(), nullptr);
+  std::size_t missing = wanted.size();
+  for (auto it = Nodes.First(); it != Nodes.EndIterator() && missing > 0; it.Next()) {
+    TNDDatabaseNode* node = it.Value();
+    std::size_t i = 0;
+    for (const auto& [kind, name] : wanted) {
+      if (found[i] == nullptr && node->Kind == kind && node->Name() == name) {
+        found[i] = node;
+        --missing;
+      }
+      ++i;
+    }
+  }
+  return found;
+}
+
 TNDDatabaseNode* TNDDatabase::FindProperty(const QString& name) const { return FindDefinition(dnkProperty, name); }
 
 TNDDatabaseNode* TNDDatabase::FindCollection(const QString& name) const { return FindDefinition(dnkCollection, name); }
@@ -128,18 +145,25 @@ TNDDatabaseNode* TNDDatabase::AddUser(const QString& firstName, const QString& l
   if (customTime < INT32_MIN || customTime > UINT32_MAX) throw std::out_of_range("The custom time is out of range.");
   // Made before the node, so that a failure of the password entry adds nothing.
   const QByteArray entry = MakePasswordEntry(PasswordHash(password), PasswordIterations);
+  const std::vector<TNDDatabaseNode*> found = FindDefinitions({{dnkProperty, "first_name"},
+                                                               {dnkProperty, "last_name"},
+                                                               {dnkProperty, "login"},
+                                                               {dnkProperty, "password"},
+                                                               {dnkProperty, "role"},
+                                                               {dnkProperty, "custom_time"},
+                                                               {dnkCollection, "users"}});
   TNDDatabaseNode* user = AddNode(dnkRecord, QByteArray());
-  SetProperty(*this, *user, "first_name", TNDDatabaseValue::Text(firstName));
-  SetProperty(*this, *user, "last_name", TNDDatabaseValue::Text(lastName));
-  SetProperty(*this, *user, "login", TNDDatabaseValue::Text(login));
-  SetProperty(*this, *user, "password", TNDDatabaseValue::Text(entry));
-  SetProperty(*this, *user, "role", TNDDatabaseValue::UInt8(role));
+  SetProperty(*user, found[0], TNDDatabaseValue::Text(firstName));
+  SetProperty(*user, found[1], TNDDatabaseValue::Text(lastName));
+  SetProperty(*user, found[2], TNDDatabaseValue::Text(login));
+  SetProperty(*user, found[3], TNDDatabaseValue::Text(entry));
+  SetProperty(*user, found[4], TNDDatabaseValue::UInt8(role));
   // A negative time keeps its sign, as the users manager stores an edited one.
-  SetProperty(*this, *user, "custom_time",
+  SetProperty(*user, found[5],
               customTime < 0 ? TNDDatabaseValue::Int32(static_cast<std::int32_t>(customTime))
                              : TNDDatabaseValue::UInt32(static_cast<std::uint32_t>(customTime)));
   if (groupId != -1) user->Links.Add(static_cast<std::uint32_t>(groupId));
-  LinkToCollection(*this, "users", *user);
+  LinkToCollection(found[6], *user);
   return user;
 }
 
@@ -150,11 +174,13 @@ TNDDatabaseNode* TNDDatabase::AddGroup(const QString& name, const QString& owner
   const TNDDatabaseNode* owner =
       Query(QStringLiteral("users"), {loginProperty->Id}, {TNDDatabaseValue::Text(ownerLogin)});
   if (owner == nullptr) return nullptr;
+  const std::vector<TNDDatabaseNode*> found =
+      FindDefinitions({{dnkProperty, "name"}, {dnkProperty, "default_time"}, {dnkCollection, "groups"}});
   TNDDatabaseNode* group = AddNode(dnkRecord, QByteArray());
-  SetProperty(*this, *group, "name", TNDDatabaseValue::Text(name));
-  SetProperty(*this, *group, "default_time", TNDDatabaseValue::UInt32(defaultTime));
+  SetProperty(*group, found[0], TNDDatabaseValue::Text(name));
+  SetProperty(*group, found[1], TNDDatabaseValue::UInt32(defaultTime));
   group->Links.Add(owner->Id);
-  LinkToCollection(*this, "groups", *group);
+  LinkToCollection(found[2], *group);
   return group;
 }
 

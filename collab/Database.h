@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // A database file that cannot be read or written; the message names the file.
@@ -89,6 +91,9 @@ public:
 
 private:
   TNDDatabaseNode* FindDefinition(TNDDatabaseNodeKind kind, const QString& name) const;
+  // Each as FindDefinition finds it (the names given in lower case), in one walk over the nodes.
+  std::vector<TNDDatabaseNode*>
+  FindDefinitions(std::initializer_list<std::pair<TNDDatabaseNodeKind, const char*>> wanted) const;
   bool DeleteMember(const char* collection, TNDDatabaseNode* node);
   void LoadFromBytes(const QByteArray& data);
 
