@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "app/WindowAppearance.h"
+#include "collab/Database.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -247,6 +248,30 @@ TEST_F(SettingsTest, DataFolderFallsBackToTheConfigFolder)
   const NodrelTest::TScopedDataFolder noDataFolder(QStringLiteral(""));
   const NodrelTest::TScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", FTemp.filePath(QStringLiteral("xdg")).toUtf8());
   EXPECT_EQ(TNDSettings::DataFolder(), FTemp.filePath(QStringLiteral("xdg/nodrel-data")));
+}
+
+TEST_F(SettingsTest, TheAdministratorPasswordIsKeptInMemoryOnly)
+{
+  {
+    TNDSettings s;
+    EXPECT_EQ(s.AdminPassword, QStringLiteral("nodrel-admin"));
+    s.AdminPassword = QStringLiteral("changed-password");
+    s.Save();
+  }
+  const QByteArray file = NodrelTest::ReadFileBytes(File());
+  EXPECT_FALSE(file.contains("changed-password"));
+  EXPECT_FALSE(file.contains("nodrel-admin"));
+  int keys = 0;
+  const QJsonObject nodrel = ReadOptions().value("nodrel").toObject();
+  for (const QString& group : nodrel.keys())
+    keys += static_cast<int>(nodrel[group].toObject().size());
+  EXPECT_EQ(keys, 7);
+
+  TNDSettings s;
+  Load(s);
+  EXPECT_EQ(s.AdminPassword, QString::fromLatin1(DefaultAdminPassword));
+  // The classroom database lives beside the settings file.
+  EXPECT_EQ(QFileInfo(TNDDatabase::DefaultFileName()).absolutePath(), Folder());
 }
 
 TEST(SettingsObject, RecentProjectsKeepTheirPlaceAndHoldTwenty)
