@@ -208,6 +208,7 @@ protected:
     delete node;
   }
 
+private:
   void ClearNodes()
   {
     for (TNode* head : FBuckets) {
@@ -223,7 +224,6 @@ protected:
     FBuckets.shrink_to_fit();
   }
 
-private:
   friend class TZircelHashMapIterator<K, V, H>;
 
   std::uint32_t BucketOf(const K& key) const { return H::Hash(key) % FBucketCount; }

@@ -167,6 +167,10 @@ TEST(CollabZircelHashMap, ClearFreesEverythingAndKeepsTheBucketCount)
   map.Add(3, "b");
   EXPECT_EQ(KeysInOrder(map), (std::vector<std::uint32_t>{3, 35}));
   EXPECT_EQ(map.BucketCount(), 64u);
+  std::string values;
+  for (const auto& node : map)
+    values += node.Value;
+  EXPECT_EQ(values, "ba") << "range-for walks the same order";
 }
 
 TEST(CollabZircelClassHashMap, OwnsItsObjects)
