@@ -3,7 +3,9 @@
 #include "collab/ByteReader.h"
 #include "collab/ByteWriter.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,8 +108,18 @@ std::unique_ptr<TNDDatabaseNode> TNDDatabaseNode::LoadFromStream(TNDByteReader& 
   const std::int64_t linkCountOffset = stream.Offset();
   const std::int64_t linkCount = stream.ReadInt64("LinkCount");
   if (linkCount > 0) stream.CheckCount(static_cast<std::uint64_t>(linkCount), 4, "LinkCount", linkCountOffset);
-  for (std::int64_t i = 0; i < linkCount; ++i)
-    node->Links.Add(stream.ReadUInt32("Links"));
+  if (linkCount > 0) {
+    // Sorted once rather than inserted one by one: the same ascending set without repeats, but a
+    // long list in falling order costs n log n instead of n squared.
+    std::vector<std::uint32_t> links(static_cast<std::size_t>(linkCount));
+    for (std::uint32_t& link : links)
+      link = stream.ReadUInt32("Links");
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
+    if (static_cast<std::int64_t>(links.size()) > TNDDatabaseNodeIdList::MaxCount)
+      links.resize(TNDDatabaseNodeIdList::MaxCount);
+    node->Links.Assign(std::move(links));
+  }
 
   const std::int64_t propCountOffset = stream.Offset();
   const std::uint32_t propCount = stream.ReadUInt32("PropCount");

@@ -377,3 +377,24 @@ TEST_F(DatabaseFileTest, AMissingFolderIsCreatedAndAnUnwritablePlaceIsAnError)
   EXPECT_FALSE(blocked.Open(QStringLiteral("nodrel-admin")));
   EXPECT_NE(blocked.LastError.indexOf(QStringLiteral("blocker")), -1) << blocked.LastError.toStdString();
 }
+
+TEST_F(DatabaseFileTest, ALongLinkListInFallingOrderReadsAsOneAscendingSet)
+{
+  // Inserting such a list id by id would move the whole list for each id (minutes for a few
+  // megabytes); it is read in n log n.
+  constexpr std::uint32_t count = 500000;
+  TRecordBuilder file(0, 1);
+  file.Node(1, dnkCollection, "users");
+  file.Out.WriteInt64(count + 1);
+  for (std::uint32_t id = count; id > 0; --id)
+    file.Out.WriteUInt32(id);
+  file.Out.WriteUInt32(count);  // a repeat
+  file.Out.WriteUInt32(0);
+  WriteFile(DatabaseFile(), file.Out.Data());
+  ASSERT_TRUE(FDatabase.Open(QString())) << FDatabase.LastError.toStdString();
+  const TNDDatabaseNodeIdList& links = FDatabase.Node(1)->Links;
+  ASSERT_EQ(links.Count(), std::int64_t(count));
+  EXPECT_EQ(links.GetItem(0), 1u);
+  EXPECT_EQ(links.GetItem(count - 1), count);
+  EXPECT_TRUE(std::is_sorted(links.begin(), links.end()));
+}
