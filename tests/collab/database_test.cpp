@@ -295,3 +295,9 @@ TEST_F(DatabaseTest, NewIdsAreNeverReused)
   EXPECT_EQ(db.NewId(), 13u);
   EXPECT_EQ(db.NextId, 14u);
 }
+
+TEST(CollabDatabaseGlobal, OneObjectForTheWholeRun)
+{
+  EXPECT_EQ(&Database(), &Database());
+  EXPECT_EQ(Database().PasswordIterations, DefaultPasswordIterations);
+}
