@@ -77,7 +77,14 @@ std::optional<TNDDecodedFrame> TNDFrameDecoder::Next()
     return frame;
   }
   if (BufferedBytes() - ProtocolLimits::HeaderBytes < static_cast<qsizetype>(length)) {
-    Compact();
+    // The length is within its limit: make room for the whole frame once rather than growing
+    // the buffer step by step while a large hand-in arrives.
+    const qsizetype frameBytes = ProtocolLimits::HeaderBytes + length;
+    if (FBuffer.capacity() - FRead < frameBytes) {
+      FBuffer.remove(0, FRead);
+      FRead = 0;
+      FBuffer.reserve(frameBytes);
+    }
     return std::nullopt;
   }
   const char* payload = header + ProtocolLimits::HeaderBytes;

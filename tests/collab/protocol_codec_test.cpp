@@ -159,9 +159,10 @@ TEST(CollabProtocolCodec, TheSenderRefusesFieldsBeyondTheLimits)
     EXPECT_EQ(EncodeFrame(c.Message, frame, error), c.Sent) << error.toStdString();
     if (c.Sent) {
       // What is sent at the edge is taken whole by the receiver.
-      const auto frames = DecodeAll(c.Message.index() == 4 || c.Message.index() == 5 ? TNDProtocolReceiver::Teacher
-                                                                                     : TNDProtocolReceiver::Student,
-                                    frame);
+      const TNDProtocolReceiver receiver = IsCommandFor(TNDProtocolReceiver::Teacher, CommandOf(c.Message))
+                                               ? TNDProtocolReceiver::Teacher
+                                               : TNDProtocolReceiver::Student;
+      const auto frames = DecodeAll(receiver, frame);
       ASSERT_EQ(frames.size(), 1u);
       EXPECT_EQ(frames[0].Kind, TNDDecodedFrame::TKind::Message) << frames[0].Error.toStdString();
       EXPECT_EQ(frames[0].Message, c.Message);
