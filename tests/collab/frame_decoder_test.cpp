@@ -150,6 +150,7 @@ TEST(CollabFrameDecoder, LimitsAreCheckedAtTheEdgeAndOnePast)
       {"login count near 2^32", T, RawFrame(scLogin, LittleEndian(0xFFFFFFFFu) + Text(digest)), TKind::Violation},
       {"digest of 127", T, RawFrame(scLogin, Text("l") + Text(digest.left(127)) + "x"), TKind::Violation},
       {"digest of 129", T, RawFrame(scLogin, Text("") + Text(digest + "A")), TKind::Violation},
+      {"a byte after the digest", T, RawFrame(scLogin, Text("l") + Text(digest) + "x"), TKind::Violation},
       {"lower-case digest", T, RawFrame(scLogin, Text("l") + Text(digest.toLower())), TKind::Violation},
       {"no blocked actions", S, blocked(0, {}), TKind::Message},
       {"81 blocked actions", S, blocked(81, all81), TKind::Message},
