@@ -15,15 +15,18 @@ enum TNDSessionCommand : std::uint8_t {
   scEndTest = 7,   // teacher to student: the test is over, hand in and disconnect
 };
 
-// Which side reads a stream: a teacher takes only logins and solutions, a student everything else.
+// Which side reads a stream: a teacher takes only logins and solutions, a student everything else,
+// and a copy in no session skips every frame.
 enum class TNDProtocolReceiver {
   Teacher,
   Student,
+  Nobody,
 };
 
 // Whether RECEIVER handles messages with this code; every other code is skipped.
 inline bool IsCommandFor(TNDProtocolReceiver receiver, std::uint8_t code)
 {
   if (receiver == TNDProtocolReceiver::Teacher) return code == scLogin || code == scSolution;
+  if (receiver == TNDProtocolReceiver::Nobody) return false;
   return code == scAddTime || code == scCollect || code == scAccept || code == scReject || code == scEndTest;
 }

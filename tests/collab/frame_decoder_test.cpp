@@ -51,14 +51,19 @@ TStream MixedStream()
 }  // namespace
 
 // Byte by byte, a few bytes at a time or all at once: the same messages in the same order, the
-// codes of the other direction and codes 0, 8 and 255 skipped without losing step.
+// codes of the other direction (every code, for a copy in no session) and codes 0, 8 and 255
+// skipped without losing step.
 TEST(CollabFrameDecoder, AnyChunkingYieldsTheSameMessagesAndSkipsOtherCodes)
 {
   const TStream stream = MixedStream();
-  for (TNDProtocolReceiver receiver : {TNDProtocolReceiver::Student, TNDProtocolReceiver::Teacher}) {
-    const auto& expected = receiver == TNDProtocolReceiver::Student ? stream.ForStudent : stream.ForTeacher;
-    const int otherDirection = static_cast<int>(receiver == TNDProtocolReceiver::Student ? stream.ForTeacher.size()
-                                                                                         : stream.ForStudent.size());
+  const std::vector<TNDProtocolMessage> none;
+  const int all = static_cast<int>(stream.ForStudent.size() + stream.ForTeacher.size());
+  for (TNDProtocolReceiver receiver :
+       {TNDProtocolReceiver::Student, TNDProtocolReceiver::Teacher, TNDProtocolReceiver::Nobody}) {
+    const auto& expected = receiver == TNDProtocolReceiver::Student   ? stream.ForStudent
+                           : receiver == TNDProtocolReceiver::Teacher ? stream.ForTeacher
+                                                                      : none;
+    const int otherDirection = all - static_cast<int>(expected.size());
     for (qsizetype chunk : {qsizetype(1), qsizetype(5), qsizetype(4099), qsizetype(0)}) {
       SCOPED_TRACE(testing::Message() << "receiver " << int(receiver) << ", chunk " << chunk);
       std::vector<TNDProtocolMessage> messages;
