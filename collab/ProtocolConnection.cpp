@@ -1,0 +1,93 @@
+#include "collab/ProtocolConnection.h"
+
+#include "collab/ProtocolCodec.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTimer>
+
+TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolReceiver receiver, QObject* parent)
+    : QObject(parent), FSocket(socket), FDecoder(receiver)
+{
+  FSocket->setParent(this);
+  connect(FSocket, &QTcpSocket::connected, this, &TNDProtocolConnection::Connected);
+  connect(FSocket, &QTcpSocket::readyRead, this, &TNDProtocolConnection::ReadAvailable);
+  connect(FSocket, &QTcpSocket::disconnected, this, [this] {
+    if (FClosedSignalled) return;
+    FClosedSignalled = true;
+    emit Closed();
+  });
+  connect(FSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    // The peer closing its side is an ordinary end, reported by Closed.
+    if (error != QAbstractSocket::RemoteHostClosedError) emit ErrorOccurred(FSocket->errorString());
+  });
+  // Bytes may have arrived before this object took the socket over.
+  if (FSocket->bytesAvailable() > 0) QTimer::singleShot(0, this, &TNDProtocolConnection::ReadAvailable);
+}
+
+TNDProtocolConnection* TNDProtocolConnection::ConnectTo(const QHostAddress& address, quint16 port, QObject* parent)
+{
+  auto* socket = new QTcpSocket;
+  auto* connection = new TNDProtocolConnection(socket, TNDProtocolReceiver::Student, parent);
+  socket->connectToHost(address, port);
+  return connection;
+}
+
+bool TNDProtocolConnection::Send(const TNDProtocolMessage& message, QString& error)
+{
+  QByteArray frame;
+  if (!EncodeFrame(message, frame, error)) return false;
+  if (!IsOpen()) {
+    error = tr("The connection is closed.");
+    return false;
+  }
+  // The socket keeps the frame queued until all of it is written.
+  if (FSocket->write(frame) != frame.size()) {
+    error = FSocket->errorString();
+    return false;
+  }
+  return true;
+}
+
+bool TNDProtocolConnection::IsOpen() const
+{
+  return FSocket->state() == QAbstractSocket::ConnectedState || FSocket->state() == QAbstractSocket::ConnectingState
+         || FSocket->state() == QAbstractSocket::HostLookupState;
+}
+
+void TNDProtocolConnection::CloseGracefully()
+{
+  if (FSocket->state() == QAbstractSocket::UnconnectedState) return;
+  QEventLoop loop;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(FSocket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+  // disconnectFromHost writes out what is queued before closing.
+  FSocket->disconnectFromHost();
+  if (FSocket->state() == QAbstractSocket::UnconnectedState) return;
+  timeout.start(CloseWaitMs);
+  loop.exec();
+}
+
+void TNDProtocolConnection::ReadAvailable()
+{
+  if (FDecoder.Violated()) {
+    // Whatever a cut-off peer still sends is dropped, not kept until the socket closes.
+    FSocket->skip(FSocket->bytesAvailable());
+    return;
+  }
+  FDecoder.Feed(FSocket->readAll());
+  while (auto frame = FDecoder.Next()) {
+    switch (frame->Kind) {
+      case TNDDecodedFrame::TKind::Message: emit MessageReceived(frame->Message); break;
+      case TNDDecodedFrame::TKind::Ignored: break;
+      case TNDDecodedFrame::TKind::Violation:
+        emit ErrorOccurred(frame->Error);
+        // Not waited for here: the peer may never read, and the rest of the program carries on.
+        FSocket->disconnectFromHost();
+        return;
+    }
+  }
+}
