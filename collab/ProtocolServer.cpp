@@ -1,6 +1,8 @@
 #include "collab/ProtocolServer.h"
 
+#include <QEventLoop>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -21,11 +23,21 @@ bool TNDProtocolServer::Listen(QString& error, quint16 port, const QHostAddress&
 void TNDProtocolServer::CloseAll()
 {
   FServer.close();
-  // Closing one connection runs an event loop that may remove others: work on a copy.
+  if (FConnections.empty()) return;
+  // Every connection flushes and closes at the same time, so the wait is at most one timeout.
+  QEventLoop loop;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(this, &TNDProtocolServer::ConnectionClosed, &loop, [this, &loop] {
+    if (FConnections.empty()) loop.quit();
+  });
   const auto connections = FConnections;
   for (TNDProtocolConnection* connection : connections)
-    if (std::find(FConnections.begin(), FConnections.end(), connection) != FConnections.end())
-      connection->CloseGracefully();
+    connection->Socket()->disconnectFromHost();
+  if (FConnections.empty()) return;
+  timeout.start(TNDProtocolConnection::CloseWaitMs);
+  loop.exec();
 }
 
 void TNDProtocolServer::AcceptPending()

@@ -136,6 +136,25 @@ TEST_F(ProtocolTransportTest, HandInOfSeveralMegabytesSentJustBeforeTheCloseArri
   EXPECT_EQ(TeacherReceived[0][0], TNDProtocolMessage(handIn));
 }
 
+TEST_F(ProtocolTransportTest, ClosingEveryConnectionBeforeExitFlushesWhatWasSent)
+{
+  std::vector<TNDProtocolMessage> firstReceived;
+  std::vector<TNDProtocolMessage> secondReceived;
+  TNDProtocolConnection* first = ConnectStudent(firstReceived);
+  TNDProtocolConnection* second = ConnectStudent(secondReceived);
+
+  TNDAcceptMessage accept = SampleAccept();
+  accept.StartProject = QString(6 * 1024 * 1024, u'p');
+  SendOrFail(Accepted[0], accept);
+  SendOrFail(Accepted[1], TNDEndTestMessage{});
+  Server.CloseAll();
+  EXPECT_TRUE(Server.Connections().empty());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !first->IsOpen() && !second->IsOpen(); }, 20000));
+  EXPECT_EQ(firstReceived, std::vector<TNDProtocolMessage>{accept});
+  EXPECT_EQ(secondReceived, std::vector<TNDProtocolMessage>{TNDEndTestMessage{}});
+}
+
 TEST_F(ProtocolTransportTest, ViolatingConnectionIsClosedWhileAnotherCarriesOn)
 {
   std::vector<TNDProtocolMessage> studentReceived;
