@@ -18,45 +18,30 @@ bool IsStorableDatabaseValueType(std::uint16_t code)
   }
 }
 
+// An integer value: its type code and its bits (signed values sign-extended to 64 bits).
+TNDDatabaseValue TNDDatabaseValue::Integer(TNDDatabaseValueType type, std::uint64_t bits)
+{
+  TNDDatabaseValue v;
+  v.FType = type;
+  v.FBits = bits;
+  return v;
+}
+
 TNDDatabaseValue TNDDatabaseValue::Int32(std::int32_t value)
 {
-  TNDDatabaseValue v;
-  v.FType = dvtInt32;
-  v.FBits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-  return v;
+  return Integer(dvtInt32, static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
 }
 
-TNDDatabaseValue TNDDatabaseValue::UInt8(std::uint8_t value)
-{
-  TNDDatabaseValue v;
-  v.FType = dvtUInt8;
-  v.FBits = value;
-  return v;
-}
+TNDDatabaseValue TNDDatabaseValue::UInt8(std::uint8_t value) { return Integer(dvtUInt8, value); }
 
-TNDDatabaseValue TNDDatabaseValue::UInt32(std::uint32_t value)
-{
-  TNDDatabaseValue v;
-  v.FType = dvtUInt32;
-  v.FBits = value;
-  return v;
-}
+TNDDatabaseValue TNDDatabaseValue::UInt32(std::uint32_t value) { return Integer(dvtUInt32, value); }
 
 TNDDatabaseValue TNDDatabaseValue::Int64(std::int64_t value)
 {
-  TNDDatabaseValue v;
-  v.FType = dvtInt64;
-  v.FBits = static_cast<std::uint64_t>(value);
-  return v;
+  return Integer(dvtInt64, static_cast<std::uint64_t>(value));
 }
 
-TNDDatabaseValue TNDDatabaseValue::UInt64(std::uint64_t value)
-{
-  TNDDatabaseValue v;
-  v.FType = dvtUInt64;
-  v.FBits = value;
-  return v;
-}
+TNDDatabaseValue TNDDatabaseValue::UInt64(std::uint64_t value) { return Integer(dvtUInt64, value); }
 
 TNDDatabaseValue TNDDatabaseValue::Real(double value, TNDDatabaseValueType type)
 {

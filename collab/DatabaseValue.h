@@ -61,6 +61,8 @@ public:
   friend bool operator==(const TNDDatabaseValue& a, const TNDDatabaseValue& b);
 
 private:
+  static TNDDatabaseValue Integer(TNDDatabaseValueType type, std::uint64_t bits);
+
   TNDDatabaseValueType FType = dvtEmpty;
   // Integers sign- or zero-extended to 64 bits; reals by their bit pattern.
   std::uint64_t FBits = 0;

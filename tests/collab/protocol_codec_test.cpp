@@ -8,20 +8,6 @@ using namespace ProtocolLimits;
 
 namespace {
 
-TNDAcceptMessage SampleAccept()
-{
-  TNDAcceptMessage m;
-  m.UserId = 0xA1B2C3D4;
-  m.ServerTime = -1.25;  // 29 December 1899 06:00
-  m.Duration = 2700;
-  m.StartProject = QStringLiteral("<project name=\"zadanie\">żółw</project>");
-  m.TestName = QStringLiteral("Pętle");
-  m.Login = QStringLiteral("jan.kowalski");
-  m.DisplayName = QStringLiteral("Jan Kowalski");
-  m.BlockedActions = {0, 17, 80};
-  return m;
-}
-
 QString Project(qsizetype bytes)
 {
   QString text(bytes, u'x');

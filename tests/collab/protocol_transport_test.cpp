@@ -78,20 +78,6 @@ protected:
   TNDProtocolServer Server;
 };
 
-TNDAcceptMessage SampleAccept()
-{
-  TNDAcceptMessage accept;
-  accept.UserId = 7;
-  accept.ServerTime = 46005.5;
-  accept.Duration = 2700;
-  accept.StartProject = QStringLiteral("<project>Pętle</project>");
-  accept.TestName = QStringLiteral("Tablice");
-  accept.Login = QStringLiteral("ala");
-  accept.DisplayName = QStringLiteral("Ala Nowak");
-  accept.BlockedActions = {0, 17, 80};
-  return accept;
-}
-
 TEST_F(ProtocolTransportTest, EveryKindArrivesEqualAndInOrder)
 {
   std::vector<TNDProtocolMessage> studentReceived;
