@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <sstream>
+#include <string_view>
 
 const std::array<const char*, 75> IdentifierReservedWords = {
     "absolute",
@@ -171,39 +173,41 @@ private:
   bool FOk = true;
 };
 
-// The 1-based line of a byte offset into the file; 0 when the offset is unknown.
-std::int64_t LineAt(const QString& path, std::ptrdiff_t offset)
+// The 1-based line of a byte offset into the document; 0 when the offset is unknown.
+std::int64_t LineAt(std::string_view text, std::ptrdiff_t offset)
 {
   if (offset < 0) {
     return 0;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return 0;
-  }
-  const QByteArray head = file.read(offset);
-  return 1 + head.count('\n');
+  const std::string_view head = text.substr(0, static_cast<std::size_t>(offset));
+  return 1 + static_cast<std::int64_t>(std::count(head.begin(), head.end(), '\n'));
 }
 
 // Why a document did not parse: nothing in it, a document that stops before its elements
 // close, or no XML at all.
-TProjectFileFault ParseFault(const QString& path, const pugi::xml_parse_result& parsed)
+TProjectFileFault ParseFault(std::string_view text, const pugi::xml_parse_result& parsed)
 {
-  QFile file(path);
-  const QByteArray all = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  qsizetype last = all.size() - 1;
-  while (last >= 0 && static_cast<unsigned char>(all[last]) <= ' ') {
+  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  std::ptrdiff_t last = static_cast<std::ptrdiff_t>(text.size()) - 1;
+  while (last >= 0 && isBlank(text[static_cast<std::size_t>(last)])) {
     --last;
   }
   if (last < 0) {
     return TProjectFileFault::pffEmpty;
   }
   // The parser ran into the end of the text: everything before it was well formed.
-  QByteArray text = all.trimmed();
-  if (text.startsWith("\xEF\xBB\xBF")) {
-    text = text.mid(3).trimmed();
+  const auto skipSpace = [](std::string_view& rest) {
+    while (!rest.empty() && std::string_view(" \t\n\v\f\r").find(rest.front()) != std::string_view::npos) {
+      rest.remove_prefix(1);
+    }
+  };
+  std::string_view start = text;
+  skipSpace(start);
+  if (start.starts_with("\xEF\xBB\xBF")) {
+    start.remove_prefix(3);
+    skipSpace(start);
   }
-  if (text.startsWith('<') && parsed.offset >= last) {
+  if (start.starts_with('<') && parsed.offset >= last) {
     return TProjectFileFault::pffCutOff;
   }
   return TProjectFileFault::pffNotXml;
@@ -371,24 +375,45 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
     throw fail("Cannot read the file \"" + fileName + "\": permission denied.", TProjectFileFault::pffNoPermission);
   }
 
-  // The file is read into a project of its own: whatever fails, this project stays as it was.
+  QFile file(path);
+  QByteArray text;
+  if (file.open(QIODevice::ReadOnly)) {
+    text = file.readAll();
+  }
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    throw fail("Cannot read the file \"" + fileName + "\": " + file.errorString().toStdString() + ".",
+               TProjectFileFault::pffUnreadable);
+  }
+  file.close();
+  LoadDocument(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), fileName, fileName, false);
+}
+
+void TTVCBAlgorithmProject::LoadFromString(const std::string& text, const std::string& sourceName)
+{
+  LoadDocument(text, sourceName, FileName, true);
+}
+
+void TTVCBAlgorithmProject::LoadDocument(std::string_view text, const std::string& sourceName,
+                                         const std::string& fileName, bool modified)
+{
+  const auto fail = [&sourceName](const std::string& message, TProjectFileFault fault, std::int64_t line = 0) {
+    return ETVCBProjectLoadError(message, fault, sourceName, line);
+  };
+  // The document is read into a project of its own: whatever fails, this project stays as it was.
   TTVCBAlgorithmProject loaded(nullptr);
   {
     pugi::xml_document document;
-    const QByteArray localPath = QFile::encodeName(path);
     const pugi::xml_parse_result parsed =
-        document.load_file(localPath.constData(), ModelXml::ParseFlags, pugi::encoding_utf8);
-    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error
-        || parsed.status == pugi::status_out_of_memory) {
-      throw fail("Cannot read the file \"" + fileName + "\": " + parsed.description() + ".",
-                 TProjectFileFault::pffUnreadable);
+        document.load_buffer(text.data(), text.size(), ModelXml::ParseFlags, pugi::encoding_utf8);
+    if (parsed.status == pugi::status_out_of_memory) {
+      throw fail("Cannot read \"" + sourceName + "\": " + parsed.description() + ".", TProjectFileFault::pffUnreadable);
     }
     if (!parsed) {
       throw fail(std::string("The file is no valid XML document: ") + parsed.description() + " (at byte "
                      + std::to_string(parsed.offset) + ").",
-                 ParseFault(path, parsed),
+                 ParseFault(text, parsed),
                  // Without any element the parser's place is just the end of the text.
-                 parsed.status == pugi::status_no_document_element ? 0 : LineAt(path, parsed.offset));
+                 parsed.status == pugi::status_no_document_element ? 0 : LineAt(text, parsed.offset));
     }
     if (!document.child("nodrel-project")) {
       try {
@@ -408,7 +433,7 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
         loaded.Flowcharts->LoadFromXML(root);
       });
     } catch (const ModelXml::EXmlElementError& e) {
-      throw fail(e.what(), TProjectFileFault::pffDamaged, LineAt(path, e.Offset));
+      throw fail(e.what(), TProjectFileFault::pffDamaged, LineAt(text, e.Offset));
     } catch (const std::exception& e) {
       throw fail(e.what(), TProjectFileFault::pffDamaged);
     }
@@ -421,7 +446,7 @@ void TTVCBAlgorithmProject::LoadFromFile(const std::string& fileName)
     Editor->Invalidate();
   }
   FileName = fileName;
-  Modified = false;
+  Modified = modified;
   if (Editor != nullptr) {
     Editor->RefreshVariables();
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class ITVCBAlgorithmEditor;
 
@@ -48,6 +49,13 @@ public:
   // only when it loaded completely. Throws ETVCBProjectLoadError otherwise; this project, its
   // file name, its flag and the editor are then left exactly as they were.
   void LoadFromFile(const std::string& fileName);
+  // Reads a project document held in memory (with or without an XML declaration, LF or CR LF
+  // line ends) by the same reader and with the same checks and errors as LoadFromFile; the
+  // errors carry sourceName as their file name. A failure leaves this project untouched. On
+  // success the header and functions are taken over and the editor refreshed as by
+  // LoadFromFile, but FileName stays as it was and the project counts as modified: the text is
+  // no file's, so what is on disk under FileName (if anything) differs from what is loaded.
+  void LoadFromString(const std::string& text, const std::string& sourceName = {});
   // The project document as text (no XML declaration); empty on failure.
   std::string SaveToString() const;
 
@@ -57,6 +65,10 @@ private:
   // The whole document; throws std::runtime_error when something in it could not be read back.
   void BuildDocument(pugi::xml_document& document) const;
   void StoreText(std::string& field, const std::string& text);
+  // The reader behind both loads: parses the text into a project of its own and takes it over
+  // only when it read completely, then sets FileName and Modified; throws ETVCBProjectLoadError
+  // naming sourceName otherwise.
+  void LoadDocument(std::string_view text, const std::string& sourceName, const std::string& fileName, bool modified);
   // Takes over the header and the functions of a project read without an editor.
   void Adopt(TTVCBAlgorithmProject& loaded);
 };

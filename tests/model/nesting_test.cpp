@@ -142,6 +142,26 @@ TEST_F(NestingTest, HostileDepthIsRefusedBeforeTheStackIsDeep)
   EXPECT_TRUE(Untouched(0, ""));
 }
 
+TEST_F(NestingTest, HostileDepthInATextIsRefusedAsInAFile)
+{
+  // What a peer may send: the reader from memory has the same limit, and a refusal keeps the
+  // project it was about to replace.
+  for (const TContainerXml& kind : Containers) {
+    SCOPED_TRACE(kind.Kind);
+    Project().FileName = "own.ndproj";
+    Project().LoadFromString(ProjectWithBody(NestedBlocks(kind, 3, "")));
+    try {
+      Project().LoadFromString(ProjectWithBody(NestedBlocks(kind, 100000, "<continue-block />")), "hand-in");
+      ADD_FAILURE() << "loaded";
+    } catch (const ETVCBProjectLoadError& e) {
+      EXPECT_STREQ(e.what(), "Blocks are nested too deeply.");
+      EXPECT_EQ(e.Fault, TProjectFileFault::pffDamaged);
+      EXPECT_EQ(e.FileName, "hand-in");
+    }
+    EXPECT_TRUE(Untouched(3, "own.ndproj"));
+  }
+}
+
 TEST_F(NestingTest, DeepMarkupInsideATextIsReadAsItsText)
 {
   // Elements nested inside a condition are no blocks, but the text is gathered from all of them.

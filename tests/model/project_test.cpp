@@ -299,6 +299,117 @@ TEST_F(ProjectTest, MissingFileLeavesTheProjectUntouched)
   EXPECT_FALSE(Project().Modified);
 }
 
+// The text as a hand-in carries it: every line followed by CR LF.
+std::string WithCrLf(const std::string& text)
+{
+  std::string out;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+TEST_F(ProjectTest, LoadFromStringReadsTheDocumentAsTheFileReaderDoes)
+{
+  for (const char* name : {"loops.ndproj", "functions.ndproj", "every_kind.ndproj"}) {
+    // Multi-line texts carry CR LF, as the editor makes them: a hand-in's line ends then
+    // change nothing in them.
+    const std::string fixture = TempPath(std::string("crlf-") + name);
+    WriteFile(fixture, WithCrLf(ReadFileText(DataPath(name))));
+    TTVCBHeadlessEditor source;
+    source.Project()->LoadFromFile(fixture);
+    const std::string text = source.Project()->SaveToString();
+    ASSERT_NE(text.find("\r\n"), std::string::npos);
+    const struct {
+      const char* Name;
+      std::string Text;
+    } variants[] = {
+        {"as SaveToString writes it", text},
+        {"with a declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text},
+        {"CR LF", WithCrLf(text)},
+        {"CR LF, byte order mark and declaration", "\xEF\xBB\xBF" + WithCrLf("<?xml version=\"1.0\"?>\n" + text)},
+    };
+    for (const auto& v : variants) {
+      SCOPED_TRACE(std::string(name) + ", " + v.Name);
+      Project().FileName = "/somewhere/own.ndproj";
+      Project().Modified = false;
+      ASSERT_NO_THROW(Project().LoadFromString(v.Text, "hand-in"));
+      EXPECT_EQ(Project().SaveToString(), text);
+      EXPECT_EQ(Project().FileName, "/somewhere/own.ndproj");
+      EXPECT_TRUE(Project().Modified);
+      EXPECT_EQ(Project().Flowcharts->ActiveIndex, source.Project()->Flowcharts->ActiveIndex);
+      Project().Flowcharts->MainFlowchart()->Root->ForEach(
+          [&](TTVCBProjectObject* block) { EXPECT_EQ(block->Editor, &Editor) << BlockKindXmlNames[block->Kind]; });
+
+      // The file reader makes the same project of the same bytes.
+      const std::string path = TempPath("same.ndproj");
+      WriteFile(path, v.Text);
+      TTVCBHeadlessEditor fromFile;
+      fromFile.Project()->LoadFromFile(path);
+      EXPECT_EQ(fromFile.Project()->SaveToString(), text);
+    }
+  }
+}
+
+TEST_F(ProjectTest, LoadFromStringRefusesWhatTheFileReaderRefusesAndKeepsTheProject)
+{
+  const std::string good = ReadFileText(DataPath("functions.ndproj"));
+  const struct {
+    const char* Name;
+    std::string Text;
+    TProjectFileFault Fault;
+    std::int64_t Line;
+  } cases[] = {
+      {"empty", "", TProjectFileFault::pffEmpty, 0},
+      {"blanks only", " \r\n\r\n", TProjectFileFault::pffEmpty, 0},
+      {"plain text", "name;value\r\n1;2\r\n", TProjectFileFault::pffNotXml, 0},
+      {"other program's XML", "<svg><g/></svg>", TProjectFileFault::pffNotProject, 0},
+      {"cut in a block", good.substr(0, good.find("<input-block>") + 20), TProjectFileFault::pffCutOff, 53},
+      {"cut, CR LF", WithCrLf(good.substr(0, good.find("<input-block>") + 20)), TProjectFileFault::pffCutOff, 53},
+      {"broken in the middle, CR LF", WithCrLf(Replaced(good, "<input-block>", "<input-block <")),
+       TProjectFileFault::pffNotXml, 52},
+      {"damaged list", Replaced(good, "<flowchart-list count=\"4\"", "<flowchart-list count=\"5\""),
+       TProjectFileFault::pffDamaged, 8},
+      {"damaged list, CR LF", WithCrLf(Replaced(good, "<flowchart-list count=\"4\"", "<flowchart-list count=\"5\"")),
+       TProjectFileFault::pffDamaged, 8},
+      {"missing author", Replaced(good, "<author>nodrel</author>", ""), TProjectFileFault::pffDamaged, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Project().LoadFromFile(DataPath("loops.ndproj"));
+    Project().Flowcharts->MainFlowchart()->Root->Body->Remove(
+        Project().Flowcharts->MainFlowchart()->Root->Body->GetItem(0));
+    Project().Modified = true;
+    const std::string before = Snapshot(Project());
+    const int changes = Editor.ChangeCount;
+
+    const std::string path = TempPath("refused.ndproj");
+    WriteFile(path, c.Text);
+    std::string fileMessage;
+    try {
+      Project().LoadFromFile(path);
+      ADD_FAILURE() << "the file loaded";
+    } catch (const ETVCBProjectLoadError& e) {
+      fileMessage = e.what();
+    }
+    try {
+      Project().LoadFromString(c.Text, "hand-in 7");
+      ADD_FAILURE() << "the text loaded";
+    } catch (const ETVCBProjectLoadError& e) {
+      EXPECT_EQ(e.Fault, c.Fault) << e.what();
+      EXPECT_EQ(e.Line, c.Line) << e.what();
+      EXPECT_EQ(e.FileName, "hand-in 7");
+      EXPECT_EQ(e.what(), fileMessage);
+    }
+    EXPECT_EQ(Snapshot(Project()), before);
+    EXPECT_EQ(Editor.ChangeCount, changes);
+  }
+}
+
 TEST_F(ProjectTest, ActiveIndexIsReadLeniently)
 {
   const std::string good = ReadFileText(DataPath("functions.ndproj"));
