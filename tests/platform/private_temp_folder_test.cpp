@@ -80,6 +80,8 @@ TEST_F(PrivateTempFolderTest, RefusesWhatOthersCouldReach)
        "is open to other users (mode 0755)"},
       {"folder writable by the group", [](const QByteArray& p) { return mkdir(p, 0700) == 0 && chmod(p, 0720) == 0; },
        "is open to other users (mode 0720)"},
+      {"folder its owner cannot write", [](const QByteArray& p) { return mkdir(p, 0700) == 0 && chmod(p, 0500) == 0; },
+       "its owner may not read, write and enter it (mode 0500)"},
       {"plain file",
        [](const QByteArray& p) {
          QFile file(QFile::decodeName(p));
