@@ -121,6 +121,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
   };
   Settings->UpdateLanguage();
   BindProjectCommands();
+  BindSession();
   RefreshFunctionList();
   Settings->Load();
   ApplyLanguage();
@@ -131,6 +132,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 TMainForm::~TMainForm()
 {
   if (MainForm == this) MainForm = nullptr;
+  // The session outlives the windows; it must not call back into this one.
+  if (Session != nullptr && Session->Application.ProjectEditor) Session->Application = {};
 }
 
 int TMainForm::SessionMode() const { return Session != nullptr ? static_cast<int>(Session->Mode) : 0; }

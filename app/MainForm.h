@@ -169,6 +169,8 @@ private:
   void BindCommandExecutes();
   void BindInsertCommands();
   void BindProjectCommands();
+  // Lets the classroom session reach the open project, the error dialog and the texts.
+  void BindSession();
   void EvaluateExpression();
   bool FFillingList = false;
   TFuncsMngForm* FFuncsMngForm = nullptr;

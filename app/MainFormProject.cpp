@@ -1,6 +1,7 @@
 // The main window's side of the project commands: the hooks they call back and the actions
 // that run them.
 #include "app/ActionTable.h"
+#include "app/DialogService.h"
 #include "app/GuardedApplication.h"
 #include "app/LanguagePack.h"
 #include "app/LanguageTables.h"
@@ -48,6 +49,16 @@ void TMainForm::BindProjectCommands()
     RefreshFunctionList();
   };
   h.SessionMode = [this] { return SessionMode(); };
+  h.SubmitProject = [] {
+    if (Session != nullptr) Session->SubmitProject();
+  };
+  // The hand-in is flushed before the connection closes, so it reaches the teacher even though
+  // the program ends right after.
+  h.EndStudentSession = [] {
+    if (Session == nullptr) return;
+    Session->SubmitProject();
+    Session->Reset();
+  };
   // A manager never opened has nothing of the old project loaded.
   h.ResetProjectManager = [this] {
     if (FFuncsMngForm != nullptr) FFuncsMngForm->ProjectReplaced();
@@ -72,6 +83,7 @@ void TMainForm::BindProjectCommands()
   bind("acProjectOpen", [this] { ProjectCommands->Open(); });
   bind("acProjectSave", [this] { ProjectCommands->Save(); });
   bind("acProjectSaveAs", [this] { ProjectCommands->SaveAs(); });
+  bind("acProjectUpdate", [this] { ProjectCommands->SyncChanges(); });
 
   bind("acInsertFunc", [this] {
     TFuncsMngForm& manager = ProjectManager();
@@ -82,6 +94,27 @@ void TMainForm::BindProjectCommands()
     if (TTVCBFunctionFlowchart* f = ActiveFlowchart(); f != nullptr && f->Selected != nullptr)
       ProjectManager().EditBlock(f->Selected);
   });
+}
+
+void TMainForm::BindSession()
+{
+  if (Session == nullptr) return;
+  TNDSessionApplicationLink& link = Session->Application;
+  link.ProjectEditor = [this]() -> ITVCBAlgorithmEditor* { return Editor.get(); };
+  link.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
+  link.InitialAdminPassword = [this] { return Settings->AdminPassword; };
+  link.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
+    TNDTaskDialog dialog;
+    dialog.Owner = this;
+    dialog.Caption = caption;
+    dialog.Title = title;
+    dialog.Text = message;
+    dialog.Icon = TNDTaskIcon::tiError;
+    dialog.Buttons = {{QStringLiteral("OK"), 1}};
+    dialog.DefaultResult = 1;
+    dialog.CancelResult = 1;
+    (ProjectCommands->Dialogs != nullptr ? *ProjectCommands->Dialogs : DialogService()).TaskDialog(dialog);
+  };
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -209,18 +209,10 @@ TNDDatabaseNode* TNDDatabase::Login(const QString& login, const QString& passwor
 TNDDatabaseNode* TNDDatabase::LoginWithHash(const QString& login, const QString& digest, bool* entryUpgraded)
 {
   if (entryUpgraded != nullptr) *entryUpgraded = false;
-  const TNDDatabaseNode* users = FindCollection(QStringLiteral("users"));
-  const std::uint32_t loginId = PropertyId(*this, "login");
-  const std::uint32_t passwordId = PropertyId(*this, "password");
-  if (users == nullptr || loginId == 0 || passwordId == 0) return nullptr;
-  const TNDDatabaseValue wanted = TNDDatabaseValue::Text(login);
-  for (std::uint32_t id : users->Links) {
-    TNDDatabaseNode* user = Node(id);
-    if (user == nullptr || !(user->Property(loginId) == wanted)) continue;
-    const TNDDatabaseValue entry = user->Property(passwordId);
-    if (!entry.IsText()) continue;
-    const TNDPasswordCheck check = CheckPasswordEntry(entry.AsBytes(), digest);
+  for (const TLoginCandidate& candidate : LoginCandidates(login)) {
+    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest);
     if (!check.Accepted) continue;
+    TNDDatabaseNode* user = Node(candidate.UserId);
     if (check.WantsUpgrade) {
       SetPasswordEntry(*user, digest);
       if (entryUpgraded != nullptr) *entryUpgraded = true;
@@ -230,11 +222,39 @@ TNDDatabaseNode* TNDDatabase::LoginWithHash(const QString& login, const QString&
   return nullptr;
 }
 
+std::vector<TNDDatabase::TLoginCandidate> TNDDatabase::LoginCandidates(const QString& login) const
+{
+  std::vector<TLoginCandidate> candidates;
+  const TNDDatabaseNode* users = FindCollection(QStringLiteral("users"));
+  const std::uint32_t loginId = PropertyId(*this, "login");
+  const std::uint32_t passwordId = PropertyId(*this, "password");
+  if (users == nullptr || loginId == 0 || passwordId == 0) return candidates;
+  const TNDDatabaseValue wanted = TNDDatabaseValue::Text(login);
+  for (std::uint32_t id : users->Links) {
+    const TNDDatabaseNode* user = Node(id);
+    if (user == nullptr || !(user->Property(loginId) == wanted)) continue;
+    const TNDDatabaseValue entry = user->Property(passwordId);
+    if (entry.IsText()) candidates.push_back({id, entry.AsBytes()});
+  }
+  return candidates;
+}
+
+TNDDatabaseValue TNDDatabase::UserProperty(const TNDDatabaseNode& node, const char* name) const
+{
+  const std::uint32_t id = PropertyId(*this, name);
+  return id != 0 ? node.Property(id) : TNDDatabaseValue();
+}
+
 void TNDDatabase::SetPasswordEntry(TNDDatabaseNode& user, const QString& digest)
+{
+  StorePasswordEntry(user, MakePasswordEntry(digest, PasswordIterations));
+}
+
+void TNDDatabase::StorePasswordEntry(TNDDatabaseNode& user, const QByteArray& entry)
 {
   const std::uint32_t passwordId = PropertyId(*this, "password");
   if (passwordId == 0) return;
   const TNDDatabaseValue old = user.Property(passwordId);
   const TNDDatabaseValueType type = old.Type() == dvtUString ? dvtUString : dvtString;
-  user.Props.SetItem(passwordId, TNDDatabaseValue::Text(MakePasswordEntry(digest, PasswordIterations), type));
+  user.Props.SetItem(passwordId, TNDDatabaseValue::Text(entry, type));
 }

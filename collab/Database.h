@@ -85,6 +85,19 @@ public:
   TNDDatabaseNode* LoginWithHash(const QString& login, const QString& digest, bool* entryUpgraded = nullptr);
   // Replaces the user's password entry by a new salted one for the digest.
   void SetPasswordEntry(TNDDatabaseNode& user, const QString& digest);
+  // Replaces the user's password entry by ENTRY, made elsewhere (MakePasswordEntry).
+  void StorePasswordEntry(TNDDatabaseNode& user, const QByteArray& entry);
+
+  // The members of "users" with this login, in link order, with their password entries: what a
+  // login checks, copied so that the checks may run on worker threads.
+  struct TLoginCandidate {
+    std::uint32_t UserId = 0;
+    QByteArray Entry;
+  };
+  std::vector<TLoginCandidate> LoginCandidates(const QString& login) const;
+  // The node's value of the property of that name ("login", "role", ...); empty when either is
+  // missing.
+  TNDDatabaseValue UserProperty(const TNDDatabaseNode& node, const char* name) const;
 
   // True from a failed Load until the next Open or Load that succeeds; Save refuses meanwhile.
   bool LoadFailed() const { return FLoadFailed; }

@@ -105,3 +105,5 @@ TNDPasswordEntryInfo PasswordEntryInfo(const QByteArray& entry)
   if (!ParseEntry(entry, parsed)) return {};
   return {TNDPasswordEntryForm::Pbkdf2, parsed.Iterations};
 }
+
+void ReleasePasswordThreadState() { OPENSSL_thread_stop(); }

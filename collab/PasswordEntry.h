@@ -27,6 +27,10 @@ struct TNDPasswordCheck {
 // D must be the 128 upper-case digits PasswordHash gives; anything else is refused.
 TNDPasswordCheck CheckPasswordEntry(const QByteArray& entry, const QString& digest);
 
+// Frees what the crypto library keeps per thread. Worker threads of a pool outlive the checks
+// they run, so each check on one gives this back when it is done.
+void ReleasePasswordThreadState();
+
 enum class TNDPasswordEntryForm { Invalid, Legacy, Pbkdf2 };
 
 struct TNDPasswordEntryInfo {

@@ -1,15 +1,153 @@
 #include "collab/Session.h"
 
-#include <algorithm>
+#include "collab/Credentials.h"
+#include "collab/Database.h"
+#include "collab/ProtocolConnection.h"
+#include "collab/ProtocolServer.h"
+#include "flowchart/model/HeadlessEditor.h"
+#include "platform/DefaultAdminPassword.h"
+
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
 #include <stdexcept>
 
 TNDSession* Session = nullptr;
 
-TNDSession::~TNDSession() { Reset(); }
+namespace {
 
-bool TNDSession::IsBlocked(std::int32_t actionIndex) const
+// The texts the session shows, in English, for a session without a language pack.
+QString DefaultSessionText(std::uint64_t id)
 {
-  return std::find(BlockedActions.begin(), BlockedActions.end(), actionIndex) != BlockedActions.end();
+  switch (id) {
+    case 200: return QStringLiteral("Unexpected error occurred");
+    case 201: return QStringLiteral("Error");
+    case 208: return QStringLiteral("Cannot connect to the remote database.");
+    case 209: return QStringLiteral("The login details are not correct.");
+    case 2212:
+      return QStringLiteral("The project was saved to \"%s\", but it could not be handed in: the connection to "
+                            "the teacher is closed.");
+    default: return QStringLiteral("<%1>").arg(id);
+  }
+}
+
+// Blanks and control characters off both ends.
+QString TrimControls(const QString& text)
+{
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first).unicode() <= 32)
+    ++first;
+  while (last > first && text.at(last - 1).unicode() <= 32)
+    --last;
+  return text.mid(first, last - first);
+}
+
+}  // namespace
+
+std::vector<TNDProtocolConnection*> TNDSessionTcp::Connections() const
+{
+  return Server ? Server->Connections() : std::vector<TNDProtocolConnection*>{};
+}
+
+bool TNDSessionTcp::Listening() const { return Server && Server->Port() != 0; }
+
+quint16 TNDSessionTcp::Port() const { return Server ? Server->Port() : 0; }
+
+TNDSession::TNDSession() = default;
+
+TNDSession::~TNDSession()
+{
+  Reset();
+  // A hosted test's students are flushed and closed before the server goes.
+  Tcp.Server.reset();
+  CloseClient();
+}
+
+TNDDatabase& TNDSession::Db() const { return FDatabase != nullptr ? *FDatabase : Database(); }
+
+QString TNDSession::Text(std::uint64_t id) const
+{
+  if (Application.Text) {
+    const QString text = Application.Text(id);
+    if (!text.isEmpty()) return text;
+  }
+  return DefaultSessionText(id);
+}
+
+QString TNDSession::UserDisplayName(const TNDDatabaseNode& user, const QString& fallback) const
+{
+  const QString name = TrimControls(Db().UserProperty(user, "first_name").AsText() + QLatin1Char(' ')
+                                    + Db().UserProperty(user, "last_name").AsText());
+  return name.isEmpty() ? fallback : name;
+}
+
+void TNDSession::ReportError(const QString& message, bool show)
+{
+  LastError = message;
+  emit ErrorReported(message);
+  if (!show || !Application.ShowError) return;
+  // Never inside a network handler: the dialog's own event loop would deliver more network
+  // events into the handler that is still running.
+  const QString caption = Text(201);
+  const QString title = Text(200);
+  QMetaObject::invokeMethod(
+      this, [this, caption, title, message] { Application.ShowError(caption, title, message); }, Qt::QueuedConnection);
+}
+
+void TNDSession::TcpError(const QString& message)
+{
+  ReportError(message, (Mode == smTeacher && Running) || Mode == smStudent);
+}
+
+bool TNDSession::WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // Checked often enough to end the wait promptly, whatever event changed the state.
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  timeout.start(timeoutMs);
+  poll.start(10);
+  loop.exec();
+  return done();
+}
+
+bool TNDSession::TeacherLogin(const QString& login, const QString& password)
+{
+  Reset();
+  LastError.clear();
+  DisplayName.clear();
+  TNDDatabase& database = Db();
+  const QString adminPassword =
+      Application.InitialAdminPassword ? Application.InitialAdminPassword() : QString::fromLatin1(DefaultAdminPassword);
+  if (!database.Open(adminPassword)) {
+    LastError = database.LastError;
+    return false;
+  }
+  bool upgraded = false;
+  const TNDDatabaseNode* user = database.Login(login, password, &upgraded);
+  if (user == nullptr || database.UserProperty(*user, "role").AsInt64() != 1) {
+    LastError = Text(209);
+    return false;
+  }
+  if (upgraded) {
+    try {
+      database.Save();
+    } catch (const std::exception&) {
+      // The entry works in memory and is written with the next save of the database.
+    }
+  }
+  Login = login;
+  DisplayName = UserDisplayName(*user, login);
+  Mode = smTeacher;
+  return true;
 }
 
 void TNDSession::Reset()
@@ -18,8 +156,51 @@ void TNDSession::Reset()
   DisplayName.clear();
   Running = false;
   Accepted = false;
+  if (Mode == smStudent) CloseClient();
   Mode = smNone;
-  BlockedActions.clear();
+  BlockedActions.Clear();
+}
+
+void TNDSession::CloseClient()
+{
+  if (!Tcp.Client) return;
+  QPointer<TNDProtocolConnection> client = Tcp.Client;
+  Tcp.Client = nullptr;
+  // Flushed first: a hand-in sent just before must still reach the teacher.
+  client->CloseGracefully();
+  if (client) client->deleteLater();
+}
+
+bool TNDSession::SendMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message)
+{
+  if (connection == nullptr) return false;
+  QString error;
+  if (connection->Send(message, error)) return true;
+  ReportError(error, false);
+  return false;
+}
+
+void TNDSession::SendCommand(TNDSessionCommand code, TNDProtocolConnection* connection)
+{
+  switch (code) {
+    case scCollect: SendMessage(connection, TNDCollectMessage{}); break;
+    case scReject: SendMessage(connection, TNDRejectMessage{}); break;
+    case scEndTest: SendMessage(connection, TNDEndTestMessage{}); break;
+    default: throw std::invalid_argument("This command travels with a payload; send its message.");
+  }
+}
+
+void TNDSession::Drop(TNDProtocolConnection* connection)
+{
+  if (connection != nullptr && connection->Socket() != nullptr) connection->Socket()->abort();
+}
+
+void TNDSession::TcpReceive(TNDProtocolConnection* connection, const TNDProtocolMessage& message)
+{
+  if (Mode == smTeacher)
+    HandleTeacherMessage(connection, message);
+  else if (Mode == smStudent && connection == Tcp.Client)
+    HandleStudentMessage(message);
 }
 
 TNDSessionModule::TNDSessionModule()

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "collab/ProtocolMessages.h"
+#include "collab/SessionAddress.h"
+#include "collab/SessionLinks.h"
+#include "collab/SessionRecords.h"
+#include "collab/ZircelList.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
+
+class TNDDatabase;
+class TNDDatabaseNode;
+class TNDProtocolConnection;
+class TNDProtocolServer;
+class TTVCBHeadlessEditor;
 
 // The part a running copy takes in a classroom test.
 enum TNDSessionMode : std::int32_t {
@@ -13,61 +29,156 @@ enum TNDSessionMode : std::int32_t {
   smStudent = 2,
 };
 
-struct TNDSessionTestSectionCondition {
-  std::string Condition;
-  bool Required = false;
-  std::int32_t Points = 0;
+// The session's network side: the teacher's listening server with its accepted students, or the
+// student's one connection to the teacher.
+struct TNDSessionTcp {
+  std::unique_ptr<TNDProtocolServer> Server;
+  QPointer<TNDProtocolConnection> Client;
+
+  // The teacher's connections in accepting order; none on a student's side.
+  std::vector<TNDProtocolConnection*> Connections() const;
+  bool Listening() const;
+  // The port the server listens on; 0 when it does not.
+  quint16 Port() const;
 };
 
-struct TNDSessionTestSection {
-  QString InitInstructions;
-  QString Name;
-  std::vector<TNDSessionTestSectionCondition> Conditions;
-  std::int64_t FunctionIndex = 0;
-  std::uint32_t TargetId = 0;
-  std::int64_t BlockIndex = 0;
-};
+// The classroom session: whether this copy takes part in a test as the teacher who hosts it or
+// as a student connected to one, what it blocks, and the students of a hosted test. All of it runs
+// on the GUI thread; the network events arrive through the event loop, and the two waits (a
+// student's login, the end of a test) run event loops, so what runs inside them may re-enter.
+class TNDSession : public QObject {
+  Q_OBJECT
 
-// What a teacher prepares for a test. BlockedActions holds indexes into the main window's
-// fixed action list, which is why that list never changes its order.
-struct TNDSessionTestSetup {
-  std::string Name;
-  std::int64_t Duration = 0;
-  std::vector<TNDSessionTestSection> Sections;
-  std::vector<std::int32_t> BlockedActions;
-  std::uint16_t Port = 6565;
-};
-
-// The classroom session: its mode, the commands it blocks and who is logged in. One global
-// instance lives from start-up to exit; every window reaches it through Session only. The
-// network side comes with the classroom windows.
-class TNDSession {
 public:
-  TNDSession() = default;
-  ~TNDSession();
-  TNDSession(const TNDSession&) = delete;
-  TNDSession& operator=(const TNDSession&) = delete;
+  TNDSession();
+  ~TNDSession() override;
 
-  // Action indexes that stay disabled while they are listed.
-  std::vector<std::int32_t> BlockedActions;
+  // Action indexes of the main window's list that stay disabled while listed.
+  TZircelList<std::int32_t> BlockedActions;
+  // Why the last login or network operation failed.
   QString LastError;
   TNDSessionMode Mode = smNone;
+  TNDSessionTcp Tcp;
+  // Student side: the teacher accepted the login.
   bool Accepted = false;
   std::uint32_t UserId = 0;
   std::string StartProject;
-  // The teacher's clock at acceptance, in days, and the test's length in seconds (student).
+  // Student side: the teacher's clock at acceptance (a day count) and the test's length in seconds
+  // with every addition; the test ends at ServerTime + TimeLimit.
   double ServerTime = 0.0;
   std::int64_t TimeLimit = 0;
+  // Student side: this machine's clock when the acceptance arrived, where the countdown starts.
+  QDateTime AcceptedAt;
   QString Login;
   QString DisplayName;
+  // Teacher side: a test is hosted.
   bool Running = false;
   TNDSessionTestSetup Setup;
+  TNDSessionTestSummary Summary;
 
-  bool IsBlocked(std::int32_t actionIndex) const;
+  // Where a hosted test listens: every IPv4 address unless a test or a harness asks for loopback.
+  QHostAddress ListenAddress = QHostAddress::AnyIPv4;
+  // How long a connection attempt, a student's wait for the answer and the end of a test may take.
+  int ConnectTimeoutMs = 5000;
+  int LoginWaitMs = 8000;
+  int StopWaitMs = 30000;
 
-  // Logging out: back to no session with no blocked commands. Login, the student's test
-  // data and the setup stay, as the windows that show them last still read them.
+  TNDSessionTestManagerLink TestManager;
+  TNDSessionApplicationLink Application;
+  // The database of logins; the program's own unless another is set.
+  void SetDatabase(TNDDatabase* database) { FDatabase = database; }
+  TNDDatabase& Db() const;
+
+  bool IsBlocked(std::int32_t actionIndex) const { return BlockedActions.IndexOf(actionIndex) >= 0; }
+
+  // Opens the database and logs a teacher in on this machine; false with LastError otherwise.
+  bool TeacherLogin(const QString& login, const QString& password);
+  // Connects to the teacher at HOST:PORT and logs in as a student; false with LastError otherwise.
+  bool StudentConnect(const QString& login, const QString& password, const QString& host, quint16 port);
+  // Logging out: back to no session with nothing blocked; a student's connection is flushed and
+  // closed. Login, the student's test data, the setup and the summary stay for the windows that
+  // still show them; a teacher's server stays open but takes no one new.
   void Reset();
+
+  // Teacher: builds the students' starting projects from the open project and hosts the test.
+  void StartTest(const TNDSessionTestSetup& setup);
+  // Teacher: collects every hand-in and ends the test; waits until the logged-in students have
+  // handed in and closed, at most StopWaitMs.
+  void StopTest();
+  void RequestSubmissions();
+  void AddTime(std::int64_t seconds);
+  // Student: saves the open project to this user's private folder and hands it in.
+  void SubmitProject();
+
+  // Sends a message without payload (collect, reject, end of test) over CONNECTION.
+  void SendCommand(TNDSessionCommand code, TNDProtocolConnection* connection);
+  // The id of the logged-in student on CONNECTION; 0 when there is none.
+  std::uint32_t StudentIdBySocket(const TNDProtocolConnection* connection) const;
+
+  void BuildSummary();
+  void AddSummaryStudent(std::uint32_t userId, const TNDSessionTestSection& section);
+
+  // The folder of this test's hand-ins; empty until a test starts.
+  QString HandInFolder() const { return FHandInFolder; }
+  // Where a student's own copy of the project goes: a file in this user's private temporary
+  // folder. Empty, with the reason in ERROR, when that folder is not safe to use.
+  QString StudentCopyFileName(QString* error) const;
+
+signals:
+  // Teacher side.
+  void StudentAccepted(std::uint32_t userId, const QString& login);
+  void HandInSaved(std::uint32_t userId, const QString& fileName);
+  // A connection closed; USERID is 0 for one that never logged in.
+  void StudentClosed(std::uint32_t userId);
+  // Student side: a message of the teacher after the login, and each hand-in saved and sent.
+  void MessageHandled(const TNDProtocolMessage& message);
+  void ProjectSubmitted(const QString& fileName, bool delivered);
+  void ConnectionLost();
+  // Every failure worth telling the user, also those shown in the error dialog.
+  void ErrorReported(const QString& message);
+
+public:
+  // The outcome of a student's password check, made on a worker thread.
+  struct TLoginResult {
+    std::uint32_t UserId = 0;
+    // A new salted entry for an accepted entry of the old unsalted form.
+    QByteArray UpgradedEntry;
+  };
+
+private:
+  void TcpAccept(TNDProtocolConnection* connection);
+  void TcpReceive(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
+  void TcpError(const QString& message);
+  void TcpClosed(TNDProtocolConnection* connection);
+  void HandleTeacherMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
+  void HandleStudentMessage(const TNDProtocolMessage& message);
+
+  void BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message);
+  void FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login, const TLoginResult& result);
+  void ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message);
+  void AcceptTeacherMessage(const TNDAcceptMessage& message);
+  bool SendMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
+  // Cuts a peer off at once, for one that broke the rules of the test.
+  void Drop(TNDProtocolConnection* connection);
+  void CloseClient();
+  bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+
+  // LastError and the signal; SHOW also puts the error dialog up, queued after the current event.
+  void ReportError(const QString& message, bool show);
+  QString Text(std::uint64_t id) const;
+  QString UserDisplayName(const TNDDatabaseNode& user, const QString& fallback) const;
+  QString MakeHandInFolder() const;
+  ITVCBAlgorithmEditor& ScratchEditor();
+
+  TNDDatabase* FDatabase = nullptr;
+  std::unique_ptr<TTVCBHeadlessEditor> FScratchEditor;
+  QString FHandInFolder;
+  // Connections whose password check runs on a worker thread.
+  std::vector<QPointer<TNDProtocolConnection>> FPendingLogins;
+  bool FWaitingForLogin = false;
+  bool FStopping = false;
+  // A legacy password entry was upgraded during the test; saved when it ends.
+  bool FDatabaseChanged = false;
 };
 
 // The global session; null only before start-up creates it and after exit frees it.
@@ -84,3 +195,9 @@ public:
 private:
   std::unique_ptr<TNDSession> FSession;
 };
+
+// Whether SETUP can be hosted: at least one section, every target set, and no student reached by
+// two sections (a user with a group holding him, two groups sharing a member other than the
+// teacher). DATABASE and TEACHERLOGIN default to the program's database and the session's login.
+bool ValidateTestSetup(const TNDSessionTestSetup& setup, const TNDDatabase& database, const QString& teacherLogin);
+bool ValidateTestSetup(const TNDSessionTestSetup& setup);

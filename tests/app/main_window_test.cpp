@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, BlockedListComesFromTheSessionAndSparesCommandsWithoutRul
   form.UpdateAllActions();
   ASSERT_TRUE(form.ActionList1->Action(options)->isEnabled());
 
-  Session->BlockedActions = {copy, web, options};
+  Session->BlockedActions.Assign({copy, web, options});
   form.UpdateAllActions();
   EXPECT_FALSE(form.ActionList1->Action(options)->isEnabled());
   EXPECT_TRUE(form.ActionList1->Action(web)->isEnabled()) << "a command without a rule is never blocked";

@@ -4,6 +4,8 @@
 #include "collab/ProtocolConnection.h"
 #include "collab/ProtocolServer.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTest>
@@ -18,14 +20,7 @@ namespace {
 // Real sockets on loopback, a port picked by the system.
 class ProtocolTransportTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite()
-  {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "protocol_transport_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { NodrelTest::EnsureCoreApplication(); }
 
   void SetUp() override
   {

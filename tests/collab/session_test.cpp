@@ -11,7 +11,7 @@ TEST(CollabSession, ModuleCreatesOneGlobalWithNoSessionAndFreesIt)
     TNDSessionModule module;
     ASSERT_NE(Session, nullptr);
     EXPECT_EQ(Session->Mode, smNone);
-    EXPECT_TRUE(Session->BlockedActions.empty());
+    EXPECT_EQ(Session->BlockedActions.Count(), 0);
     EXPECT_TRUE(Session->Login.isEmpty());
     EXPECT_FALSE(Session->Running);
     EXPECT_THROW(TNDSessionModule second, std::logic_error);
@@ -24,7 +24,7 @@ TEST(CollabSession, ResetEndsTheSessionButKeepsTheTestData)
 {
   TNDSession s;
   s.Mode = smStudent;
-  s.BlockedActions = {2, 42, 80};
+  s.BlockedActions.Assign({2, 42, 80});
   s.LastError = QStringLiteral("x");
   s.DisplayName = QStringLiteral("Anna Nowak");
   s.Login = QStringLiteral("anowak");
@@ -39,7 +39,7 @@ TEST(CollabSession, ResetEndsTheSessionButKeepsTheTestData)
   s.Reset();
 
   EXPECT_EQ(s.Mode, smNone);
-  EXPECT_TRUE(s.BlockedActions.empty());
+  EXPECT_EQ(s.BlockedActions.Count(), 0);
   EXPECT_FALSE(s.IsBlocked(42));
   EXPECT_TRUE(s.LastError.isEmpty());
   EXPECT_TRUE(s.DisplayName.isEmpty());

@@ -5,6 +5,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -76,5 +77,16 @@ class TScopedDataFolder : public TScopedEnvironmentVariable {
 public:
   explicit TScopedDataFolder(const QString& folder) : TScopedEnvironmentVariable("APPDATA", folder.toUtf8()) {}
 };
+
+// Suites without a widget still need an application for sockets and timers to deliver events;
+// call from SetUpTestSuite. Does nothing when one exists.
+inline void EnsureCoreApplication()
+{
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "nodrel_test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication application(argc, argv);
+}
 
 }  // namespace NodrelTest

@@ -1,0 +1,89 @@
+#include "collab/Database.h"
+#include "collab/ProtocolConnection.h"
+#include "collab/Session.h"
+#include "expr/Identifier.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "platform/DataFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+// Names taken from the test or the database become identifiers of at most 64 bytes, so nothing a
+// user typed can steer a path.
+QString PathPart(const std::string& text) { return QString::fromLatin1(MakeIdentifier(text).substr(0, 64)); }
+
+}  // namespace
+
+QString TNDSession::MakeHandInFolder() const
+{
+  const QString root = NodrelDataFolder() + QStringLiteral("/handins");
+  const QString base = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_')
+                       + PathPart(Setup.Name);
+  if (!QDir().mkpath(root)) return {};
+  // A new folder for every start, even two starts within one second.
+  for (int number = 1; number < 1000; ++number) {
+    const QString name = number == 1 ? base : base + QStringLiteral("-%1").arg(number);
+    if (QDir(root).mkdir(name)) return root + QLatin1Char('/') + name;
+  }
+  return {};
+}
+
+void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message)
+{
+  TNDSessionTestStudent student;
+  // Only the student logged in on this connection hands in, and only his own project.
+  if (!Summary.TryGetValue(message.UserId, student) || student.Socket != connection) {
+    const std::uint32_t owner = StudentIdBySocket(connection);
+    ReportError(tr("A hand-in for user %1 came over a connection %2; it was refused and the connection closed.")
+                    .arg(message.UserId)
+                    .arg(owner == 0 ? tr("that never logged in") : tr("of user %1").arg(owner)),
+                true);
+    Drop(connection);
+    return;
+  }
+  const QByteArray bytes = message.Project.toUtf8();
+  if (bytes.isEmpty()) return;
+
+  // Read with the same reader as any project file, so a damaged or hostile hand-in is refused
+  // before anything is stored; the student's last good hand-in stays.
+  const TNDDatabaseNode* user = Db().Node(message.UserId);
+  const std::string login = user != nullptr ? Db().UserProperty(*user, "login").AsBytes().toStdString() : std::string();
+  try {
+    TTVCBAlgorithmProject parsed(nullptr);
+    parsed.LoadFromString(bytes.toStdString());
+  } catch (const std::exception& e) {
+    ReportError(tr("The project handed in by %1 (user %2) cannot be read, so the previous hand-in is kept: %3")
+                    .arg(QString::fromStdString(login))
+                    .arg(message.UserId)
+                    .arg(QString::fromUtf8(e.what())),
+                true);
+    return;
+  }
+  student.Info.SetProject(bytes.toStdString());
+  Summary.SetItem(message.UserId, student);
+
+  if (FHandInFolder.isEmpty()) {
+    ReportError(tr("The hand-in of %1 (user %2) is kept in memory only: the folder for this test's hand-ins could "
+                   "not be created in \"%3\".")
+                    .arg(QString::fromStdString(login))
+                    .arg(message.UserId)
+                    .arg(NodrelDataFolder()),
+                true);
+    return;
+  }
+  const QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
+  // Written beside the old file and swapped in whole: a failed write keeps the previous hand-in.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    ReportError(tr("The hand-in of %1 (user %2) could not be written to \"%3\": %4. The previous file stays.")
+                    .arg(QString::fromStdString(login))
+                    .arg(message.UserId)
+                    .arg(fileName, file.errorString()),
+                true);
+    return;
+  }
+  emit HandInSaved(message.UserId, fileName);
+}

@@ -1,0 +1,251 @@
+#include "collab/Database.h"
+#include "collab/DayCountDateTime.h"
+#include "collab/PasswordEntry.h"
+#include "collab/ProtocolCodec.h"
+#include "collab/ProtocolConnection.h"
+#include "collab/ProtocolServer.h"
+#include "collab/Session.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace {
+
+// The first candidate whose entry accepts the digest; runs on a worker thread and touches nothing
+// but its arguments.
+TNDSession::TLoginResult CheckCandidates(const std::vector<TNDDatabase::TLoginCandidate>& candidates,
+                                         const QString& digest, std::int32_t iterations)
+{
+  TNDSession::TLoginResult result;
+  for (const TNDDatabase::TLoginCandidate& candidate : candidates) {
+    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest);
+    if (!check.Accepted) continue;
+    result.UserId = candidate.UserId;
+    if (check.WantsUpgrade) {
+      try {
+        result.UpgradedEntry = MakePasswordEntry(digest, iterations);
+      } catch (const std::exception&) {
+        // The old entry keeps working; it is upgraded at a later login.
+      }
+    }
+    break;
+  }
+  ReleasePasswordThreadState();
+  return result;
+}
+
+// TEXT cut to at most MAXBYTES bytes of UTF-8 without splitting a character.
+QString CutToBytes(const QString& text, qsizetype maxBytes)
+{
+  if (text.toUtf8().size() <= maxBytes) return text;
+  QString cut;
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const qsizetype size = text.mid(i, length).toUtf8().size();
+    if (bytes + size > maxBytes) break;
+    cut += text.mid(i, length);
+    bytes += size;
+    i += length;
+  }
+  return cut;
+}
+
+void RunHook(const std::function<void(bool)>& hook, bool value)
+{
+  if (hook) hook(value);
+}
+
+void RunHook(const std::function<void()>& hook)
+{
+  if (hook) hook();
+}
+
+}  // namespace
+
+void TNDSession::StartTest(const TNDSessionTestSetup& setup)
+{
+  Running = false;
+  RunHook(TestManager.SetTestTimer, false);
+  Setup = setup;
+  BuildSummary();
+  BlockedActions.Clear();
+  for (std::int32_t index : Setup.BlockedActions)
+    BlockedActions.Add(index);
+
+  // Every starting project must fit one acceptance message, or that student could never start.
+  QString problem;
+  if (static_cast<qsizetype>(Setup.Name.size()) > ProtocolLimits::NameBytes)
+    problem = tr("The test name is longer than %1 bytes.").arg(ProtocolLimits::NameBytes);
+  for (const auto& entry : Summary)
+    if (static_cast<qsizetype>(entry.Value.Info.Project.size()) > ProtocolLimits::ProjectBytes)
+      problem = tr("The starting project of user %1 is larger than %2 MiB and cannot be sent.")
+                    .arg(entry.Key)
+                    .arg(ProtocolLimits::ProjectBytes / (1024 * 1024));
+  if (problem.isEmpty()) {
+    // A new server for every test: the students of an earlier one are flushed and closed first.
+    Tcp.Server.reset();
+    Tcp.Server = std::make_unique<TNDProtocolServer>();
+    connect(Tcp.Server.get(), &TNDProtocolServer::NewConnection, this, &TNDSession::TcpAccept);
+    connect(Tcp.Server.get(), &TNDProtocolServer::ConnectionClosed, this, &TNDSession::TcpClosed);
+    Running = Tcp.Server->Listen(problem, Setup.Port, ListenAddress);
+    if (Running) FHandInFolder = MakeHandInFolder();
+  }
+  if (!Running) ReportError(problem, true);
+  RunHook(TestManager.UpdateLogged);
+  RunHook(TestManager.SetTestTimer, true);
+}
+
+void TNDSession::StopTest()
+{
+  // The wait below runs the event loop, where a second click could start another stop.
+  if (FStopping) return;
+  FStopping = true;
+  RunHook(TestManager.SetTestTimer, false);
+  RequestSubmissions();
+  for (TNDProtocolConnection* connection : Tcp.Connections())
+    SendCommand(scEndTest, connection);
+  // Each student hands in and closes; their projects arrive while this waits.
+  WaitUntil(
+      [this] {
+        for (const auto& entry : Summary)
+          if (entry.Value.Socket && entry.Value.Socket->IsOpen()) return false;
+        return true;
+      },
+      StopWaitMs);
+  Running = false;
+  if (Tcp.Server) Tcp.Server->CloseAll();
+  if (FDatabaseChanged) {
+    FDatabaseChanged = false;
+    try {
+      Db().Save();
+    } catch (const std::exception& e) {
+      ReportError(QString::fromUtf8(e.what()), true);
+    }
+  }
+  RunHook(TestManager.UpdateLogged);
+  FStopping = false;
+}
+
+void TNDSession::RequestSubmissions()
+{
+  for (TNDProtocolConnection* connection : Tcp.Connections())
+    SendCommand(scCollect, connection);
+}
+
+void TNDSession::AddTime(std::int64_t seconds)
+{
+  for (TNDProtocolConnection* connection : Tcp.Connections()) {
+    SendMessage(connection, TNDAddTimeMessage{seconds});
+    const std::uint32_t id = StudentIdBySocket(connection);
+    TNDSessionTestStudent student;
+    if (id == 0 || !Summary.TryGetValue(id, student)) continue;
+    student.Info.AddTime(seconds);
+    Summary.SetItem(id, student);
+  }
+}
+
+std::uint32_t TNDSession::StudentIdBySocket(const TNDProtocolConnection* connection) const
+{
+  if (connection == nullptr) return 0;
+  for (const auto& entry : Summary)
+    if (entry.Value.Socket == connection) return entry.Value.Info.UserId;
+  return 0;
+}
+
+void TNDSession::TcpAccept(TNDProtocolConnection* connection)
+{
+  connect(connection, &TNDProtocolConnection::MessageReceived, this,
+          [this, connection](const TNDProtocolMessage& message) { TcpReceive(connection, message); });
+  connect(connection, &TNDProtocolConnection::ErrorOccurred, this, &TNDSession::TcpError);
+  if (!Running) {
+    Drop(connection);
+    return;
+  }
+  RunHook(TestManager.UpdateLogged);
+}
+
+void TNDSession::TcpClosed(TNDProtocolConnection* connection)
+{
+  const std::uint32_t id = StudentIdBySocket(connection);
+  if (id != 0) {
+    TNDSessionTestStudent student;
+    Summary.TryGetValue(id, student);
+    student.SetSocket(nullptr);
+    Summary.SetItem(id, student);
+  }
+  emit StudentClosed(id);
+  if (Running) RunHook(TestManager.UpdateLogged);
+}
+
+void TNDSession::HandleTeacherMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message)
+{
+  if (const auto* login = std::get_if<TNDLoginMessage>(&message))
+    BeginStudentLogin(connection, *login);
+  else if (const auto* solution = std::get_if<TNDSolutionMessage>(&message))
+    ReceiveHandIn(connection, *solution);
+}
+
+void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message)
+{
+  // One check at a time per connection: a peer repeating its login cannot queue up work.
+  const auto pending = std::find(FPendingLogins.begin(), FPendingLogins.end(), connection);
+  if (pending != FPendingLogins.end()) return;
+
+  std::vector<TNDDatabase::TLoginCandidate> candidates = Db().LoginCandidates(QString::fromUtf8(message.Login));
+  // Whoever of them the password fits, a user without a record is refused all the same.
+  const bool anyInTest = std::any_of(candidates.begin(), candidates.end(), [this](const auto& candidate) {
+    return Summary.Find(candidate.UserId) != Summary.end();
+  });
+  if (!anyInTest) {
+    FinishStudentLogin(connection, message.Login, TLoginResult{});
+    return;
+  }
+  FPendingLogins.emplace_back(connection);
+  auto* watcher = new QFutureWatcher<TLoginResult>(this);
+  QPointer<TNDProtocolConnection> guarded(connection);
+  const QByteArray login = message.Login;
+  connect(watcher, &QFutureWatcher<TLoginResult>::finished, this, [this, watcher, guarded, login] {
+    const TLoginResult result = watcher->result();
+    watcher->deleteLater();
+    std::erase_if(FPendingLogins,
+                  [&guarded](const QPointer<TNDProtocolConnection>& each) { return each.isNull() || each == guarded; });
+    // The student may have gone, or the test ended, while the check ran.
+    if (guarded.isNull() || !guarded->IsOpen() || Mode != smTeacher || !Running) return;
+    FinishStudentLogin(guarded, login, result);
+  });
+  watcher->setFuture(
+      QtConcurrent::run(CheckCandidates, std::move(candidates), message.Digest, Db().PasswordIterations));
+}
+
+void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login,
+                                    const TLoginResult& result)
+{
+  TNDDatabaseNode* user = result.UserId != 0 ? Db().Node(result.UserId) : nullptr;
+  TNDSessionTestStudent student;
+  if (user == nullptr || !Summary.TryGetValue(result.UserId, student)) {
+    SendCommand(scReject, connection);
+    return;
+  }
+  if (!result.UpgradedEntry.isEmpty()) {
+    Db().StorePasswordEntry(*user, result.UpgradedEntry);
+    FDatabaseChanged = true;
+  }
+  const QString receivedLogin = QString::fromUtf8(login);
+  TNDAcceptMessage accept;
+  accept.UserId = result.UserId;
+  accept.ServerTime = DateTimeToDayCount(QDateTime::currentDateTime());
+  accept.Duration = Setup.Duration;
+  accept.StartProject = QString::fromStdString(student.Info.Project);
+  accept.TestName = QString::fromStdString(Setup.Name);
+  accept.Login = receivedLogin;
+  accept.DisplayName = CutToBytes(UserDisplayName(*user, receivedLogin), ProtocolLimits::NameBytes);
+  accept.BlockedActions = BlockedActions.Items();
+  if (!SendMessage(connection, accept)) return;
+  student.SetSocket(connection);
+  Summary.SetItem(result.UserId, student);
+  emit StudentAccepted(result.UserId, receivedLogin);
+  RunHook(TestManager.UpdateLogged);
+}

@@ -1,0 +1,128 @@
+#include "tests/collab/SessionTestUtil.h"
+
+#include "collab/ProtocolConnection.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+TEST_F(SessionTest, TeacherLoginAcceptsOnlyATeachersOwnDetails)
+{
+  struct TCase {
+    const char* Login;
+    const char* Password;
+    bool Accepted;
+  };
+  const TCase cases[] = {
+      {"teacher", "teach123", true},
+      {"anowak", "secret1", false},  // a student account
+      {"teacher", "teach124", false},
+      {"nobody", "teach123", false},
+  };
+  for (const TCase& test : cases) {
+    TNDSession session;
+    Prepare(session);
+    const bool accepted = session.TeacherLogin(QString::fromLatin1(test.Login), QString::fromLatin1(test.Password));
+    EXPECT_EQ(accepted, test.Accepted) << test.Login << " " << test.Password;
+    if (accepted) {
+      EXPECT_EQ(session.Mode, smTeacher);
+      EXPECT_EQ(session.DisplayName, QStringLiteral("Tom Teacher"));
+      EXPECT_EQ(session.Login, QStringLiteral("teacher"));
+      EXPECT_TRUE(session.LastError.isEmpty());
+    } else {
+      EXPECT_EQ(session.Mode, smNone);
+      EXPECT_EQ(session.LastError, QStringLiteral("The login details are not correct."));
+    }
+  }
+}
+
+TEST_F(SessionTest, TeacherLoginReportsADamagedDatabase)
+{
+  QFile file(DatabaseFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("not a database");
+  file.close();
+  TNDDatabase other;
+  TNDSession session;
+  session.SetDatabase(&other);
+  EXPECT_FALSE(session.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+  EXPECT_EQ(session.Mode, smNone);
+  EXPECT_EQ(session.LastError, other.LastError);
+  EXPECT_FALSE(session.LastError.isEmpty());
+}
+
+TEST_F(SessionTest, StudentIsAcceptedWithTheTestData)
+{
+  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+  Teacher.StartTest(SetupFor({GroupId}, 900));
+  ASSERT_TRUE(Teacher.Running);
+  ASSERT_NE(Teacher.Tcp.Port(), 0);
+
+  std::uint32_t acceptedId = 0;
+  QObject::connect(&Teacher, &TNDSession::StudentAccepted, [&](std::uint32_t id, const QString&) { acceptedId = id; });
+  const double before = DateTimeToDayCount(QDateTime::currentDateTime());
+  TNDSession& anna = LogIn("anowak").Session;
+  ASSERT_TRUE(anna.Accepted) << anna.LastError.toStdString();
+  EXPECT_EQ(anna.Mode, smStudent);
+  EXPECT_EQ(anna.UserId, AnnaId);
+  EXPECT_EQ(anna.TimeLimit, 900);
+  EXPECT_GE(anna.ServerTime, before);
+  EXPECT_TRUE(anna.AcceptedAt.isValid());
+  EXPECT_EQ(anna.DisplayName, QStringLiteral("Anna Nowak"));
+  EXPECT_EQ(anna.Login, QStringLiteral("anowak"));
+  EXPECT_EQ(anna.Setup.Name, "Loops 1");
+  EXPECT_EQ(anna.BlockedActions.Items(), (std::vector<std::int32_t>{3, 17}));
+  EXPECT_EQ(anna.StartProject, Teacher.Summary.GetItem(AnnaId).Info.Project);
+  EXPECT_EQ(acceptedId, AnnaId);
+  EXPECT_EQ(Teacher.StudentIdBySocket(Teacher.Tcp.Connections().front()), AnnaId);
+}
+
+TEST_F(SessionTest, StudentLoginFailsWithTheConnectionText)
+{
+  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+  Teacher.StartTest(SetupFor({GroupId}));
+  ASSERT_TRUE(Teacher.Running);
+  // A port where nothing listens: taken, then given back.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+
+  struct TCase {
+    const char* Name;
+    const char* Login;
+    const char* Password;
+    bool NothingListens;
+  };
+  const TCase cases[] = {
+      {"wrong password", "anowak", "secret2", false},
+      {"not in the test", "cwolny", "secret1", false},
+      {"unknown login", "zzz1", "secret1", false},
+      {"nothing listens", "anowak", "secret1", true},
+  };
+  for (const TCase& test : cases) {
+    TStudent& student = NewStudent();
+    const bool accepted = student.Session.StudentConnect(
+        QString::fromLatin1(test.Login), QString::fromLatin1(test.Password), QStringLiteral("127.0.0.1"),
+        test.NothingListens ? closedPort : Teacher.Tcp.Port());
+    EXPECT_FALSE(accepted) << test.Name;
+    EXPECT_EQ(student.Session.Mode, smNone) << test.Name;
+    EXPECT_FALSE(student.Session.Accepted) << test.Name;
+    EXPECT_EQ(student.Session.LastError, QStringLiteral("Cannot connect to the remote database.")) << test.Name;
+    EXPECT_FALSE(student.Session.Tcp.Client) << test.Name;
+  }
+  EXPECT_TRUE(QTest::qWaitFor([this] { return Teacher.Tcp.Connections().empty(); }, 5000))
+      << "refused students leave no connection behind";
+}
+
+TEST_F(SessionTest, ConnectionWhileNoTestRunsIsClosedAtOnce)
+{
+  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+  Teacher.StartTest(SetupFor({GroupId}));
+  const quint16 port = Teacher.Tcp.Port();
+  Teacher.Reset();
+  ASSERT_TRUE(Teacher.Tcp.Listening()) << "the server stays open after a log-out";
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+}

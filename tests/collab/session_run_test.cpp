@@ -1,0 +1,142 @@
+#include "tests/collab/SessionTestUtil.h"
+
+#include "collab/ProtocolConnection.h"
+#include "collab/ProtocolServer.h"
+#include "flowchart/model/AlgorithmProject.h"
+#include "platform/PrivateTempFolder.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class SessionRunTest : public SessionTest {
+protected:
+  void SetUp() override
+  {
+    SessionTest::SetUp();
+    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+    Teacher.StartTest(SetupFor({GroupId}));
+    ASSERT_TRUE(Teacher.Running);
+    QObject::connect(&Teacher, &TNDSession::HandInSaved,
+                     [this](std::uint32_t id, const QString& file) { Saved[id] = file; });
+    QObject::connect(&Teacher, &TNDSession::ErrorReported, [this](const QString& e) { Errors << e; });
+  }
+
+  TStudent& Accepted(const char* login)
+  {
+    TStudent& student = LogIn(login);
+    EXPECT_TRUE(student.Session.Accepted) << student.Session.LastError.toStdString();
+    student.Editor.Project()->LoadFromString(student.Session.StartProject);
+    return student;
+  }
+
+  std::map<std::uint32_t, QString> Saved;
+  QStringList Errors;
+};
+
+TEST_F(SessionRunTest, HandInIsSavedAsSentUnderTheTestsFolder)
+{
+  TStudent& anna = Accepted("anowak");
+  anna.Editor.Project()->Flowcharts->MainFlowchart()->Root->Body->Add(new TTVCBProjectObjectAssign("c := 3"));
+  QString submitted;
+  bool delivered = false;
+  QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted, [&](const QString& file, bool d) {
+    submitted = file;
+    delivered = d;
+  });
+  anna.Session.SubmitProject();
+  ASSERT_TRUE(delivered);
+  EXPECT_EQ(QFileInfo(submitted).fileName(), QStringLiteral("Loops_1_anowak.ndproj"));
+  EXPECT_EQ(QFileInfo(submitted).absolutePath(), QFileInfo([] {
+                                                   QString e;
+                                                   return PrivateTempFolder(&e);
+                                                 }())
+                                                     .absoluteFilePath());
+  EXPECT_FALSE(anna.Editor.Project()->Modified) << "handing in saves the project";
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000)) << Errors.join("\n").toStdString();
+  const QString saved = Saved[AnnaId];
+  EXPECT_EQ(FileBytes(saved), FileBytes(submitted));
+  EXPECT_EQ(QFileInfo(saved).fileName(), QStringLiteral("%1_anowak.ndproj").arg(AnnaId));
+  EXPECT_EQ(QFileInfo(saved).absolutePath(), Teacher.HandInFolder());
+  EXPECT_TRUE(QFileInfo(Teacher.HandInFolder()).fileName().endsWith(QStringLiteral("_Loops_1")));
+  EXPECT_TRUE(Teacher.HandInFolder().startsWith(FTemp.filePath("nodrel-data/handins/")));
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.Project, FileBytes(submitted).toStdString());
+}
+
+TEST_F(SessionRunTest, AddTimeReachesTheStudentAndTheRecord)
+{
+  TStudent& anna = Accepted("anowak");
+  Teacher.AddTime(120);
+  Teacher.AddTime(-20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Session.TimeLimit == 700; }, 5000)) << anna.Session.TimeLimit;
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.TimeLimit, 700);
+  EXPECT_EQ(Teacher.Summary.GetItem(BobId).Info.TimeLimit, 600) << "no connection, no extra time";
+
+  Teacher.AddTime(std::numeric_limits<std::int64_t>::max());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return anna.Session.TimeLimit == std::numeric_limits<std::int64_t>::max(); }, 5000));
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.TimeLimit, std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(SessionRunTest, StopTestCollectsEveryHandInBeforeClosing)
+{
+  TStudent& anna = Accepted("anowak");
+  TStudent& bob = Accepted("bkowal");
+  Teacher.StopTest();
+  EXPECT_FALSE(Teacher.Running);
+  EXPECT_EQ(Saved.size(), 2u) << Errors.join("\n").toStdString();
+  EXPECT_TRUE(Teacher.Tcp.Connections().empty());
+  EXPECT_TRUE(Teacher.Summary.GetItem(AnnaId).Socket.isNull());
+  EXPECT_EQ(Teacher.StudentIdBySocket(nullptr), 0u);
+  for (TStudent* student : {&anna, &bob}) {
+    EXPECT_EQ(student->Session.Mode, smStudent) << "the student's side stays until the log-out";
+    EXPECT_FALSE(student->Session.Tcp.Client && student->Session.Tcp.Client->IsOpen());
+  }
+}
+
+TEST_F(SessionRunTest, StudentsLogOutClosesTheConnectionAfterTheHandIn)
+{
+  TStudent& anna = Accepted("anowak");
+  std::uint32_t closed = 0;
+  QObject::connect(&Teacher, &TNDSession::StudentClosed, [&](std::uint32_t id) { closed = id; });
+  anna.Session.SubmitProject();
+  anna.Session.Reset();
+  EXPECT_EQ(anna.Session.Mode, smNone);
+  EXPECT_EQ(anna.Session.BlockedActions.Count(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed == AnnaId; }, 5000));
+  EXPECT_EQ(Saved.count(AnnaId), 1u) << "the hand-in sent just before the log-out arrives";
+  EXPECT_TRUE(Teacher.Summary.GetItem(AnnaId).Socket.isNull());
+}
+
+TEST_F(SessionRunTest, HandInWithTheConnectionDownIsKeptLocallyAndSaysSo)
+{
+  TStudent& anna = Accepted("anowak");
+  Teacher.Tcp.Server->CloseAll();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !anna.Session.Tcp.Client || !anna.Session.Tcp.Client->IsOpen(); }, 5000));
+  QString error;
+  bool delivered = true;
+  QString submitted;
+  QObject::connect(&anna.Session, &TNDSession::ErrorReported, [&](const QString& e) { error = e; });
+  QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted, [&](const QString& file, bool d) {
+    submitted = file;
+    delivered = d;
+  });
+  anna.Session.SubmitProject();
+  EXPECT_FALSE(delivered);
+  EXPECT_TRUE(QFileInfo::exists(submitted));
+  EXPECT_TRUE(error.contains(submitted)) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("could not be handed in"))) << error.toStdString();
+}
