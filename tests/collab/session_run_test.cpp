@@ -1,5 +1,7 @@
 #include "tests/collab/SessionTestUtil.h"
 
+#include "collab/Credentials.h"
+#include "collab/PasswordEntry.h"
 #include "collab/ProtocolConnection.h"
 #include "collab/ProtocolServer.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -139,4 +141,35 @@ TEST_F(SessionRunTest, HandInWithTheConnectionDownIsKeptLocallyAndSaysSo)
   EXPECT_TRUE(QFileInfo::exists(submitted));
   EXPECT_TRUE(error.contains(submitted)) << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("could not be handed in"))) << error.toStdString();
+}
+
+TEST_F(SessionRunTest, LegacyPasswordEntryIsUpgradedAndSavedWhenTheTestEnds)
+{
+  FDatabase.StorePasswordEntry(*FDatabase.Node(BobId), PasswordHash(QStringLiteral("secret1")).toLatin1());
+  Accepted("bkowal");
+  const auto entryOnDisk = [this] {
+    TNDDatabase disk;
+    disk.SetFileName(FDatabase.FileName());
+    disk.Load();
+    return PasswordEntryInfo(disk.UserProperty(*disk.Node(BobId), "password").AsBytes()).Form;
+  };
+  EXPECT_EQ(PasswordEntryInfo(FDatabase.UserProperty(*FDatabase.Node(BobId), "password").AsBytes()).Form,
+            TNDPasswordEntryForm::Pbkdf2);
+  EXPECT_EQ(entryOnDisk(), TNDPasswordEntryForm::Legacy) << "the file is written once, when the test ends";
+  Teacher.StopTest();
+  EXPECT_EQ(entryOnDisk(), TNDPasswordEntryForm::Pbkdf2);
+}
+
+TEST_F(SessionRunTest, StopTestRequestedAgainWhileItWaitsIsIgnored)
+{
+  Accepted("anowak");
+  int stops = 0;
+  QObject::connect(&Teacher, &TNDSession::HandInSaved, [&] {
+    ++stops;
+    Teacher.StopTest();
+  });
+  Teacher.StopTest();
+  EXPECT_GE(stops, 1);
+  EXPECT_FALSE(Teacher.Running);
+  EXPECT_TRUE(Teacher.Tcp.Connections().empty());
 }
