@@ -146,6 +146,7 @@ TEST_F(SessionRunTest, HandInWithTheConnectionDownIsKeptLocallyAndSaysSo)
 TEST_F(SessionRunTest, LegacyPasswordEntryIsUpgradedAndSavedWhenTheTestEnds)
 {
   FDatabase.StorePasswordEntry(*FDatabase.Node(BobId), PasswordHash(QStringLiteral("secret1")).toLatin1());
+  FDatabase.Save();
   Accepted("bkowal");
   const auto entryOnDisk = [this] {
     TNDDatabase disk;
