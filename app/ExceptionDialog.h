@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The main window's edit, run, console, variable-watch and function-list commands.
 #include "app/ActionTable.h"
-#include "app/DisplayText.h"
+#include "ui/text/DisplayText.h"
 #include "app/LanguagePack.h"
 #include "app/MainForm.h"
 #include "app/Settings.h"

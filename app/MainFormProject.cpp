@@ -1,7 +1,7 @@
 // The main window's side of the project commands: the hooks they call back and the actions
 // that run them.
 #include "app/ActionTable.h"
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/GuardedApplication.h"
 #include "app/LanguagePack.h"
 #include "app/LanguageTables.h"

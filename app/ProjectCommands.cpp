@@ -1,6 +1,6 @@
 #include "app/ProjectCommands.h"
 
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/FileErrorMessage.h"
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"

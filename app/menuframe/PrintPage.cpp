@@ -1,6 +1,6 @@
 #include "app/menuframe/PrintPage.h"
 
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/ExportImage.h"
 #include "app/LanguagePack.h"
 #include "app/PrintFlowchart.h"

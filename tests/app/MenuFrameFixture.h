@@ -1,7 +1,7 @@
 #pragma once
 // The file menu's tests share this fixture: a stand-in main window over which the menu opens.
 
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/MenuFrame.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/ActionTable.h"
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
 #include "app/Settings.h"

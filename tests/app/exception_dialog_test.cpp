@@ -1,4 +1,4 @@
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/ExceptionDialog.h"
 #include "app/GuardedApplication.h"
 #include "app/LanguagePack.h"

@@ -1,7 +1,7 @@
 // The main window's commands that open the other windows: the code preview, the project
 // manager and the file menu. Modal windows are answered by a timer that closes them.
 #include "app/ActionTable.h"
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
 #include "app/ProjectCommands.h"

@@ -1,5 +1,5 @@
 #include "app/ActionTable.h"
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/LanguagePack.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"

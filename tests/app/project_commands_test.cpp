@@ -1,4 +1,4 @@
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"

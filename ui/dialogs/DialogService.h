@@ -72,6 +72,9 @@ public:
   // The printer setup dialog; true when the user confirmed it (the printer then holds the
   // new settings).
   virtual bool PrinterSetup(QWidget* owner, QPrinter& printer);
+  // A one-line question starting from VALUE: the text as confirmed, or nothing when cancelled.
+  virtual std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                            const QString& value);
 };
 
 // The real dialogs: QMessageBox with custom buttons and QFileDialog.
@@ -107,6 +110,10 @@ public:
   std::function<void(QPrinter&)> PrinterSetupChange;
   std::deque<bool> PrinterSetupAnswers;
   int PrinterSetups = 0;
+  // One-line questions: the answers in order (nothing cancels; an empty queue cancels) and the
+  // prompts asked.
+  std::deque<std::optional<QString>> InputAnswers;
+  std::vector<QString> AskedInputs;
 
   int TaskDialog(const TNDTaskDialog& dialog) override;
   std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
@@ -117,6 +124,8 @@ public:
                                               int filterIndex) override;
   void Error(QWidget* owner, const QString& caption, const QString& text) override;
   bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
+  std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                    const QString& value) override;
 
 private:
   std::optional<QString> NextFile();

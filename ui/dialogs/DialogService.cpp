@@ -1,6 +1,7 @@
-#include "app/DialogService.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -187,4 +188,23 @@ QString QtFileFilter(const QString& filter)
     result << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
   }
   return result.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> TNDDialogService::InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                                    const QString& value)
+{
+  bool confirmed = false;
+  const QString text = QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, value, &confirmed);
+  if (!confirmed) return std::nullopt;
+  return text;
+}
+
+std::optional<QString> TNDScriptedDialogService::InputQuery(QWidget*, const QString&, const QString& prompt,
+                                                            const QString&)
+{
+  AskedInputs.push_back(prompt);
+  if (InputAnswers.empty()) return std::nullopt;
+  std::optional<QString> answer = InputAnswers.front();
+  InputAnswers.pop_front();
+  return answer;
 }

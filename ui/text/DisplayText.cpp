@@ -1,4 +1,4 @@
-#include "app/DisplayText.h"
+#include "ui/text/DisplayText.h"
 
 #include "expr/AlgTables.h"
 #include "expr/FloatFormat.h"
