@@ -11,6 +11,8 @@ packages=(
   libqscintilla2-qt6-dev libpugixml-dev libssl-dev libgl-dev
   # fonts the interface falls back to
   fonts-dejavu-core
+  # the test manager's network listing (ip addr)
+  iproute2
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # toolchains the generated programs are checked with
