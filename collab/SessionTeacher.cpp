@@ -244,6 +244,13 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   accept.DisplayName = CutToBytes(UserDisplayName(*user, receivedLogin), ProtocolLimits::NameBytes);
   accept.BlockedActions = BlockedActions.Items();
   if (!SendMessage(connection, accept)) return;
+  // A connection speaks for one student: logging in again as another lets go of the first.
+  while (const std::uint32_t previous = StudentIdBySocket(connection)) {
+    TNDSessionTestStudent earlier;
+    Summary.TryGetValue(previous, earlier);
+    earlier.SetSocket(nullptr);
+    Summary.SetItem(previous, earlier);
+  }
   student.SetSocket(connection);
   Summary.SetItem(result.UserId, student);
   emit StudentAccepted(result.UserId, receivedLogin);

@@ -174,3 +174,26 @@ TEST_F(SessionRunTest, StopTestRequestedAgainWhileItWaitsIsIgnored)
   EXPECT_FALSE(Teacher.Running);
   EXPECT_TRUE(Teacher.Tcp.Connections().empty());
 }
+
+TEST_F(SessionRunTest, LoggingInAgainAsAnotherStudentLetsGoOfTheFirst)
+{
+  QPointer<TNDProtocolConnection> peer = TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port());
+  int accepts = 0;
+  QObject::connect(peer, &TNDProtocolConnection::MessageReceived, [&](const TNDProtocolMessage& message) {
+    accepts += std::holds_alternative<TNDAcceptMessage>(message) ? 1 : 0;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer->Socket()->state() == QAbstractSocket::ConnectedState; }, 5000));
+  QString error;
+  const QString digest = PasswordHash(QStringLiteral("secret1"));
+  ASSERT_TRUE(peer->Send(TNDLoginMessage{"anowak", digest}, error));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return accepts == 1; }, 5000));
+  ASSERT_TRUE(peer->Send(TNDLoginMessage{"bkowal", digest}, error));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return accepts == 2; }, 5000));
+  EXPECT_TRUE(Teacher.Summary.GetItem(AnnaId).Socket.isNull());
+  EXPECT_EQ(Teacher.StudentIdBySocket(Teacher.Tcp.Connections().front()), BobId);
+
+  ASSERT_TRUE(peer->Send(TNDSolutionMessage{AnnaId, QString::fromStdString(Source.Project()->SaveToString())}, error));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return peer.isNull() || !peer->IsOpen(); }, 5000)) << "a hand-in for another id";
+  EXPECT_TRUE(Saved.empty());
+  if (peer) delete peer;
+}
