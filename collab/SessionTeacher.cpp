@@ -193,6 +193,12 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
   // One check at a time per connection: a peer repeating its login cannot queue up work.
   const auto pending = std::find(FPendingLogins.begin(), FPendingLogins.end(), connection);
   if (pending != FPendingLogins.end()) return;
+  // The collect and the end of the test have gone out: a student let in now would never hear of
+  // them.
+  if (FStopping) {
+    SendCommand(scReject, connection);
+    return;
+  }
 
   std::vector<TNDDatabase::TLoginCandidate> candidates = Db().LoginCandidates(QString::fromUtf8(message.Login));
   // Whoever of them the password fits, a user without a record is refused all the same.
@@ -214,7 +220,7 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
                   [&guarded](const QPointer<TNDProtocolConnection>& each) { return each.isNull() || each == guarded; });
     // The student may have gone, or the test ended, while the check ran.
     if (guarded.isNull() || !guarded->IsOpen() || Mode != smTeacher || !Running) return;
-    FinishStudentLogin(guarded, login, result);
+    FinishStudentLogin(guarded, login, FStopping ? TLoginResult{} : result);
   });
   watcher->setFuture(
       QtConcurrent::run(CheckCandidates, std::move(candidates), message.Digest, Db().PasswordIterations));
