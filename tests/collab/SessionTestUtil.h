@@ -54,12 +54,15 @@ struct TRawStudent {
   std::string Project;
   // Written before the login, for peers that first try something else.
   QByteArray Prelude;
+  // Off: the end of the test is answered with the hand-in only; the test closes when it likes.
+  bool CloseOnEnd = true;
 
   std::unique_ptr<TNDProtocolConnection> Connection;
   std::uint32_t UserId = 0;
   bool Accepted = false;
   bool Rejected = false;
   bool Closed = false;
+  bool Ended = false;
   int HandInsSent = 0;
   QString SendError;
 
@@ -83,8 +86,9 @@ struct TRawStudent {
                        } else if (std::holds_alternative<TNDCollectMessage>(message)) {
                          HandIn();
                        } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
+                         Ended = true;
                          HandIn();
-                         connection->Socket()->disconnectFromHost();
+                         if (CloseOnEnd) connection->Socket()->disconnectFromHost();
                        }
                      });
   }
