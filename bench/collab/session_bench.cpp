@@ -231,9 +231,11 @@ void RunClass(benchmark::State& state, TClassroom& classroom, bool handIn, Signa
   int done = 0;
   QString error;
   TStallMeter* meter = nullptr;
-  QObject::connect(&teacher, signal, [&done, &meter] {
+  QEventLoop loop;
+  QObject::connect(&teacher, signal, [&done, &meter, &loop] {
     ++done;
     if (meter != nullptr) meter->Note();
+    if (done == StudentCount) loop.quit();
   });
   QObject::connect(&teacher, &TNDSession::ErrorReported, [&error](const QString& e) { error = e; });
 
@@ -248,12 +250,7 @@ void RunClass(benchmark::State& state, TClassroom& classroom, bool handIn, Signa
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(&crowd, [&crowd, port = teacher.Tcp.Port()] { crowd.Start(port); });
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (done >= StudentCount || clock.elapsed() > 120000) loop.quit();
-    });
-    poll.start(1);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     state.counters["max_stall_ms"] = stall.MaxStallMs();
@@ -270,6 +267,8 @@ void RunClass(benchmark::State& state, TClassroom& classroom, bool handIn, Signa
       &crowd, [&crowd] { crowd.Stop(); }, Qt::BlockingQueuedConnection);
   studentsThread.quit();
   studentsThread.wait();
+  // What the signals report into goes before the teacher does.
+  QObject::disconnect(&teacher, nullptr, nullptr, nullptr);
 }
 
 // Entries of one iteration: the time from the first connect until the last hand-in is on disk.
