@@ -109,4 +109,28 @@ TEST_F(SessionLoadTest, TwoHundredStudentsLogInAndHandInAtOnceAndTheEndCollectsT
       5000));
 }
 
+// Fault: the teacher's server listens with Qt's default backlog of 50 (TNDProtocolServer::Listen
+// never sets QTcpServer::setListenBacklogSize), so while the teacher's thread is busy (a batch of
+// hand-ins is measured at over 100 ms) the kernel queues only 51 of a class's connections and
+// drops the others' SYNs; those students connect a retransmission later (1 s, then 3 s, 7 s, past
+// the 5 s a login waits). Here the test's own thread is the busy teacher: it connects the class
+// without running the event loop. A backlog of the class's size (256, or SOMAXCONN) fixes it.
+TEST_F(SessionLoadTest, DISABLED_ClassConnectingWhileTheTeacherIsBusyIsQueuedWhole)
+{
+  std::vector<std::unique_ptr<QTcpSocket>> sockets;
+  int connected = 0;
+  for (int i = 0; i < StudentCount; ++i) {
+    sockets.push_back(std::make_unique<QTcpSocket>());
+    sockets.back()->connectToHost(QHostAddress::LocalHost, Teacher.Tcp.Port());
+    // Waits for this socket alone; the teacher accepts nothing meanwhile. A dropped SYN is
+    // dropped again at every retransmission while the queue stays full, so the wait only bounds
+    // how long the failure takes to show.
+    if (!sockets.back()->waitForConnected(3000)) break;
+    ++connected;
+  }
+  EXPECT_EQ(connected, StudentCount);
+  for (auto& socket : sockets)
+    socket->abort();
+}
+
 }  // namespace
