@@ -6,7 +6,9 @@
 // "a := 1" (locked against deleting), section 1 "Second", "b := 2".
 #pragma once
 
+#include "collab/Credentials.h"
 #include "collab/DayCountDateTime.h"
+#include "collab/ProtocolConnection.h"
 #include "collab/Session.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/FunctionFlowchart.h"
@@ -14,9 +16,98 @@
 #include "flowchart/model/SectionBlock.h"
 #include "tests/collab/DatabaseTestUtil.h"
 
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
+#include <string>
+
+// A valid project document of at least MINBYTES bytes and its own for each SEED: the main function
+// of a new project holds assignment blocks "vSEED_K := K" until the document is that long.
+inline std::string DistinctProject(int seed, std::size_t minBytes)
+{
+  TTVCBHeadlessEditor editor;
+  TTVCBAlgorithmProject& project = *editor.Project();
+  project.Name = "student " + std::to_string(seed);
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  std::string text = project.SaveToString();
+  int blocks = 0;
+  while (text.size() < minBytes) {
+    // Blocks take about 320 bytes: added in batches of half the gap, so a document is saved a few times
+    // and ends at most a block over MINBYTES.
+    const std::size_t batch = (minBytes - text.size()) / 640 + 1;
+    for (std::size_t i = 0; i < batch; ++i, ++blocks)
+      main.Root->Body->Add(new TTVCBProjectObjectAssign("v" + std::to_string(seed) + "_" + std::to_string(blocks)
+                                                        + " := " + std::to_string(blocks)));
+    main.Root->SetEditor(&editor);
+    text = project.SaveToString();
+  }
+  return text;
+}
+
+// A student without a session of its own: a bare connection that logs in as the program does,
+// hands PROJECT in once accepted and answers the teacher as the program does: a collect with
+// the project, the end of the test with the project and then the close, flushed.
+struct TRawStudent {
+  QByteArray Login;
+  QString Password;
+  std::string Project;
+  // Written before the login, for peers that first try something else.
+  QByteArray Prelude;
+  // Off: the end of the test is answered with the hand-in only; the test closes when it likes.
+  bool CloseOnEnd = true;
+
+  std::unique_ptr<TNDProtocolConnection> Connection;
+  std::uint32_t UserId = 0;
+  bool Accepted = false;
+  bool Rejected = false;
+  bool Closed = false;
+  bool Ended = false;
+  int HandInsSent = 0;
+  QString SendError;
+
+  void Start(quint16 port)
+  {
+    Connection.reset(TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, port));
+    TNDProtocolConnection* connection = Connection.get();
+    QObject::connect(connection, &TNDProtocolConnection::Connected, connection, [this, connection] {
+      if (!Prelude.isEmpty()) connection->Socket()->write(Prelude);
+      Send(TNDLoginMessage{Login, PasswordHash(Password)});
+    });
+    QObject::connect(connection, &TNDProtocolConnection::Closed, connection, [this] { Closed = true; });
+    QObject::connect(connection, &TNDProtocolConnection::MessageReceived, connection,
+                     [this, connection](const TNDProtocolMessage& message) {
+                       if (const auto* accept = std::get_if<TNDAcceptMessage>(&message)) {
+                         Accepted = true;
+                         UserId = accept->UserId;
+                         HandIn();
+                       } else if (std::holds_alternative<TNDRejectMessage>(message)) {
+                         Rejected = true;
+                       } else if (std::holds_alternative<TNDCollectMessage>(message)) {
+                         HandIn();
+                       } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
+                         Ended = true;
+                         HandIn();
+                         if (CloseOnEnd) connection->Socket()->disconnectFromHost();
+                       }
+                     });
+  }
+
+  void HandIn()
+  {
+    if (Send(TNDSolutionMessage{UserId, QString::fromStdString(Project)})) ++HandInsSent;
+  }
+
+  bool Send(const TNDProtocolMessage& message)
+  {
+    QString error;
+    if (Connection->Send(message, error)) return true;
+    SendError = error;
+    return false;
+  }
+
+  bool IsOpen() const { return Connection && Connection->IsOpen(); }
+};
 
 class SessionTest : public DatabaseTest {
 protected:

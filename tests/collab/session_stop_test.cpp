@@ -1,0 +1,71 @@
+// Ending a test while students are still arriving.
+
+#include "tests/collab/SessionTestUtil.h"
+
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+class SessionStopTest : public SessionTest {
+protected:
+  void SetUp() override
+  {
+    SessionTest::SetUp();
+    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+    Teacher.StartTest(SetupFor({GroupId}));
+    ASSERT_TRUE(Teacher.Running);
+    QObject::connect(&Teacher, &TNDSession::HandInSaved, [this](std::uint32_t id, const QString&) { ++SaveCount[id]; });
+  }
+
+  void TearDown() override
+  {
+    QObject::disconnect(&Teacher, nullptr, nullptr, nullptr);
+    SessionTest::TearDown();
+  }
+
+  std::unique_ptr<TRawStudent> Student(const char* login, int seed)
+  {
+    auto student = std::make_unique<TRawStudent>();
+    student->Login = login;
+    student->Password = QStringLiteral("secret1");
+    student->Project = DistinctProject(seed, 2048);
+    return student;
+  }
+
+  std::map<std::uint32_t, int> SaveCount;
+};
+
+// Fault: a login that completes while StopTest waits for the students is still accepted (Running
+// stays true until the wait ends), but the collect and the end of the test went out before it, so
+// that student never hears of the end: StopTest waits for its connection the whole StopWaitMs and
+// then closes it without collecting its work. A login arriving while the test ends should be
+// refused (or be sent the end of the test at once).
+TEST_F(SessionStopTest, DISABLED_LoginDuringTheEndIsRefusedOrCollected)
+{
+  Teacher.StopWaitMs = 2000;
+  // Anna answers the end of the test but closes only a while later, so the end waits for her.
+  std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
+  anna->CloseOnEnd = false;
+  anna->Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SaveCount[AnnaId] == 1; }, 5000));
+  QObject::connect(&Teacher, &TNDSession::HandInSaved, [&anna](std::uint32_t, const QString&) {
+    if (anna->Ended)
+      QTimer::singleShot(300, anna->Connection.get(), [&anna] { anna->Connection->Socket()->disconnectFromHost(); });
+  });
+
+  // Bob logs in while the teacher waits for Anna.
+  std::unique_ptr<TRawStudent> bob = Student("bkowal", 2);
+  QTimer::singleShot(50, [&bob, this] { bob->Start(Teacher.Tcp.Port()); });
+  Teacher.StopTest();
+
+  EXPECT_FALSE(Teacher.Running);
+  EXPECT_TRUE(anna->Ended);
+  EXPECT_EQ(SaveCount[AnnaId], 3) << "the first, the collected and the final hand-in";
+  ASSERT_TRUE(bob->Connection);
+  EXPECT_TRUE(bob->Rejected || bob->Ended)
+      << "accepted during the end: " << bob->Accepted << ", hand-ins saved: " << SaveCount[BobId];
+}
+
+}  // namespace
