@@ -15,6 +15,9 @@ TNDProtocolServer::~TNDProtocolServer() { CloseAll(); }
 
 bool TNDProtocolServer::Listen(QString& error, quint16 port, const QHostAddress& address)
 {
+  // A whole class connects at once, often while the teacher's thread is busy; with a short queue
+  // the system drops the rest and their retries come seconds later.
+  FServer.setListenBacklogSize(ListenBacklog);
   if (FServer.listen(address, port)) return true;
   error = FServer.errorString();
   return false;

@@ -20,6 +20,8 @@ public:
   // Listens on ADDRESS and PORT (0 picks a free port, see Port). False with the reason in ERROR.
   bool Listen(QString& error, quint16 port, const QHostAddress& address = QHostAddress::AnyIPv4);
   quint16 Port() const { return FServer.serverPort(); }
+  // Connections the system queues before they are accepted.
+  static constexpr int ListenBacklog = 512;
 
   // Accepted connections still open or not yet removed, in accepting order.
   const std::vector<TNDProtocolConnection*>& Connections() const { return FConnections; }

@@ -13,7 +13,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TNDDatabase;
@@ -156,7 +158,19 @@ private:
   void BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message);
   void FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login, const TLoginResult& result);
   void ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message);
-  void AcceptTeacherMessage(const TNDAcceptMessage& message);
+  struct THandInWrite {
+    std::uint32_t UserId = 0;
+    QString Login;
+    QString FileName;
+    QByteArray Bytes;
+  };
+  struct THandInQueue {
+    bool InFlight = false;
+    std::optional<THandInWrite> Next;
+  };
+  void WriteHandIn(const THandInWrite& write);
+  // False, with the connection dropped, for an acceptance no countdown could use.
+  bool AcceptTeacherMessage(const TNDAcceptMessage& message);
   bool SendMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
   // Cuts a peer off at once, for one that broke the rules of the test.
   void Drop(TNDProtocolConnection* connection);
@@ -173,6 +187,8 @@ private:
   TNDDatabase* FDatabase = nullptr;
   std::unique_ptr<TTVCBHeadlessEditor> FScratchEditor;
   QString FHandInFolder;
+  // Hand-ins being written on worker threads, by student.
+  std::map<std::uint32_t, THandInQueue> FHandInWrites;
   // Connections whose password check runs on a worker thread.
   std::vector<QPointer<TNDProtocolConnection>> FPendingLogins;
   bool FWaitingForLogin = false;

@@ -7,7 +7,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace {
 
@@ -75,15 +79,51 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
     return;
   }
   const QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
-  // Written beside the old file and swapped in whole: a failed write keeps the previous hand-in.
+  WriteHandIn({message.UserId, QString::fromStdString(login), fileName, bytes});
+}
+
+namespace {
+
+// Writes the file beside the old one and swaps it in whole, so a failed write keeps the previous
+// hand-in. Runs on a worker thread and touches only its arguments; the error, or nothing.
+QString WriteHandInFile(const QString& fileName, const QByteArray& bytes)
+{
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    ReportError(tr("The hand-in of %1 (user %2) could not be written to \"%3\": %4. The previous file stays.")
-                    .arg(QString::fromStdString(login))
-                    .arg(message.UserId)
-                    .arg(fileName, file.errorString()),
-                true);
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
+  return file.errorString();
+}
+
+}  // namespace
+
+void TNDSession::WriteHandIn(const THandInWrite& write)
+{
+  // A student's hand-ins are written one after another, so an older one never lands last; of
+  // those that wait, only the newest matters.
+  THandInQueue& queue = FHandInWrites[write.UserId];
+  if (queue.InFlight) {
+    queue.Next = write;
     return;
   }
-  emit HandInSaved(message.UserId, fileName);
+  queue.InFlight = true;
+  // The disk's flush would hold the teacher's window for a whole class arriving at once.
+  auto* watcher = new QFutureWatcher<QString>(this);
+  connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, write] {
+    const QString error = watcher->result();
+    watcher->deleteLater();
+    if (error.isEmpty())
+      emit HandInSaved(write.UserId, write.FileName);
+    else
+      ReportError(tr("The hand-in of %1 (user %2) could not be written to \"%3\": %4. The previous file stays.")
+                      .arg(write.Login)
+                      .arg(write.UserId)
+                      .arg(write.FileName, error),
+                  true);
+    THandInQueue& queue = FHandInWrites[write.UserId];
+    queue.InFlight = false;
+    if (std::optional<THandInWrite> next = std::exchange(queue.Next, std::nullopt))
+      WriteHandIn(*next);
+    else
+      FHandInWrites.erase(write.UserId);
+  });
+  watcher->setFuture(QtConcurrent::run(WriteHandInFile, write.FileName, write.Bytes));
 }

@@ -86,6 +86,12 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
 
 void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
 {
+  // An acceptance is told of only once it is taken; every other message before its handling, so
+  // that what it causes (a hand-in) follows it.
+  if (const auto* accept = std::get_if<TNDAcceptMessage>(&message)) {
+    if (AcceptTeacherMessage(*accept)) emit MessageHandled(message);
+    return;
+  }
   emit MessageHandled(message);
   if (const auto* addTime = std::get_if<TNDAddTimeMessage>(&message)) {
     TNDSessionStudentInfo limit;
@@ -94,8 +100,6 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
     TimeLimit = limit.TimeLimit;
   } else if (std::holds_alternative<TNDCollectMessage>(message)) {
     SubmitProject();
-  } else if (const auto* accept = std::get_if<TNDAcceptMessage>(&message)) {
-    AcceptTeacherMessage(*accept);
   } else if (std::holds_alternative<TNDRejectMessage>(message)) {
     Accepted = false;
   } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
@@ -105,13 +109,13 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
   }
 }
 
-void TNDSession::AcceptTeacherMessage(const TNDAcceptMessage& message)
+bool TNDSession::AcceptTeacherMessage(const TNDAcceptMessage& message)
 {
   // The countdown is computed from these; a time no clock can show would never end the test.
   if (!std::isfinite(message.ServerTime) || !DayCountToDateTime(message.ServerTime).isValid()) {
     ReportError(tr("The teacher's answer carries no valid time; the connection was closed."), true);
     Drop(Tcp.Client);
-    return;
+    return false;
   }
   Accepted = true;
   UserId = message.UserId;
@@ -125,6 +129,7 @@ void TNDSession::AcceptTeacherMessage(const TNDAcceptMessage& message)
   BlockedActions.Clear();
   for (std::int32_t index : message.BlockedActions)
     BlockedActions.Add(index);
+  return true;
 }
 
 QString TNDSession::StudentCopyFileName(QString* error) const

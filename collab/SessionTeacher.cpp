@@ -112,7 +112,7 @@ void TNDSession::StopTest()
       [this] {
         for (const auto& entry : Summary)
           if (entry.Value.Socket && entry.Value.Socket->IsOpen()) return false;
-        return true;
+        return FHandInWrites.empty();
       },
       StopWaitMs);
   Running = false;

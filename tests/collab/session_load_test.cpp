@@ -109,13 +109,10 @@ TEST_F(SessionLoadTest, TwoHundredStudentsLogInAndHandInAtOnceAndTheEndCollectsT
       5000));
 }
 
-// Fault: the teacher's server listens with Qt's default backlog of 50 (TNDProtocolServer::Listen
-// never sets QTcpServer::setListenBacklogSize), so while the teacher's thread is busy (a batch of
-// hand-ins is measured at over 100 ms) the kernel queues only 51 of a class's connections and
-// drops the others' SYNs; those students connect a retransmission later (1 s, then 3 s, 7 s, past
-// the 5 s a login waits). Here the test's own thread is the busy teacher: it connects the class
-// without running the event loop. A backlog of the class's size (256, or SOMAXCONN) fixes it.
-TEST_F(SessionLoadTest, DISABLED_ClassConnectingWhileTheTeacherIsBusyIsQueuedWhole)
+// A whole class connects while the teacher's thread is busy (here the test's own thread, which
+// connects without running the event loop): the listening queue must hold all of them, or the
+// system drops the rest and they come back only a retransmission later, past a login's wait.
+TEST_F(SessionLoadTest, ClassConnectingWhileTheTeacherIsBusyIsQueuedWhole)
 {
   std::vector<std::unique_ptr<QTcpSocket>> sockets;
   int connected = 0;

@@ -37,12 +37,9 @@ protected:
   std::map<std::uint32_t, int> SaveCount;
 };
 
-// Fault: a login that completes while StopTest waits for the students is still accepted (Running
-// stays true until the wait ends), but the collect and the end of the test went out before it, so
-// that student never hears of the end: StopTest waits for its connection the whole StopWaitMs and
-// then closes it without collecting its work. A login arriving while the test ends should be
-// refused (or be sent the end of the test at once).
-TEST_F(SessionStopTest, DISABLED_LoginDuringTheEndIsRefusedOrCollected)
+// A login that completes while the test ends comes after the collect and the end went out: it is
+// refused, so the end neither waits for that student nor closes him without collecting his work.
+TEST_F(SessionStopTest, LoginDuringTheEndIsRefusedOrCollected)
 {
   Teacher.StopWaitMs = 2000;
   // Anna answers the end of the test but closes only a while later, so the end waits for her.
