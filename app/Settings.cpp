@@ -4,6 +4,7 @@
 #include "app/ProjectCommands.h"
 #include "app/WindowAppearance.h"
 #include "platform/DataFolder.h"
+#include "ui/text/DisplayText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,18 +29,6 @@ const QString KeyChangeVars = QStringLiteral("/nodrel/console/changevars");
 const QString SettingsVersion = QStringLiteral("1.2.0");
 
 [[noreturn]] void Fail(const QString& message) { throw ENDSettingsError(message.toStdString()); }
-
-// Blanks and control characters (everything up to the space) count as padding.
-QString TrimControls(const QString& text)
-{
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 32)
-    ++first;
-  while (last > first && text.at(last - 1).unicode() <= 32)
-    --last;
-  return text.mid(first, last - first);
-}
 
 bool ReadBool(const TNDJsonConfig& config, const QString& key, bool fallback)
 {

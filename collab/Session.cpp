@@ -7,6 +7,8 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "platform/DefaultAdminPassword.h"
 
+#include "ui/text/DisplayText.h"
+
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -30,18 +32,6 @@ QString DefaultSessionText(std::uint64_t id)
                             "the teacher is closed.");
     default: return QStringLiteral("<%1>").arg(id);
   }
-}
-
-// Blanks and control characters off both ends.
-QString TrimControls(const QString& text)
-{
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 32)
-    ++first;
-  while (last > first && text.at(last - 1).unicode() <= 32)
-    --last;
-  return text.mid(first, last - first);
 }
 
 }  // namespace

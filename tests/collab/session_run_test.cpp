@@ -119,7 +119,11 @@ TEST_F(SessionRunTest, StudentsLogOutClosesTheConnectionAfterTheHandIn)
   EXPECT_EQ(anna.Session.Mode, smNone);
   EXPECT_EQ(anna.Session.BlockedActions.Count(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed == AnnaId; }, 5000));
-  EXPECT_EQ(Saved.count(AnnaId), 1u) << "the hand-in sent just before the log-out arrives";
+  // Taken before the close was seen; its file is written a moment later.
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.Project,
+            FileBytes(anna.Session.StudentCopyFileName(nullptr)).toStdString())
+      << "the hand-in sent just before the log-out arrives";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) == 1; }, 5000));
   EXPECT_TRUE(Teacher.Summary.GetItem(AnnaId).Socket.isNull());
 }
 

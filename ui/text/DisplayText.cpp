@@ -92,3 +92,14 @@ std::string StripTags(const std::string& text)
   }
   return result;
 }
+
+QString TrimControls(const QString& text)
+{
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first).unicode() <= 32)
+    ++first;
+  while (last > first && text.at(last - 1).unicode() <= 32)
+    --last;
+  return text.mid(first, last - first);
+}

@@ -25,6 +25,8 @@ std::vector<std::int64_t> MatchPositions(const QString& text, const QString& pat
 std::vector<std::int64_t> RegexMatchPositions(const QString& text, const QString& expression);
 // Whether the expression matches anywhere in the text; false for an invalid expression.
 bool RegexMatches(const QString& text, const QString& expression);
+// The text without blanks and control characters (everything up to the space) at either end.
+QString TrimControls(const QString& text);
 // The text without its mark-up: every "<" through the next ">" removed; a "<" that no ">"
 // follows is cut off with the rest of the text.
 std::string StripTags(const std::string& text);
