@@ -4,7 +4,6 @@
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/HeadlessEditor.h"
-#include "flowchart/model/SectionBlock.h"
 #include "flowchart/model/StartStopBlock.h"
 #include "tests/support/TestSupport.h"
 
@@ -123,21 +122,10 @@ protected:
     BobId = AddUser("--add-user bkowal --password secret1 --name 'Bob Kowal'");
     GroupId = AddUser("--add-group 3a --members bkowal");
 
-    // Section 0 "First" (one condition row), "a := 1", section 1 "Second", "b := 2".
+    // "Loops 1": section 0 "First" (initialised with "x := 0", one condition row), "a := 1",
+    // section 1 "Second", "b := 2"; saved by the program itself.
     TestProject = FTemp.filePath(QStringLiteral("loops.ndproj"));
-    SaveProject(TestProject, "Loops 1", [](TTVCBFunctionFlowchart& main) {
-      auto first = std::make_unique<TTVCBProjectObjectSection>(main.Root.get());
-      first->Name = "First";
-      first->FinalConditions = {"a = 1"};
-      first->FinalPoints = {"5"};
-      first->FinalRequires = {"yes"};
-      main.Root->Body->Add(first.release());
-      main.Root->Body->Add(new TTVCBProjectObjectAssign("a := 1"));
-      auto second = std::make_unique<TTVCBProjectObjectSection>(main.Root.get());
-      second->Name = "Second";
-      main.Root->Body->Add(second.release());
-      main.Root->Body->Add(new TTVCBProjectObjectAssign("b := 2"));
-    });
+    ASSERT_TRUE(QFile::copy(NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")), TestProject));
   }
 
   // Runs "ndclass db ARGS" through the shell and gives the id it printed.
