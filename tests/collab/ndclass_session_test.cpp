@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <set>
+#include <tuple>
 
 #ifndef NDCLASS_PATH
 #define NDCLASS_PATH ""  // tools not built: the tests skip
@@ -60,6 +61,14 @@ public:
       while (FProcess.canReadLine())
         FLines.push_back(QString::fromUtf8(FProcess.readLine()).chopped(1));
     }
+  }
+
+  // The last line read so far that starts with PREFIX; empty when there is none.
+  QString Last(const QString& prefix) const
+  {
+    for (auto line = FLines.rbegin(); line != FLines.rend(); ++line)
+      if (line->startsWith(prefix)) return *line;
+    return {};
   }
 
   // Written out at once: without an event loop the pipe is only fed inside a wait.
@@ -240,36 +249,44 @@ TEST_F(NdclassSessionTest, TwoStudentsTakeATestFromLoginToTheEnd)
   EXPECT_EQ(teacher->Take(QStringLiteral("error")), QStringLiteral("error unknown command what now"));
 
   // Each round of hand-ins: the teacher's saved file equals the student's own copy byte for byte.
-  const auto checkHandIns = [&](const char* round) {
-    for (auto [student, id, statement] :
-         {std::tuple{anna.get(), AnnaId, "anna := 1"}, {bob.get(), BobId, "bob := 2"}}) {
-      EXPECT_EQ(student->Take(round), QString::fromLatin1(round)) << student->Transcript();
-      const QString sent = student->Take(QStringLiteral("handin "));
-      EXPECT_TRUE(sent.endsWith(QStringLiteral(" delivered"))) << sent.toStdString();
-      const QString saved = TeacherHandInFile(teacher->Take(QStringLiteral("handin %1 ").arg(id)));
-      ASSERT_FALSE(saved.isEmpty()) << round << "\n" << teacher->Transcript();
-      const QByteArray bytes = NodrelTest::ReadFileBytes(saved);
-      EXPECT_EQ(bytes, NodrelTest::ReadFileBytes(StudentHandInFile(sent))) << saved.toStdString();
-      EXPECT_TRUE(bytes.contains(statement)) << "each student hands in his own project";
-      EXPECT_TRUE(QFileInfo(saved).absolutePath().endsWith(QStringLiteral("_Loops_1"))) << saved.toStdString();
-    }
+  // The teacher's saved file equals the student's own copy byte for byte, and is his project.
+  const auto checkHandIn = [](const QString& sent, const QString& savedLine, const char* statement) {
+    EXPECT_TRUE(sent.endsWith(QStringLiteral(" delivered"))) << sent.toStdString();
+    const QString saved = TeacherHandInFile(savedLine);
+    ASSERT_FALSE(saved.isEmpty());
+    const QByteArray bytes = NodrelTest::ReadFileBytes(saved);
+    EXPECT_EQ(bytes, NodrelTest::ReadFileBytes(StudentHandInFile(sent))) << saved.toStdString();
+    EXPECT_TRUE(bytes.contains(statement)) << "each student hands in his own project";
+    EXPECT_TRUE(QFileInfo(saved).absolutePath().endsWith(QStringLiteral("_Loops_1"))) << saved.toStdString();
   };
+  const std::tuple<TTool*, std::uint32_t, const char*> students[] = {{anna.get(), AnnaId, "anna := 1"},
+                                                                     {bob.get(), BobId, "bob := 2"}};
   teacher->Write("collect\n");
-  checkHandIns("collect");
+  for (auto [student, id, statement] : students) {
+    EXPECT_EQ(student->Take(QStringLiteral("collect")), QStringLiteral("collect")) << student->Transcript();
+    checkHandIn(student->Take(QStringLiteral("handin ")), teacher->Take(QStringLiteral("handin %1 ").arg(id)),
+                statement);
+  }
 
   EXPECT_EQ(refused->Finish(), 1);
   EXPECT_EQ(refused->Take(QString()), QStringLiteral("error Cannot connect to the remote database."))
       << refused->Transcript();
   EXPECT_EQ(teacher->Take(QStringLiteral("closed 0")), QStringLiteral("closed 0")) << "the refused connection";
 
+  // Ending collects once more and then ends, so each student hands in twice; the last hand-ins
+  // are compared once everyone has gone.
   teacher->Write("end\n");
-  checkHandIns("end");
-  EXPECT_EQ(anna->Finish(), 0) << anna->Transcript();
-  EXPECT_EQ(bob->Finish(), 0) << bob->Transcript();
-  EXPECT_EQ(teacher->Take(QStringLiteral("ended")), QStringLiteral("ended")) << teacher->Transcript();
+  for (auto [student, id, statement] : students) {
+    EXPECT_EQ(student->Finish(), 0) << student->Transcript();
+    EXPECT_EQ(student->Take(QStringLiteral("end")), QStringLiteral("end")) << student->Transcript();
+  }
   EXPECT_EQ(teacher->Finish(), 0);
-  for (std::uint32_t id : {AnnaId, BobId})
+  EXPECT_EQ(teacher->Take(QStringLiteral("ended")), QStringLiteral("ended")) << teacher->Transcript();
+  for (auto [student, id, statement] : students) {
+    checkHandIn(student->Last(QStringLiteral("handin ")), teacher->Last(QStringLiteral("handin %1 ").arg(id)),
+                statement);
     EXPECT_EQ(teacher->Take(QStringLiteral("closed %1").arg(id)), QStringLiteral("closed %1").arg(id));
+  }
   EXPECT_EQ(teacher->Take(QStringLiteral("error")), QString()) << teacher->Transcript();
 }
 
