@@ -16,8 +16,48 @@
 //
 // Exit status: 0 done or the login accepted, 1 the login refused, 2 "error TEXT" (an unreadable
 // file, a rejected addition) or wrong arguments.
+//
+// ndclass teacher --login L --password P --project FILE --function N --section K=LOGIN|GROUP ...
+//                 [--lock I,J] [--port N] [--address A] [--duration S]
+//
+// Logs the teacher in against the database in the data folder, opens FILE as the teacher's
+// project and hosts a test named after the project (after FILE's base name when it has none):
+// each --section gives the K-th section block (from 0) of function N's top-level list to the user
+// with that login, else to the group of that name; --lock lists the blocked action indexes,
+// --duration the seconds (600), --port the port (0: any free one), --address the address to listen
+// on (every IPv4 address). Prints, one line each, flushed:
+//   listening PORT        once the test runs;
+//   accepted ID LOGIN     a student logged in;
+//   handin ID FILE        a hand-in was saved to FILE (the rest of the line);
+//   closed ID             a connection closed (ID 0: one that never logged in);
+//   error TEXT            a failure (line breaks in TEXT become spaces);
+//   ended                 after "end": every student handed in and closed, or the wait ran out.
+// Reads commands from standard input, one a line: "collect" (every student hands in), "addtime S"
+// (S more seconds, or fewer when negative), "end" (collect, end the test, exit); the end of input
+// counts as "end"; anything else prints "error unknown command TEXT".
+// Exit status: 0 ended, 1 the login refused or the test could not start ("error TEXT"), 2 wrong
+// arguments, an unreadable project or a setup that cannot be hosted ("error TEXT").
+//
+// ndclass student --host H --port N --login L --password P --project FILE
+//
+// Opens FILE as the student's project, connects to the teacher at H:N and logs in. Prints, one line
+// each, flushed:
+//   accepted ID SECONDS NAME INDEXES   the user id, the test's length, the display name (may hold
+//                                      spaces) and the blocked action indexes as one word, "3,17",
+//                                      or "-" for none: the first two words and the last one are
+//                                      fixed, the name is what lies between;
+//   addtime S | collect | end | reject each message of the teacher after the login;
+//   handin FILE delivered|kept         the project was saved to FILE (all but the last word) and
+//                                      handed in, or kept there only (the connection was closed);
+//   error TEXT                         a failure after the login.
+// FILE's project is handed in on "collect" and on "end", saved first to this user's private
+// folder under TEMP. After "end" or when the connection is lost the program exits.
+// Exit status: 0 the test ended or the connection closed, 1 the login refused ("error TEXT"), 2 an
+// unreadable project ("error TEXT") or wrong arguments.
 
 #include "DatabaseCommand.h"
+#include "StudentCommand.h"
+#include "TeacherCommand.h"
 
 #include "platform/DefaultAdminPassword.h"
 
@@ -33,8 +73,20 @@ int Usage(const std::string& message)
   std::cerr << "ndclass: " << message << "\n"
             << "usage: ndclass db [--file F] [--admin-password P] [--login L --password P]\n"
             << "                  [--add-user LOGIN --password P [--role R] [--name DISPLAY]]\n"
-            << "                  [--add-group NAME --members LOGIN,LOGIN...]\n";
+            << "                  [--add-group NAME --members LOGIN,LOGIN...]\n"
+            << "       ndclass teacher --login L --password P --project FILE --function N\n"
+            << "                       --section K=LOGIN|GROUP ... [--lock I,J] [--port N] [--address A]\n"
+            << "                       [--duration S]\n"
+            << "       ndclass student --host H --port N --login L --password P --project FILE\n";
   return 2;
+}
+
+QStringList ArgumentsAfterSubcommand(int argc, char** argv)
+{
+  QStringList arguments;
+  for (int i = 2; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
 }
 
 }  // namespace
@@ -42,7 +94,19 @@ int Usage(const std::string& message)
 int main(int argc, char** argv)
 {
   QCoreApplication application(argc, argv);
-  if (argc < 2 || std::strcmp(argv[1], "db") != 0) return Usage("the only subcommand is db");
+  if (argc >= 2 && std::strcmp(argv[1], "teacher") == 0) {
+    TNDTeacherCommand teacher;
+    QString error;
+    if (!ParseTeacherArguments(ArgumentsAfterSubcommand(argc, argv), teacher, error)) return Usage(error.toStdString());
+    return RunTeacherCommand(teacher);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "student") == 0) {
+    TNDStudentCommand student;
+    QString error;
+    if (!ParseStudentArguments(ArgumentsAfterSubcommand(argc, argv), student, error)) return Usage(error.toStdString());
+    return RunStudentCommand(student);
+  }
+  if (argc < 2 || std::strcmp(argv[1], "db") != 0) return Usage("the subcommands are db, teacher and student");
 
   TNDDatabaseCommand command;
   command.AdminPassword = QString::fromLatin1(DefaultAdminPassword);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What `ndclass student` was asked to do.
+struct TNDStudentCommand {
+  QString Host;
+  quint16 Port = 0;
+  QString Login;
+  QString Password;
+  QString ProjectFile;
+};
+
+// Reads the options after "student"; false with the reason in ERROR.
+bool ParseStudentArguments(const QStringList& arguments, TNDStudentCommand& command, QString& error);
+
+// Takes part in the test until it ends or the connection is lost; the exit status.
+int RunStudentCommand(const TNDStudentCommand& command);
