@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFutureWatcher>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -26,7 +27,10 @@ QString TNDSession::MakeHandInFolder() const
   const QString root = NodrelDataFolder() + QStringLiteral("/handins");
   const QString base = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('_')
                        + PathPart(Setup.Name);
-  if (!QDir().mkpath(root)) return {};
+  // The students' work is for the teacher's eyes only.
+  if (!QDir().mkpath(root)
+      || !QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+    return {};
   // A new folder for every start, even two starts within one second.
   for (int number = 1; number < 1000; ++number) {
     const QString name = number == 1 ? base : base + QStringLiteral("-%1").arg(number);

@@ -142,7 +142,9 @@ QString TNDSession::StudentCopyFileName(QString* error) const
 
 void TNDSession::SubmitProject()
 {
-  if (Mode != smStudent) return;
+  // Before the acceptance there is no test to hand in to, and saving would only mark the
+  // student's own work as saved in the temporary folder.
+  if (Mode != smStudent || !Accepted) return;
   ITVCBAlgorithmEditor* editor = Application.ProjectEditor ? Application.ProjectEditor() : nullptr;
   if (editor == nullptr || editor->Project() == nullptr) return;
   QString error;

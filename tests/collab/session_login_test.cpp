@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 TEST_F(SessionTest, TeacherLoginAcceptsOnlyATeachersOwnDetails)
 {
@@ -125,4 +126,27 @@ TEST_F(SessionTest, ConnectionWhileNoTestRunsIsClosedAtOnce)
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, port);
   EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+}
+
+// A student whose login has not been accepted takes no part in the test: a collect sent to every
+// connection while his answer is pending must not save his open project or report a hand-in.
+TEST_F(SessionTest, ACollectBeforeTheAcceptanceIsIgnored)
+{
+  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+  Teacher.StartTest(SetupFor({GroupId}));
+  ASSERT_TRUE(Teacher.Running);
+  TStudent& student = NewStudent();
+  student.Editor.Project()->Modified = true;
+  int submitted = 0;
+  QStringList errors;
+  QObject::connect(&student.Session, &TNDSession::ProjectSubmitted, [&](const QString&, bool) { ++submitted; });
+  QObject::connect(&student.Session, &TNDSession::ErrorReported, [&](const QString& e) { errors << e; });
+  // Sent while the refused student still waits for an answer.
+  QTimer::singleShot(1000, &Teacher, [this] { Teacher.RequestSubmissions(); });
+  EXPECT_FALSE(student.Session.StudentConnect(QStringLiteral("anowak"), QStringLiteral("wrong1"),
+                                              QStringLiteral("127.0.0.1"), Teacher.Tcp.Port()));
+  EXPECT_EQ(submitted, 0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+  EXPECT_TRUE(student.Editor.Project()->Modified) << "the student's own unsaved work was marked saved";
+  EXPECT_EQ(student.Editor.Project()->FileName, "") << "and now points into the temporary folder";
 }

@@ -75,6 +75,10 @@ TEST_F(SessionRunTest, HandInIsSavedAsSentUnderTheTestsFolder)
   EXPECT_EQ(QFileInfo(saved).absolutePath(), Teacher.HandInFolder());
   EXPECT_TRUE(QFileInfo(Teacher.HandInFolder()).fileName().endsWith(QStringLiteral("_Loops_1")));
   EXPECT_TRUE(Teacher.HandInFolder().startsWith(FTemp.filePath("nodrel-data/handins/")));
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  EXPECT_EQ(QFileInfo(FTemp.filePath("nodrel-data/handins")).permissions() & others, QFileDevice::Permissions())
+      << "other users of the machine cannot read the students' work";
   EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.Project, FileBytes(submitted).toStdString());
 }
 
