@@ -44,6 +44,16 @@ TfrmTestMng::TfrmTestMng(TTestMngHost host, QWidget* parent)
 
 TfrmTestMng::~TfrmTestMng()
 {
+  // The children outlive this part of the window: their last signals (a focus leaving an edit,
+  // a list emptied) must not reach it.
+  for (QObject* child : {static_cast<QObject*>(pgParams->edtParamsName), static_cast<QObject*>(pgParams->edtParamsTime),
+                         static_cast<QObject*>(StepsTree)})
+    child->disconnect(this);
+  FContext.UpdateActions = nullptr;
+  pgSelectStudents->StepDoneChanged = nullptr;
+  // The pages go while the setup they write into is still here: an open cell editor commits
+  // its choice as it is destroyed.
+  delete StepsPages;
   // The session outlives the windows; it must not call back into this one.
   if (FLinkedSession && FLinkedSession->TestManager.ScratchEditor == FScratchEditor.get())
     FLinkedSession->TestManager = {};
@@ -155,7 +165,7 @@ void TfrmTestMng::CreateControls()
   pgSelectStudents->StepDoneChanged = [this](bool done) {
     StepDone[stSelectStudents] = done;
     UpdateActions();
-    UpdateStepState();
+    StepsTree->viewport()->update();
   };
 }
 
