@@ -47,7 +47,7 @@ TfrmTestMng::~TfrmTestMng()
   // The children outlive this part of the window: their last signals (a focus leaving an edit,
   // a list emptied) must not reach it.
   for (QObject* child : {static_cast<QObject*>(pgParams->edtParamsName), static_cast<QObject*>(pgParams->edtParamsTime),
-                         static_cast<QObject*>(StepsTree)})
+                         static_cast<QObject*>(StepsTree), static_cast<QObject*>(pgRun->lstLoggedStudents)})
     child->disconnect(this);
   FContext.UpdateActions = nullptr;
   pgSelectStudents->StepDoneChanged = nullptr;
@@ -162,6 +162,7 @@ void TfrmTestMng::CreateControls()
   connect(pgParams->edtParamsName, &QLineEdit::editingFinished, this, &TfrmTestMng::NameEdited);
   connect(pgParams->edtParamsTime, &QLineEdit::textChanged, this, &TfrmTestMng::TimeChanged);
   connect(pgParams->edtParamsTime, &QLineEdit::editingFinished, this, &TfrmTestMng::TimeEditingDone);
+  connect(pgRun->lstLoggedStudents, &QListWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   pgSelectStudents->StepDoneChanged = [this](bool done) {
     StepDone[stSelectStudents] = done;
     UpdateActions();
