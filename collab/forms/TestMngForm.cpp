@@ -199,7 +199,7 @@ void TfrmTestMng::ResetWizard()
   Setup.Duration = 2700;
   Setup.Port = 6565;
   StepDone = {false, false, true, false, true};
-  pgRun->lblHandIns->clear();
+  pgRun->edtHandIns->clear();
   pgRun->lstLoggedStudents->clear();
   // As a user's edits would: the name becomes empty and the time stays 45 minutes.
   pgParams->edtParamsName->setText(QString());

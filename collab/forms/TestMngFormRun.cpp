@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
-#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QTcpSocket>
@@ -43,7 +43,7 @@ void TfrmTestMng::StartStopTest()
   } else {
     session.StartTest(Setup);
     // A failed listen was reported by the session in its error dialog; the page stays prepared.
-    if (session.Running) pgRun->lblHandIns->setText(QDir::toNativeSeparators(session.HandInFolder()));
+    if (session.Running) pgRun->edtHandIns->setText(QDir::toNativeSeparators(session.HandInFolder()));
   }
 }
 

@@ -33,8 +33,9 @@ void TTestMngListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->setFont(FContext.ListFont(option.font));
   painter->setPen(ColorToQColor(scheme.TextColor));
   const QString text = Text ? Text(index) : index.data(Qt::DisplayRole).toString();
-  painter->drawText(option.rect.adjusted(left, 0, -Scale(2), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    text);
+  const QRect textRect = option.rect.adjusted(left, 0, -Scale(2), 0);
+  const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
+  painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   painter->restore();
 }
 

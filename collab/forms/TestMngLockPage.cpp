@@ -84,6 +84,8 @@ TTestMngLockPage::TTestMngLockPage(const TTestMngContext& context, QAction* addL
     list->setObjectName(QString::fromLatin1(name));
     list->setFrameShape(QFrame::NoFrame);
     list->setMouseTracking(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideRight);
     auto* rows = new TTestMngListDelegate(context, 28, list);
     rows->TextLeft = 30;
     rows->Text = [this](const QModelIndex& index) { return DisplayText(index.data(IndexRole).toInt()); };
@@ -100,15 +102,19 @@ TTestMngLockPage::TTestMngLockPage(const TTestMngContext& context, QAction* addL
   pnlLocked3 = new QWidget(this);
   pnlLocked3->setFixedWidth(Scale(120));
   auto* middle = new QVBoxLayout(pnlLocked3);
-  middle->setContentsMargins(Scale(5), 0, Scale(5), 0);
+  middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(Scale(10));
   middle->addStretch(1);
   btnAddLock = new TTVCBButton(pnlLocked3);
   btnAddLock->SetAction(addLock);
   btnDelLock = new TTVCBButton(pnlLocked3);
   btnDelLock->SetAction(delLock);
-  middle->addWidget(btnAddLock);
-  middle->addWidget(btnDelLock);
+  for (TTVCBButton* button : {btnAddLock, btnDelLock}) {
+    // Both as wide as the column, so that either caption fits in every language.
+    button->SetAutoSize(false);
+    button->setFixedWidth(Scale(116));
+    middle->addWidget(button, 0, Qt::AlignHCenter);
+  }
   middle->addStretch(1);
   pnlLocked2 = new QWidget(this);
   makeList(pnlLocked2, lblBlock, VSTActionsBlock, QStringLiteral("Zablokowane akcje:"), "VSTActionsBlock");

@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class TTVCBButton;
 
@@ -23,7 +24,8 @@ public:
   QWidget* pnlRunTop;
   std::vector<TTVCBButton*> RunButtons;
   QLabel* lblHandInsCaption;
-  QLabel* lblHandIns;
+  // Read-only and selectable; a path wider than the page scrolls instead of being cut.
+  QLineEdit* edtHandIns;
   QListWidget* lstLoggedStudents;
 
   void ApplyTheme();

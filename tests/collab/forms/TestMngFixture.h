@@ -167,7 +167,12 @@ protected:
         .arg(student.Session.Tcp.Client->Socket()->localPort());
   }
 
-  void Shot(const QString& name) { EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), name)); }
+  // After the views' delayed layouts have run, as they have on the screen.
+  void Shot(const QString& name)
+  {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), name));
+  }
 
   TTVCBPalette Scheme = LightPalette();
   TNDScriptedDialogService Dialogs;

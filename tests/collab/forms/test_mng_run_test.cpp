@@ -32,7 +32,7 @@ TEST_F(TestMngRunTest, HostedTestListsItsStudentsAndShowsTheHandInsFolder)
   EXPECT_TRUE(Form->acPort->isEnabled());
   EXPECT_FALSE(Form->acExtraTime->isEnabled());
   EXPECT_FALSE(Form->acForceEnd->isEnabled());
-  EXPECT_TRUE(Form->pgRun->lblHandIns->text().isEmpty());
+  EXPECT_TRUE(Form->pgRun->edtHandIns->text().isEmpty());
   Start();
   EXPECT_EQ(Form->acStartStopTest->text(), QStringLiteral("End Test"));
   EXPECT_FALSE(Form->acPrev->isEnabled());
@@ -42,8 +42,8 @@ TEST_F(TestMngRunTest, HostedTestListsItsStudentsAndShowsTheHandInsFolder)
   EXPECT_FALSE(Form->acForceEnd->isEnabled()) << "no line selected";
   EXPECT_TRUE(Form->TestTimer->isActive());
   EXPECT_EQ(Form->TestTimer->interval(), 300000);
-  EXPECT_EQ(Form->pgRun->lblHandIns->text(), QDir::toNativeSeparators(Teacher.HandInFolder()));
-  EXPECT_TRUE(Form->pgRun->lblHandIns->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_EQ(Form->pgRun->edtHandIns->text(), QDir::toNativeSeparators(Teacher.HandInFolder()));
+  EXPECT_TRUE(Form->pgRun->edtHandIns->isReadOnly());
   EXPECT_TRUE(LoggedLines().isEmpty());
   // The students start from the sections the wizard built, with the locked commands.
   EXPECT_EQ(Teacher.BlockedActions.Items(), Form->Setup.BlockedActions);
@@ -65,7 +65,7 @@ TEST_F(TestMngRunTest, HostedTestListsItsStudentsAndShowsTheHandInsFolder)
   EXPECT_FALSE(Form->TestTimer->isActive());
   EXPECT_TRUE(LoggedLines().isEmpty());
   ASSERT_EQ(Saved.size(), 2u) << Errors.join("\n").toStdString();
-  const QDir folder(QDir::fromNativeSeparators(Form->pgRun->lblHandIns->text()));
+  const QDir folder(QDir::fromNativeSeparators(Form->pgRun->edtHandIns->text()));
   for (const auto& [id, file] : Saved)
     EXPECT_EQ(QFileInfo(file).absolutePath(), folder.absolutePath()) << id;
   EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
@@ -181,7 +181,7 @@ TEST_F(TestMngRunTest, FailedListenLeavesThePagePreparedAndShowsTheServersMessag
   EXPECT_EQ(Form->acStartStopTest->text(), QStringLiteral("Start Test"));
   EXPECT_TRUE(Form->acPrev->isEnabled());
   EXPECT_TRUE(Form->acPort->isEnabled());
-  EXPECT_TRUE(Form->pgRun->lblHandIns->text().isEmpty());
+  EXPECT_TRUE(Form->pgRun->edtHandIns->text().isEmpty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
   EXPECT_FALSE(shown.first().isEmpty());
   EXPECT_EQ(shown.first(), Errors.last());
@@ -227,6 +227,7 @@ TEST_F(TestMngRunTest, Screenshots)
     Available().setCurrentRow(13);
     Form->acAddLock->trigger();
     Available().setCurrentRow(2);
+    EXPECT_EQ(Locked().count(), 2);
     Shot(QStringLiteral("testmng/%1-3-locks.png").arg(mode));
     Form->acNext->trigger();
     Form->Setup.Port = 0;
