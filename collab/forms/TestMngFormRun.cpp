@@ -149,6 +149,7 @@ void TfrmTestMng::ForceEnd()
     QObject guard;
     QTimer timeout;
     timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(&session, &TNDSession::HandInSaved, &guard, [&loop, id](std::uint32_t from, const QString&) {
       if (from == id) loop.quit();

@@ -1,5 +1,6 @@
 #include "tests/collab/forms/TestMngFixture.h"
 
+#include "collab/Credentials.h"
 #include "collab/ProtocolServer.h"
 
 #include <QDir>
@@ -104,6 +105,75 @@ TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
   EXPECT_EQ(LoggedLines(), QStringList{LineOf(BobId, "bkowal", bob)});
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Teacher.Running);
+}
+
+TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
+{
+  PrepareToRun();
+  Start();
+  // A plain protocol client that logs in and never hands anything in.
+  std::unique_ptr<TNDProtocolConnection> client(
+      TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  bool collected = false;
+  bool closed = false;
+  QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, [&](const TNDProtocolMessage& message) {
+    collected = collected || std::holds_alternative<TNDCollectMessage>(message);
+  });
+  QObject::connect(client.get(), &TNDProtocolConnection::Closed, [&] { closed = true; });
+  bool connected = false;
+  QObject::connect(client.get(), &TNDProtocolConnection::Connected, [&] { connected = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connected; }, 5000));
+  QString error;
+  ASSERT_TRUE(client->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error));
+  const QString line = QStringLiteral("[%1] anowak | 127.0.0.1:%2").arg(AnnaId).arg(client->Socket()->localPort());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{line}; }, 5000))
+      << LoggedLines().join("\n").toStdString();
+
+  Form->lstLoggedStudents()->setCurrentRow(0);
+  Form->ForceEndWaitMs = 300;
+  bool duringWait = false;
+  QTimer::singleShot(50, Form.get(), [&] {
+    duringWait = Form->ForceEndWaiting();
+    EXPECT_FALSE(Form->acForceEnd->isEnabled());
+    EXPECT_FALSE(Form->acStartStopTest->isEnabled()) << "no end of the test in the middle of one student's";
+  });
+  QElapsedTimer timer;
+  timer.start();
+  Form->acForceEnd->trigger();
+  EXPECT_GE(timer.elapsed(), 300);
+  EXPECT_TRUE(duringWait) << "the window handled events while it waited";
+  EXPECT_FALSE(Form->ForceEndWaiting());
+  EXPECT_TRUE(Form->acStartStopTest->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+  EXPECT_TRUE(collected);
+  EXPECT_TRUE(LoggedLines().isEmpty());
+}
+
+TEST_F(TestMngRunTest, CollectionTimerAsksForHandInsWhileHosting)
+{
+  PrepareToRun();
+  Start();
+  Accepted("anowak");
+  ASSERT_TRUE(Saved.empty());
+  Form->TestTimer->setInterval(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+  EXPECT_TRUE(Form->TestTimer->isActive());
+}
+
+TEST_F(TestMngRunTest, EndedTestStartsAgainIntoANewHandInsFolder)
+{
+  PrepareToRun();
+  Start();
+  const QString first = Form->pgRun->edtHandIns->text();
+  Accepted("anowak");
+  Form->acStartStopTest->trigger();
+  ASSERT_FALSE(Teacher.Running);
+  EXPECT_EQ(Form->pgRun->edtHandIns->text(), first) << "the ended test's folder stays shown";
+  Start();
+  EXPECT_NE(Form->pgRun->edtHandIns->text(), first);
+  EXPECT_EQ(Form->pgRun->edtHandIns->text(), QDir::toNativeSeparators(Teacher.HandInFolder()));
+  TStudent& again = Accepted("anowak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{LineOf(AnnaId, "anowak", again)}; }, 5000));
 }
 
 TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentIsIgnored)
