@@ -18,6 +18,8 @@ class QListWidget;
 class QTreeWidget;
 class TImageStrip;
 class TFuncsMngForm;
+class TfrmTestMng;
+struct TTestMngHost;
 class TTVCBAlgorithmProject;
 class TTVCBButton;
 class TTVCBConsoleControl;
@@ -136,6 +138,9 @@ public:
   void GenerateCode();
   // The project and function manager, created on first use and kept until the window goes.
   TFuncsMngForm& ProjectManager();
+  // What the test manager reads of this window, and its binding to the New Test command.
+  TTestMngHost TestManagerHost();
+  void BindTestManager(TfrmTestMng* window);
   bool HasProjectManager() const { return FFuncsMngForm != nullptr; }
   // The file menu, while one is open.
   QPointer<TMenuFrame> MenuFrame;

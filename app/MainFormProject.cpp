@@ -1,7 +1,6 @@
 // The main window's side of the project commands: the hooks they call back and the actions
 // that run them.
 #include "app/ActionTable.h"
-#include "ui/dialogs/DialogService.h"
 #include "app/GuardedApplication.h"
 #include "app/LanguagePack.h"
 #include "app/LanguageTables.h"
@@ -10,11 +9,14 @@
 #include "app/Settings.h"
 #include "app/WatchEditor.h"
 #include "collab/Session.h"
+#include "collab/forms/TestMngForm.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
+#include "ui/buttons/ImageStrip.h"
 #include "ui/console/ConsoleControl.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/ribbon/Ribbon.h"
 #include "windows/FuncsMngForm.h"
 
@@ -150,6 +152,41 @@ TFuncsMngForm& TMainForm::ProjectManager()
   FFuncsMngForm = new TFuncsMngForm(std::move(host), this);
   FFuncsMngForm->setObjectName(QStringLiteral("FuncsMngForm"));
   return *FFuncsMngForm;
+}
+
+TTestMngHost TMainForm::TestManagerHost()
+{
+  TTestMngHost host;
+  host.Actions = [this] {
+    const TImageStrip* images = IsDarkPalette(GetColorScheme()) ? RibbonImageStripD.get() : RibbonImageStripL.get();
+    std::vector<TTestMngAction> actions;
+    for (int i = 0; i < ActionList1->Count(); ++i) {
+      const QAction& action = *ActionList1->Action(i);
+      TTestMngAction entry;
+      entry.Index = i;
+      entry.Name = QString::fromLatin1(NDActionTable[static_cast<std::size_t>(i)].Name);
+      entry.Caption = action.text();
+      entry.Hint = action.toolTip() == action.text() ? QString() : action.toolTip();
+      const QVariant image = action.property("ImageIndex");
+      if (images != nullptr && image.isValid() && images->Contains(image.toInt()))
+        entry.Icon = QIcon(QPixmap::fromImage(images->Image(image.toInt())));
+      actions.push_back(std::move(entry));
+    }
+    return actions;
+  };
+  host.Editor = Editor.get();
+  host.ColorScheme = [this] { return GetColorScheme(); };
+  host.AccentColor = [this] { return GetAccentColor(); };
+  host.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
+  host.Dialogs = ProjectCommands->Dialogs;
+  host.Session = Session;
+  host.UpdateAllActions = [this] { UpdateAllActions(); };
+  return host;
+}
+
+void TMainForm::BindTestManager(TfrmTestMng* window)
+{
+  ActionList1->SetExecute(ActionIndex("acCollabTest"), [window] { window->exec(); });
 }
 
 TNDMenuFrameHost TMainForm::MenuHost()

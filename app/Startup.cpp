@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/Version.h"
 #include "collab/Session.h"
+#include "collab/forms/TestMngForm.h"
 #include "ui/hints/HintManager.h"
 
 #include <QMessageBox>
@@ -36,6 +37,12 @@ void TNDStartup::CreateWindows()
     std::unique_ptr<QWidget> window;
     if (name == QLatin1String("MainForm")) {
       window = std::make_unique<TMainForm>();
+    } else if (name == QLatin1String("frmTestMng")) {
+      // Owned here like the others; the main window is its parent so that it opens over it.
+      auto testManager = std::make_unique<TfrmTestMng>(Main()->TestManagerHost(), Main());
+      Main()->BindTestManager(testManager.get());
+      testManager->setAttribute(Qt::WA_QuitOnClose, false);
+      window = std::move(testManager);
     } else {
       window = std::make_unique<QWidget>();
       window->setObjectName(name);

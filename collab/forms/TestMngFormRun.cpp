@@ -1,0 +1,175 @@
+// The test manager's run page: hosting the prepared test, the logged-in students, the network
+// configuration, the port, extra time and one student's end; and what closing the window does.
+#include "collab/Database.h"
+#include "collab/ProtocolConnection.h"
+#include "collab/Session.h"
+#include "collab/forms/TestMngForm.h"
+#include "collab/forms/TestMngRunPage.h"
+#include "ui/dialogs/DialogService.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// The user id of a logged line, "[id] login | address:port"; 0 when it does not read.
+std::uint32_t UserIdOfLine(const QString& line)
+{
+  const qsizetype close = line.indexOf(QLatin1Char(']'));
+  if (close < 2) return 0;
+  bool ok = false;
+  const qulonglong id = line.mid(1, close - 1).toULongLong(&ok);
+  return ok && id <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(id) : 0;
+}
+
+}  // namespace
+
+void TfrmTestMng::StartStopTest()
+{
+  if (!FLinkedSession || FStopping) return;
+  TNDSession& session = *FLinkedSession;
+  if (session.Running) {
+    // Ending waits for the hand-ins with the event loop running: no second start or end meanwhile.
+    FStopping = true;
+    UpdateActions();
+    session.StopTest();
+    FStopping = false;
+  } else {
+    session.StartTest(Setup);
+    // A failed listen was reported by the session in its error dialog; the page stays prepared.
+    if (session.Running) pgRun->edtHandIns->setText(QDir::toNativeSeparators(session.HandInFolder()));
+  }
+}
+
+void TfrmTestMng::UpdateLogged()
+{
+  QListWidget& list = *pgRun->lstLoggedStudents;
+  list.clear();
+  if (!FLinkedSession || !FLinkedSession->Running) return;
+  TNDSession& session = *FLinkedSession;
+  const TNDDatabase& db = FContext.Db();
+  for (TNDProtocolConnection* connection : session.Tcp.Connections()) {
+    const std::uint32_t id = session.StudentIdBySocket(connection);
+    if (id == 0) continue;
+    const TNDDatabaseNode* user = db.Node(id);
+    const QString login = user != nullptr ? db.UserProperty(*user, "login").AsText() : QString();
+    const QTcpSocket* socket = connection->Socket();
+    const QString address = socket != nullptr ? socket->peerAddress().toString() : QString();
+    const int port = socket != nullptr ? socket->peerPort() : 0;
+    list.addItem(QStringLiteral("[%1] %2 | %3:%4").arg(id).arg(login, address).arg(port));
+  }
+}
+
+void TfrmTestMng::TestTimerTick()
+{
+  if (FLinkedSession && FLinkedSession->Running)
+    FLinkedSession->RequestSubmissions();
+  else
+    TestTimer->stop();
+}
+
+void TfrmTestMng::IPConfig()
+{
+  QProcess process;
+  process.start(IpConfigProgram, IpConfigArguments);
+  const QString command = (QStringList{IpConfigProgram} + IpConfigArguments).join(QLatin1Char(' '));
+  // An empty message would read as an empty configuration; a command that cannot run says why.
+  if (!process.waitForStarted(10000)) {
+    FContext.Dialogs().Error(this, FContext.Text(4306),
+                             tr("\"%1\" could not be run: %2").arg(command, process.errorString()));
+    return;
+  }
+  if (!process.waitForFinished(10000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    FContext.Dialogs().Error(this, FContext.Text(4306), tr("\"%1\" did not finish in time.").arg(command));
+    return;
+  }
+  FContext.Dialogs().Message(this, QString::fromLocal8Bit(process.readAllStandardOutput()));
+}
+
+void TfrmTestMng::ChangePort()
+{
+  QString text = QString::number(Setup.Port);
+  for (;;) {
+    const std::optional<QString> answer = FContext.Dialogs().InputQuery(this, FContext.Text(4307), QString(), text);
+    if (!answer) return;
+    bool ok = false;
+    const uint port = answer->trimmed().toUInt(&ok);
+    if (ok && port >= 1024 && port <= 65535) {
+      Setup.Port = static_cast<std::uint16_t>(port);
+      return;
+    }
+    // Asked again with what was typed, so a slip can be corrected.
+    text = *answer;
+  }
+}
+
+void TfrmTestMng::ExtraTime()
+{
+  QString text = QStringLiteral("0");
+  for (;;) {
+    const std::optional<QString> answer =
+        FContext.Dialogs().InputQuery(this, FContext.Text(4308), QStringLiteral("[s]"), text);
+    if (!answer) return;
+    bool ok = false;
+    const int seconds = answer->trimmed().toInt(&ok);
+    if (ok) {
+      if (FLinkedSession) FLinkedSession->AddTime(seconds);
+      return;
+    }
+    text = *answer;
+  }
+}
+
+void TfrmTestMng::ForceEnd()
+{
+  const QList<QListWidgetItem*> selected = pgRun->lstLoggedStudents->selectedItems();
+  if (selected.isEmpty() || !FLinkedSession) return;
+  TNDSession& session = *FLinkedSession;
+  const std::uint32_t id = UserIdOfLine(selected.first()->text());
+  TNDSessionTestStudent student;
+  if (id == 0 || !session.Summary.TryGetValue(id, student)) return;
+  // The list is not rebuilt when a student leaves: a connection gone since is ignored.
+  const QPointer<TNDProtocolConnection> socket = student.Socket;
+  if (socket.isNull() || !socket->IsOpen()) return;
+
+  session.SendCommand(scCollect, socket);
+  // The requested project must arrive before the connection closes; the window stays responsive.
+  FForceEnding = true;
+  UpdateActions();
+  {
+    QEventLoop loop;
+    QObject guard;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&session, &TNDSession::HandInSaved, &guard, [&loop, id](std::uint32_t from, const QString&) {
+      if (from == id) loop.quit();
+    });
+    connect(&session, &TNDSession::StudentClosed, &guard, [&loop, id](std::uint32_t from) {
+      if (from == id) loop.quit();
+    });
+    timeout.start(ForceEndWaitMs);
+    loop.exec();
+  }
+  FForceEnding = false;
+  if (socket && socket->IsOpen()) socket->CloseGracefully();
+  UpdateActions();
+}
+
+void TfrmTestMng::done(int result)
+{
+  // A hosted test keeps the window open: the teacher ends the test first.
+  if (FLinkedSession && FLinkedSession->Running) return;
+  if (FLinkedSession) FLinkedSession->BlockedActions.Clear();
+  if (FHost.UpdateAllActions) FHost.UpdateAllActions();
+  QDialog::done(result);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The rows of the test manager's lists: an optional 20-pixel icon, the text at 12 points and a
+// rounded highlight for the selected or hovered row in the scheme's colours.
+
+#include "collab/forms/TestMngContext.h"
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class TTestMngListDelegate : public QStyledItemDelegate {
+public:
+  // TEXT gives what a row shows (the item's own text when empty); ICON its icon, if any.
+  TTestMngListDelegate(const TTestMngContext& context, int rowHeight, QObject* parent);
+
+  std::function<QString(const QModelIndex&)> Text;
+  std::function<QIcon(const QModelIndex&)> Icon;
+  // Where the text starts: 2 pixels, or 30 behind an icon.
+  int TextLeft = 2;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+  const TTestMngContext& FContext;
+  int FRowHeight;
+};
+
+// Colours a list, table or edit with the scheme's list colour and text colour.
+void ApplyListColors(QWidget& widget, const TTestMngContext& context);
+
+// A rounded frame in the scheme's frame colour around one of a page's lists.
+void DrawFrameAround(QPainter& painter, const QWidget* widget, const TTVCBPalette& scheme);

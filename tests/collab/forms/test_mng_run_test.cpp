@@ -1,0 +1,314 @@
+#include "tests/collab/forms/TestMngFixture.h"
+
+#include "collab/Credentials.h"
+#include "collab/ProtocolServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTimer>
+
+class TestMngRunTest : public TestMngTest {
+protected:
+  TStudent& Accepted(const char* login)
+  {
+    TStudent& student = LogIn(login);
+    EXPECT_TRUE(student.Session.Accepted) << student.Session.LastError.toStdString();
+    return student;
+  }
+
+  void Select(std::uint32_t id)
+  {
+    for (int row = 0; row < Form->lstLoggedStudents()->count(); ++row)
+      if (Form->lstLoggedStudents()->item(row)->text().startsWith(QStringLiteral("[%1]").arg(id)))
+        Form->lstLoggedStudents()->setCurrentRow(row);
+  }
+};
+
+TEST_F(TestMngRunTest, HostedTestListsItsStudentsAndShowsTheHandInsFolder)
+{
+  PrepareToRun();
+  EXPECT_EQ(Form->acStartStopTest->text(), QStringLiteral("Start Test"));
+  EXPECT_TRUE(Form->acPort->isEnabled());
+  EXPECT_FALSE(Form->acExtraTime->isEnabled());
+  EXPECT_FALSE(Form->acForceEnd->isEnabled());
+  EXPECT_TRUE(Form->pgRun->edtHandIns->text().isEmpty());
+  Start();
+  EXPECT_EQ(Form->acStartStopTest->text(), QStringLiteral("End Test"));
+  EXPECT_FALSE(Form->acPrev->isEnabled());
+  EXPECT_FALSE(Form->acNext->isEnabled());
+  EXPECT_FALSE(Form->acPort->isEnabled());
+  EXPECT_TRUE(Form->acExtraTime->isEnabled());
+  EXPECT_FALSE(Form->acForceEnd->isEnabled()) << "no line selected";
+  EXPECT_TRUE(Form->TestTimer->isActive());
+  EXPECT_EQ(Form->TestTimer->interval(), 300000);
+  EXPECT_EQ(Form->pgRun->edtHandIns->text(), QDir::toNativeSeparators(Teacher.HandInFolder()));
+  EXPECT_TRUE(Form->pgRun->edtHandIns->isReadOnly());
+  EXPECT_TRUE(LoggedLines().isEmpty());
+  // The students start from the sections the wizard built, with the locked commands.
+  EXPECT_EQ(Teacher.BlockedActions.Items(), Form->Setup.BlockedActions);
+  EXPECT_EQ(Teacher.Summary.Count(), 2);
+
+  TStudent& anna = Accepted("anowak");
+  TStudent& bob = Accepted("bkowal");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
+  EXPECT_EQ(LoggedLines(), (QStringList{LineOf(AnnaId, "anowak", anna), LineOf(BobId, "bkowal", bob)}));
+  EXPECT_EQ(anna.Session.BlockedActions.Items(), Form->Setup.BlockedActions);
+  Form->lstLoggedStudents()->setCurrentRow(0);
+  EXPECT_TRUE(Form->acForceEnd->isEnabled());
+
+  // End Test collects every hand-in into the folder shown, then closes the connections.
+  Form->acStartStopTest->trigger();
+  EXPECT_FALSE(Teacher.Running);
+  EXPECT_EQ(Form->acStartStopTest->text(), QStringLiteral("Start Test"));
+  EXPECT_TRUE(Form->acPrev->isEnabled());
+  EXPECT_FALSE(Form->TestTimer->isActive());
+  EXPECT_TRUE(LoggedLines().isEmpty());
+  ASSERT_EQ(Saved.size(), 2u) << Errors.join("\n").toStdString();
+  const QDir folder(QDir::fromNativeSeparators(Form->pgRun->edtHandIns->text()));
+  for (const auto& [id, file] : Saved)
+    EXPECT_EQ(QFileInfo(file).absolutePath(), folder.absolutePath()) << id;
+  EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(TestMngRunTest, AddTimeAsksUntilTheSecondsReadAndReachesTheStudents)
+{
+  PrepareToRun();
+  Start();
+  TStudent& anna = Accepted("anowak");
+  const std::int64_t before = anna.Session.TimeLimit;
+  Dialogs.InputAnswers = {QStringLiteral("10 min"), QStringLiteral("-60")};
+  Form->acExtraTime->trigger();
+  EXPECT_EQ(Dialogs.AskedInputs, (std::vector<QString>{QStringLiteral("[s]"), QStringLiteral("[s]")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Session.TimeLimit == before - 60; }, 5000)) << anna.Session.TimeLimit;
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.TimeLimit, 2700 - 60);
+
+  Dialogs.InputAnswers = {std::nullopt};
+  Form->acExtraTime->trigger();
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.TimeLimit, 2700 - 60) << "cancelled";
+}
+
+TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
+{
+  PrepareToRun();
+  Start();
+  Accepted("anowak");
+  TStudent& bob = Accepted("bkowal");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
+  Select(AnnaId);
+  ASSERT_TRUE(Form->acForceEnd->isEnabled());
+  Form->acForceEnd->trigger();
+  EXPECT_EQ(Saved.count(AnnaId), 1u) << "the requested project arrived before the close";
+  EXPECT_EQ(Saved.count(BobId), 0u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
+  EXPECT_EQ(LoggedLines(), QStringList{LineOf(BobId, "bkowal", bob)});
+  EXPECT_FALSE(Form->ForceEndWaiting());
+  EXPECT_TRUE(Teacher.Running);
+}
+
+TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
+{
+  PrepareToRun();
+  Start();
+  // A plain protocol client that logs in and never hands anything in.
+  std::unique_ptr<TNDProtocolConnection> client(
+      TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  bool collected = false;
+  bool closed = false;
+  QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, [&](const TNDProtocolMessage& message) {
+    collected = collected || std::holds_alternative<TNDCollectMessage>(message);
+  });
+  QObject::connect(client.get(), &TNDProtocolConnection::Closed, [&] { closed = true; });
+  bool connected = false;
+  QObject::connect(client.get(), &TNDProtocolConnection::Connected, [&] { connected = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connected; }, 5000));
+  QString error;
+  ASSERT_TRUE(client->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error));
+  const QString line = QStringLiteral("[%1] anowak | 127.0.0.1:%2").arg(AnnaId).arg(client->Socket()->localPort());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{line}; }, 5000))
+      << LoggedLines().join("\n").toStdString();
+
+  Form->lstLoggedStudents()->setCurrentRow(0);
+  Form->ForceEndWaitMs = 300;
+  bool duringWait = false;
+  QTimer::singleShot(50, Form.get(), [&] {
+    duringWait = Form->ForceEndWaiting();
+    EXPECT_FALSE(Form->acForceEnd->isEnabled());
+    EXPECT_FALSE(Form->acStartStopTest->isEnabled()) << "no end of the test in the middle of one student's";
+  });
+  QElapsedTimer timer;
+  timer.start();
+  Form->acForceEnd->trigger();
+  EXPECT_GE(timer.elapsed(), 300);
+  EXPECT_TRUE(duringWait) << "the window handled events while it waited";
+  EXPECT_FALSE(Form->ForceEndWaiting());
+  EXPECT_TRUE(Form->acStartStopTest->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+  EXPECT_TRUE(collected);
+  EXPECT_TRUE(LoggedLines().isEmpty());
+}
+
+TEST_F(TestMngRunTest, CollectionTimerAsksForHandInsWhileHosting)
+{
+  PrepareToRun();
+  Start();
+  Accepted("anowak");
+  ASSERT_TRUE(Saved.empty());
+  Form->TestTimer->setInterval(10);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+  EXPECT_TRUE(Form->TestTimer->isActive());
+}
+
+TEST_F(TestMngRunTest, EndedTestStartsAgainIntoANewHandInsFolder)
+{
+  PrepareToRun();
+  Start();
+  const QString first = Form->pgRun->edtHandIns->text();
+  Accepted("anowak");
+  Form->acStartStopTest->trigger();
+  ASSERT_FALSE(Teacher.Running);
+  EXPECT_EQ(Form->pgRun->edtHandIns->text(), first) << "the ended test's folder stays shown";
+  Start();
+  EXPECT_NE(Form->pgRun->edtHandIns->text(), first);
+  EXPECT_EQ(Form->pgRun->edtHandIns->text(), QDir::toNativeSeparators(Teacher.HandInFolder()));
+  TStudent& again = Accepted("anowak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{LineOf(AnnaId, "anowak", again)}; }, 5000));
+}
+
+TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentIsIgnored)
+{
+  PrepareToRun();
+  Start();
+  TStudent& anna = Accepted("anowak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1; }, 5000));
+  const QString line = LoggedLines().first();
+  anna.Session.Reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
+  // The line as a list not yet rebuilt would still show it.
+  Form->lstLoggedStudents()->addItem(line);
+  Form->lstLoggedStudents()->setCurrentRow(0);
+  QElapsedTimer timer;
+  timer.start();
+  Form->acForceEnd->trigger();
+  EXPECT_LT(timer.elapsed(), Form->ForceEndWaitMs) << "nothing to wait for";
+  EXPECT_FALSE(Form->ForceEndWaiting());
+  EXPECT_TRUE(Teacher.Running);
+}
+
+TEST_F(TestMngRunTest, WindowStaysOpenWhileHostingAndReleasesTheLocksWhenClosed)
+{
+  PrepareToRun();
+  Start();
+  EXPECT_GT(Teacher.BlockedActions.Count(), 0);
+  Form->close();
+  EXPECT_TRUE(Form->isVisible()) << "closing is refused while the test is hosted";
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(MainUpdates, 0);
+  Form->acStartStopTest->trigger();
+  Form->close();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Teacher.BlockedActions.Count(), 0);
+  EXPECT_EQ(MainUpdates, 1) << "the main window re-enables the locked commands";
+}
+
+TEST_F(TestMngRunTest, PortDialogAsksAgainUntilTheNumberIsAllowed)
+{
+  PrepareToRun();
+  // A port free right now, so that the start listens on it.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 free = probe.serverPort();
+  probe.close();
+  if (free < 1024) GTEST_SKIP() << "the system gave a port below 1024";
+  Dialogs.InputAnswers = {QStringLiteral("80"), QStringLiteral("70000"), QStringLiteral("abc"), QStringLiteral("8080")};
+  Form->acPort->trigger();
+  EXPECT_EQ(Dialogs.AskedInputs.size(), 4u);
+  EXPECT_EQ(Form->Setup.Port, 8080);
+  Dialogs.InputAnswers = {std::nullopt};
+  Form->acPort->trigger();
+  EXPECT_EQ(Form->Setup.Port, 8080) << "cancelling keeps the port";
+
+  Dialogs.InputAnswers = {QString::number(free)};
+  Form->acPort->trigger();
+  Start();
+  EXPECT_EQ(Teacher.Tcp.Port(), free);
+}
+
+TEST_F(TestMngRunTest, FailedListenLeavesThePagePreparedAndShowsTheServersMessage)
+{
+  PrepareToRun();
+  QStringList shown;
+  Teacher.Application.ShowError = [&shown](const QString&, const QString&, const QString& message) {
+    shown << message;
+  };
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+  Form->Setup.Port = taken.serverPort();
+  Form->acStartStopTest->trigger();
+  EXPECT_FALSE(Teacher.Running);
+  EXPECT_EQ(Form->acStartStopTest->text(), QStringLiteral("Start Test"));
+  EXPECT_TRUE(Form->acPrev->isEnabled());
+  EXPECT_TRUE(Form->acPort->isEnabled());
+  EXPECT_TRUE(Form->pgRun->edtHandIns->text().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+  EXPECT_FALSE(shown.first().isEmpty());
+  EXPECT_EQ(shown.first(), Errors.last());
+  // The timer switched on by the start goes off at its first tick.
+  ASSERT_TRUE(Form->TestTimer->isActive());
+  Form->TestTimer->setInterval(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->TestTimer->isActive(); }, 5000));
+}
+
+TEST_F(TestMngRunTest, IpConfigurationShowsTheOutputOrWhyItCouldNotRun)
+{
+  Open();
+  Form->IpConfigProgram = QStringLiteral("echo");
+  Form->IpConfigArguments = {QStringLiteral("inet 127.0.0.1/8")};
+  Form->acIPConfig->trigger();
+  EXPECT_EQ(Dialogs.Messages, (std::vector<QString>{QStringLiteral("inet 127.0.0.1/8\n")}));
+
+  Form->IpConfigProgram = FTemp.filePath(QStringLiteral("no-such-program"));
+  Form->acIPConfig->trigger();
+  ASSERT_EQ(Dialogs.Errors.size(), 1u);
+  EXPECT_TRUE(Dialogs.Errors[0].contains(QStringLiteral("could not be run"))) << Dialogs.Errors[0].toStdString();
+  EXPECT_EQ(Dialogs.Messages.size(), 1u) << "no empty message that looks like an empty configuration";
+}
+
+TEST_F(TestMngRunTest, Screenshots)
+{
+  if (!NodrelTest::ScreenshotsWanted()) GTEST_SKIP() << "NODREL_SCREENSHOTS is not set";
+  for (const bool dark : {false, true}) {
+    Scheme = dark ? DarkPalette() : LightPalette();
+    const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    Form->hide();
+    Open();
+    Shot(QStringLiteral("testmng/%1-1-empty.png").arg(mode));
+    Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
+    Form->edtParamsTime()->setText(QStringLiteral("90 min"));
+    Shot(QStringLiteral("testmng/%1-1-params.png").arg(mode));
+    Form->acNext->trigger();
+    ChooseFunction(0);
+    Form->pgSelectStudents->SetTarget(0, Group(GroupId, "3a"));
+    Form->pgSelectStudents->SetTarget(1, Student(CezaryId, "cwolny"));
+    Shot(QStringLiteral("testmng/%1-2-sections.png").arg(mode));
+    Form->acNext->trigger();
+    Available().setCurrentRow(13);
+    Form->acAddLock->trigger();
+    Available().setCurrentRow(2);
+    EXPECT_EQ(Locked().count(), 2);
+    Shot(QStringLiteral("testmng/%1-3-locks.png").arg(mode));
+    Form->acNext->trigger();
+    Form->Setup.Port = 0;
+    Shot(QStringLiteral("testmng/%1-4-prepared.png").arg(mode));
+    Start();
+    Accepted("anowak");
+    Accepted("bkowal");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
+    Form->lstLoggedStudents()->setCurrentRow(1);
+    Shot(QStringLiteral("testmng/%1-4-hosting.png").arg(mode));
+    Form->acStartStopTest->trigger();
+    Students.clear();
+  }
+}

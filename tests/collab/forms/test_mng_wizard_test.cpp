@@ -1,0 +1,376 @@
+#include "tests/collab/forms/TestMngFixture.h"
+
+#include <QComboBox>
+
+namespace {
+
+struct TimeCase {
+  const char* Entry;
+  std::int64_t Duration;
+  const char* Shown;
+};
+
+}  // namespace
+
+class TestMngWizardTest : public TestMngTest {
+protected:
+  // A press first: the view takes a double click only on the item the press went to.
+  static void DoubleClick(QListWidget& list, QListWidgetItem& item)
+  {
+    const QPoint at = list.visualItemRect(&item).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+  }
+};
+
+TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
+{
+  Open();
+  Form->edtParamsName()->setText(QStringLiteral("Old"));
+  Form->edtParamsTime()->setText(QStringLiteral("90 min"));
+  Form->acNext->trigger();
+  ChooseFunction(0);
+  Form->Setup.Port = 7000;
+  Form->hide();
+
+  Open();
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stParams);
+  EXPECT_EQ(Form->StepsTree->currentRow(), 0);
+  EXPECT_EQ(Form->FurthestStep, 0);
+  EXPECT_EQ(Form->Setup.Duration, 2700);
+  EXPECT_EQ(Form->Setup.Port, 6565);
+  EXPECT_EQ(Form->Setup.Name, "");
+  EXPECT_TRUE(Form->Setup.Sections.empty());
+  EXPECT_EQ(Form->StepDone, (std::array<bool, 5>{false, false, true, false, true}));
+  EXPECT_EQ(Form->edtParamsName()->text(), QString());
+  EXPECT_EQ(Form->edtParamsTime()->text(), QStringLiteral("45 min"));
+  EXPECT_EQ(Form->SelectedFunction(), -1);
+  EXPECT_EQ(Grid().rowCount(), 0);
+  EXPECT_EQ(Functions().count(), 2);
+  EXPECT_FALSE(Form->acNext->isEnabled());
+  EXPECT_FALSE(Form->acPrev->isEnabled());
+  EXPECT_EQ(Form->minimumSize(), QSize(850, 600));
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Test Wizard"));
+  EXPECT_EQ(Form->objectName(), QStringLiteral("frmTestMng"));
+}
+
+TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
+{
+  Open();
+  // Each entry follows the previous one; one that does not match brings back the last valid value.
+  const TimeCase cases[] = {
+      {"90 min", 5400, "90 min"},
+      {"007 min", 420, "7 min"},
+      {"0 min", 420, "7 min"},
+      {"abc", 420, "7 min"},
+      {"-5 min", 420, "7 min"},
+      {"1234567 min", 420, "7 min"},
+      {"  12   min  ", 720, "12 min"},
+      {"999999 min", 59999940, "999999 min"},
+      {"12 min extra", 59999940, "999999 min"},
+      {"5min", 300, "5 min"},
+  };
+  for (const TimeCase& c : cases) {
+    Form->edtParamsTime()->setText(QString::fromLatin1(c.Entry));
+    EXPECT_EQ(Form->Setup.Duration, c.Duration) << c.Entry;
+    EXPECT_EQ(Form->edtParamsTime()->text(), QString::fromLatin1(c.Shown)) << c.Entry;
+  }
+  // With the digits deleted the field waits for new ones, and editing done restores the value.
+  Form->edtParamsTime()->setText(QStringLiteral(" min"));
+  EXPECT_EQ(Form->edtParamsTime()->text(), QStringLiteral(" min"));
+  Form->edtParamsTime()->setFocus();
+  QTest::keyClick(Form->edtParamsTime(), Qt::Key_Return);
+  EXPECT_EQ(Form->edtParamsTime()->text(), QStringLiteral("5 min"));
+  EXPECT_EQ(Form->Setup.Duration, 300);
+}
+
+TEST_F(TestMngWizardTest, NameIsTrimmedOfControlCharactersAndBlanks)
+{
+  Open();
+  const std::pair<const char*, const char*> cases[] = {
+      {"  Loops 1 \t", "Loops 1"}, {"\t\nA", "A"}, {"   ", ""}, {"", ""}, {"a  b", "a  b"}};
+  for (const auto& [entry, stored] : cases) {
+    Form->edtParamsName()->setText(QString::fromLatin1(entry));
+    EXPECT_EQ(Form->Setup.Name, stored) << entry;
+    EXPECT_EQ(Form->StepDone[0], std::string(stored) != "") << entry;
+    EXPECT_EQ(Form->acNext->isEnabled(), std::string(stored) != "") << entry;
+  }
+  Form->edtParamsName()->setFocus();
+  Form->edtParamsName()->end(false);
+  QTest::keyClicks(Form->edtParamsName(), QStringLiteral(" c "));
+  EXPECT_EQ(Form->Setup.Name, "a  b c");
+  Form->edtParamsName()->insert(QStringLiteral("Zażółć "));
+  EXPECT_EQ(QString::fromStdString(Form->Setup.Name), QStringLiteral("a  b c Zażółć"));
+}
+
+TEST_F(TestMngWizardTest, StepsAreWalkedByBackAndNextOnly)
+{
+  Open();
+  Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
+  ASSERT_TRUE(Form->acNext->isEnabled());
+  Form->acNext->trigger();
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stSelectStudents);
+  EXPECT_EQ(Form->FurthestStep, 1);
+  EXPECT_FALSE(Form->acNext->isEnabled()) << "no sections assigned yet";
+
+  // Clicking another step in the list keeps the page.
+  QTest::mouseClick(Form->StepsTree->viewport(), Qt::LeftButton, {},
+                    Form->StepsTree->visualItemRect(Form->StepsTree->item(3)).center());
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stSelectStudents);
+  EXPECT_EQ(Form->StepsTree->currentRow(), 1);
+
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
+  Form->pgSelectStudents->SetTarget(1, Group(GroupId, "3a"));
+  EXPECT_FALSE(Form->acNext->isEnabled()) << "Anna is in 3a";
+  Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
+  ASSERT_TRUE(Form->acNext->isEnabled());
+  EXPECT_EQ(Form->FurthestStep, 1);
+  Form->edtParamsName()->setText(QStringLiteral("Loops 2"));
+  EXPECT_EQ(Form->FurthestStep, 2) << "a name edit re-evaluates the reached steps";
+  Form->acNext->trigger();
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stLockedActions);
+  EXPECT_EQ(Form->FurthestStep, 2);
+  Form->acNext->trigger();
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stRun);
+  EXPECT_EQ(Form->FurthestStep, 3);
+  EXPECT_FALSE(Form->acNext->isEnabled()) << "the summary is never reached";
+  Form->acPrev->trigger();
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stLockedActions);
+  EXPECT_EQ(Form->StepsTree->currentRow(), 2);
+}
+
+TEST_F(TestMngWizardTest, PickListHoldsGroupsThenStudents)
+{
+  Open();
+  EXPECT_EQ(Form->pgSelectStudents->PickList(), (QStringList{QString(), Group(GroupId, "3a"), Student(AnnaId, "anowak"),
+                                                             Student(BobId, "bkowal"), Student(CezaryId, "cwolny")}));
+
+  // A database without groups and students: only the empty entry, and step 2 never completes.
+  TNDDatabase empty;
+  empty.PasswordIterations = 2;
+  empty.SetFileName(FTemp.filePath(QStringLiteral("empty.nddb")));
+  ASSERT_TRUE(empty.Open(QStringLiteral("nodrel-admin")));
+  Form->hide();
+  Form->Host().Database = &empty;
+  Open();
+  EXPECT_EQ(Form->pgSelectStudents->PickList(), QStringList{QString()});
+  Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
+  Form->acNext->trigger();
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, QString());
+  EXPECT_FALSE(Form->StepDone[1]);
+  EXPECT_EQ(Form->Setup.Sections.at(0).TargetId, 0u);
+}
+
+TEST_F(TestMngWizardTest, SectionsAreBuiltFromTheTopLevelSectionBlocks)
+{
+  Open();
+  ChooseFunction(0);
+  ASSERT_EQ(Grid().rowCount(), 2);
+  EXPECT_EQ(Grid().item(0, 1)->text(), QStringLiteral("First"));
+  EXPECT_EQ(Grid().item(1, 1)->text(), QStringLiteral("Second"));
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A[0-9A-F]{16}\\z")).match(Grid().item(row, 0)->text()).hasMatch());
+    EXPECT_FALSE(Grid().item(row, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(Grid().item(row, 1)->flags() & Qt::ItemIsEditable);
+  }
+  EXPECT_NE(Grid().item(0, 0)->text(), Grid().item(1, 0)->text());
+
+  Form->pgSelectStudents->SetTarget(0, Group(GroupId, "3a"));
+  Form->pgSelectStudents->SetTarget(1, Student(CezaryId, "cwolny"));
+  EXPECT_TRUE(Form->StepDone[1]);
+  const std::vector<TNDSessionTestSection>& sections = Form->Setup.Sections;
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0].Name, QStringLiteral("First"));
+  EXPECT_EQ(sections[0].TargetId, GroupId);
+  EXPECT_EQ(sections[0].FunctionIndex, 0);
+  EXPECT_EQ(sections[0].BlockIndex, 0);
+  EXPECT_EQ(sections[0].InitInstructions, QStringLiteral("x := 5"));
+  ASSERT_EQ(sections[0].Conditions.size(), 2u);
+  EXPECT_EQ(sections[0].Conditions[0].Condition, "a = 1");
+  EXPECT_TRUE(sections[0].Conditions[0].Required);
+  EXPECT_EQ(sections[0].Conditions[0].Points, 3);
+  EXPECT_FALSE(sections[0].Conditions[1].Required);
+  EXPECT_EQ(sections[0].Conditions[1].Points, 0) << "points that do not read count 0";
+  EXPECT_EQ(sections[1].TargetId, CezaryId);
+  EXPECT_EQ(sections[1].BlockIndex, 2);
+  EXPECT_TRUE(sections[1].Conditions.empty());
+
+  // A row whose handle names no listed block keeps only the grid's fields.
+  Grid().item(1, 0)->setText(QStringLiteral("FFFFFFFFFFFFFFFF"));
+  Form->pgSelectStudents->BuildTestSections();
+  EXPECT_EQ(Form->Setup.Sections[1].BlockIndex, 0);
+  EXPECT_EQ(Form->Setup.Sections[1].TargetId, CezaryId);
+}
+
+TEST_F(TestMngWizardTest, TargetTakenByAnotherSectionRevertsThroughThePickList)
+{
+  Open();
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
+
+  // Row 1 through the real editor: a fixed list, Anna chosen, Enter commits.
+  Grid().setCurrentCell(1, 2);
+  Grid().editItem(Grid().item(1, 2));
+  auto* combo = Grid().findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->maxVisibleItems(), 8);
+  EXPECT_EQ(combo->count(), 5);
+  combo->setCurrentIndex(combo->findText(Student(AnnaId, "anowak")));
+  QTest::keyClick(combo, Qt::Key_Return);
+  EXPECT_EQ(Grid().item(1, 2)->text(), QString()) << "Anna is the target of section 0 already";
+  EXPECT_FALSE(Form->StepDone[1]);
+
+  Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
+  Form->pgSelectStudents->SetTarget(1, Student(AnnaId, "anowak"));
+  EXPECT_EQ(Grid().item(1, 2)->text(), Student(BobId, "bkowal")) << "falls back to the previous choice";
+  EXPECT_TRUE(Form->StepDone[1]);
+  // The empty entry may stand in any number of rows.
+  Form->pgSelectStudents->SetTarget(0, QString());
+  EXPECT_EQ(Grid().item(0, 2)->text(), QString());
+  EXPECT_FALSE(Form->StepDone[1]) << "an empty target gives 0 and fails the check";
+}
+
+TEST_F(TestMngWizardTest, AnotherFunctionClearsTheTargets)
+{
+  Open();
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
+  Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
+  ASSERT_TRUE(Form->StepDone[1]);
+  ChooseFunction(1);
+  EXPECT_EQ(Form->SelectedFunction(), 1);
+  ASSERT_EQ(Grid().rowCount(), 1);
+  EXPECT_EQ(Grid().item(0, 1)->text(), QStringLiteral("Third"));
+  EXPECT_FALSE(Form->StepDone[1]);
+  Form->pgSelectStudents->SetTarget(0, Student(CezaryId, "cwolny"));
+  EXPECT_EQ(Form->Setup.Sections.at(0).FunctionIndex, 1);
+  ChooseFunction(0);
+  ASSERT_EQ(Grid().rowCount(), 2);
+  EXPECT_EQ(Grid().item(0, 2)->text(), QString());
+  EXPECT_EQ(Grid().item(1, 2)->text(), QString());
+  EXPECT_FALSE(Form->StepDone[1]);
+  EXPECT_FALSE(Form->acNext->isEnabled());
+}
+
+TEST_F(TestMngWizardTest, SetupCheckDecidesStepTwo)
+{
+  struct Case {
+    const char* What;
+    std::vector<std::uint32_t> Targets;
+    bool Done;
+  };
+  Open();
+  const Case cases[] = {
+      {"two students", {AnnaId, BobId}, true},
+      {"a group and a student outside it", {GroupId, CezaryId}, true},
+      {"a group and its member", {GroupId, AnnaId}, false},
+      {"one section without a target", {AnnaId, 0}, false},
+  };
+  const QStringList pick = Form->pgSelectStudents->PickList();
+  const auto entryOf = [&pick](std::uint32_t id) {
+    for (const QString& entry : pick)
+      if (entry.startsWith(QStringLiteral("[%1]").arg(id))) return entry;
+    return QString();
+  };
+  for (const Case& c : cases) {
+    ChooseFunction(1);
+    ChooseFunction(0);
+    for (std::size_t row = 0; row < c.Targets.size(); ++row)
+      Form->pgSelectStudents->SetTarget(static_cast<int>(row),
+                                        c.Targets[row] != 0 ? entryOf(c.Targets[row]) : QString());
+    EXPECT_EQ(Form->StepDone[1], c.Done) << c.What;
+  }
+  // A setup that passed can still be turned down by Next, which builds the sections again.
+  ChooseFunction(1);
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, entryOf(AnnaId));
+  Form->pgSelectStudents->SetTarget(1, entryOf(BobId));
+  Form->edtParamsName()->setText(QStringLiteral("x"));
+  Form->StepsPages->setCurrentIndex(TfrmTestMng::stSelectStudents);
+  FDatabase.DeleteUser(FDatabase.Node(BobId));
+  Form->UpdateActions();
+  Form->acNext->trigger();
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stSelectStudents) << "Bob is gone from the database";
+  EXPECT_FALSE(Form->StepDone[1]);
+}
+
+TEST_F(TestMngWizardTest, ActionDisplayTexts)
+{
+  const std::pair<const char*, const char*> cases[] = {
+      {"acCopy", "Copy"},          {"acPaste", "Paste here"}, {"acCut", "cut it"},          {"acFontName", "Font name"},
+      {"acFontSize", "font size"}, {"acUndo", "undo"},        {"acRedo", "Command acRedo"},
+  };
+  Open();
+  for (const auto& [name, text] : cases)
+    EXPECT_EQ(Form->pgLockedActions->DisplayText(IndexOf(name)), QString::fromLatin1(text)) << name;
+  EXPECT_EQ(Form->pgLockedActions->DisplayText(500), QString());
+  EXPECT_EQ(Form->pgLockedActions->DisplayText(-1), QString());
+  TTestMngAction tagged;
+  tagged.Caption = QStringLiteral("<i>Bold</i> <b>Run <u>it</u></b> now");
+  EXPECT_EQ(ActionDisplayText(tagged), QStringLiteral("Run it"));
+  EXPECT_TRUE(LessIgnoringAsciiCase(QStringLiteral("apple"), QStringLiteral("Banana")));
+  EXPECT_FALSE(LessIgnoringAsciiCase(QStringLiteral("Banana"), QStringLiteral("apple")));
+  EXPECT_TRUE(LessIgnoringAsciiCase(QStringLiteral("ab"), QStringLiteral("ABC")));
+}
+
+TEST_F(TestMngWizardTest, ActionListsKeepTheInputCommandLockedAndTheirOrder)
+{
+  Open();
+  // The page shown, as the mouse reaches only what is on the screen.
+  Form->StepsPages->setCurrentIndex(TfrmTestMng::stLockedActions);
+  QCoreApplication::processEvents();
+  const auto indexes = [](const QListWidget& list) {
+    std::vector<std::int32_t> all;
+    for (int row = 0; row < list.count(); ++row)
+      all.push_back(list.item(row)->data(Qt::UserRole).toInt());
+    return all;
+  };
+  ASSERT_EQ(Available().count(), 35);
+  std::vector<std::int32_t> listed;
+  for (std::int32_t i = 1; i <= 35; ++i)
+    listed.push_back(i);
+  EXPECT_EQ(indexes(Available()), listed) << "the listed order until a command comes back";
+  const std::int32_t input = IndexOf(AlwaysLockedActionName);
+  EXPECT_EQ(indexes(Locked()), std::vector<std::int32_t>{input});
+  EXPECT_EQ(Form->Setup.BlockedActions, std::vector<std::int32_t>{input});
+
+  // The input command never leaves: Remove stays off, a double click does nothing.
+  Locked().setCurrentRow(0);
+  EXPECT_FALSE(Form->acDelLock->isEnabled());
+  DoubleClick(Locked(), *Locked().item(0));
+  EXPECT_EQ(indexes(Locked()), std::vector<std::int32_t>{input});
+  EXPECT_EQ(Available().count(), 35);
+
+  // Moving in by double click and by the button; the locked list stays sorted by display text.
+  Available().setCurrentRow(static_cast<int>(IndexOf("acUndo")) - 1);
+  Available().scrollToItem(Available().currentItem());
+  QCoreApplication::processEvents();
+  DoubleClick(Available(), *Available().currentItem());
+  Available().setCurrentRow(static_cast<int>(IndexOf("acCopy")) - 1);
+  ASSERT_TRUE(Form->acAddLock->isEnabled());
+  Form->acAddLock->trigger();
+  EXPECT_EQ(indexes(Locked()), (std::vector<std::int32_t>{input, IndexOf("acCopy"), IndexOf("acUndo")}))
+      << "Command acInsertBlockInput, Copy, undo";
+  EXPECT_EQ(Form->Setup.BlockedActions, indexes(Locked()));
+  EXPECT_EQ(Available().count(), 33);
+
+  // Back out: the available list is sorted from then on.
+  Locked().setCurrentRow(1);
+  ASSERT_TRUE(Form->acDelLock->isEnabled());
+  Form->acDelLock->trigger();
+  EXPECT_EQ(Form->Setup.BlockedActions, (std::vector<std::int32_t>{input, IndexOf("acUndo")}));
+  ASSERT_EQ(Available().count(), 34);
+  for (int row = 1; row < Available().count(); ++row)
+    EXPECT_FALSE(LessIgnoringAsciiCase(
+        Form->pgLockedActions->DisplayText(Available().item(row)->data(Qt::UserRole).toInt()),
+        Form->pgLockedActions->DisplayText(Available().item(row - 1)->data(Qt::UserRole).toInt())))
+        << row;
+  EXPECT_EQ(Available().item(0)->data(Qt::UserRole).toInt(), IndexOf("acBlockContent"));
+
+  Available().clearSelection();
+  Form->UpdateActions();
+  EXPECT_FALSE(Form->acAddLock->isEnabled());
+}
