@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/dialogs/DialogService.h"
 #include "flowchart/model/ProjectFileError.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 // The main window's edit, run, console, variable-watch and function-list commands.
 #include "app/ActionTable.h"
-#include "ui/text/DisplayText.h"
 #include "app/LanguagePack.h"
 #include "app/MainForm.h"
 #include "app/Settings.h"
@@ -17,6 +16,7 @@
 #include "ui/console/ConsoleControl.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
+#include "ui/text/DisplayText.h"
 #include "ui/theme/Palette.h"
 #include "windows/CodePreview.h"
 #include "windows/InputQuery.h"

@@ -1,10 +1,10 @@
 #include "app/ProjectCommands.h"
 
-#include "ui/dialogs/DialogService.h"
 #include "app/FileErrorMessage.h"
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QDir>
 #include <QFileInfo>

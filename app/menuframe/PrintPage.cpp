@@ -1,6 +1,5 @@
 #include "app/menuframe/PrintPage.h"
 
-#include "ui/dialogs/DialogService.h"
 #include "app/ExportImage.h"
 #include "app/LanguagePack.h"
 #include "app/PrintFlowchart.h"
@@ -12,6 +11,7 @@
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/buttons/Button.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/theme/Dpi.h"
 
 #include <QEvent>

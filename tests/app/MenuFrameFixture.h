@@ -1,13 +1,13 @@
 #pragma once
 // The file menu's tests share this fixture: a stand-in main window over which the menu opens.
 
-#include "ui/dialogs/DialogService.h"
 #include "app/MenuFrame.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/theme/Palette.h"
 
 #include <QCoreApplication>

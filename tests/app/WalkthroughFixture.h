@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/ActionTable.h"
-#include "ui/dialogs/DialogService.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
 #include "app/Settings.h"
@@ -24,6 +23,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/buttons/Button.h"
 #include "ui/console/ConsoleControl.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/menus/PopupWnd.h"

@@ -1,4 +1,3 @@
-#include "ui/dialogs/DialogService.h"
 #include "app/ExceptionDialog.h"
 #include "app/GuardedApplication.h"
 #include "app/LanguagePack.h"
@@ -7,6 +6,7 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QApplication>
 #include <QClipboard>

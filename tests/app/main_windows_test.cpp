@@ -1,7 +1,6 @@
 // The main window's commands that open the other windows: the code preview, the project
 // manager and the file menu. Modal windows are answered by a timer that closes them.
 #include "app/ActionTable.h"
-#include "ui/dialogs/DialogService.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
 #include "app/ProjectCommands.h"
@@ -16,6 +15,7 @@
 #include "flowchart/model/ProjectObjects.h"
 #include "flowchart/model/StartStopBlock.h"
 #include "ui/buttons/Button.h"
+#include "ui/dialogs/DialogService.h"
 #include "ui/ribbon/Ribbon.h"
 #include "windows/CodePreview.h"
 #include "windows/FuncsMngForm.h"

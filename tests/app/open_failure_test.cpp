@@ -1,5 +1,4 @@
 #include "app/ActionTable.h"
-#include "ui/dialogs/DialogService.h"
 #include "app/LanguagePack.h"
 #include "app/MainForm.h"
 #include "app/MenuFrame.h"
@@ -11,6 +10,7 @@
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "flowchart/model/StartStopBlock.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "ui/dialogs/DialogService.h"
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,3 @@
-#include "ui/dialogs/DialogService.h"
 #include "app/MainForm.h"
 #include "app/ProjectCommands.h"
 #include "app/Startup.h"
@@ -6,6 +5,7 @@
 #include "collab/Session.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "tests/support/TestSupport.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QAction>
 #include <QDir>
