@@ -524,6 +524,8 @@ TEST_F(TestManagerWalkthroughTest, TeacherPreparesHostsAndEndsATestForTwoStudent
       if (Session->Running) Window->acStartStopTest->trigger();
       Window->close();
     });
+    // The command itself: the teacher's ribbon tab is made hidden before the sign-in and does not
+    // follow it yet.
     ASSERT_TRUE(Run("acCollabTest"));
     ASSERT_TRUE(walked);
     ASSERT_FALSE(HasFatalFailure());
