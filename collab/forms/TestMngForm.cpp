@@ -189,6 +189,8 @@ void TfrmTestMng::showEvent(QShowEvent* event)
   StoreBlockedActions();
   UpdateActions();
   QDialog::showEvent(event);
+  // Typing starts with the name; the time field would otherwise take it with "45 min" selected.
+  pgParams->edtParamsName->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmTestMng::ResetWizard()

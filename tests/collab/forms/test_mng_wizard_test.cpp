@@ -28,6 +28,7 @@ TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
   Open();
   Form->edtParamsName()->setText(QStringLiteral("Old"));
   Form->edtParamsTime()->setText(QStringLiteral("90 min"));
+  Form->edtParamsTime()->setFocus();
   Form->acNext->trigger();
   ChooseFunction(0);
   Form->Setup.Port = 7000;
@@ -52,6 +53,7 @@ TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
   EXPECT_EQ(Form->minimumSize(), QSize(850, 600));
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Test Wizard"));
   EXPECT_EQ(Form->objectName(), QStringLiteral("frmTestMng"));
+  EXPECT_EQ(Form->focusWidget(), Form->edtParamsName()) << "typing starts with the name, never over the time";
 }
 
 TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
