@@ -37,14 +37,8 @@ QString MessageLine(const TNDProtocolMessage& message)
 
 bool ParseStudentArguments(const QStringList& arguments, TNDStudentCommand& command, QString& error)
 {
-  bool hasHost = false, hasPort = false, hasLogin = false, hasPassword = false, hasProject = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& option = arguments.at(i);
-    if (i + 1 >= arguments.size()) {
-      error = option + QStringLiteral(" needs a value");
-      return false;
-    }
-    const QString value = arguments.at(++i);
+  bool hasHost = false, hasPort = false;
+  const bool read = ForEachOption(arguments, error, [&](const QString& option, const QString& value) {
     if (option == QLatin1String("--host")) {
       command.Host = value;
       hasHost = true;
@@ -56,21 +50,14 @@ bool ParseStudentArguments(const QStringList& arguments, TNDStudentCommand& comm
       }
       command.Port = static_cast<quint16>(number);
       hasPort = true;
-    } else if (option == QLatin1String("--login")) {
-      command.Login = value;
-      hasLogin = true;
-    } else if (option == QLatin1String("--password")) {
-      command.Password = value;
-      hasPassword = true;
-    } else if (option == QLatin1String("--project")) {
-      command.ProjectFile = value;
-      hasProject = true;
-    } else {
+    } else if (!command.Take(option, value)) {
       error = QStringLiteral("unknown option ") + option;
       return false;
     }
-  }
-  if (!hasHost || !hasPort || !hasLogin || !hasPassword || !hasProject) {
+    return true;
+  });
+  if (!read) return false;
+  if (!hasHost || !hasPort || !command.Complete()) {
     error = QStringLiteral("student needs --host, --port, --login, --password and --project");
     return false;
   }

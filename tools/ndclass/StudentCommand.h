@@ -1,15 +1,14 @@
 #pragma once
 
+#include "SessionArguments.h"
+
 #include <QString>
 #include <QStringList>
 
 // What `ndclass student` was asked to do.
-struct TNDStudentCommand {
+struct TNDStudentCommand : TNDSessionArguments {
   QString Host;
   quint16 Port = 0;
-  QString Login;
-  QString Password;
-  QString ProjectFile;
 };
 
 // Reads the options after "student"; false with the reason in ERROR.

@@ -120,25 +120,11 @@ bool BuildSetup(const TNDTeacherCommand& command, const TTVCBAlgorithmProject& p
 
 bool ParseTeacherArguments(const QStringList& arguments, TNDTeacherCommand& command, QString& error)
 {
-  bool hasLogin = false, hasPassword = false, hasProject = false, hasFunction = false;
-  for (qsizetype i = 0; i < arguments.size(); ++i) {
-    const QString& option = arguments.at(i);
-    if (i + 1 >= arguments.size()) {
-      error = option + QStringLiteral(" needs a value");
-      return false;
-    }
-    const QString value = arguments.at(++i);
+  bool hasFunction = false;
+  const bool read = ForEachOption(arguments, error, [&](const QString& option, const QString& value) {
+    if (command.Take(option, value)) return true;
     long long number = 0;
-    if (option == QLatin1String("--login")) {
-      command.Login = value;
-      hasLogin = true;
-    } else if (option == QLatin1String("--password")) {
-      command.Password = value;
-      hasPassword = true;
-    } else if (option == QLatin1String("--project")) {
-      command.ProjectFile = value;
-      hasProject = true;
-    } else if (option == QLatin1String("--function")) {
+    if (option == QLatin1String("--function")) {
       if (!ParseInteger(value, number) || number < 0) {
         error = QStringLiteral("--function takes a function's index, 0 for the main function");
         return false;
@@ -179,8 +165,10 @@ bool ParseTeacherArguments(const QStringList& arguments, TNDTeacherCommand& comm
       error = QStringLiteral("unknown option ") + option;
       return false;
     }
-  }
-  if (!hasLogin || !hasPassword || !hasProject || !hasFunction || command.Sections.empty()) {
+    return true;
+  });
+  if (!read) return false;
+  if (!command.Complete() || !hasFunction || command.Sections.empty()) {
     error = QStringLiteral("teacher needs --login, --password, --project, --function and at least one --section");
     return false;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionArguments.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,7 @@ struct TNDTeacherSectionArgument {
 };
 
 // What `ndclass teacher` was asked to do.
-struct TNDTeacherCommand {
-  QString Login;
-  QString Password;
-  QString ProjectFile;
+struct TNDTeacherCommand : TNDSessionArguments {
   std::int64_t FunctionIndex = 0;
   std::vector<TNDTeacherSectionArgument> Sections;
   std::vector<std::int32_t> BlockedActions;
