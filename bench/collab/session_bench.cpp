@@ -2,6 +2,7 @@
 // The students run on a thread of their own, so the teacher's (GUI) thread does only the teacher's
 // work; a 10 ms timer on it measures the longest stall ("max_stall_ms").
 
+#include "BenchApplication.h"
 #include "collab/Credentials.h"
 #include "collab/Database.h"
 #include "collab/PasswordEntry.h"
@@ -33,15 +34,6 @@
 namespace {
 
 constexpr int StudentCount = 200;
-
-void EnsureApplication()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "collab_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 // The program's data folder and TEMP in a folder of the benchmark's own, for the whole run.
 const QTemporaryDir& Folders()
@@ -274,7 +266,7 @@ void RunClass(benchmark::State& state, TClassroom& classroom, bool handIn, Signa
 // Entries of one iteration: the time from the first connect until the last hand-in is on disk.
 void BM_SessionClassHandsInAtOnce(benchmark::State& state)
 {
-  EnsureApplication();
+  EnsureBenchApplication();
   static TClassroom classroom(1);
   RunClass(state, classroom, true, &TNDSession::HandInSaved);
 }
@@ -283,7 +275,7 @@ BENCHMARK(BM_SessionClassHandsInAtOnce)->Iterations(1)->UseManualTime()->Unit(be
 // Entries of the default strength, made once: the time until every student is accepted.
 void BM_SessionClassLogsInAtDefaultStrength(benchmark::State& state)
 {
-  EnsureApplication();
+  EnsureBenchApplication();
   static TClassroom classroom(DefaultPasswordIterations);
   RunClass(state, classroom, false, &TNDSession::StudentAccepted);
 }

@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "collab/Database.h"
 #include "collab/Session.h"
 #include "flowchart/model/AssignBlock.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int Students = 200;
 constexpr int Blocks = 1000;
-
-void EnsureApplication()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "collab_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 // A teacher's database with one group of 200 students (linked both ways), written to FILE.
 void FillDatabase(TNDDatabase& db, const QString& file)
@@ -64,7 +56,7 @@ void FillProject(TTVCBHeadlessEditor& editor)
 // loopback. The teacher waits for this after the click.
 void BM_StartTestFor200Students(benchmark::State& state)
 {
-  EnsureApplication();
+  EnsureBenchApplication();
   QTemporaryDir temp;
   // The hand-ins folders of the starts go into the temporary data folder.
   const QByteArray oldAppData = qgetenv("APPDATA");

@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "collab/ProtocolConnection.h"
 #include "collab/ProtocolServer.h"
 
@@ -11,15 +12,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureEventLoop()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "collab_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
 
 // Runs the event loop until DONE is signalled by SENDER or 10 s pass.
 template <typename Signal>
@@ -35,7 +27,7 @@ bool WaitFor(const TNDProtocolConnection* sender, Signal done)
 // message: the time until the student has the answer.
 void BM_LoopbackHandInRoundTrip(benchmark::State& state)
 {
-  EnsureEventLoop();
+  EnsureBenchApplication();
   TNDProtocolServer server;
   QString error;
   if (!server.Listen(error, 0, QHostAddress::LocalHost)) {
