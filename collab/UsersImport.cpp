@@ -2,6 +2,7 @@
 
 #include "collab/Credentials.h"
 #include "collab/Database.h"
+#include "ui/text/DisplayText.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -38,17 +39,6 @@ bool ReadInt64(const QString& text, std::int64_t& value)
 }
 
 }  // namespace
-
-QString TrimControl(const QString& text)
-{
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first].unicode() < 33)
-    ++first;
-  while (last > first && text[last - 1].unicode() < 33)
-    --last;
-  return text.mid(first, last - first);
-}
 
 TNDUsersImport::TNDUsersImport(TNDDatabase& database) : FDatabase(database)
 {
@@ -98,7 +88,7 @@ void TNDUsersImport::CheckRow(TRow& row, const QStringList& fields, int fieldCou
     row.Error = QStringLiteral("Column count (%1) <> 6.").arg(fieldCount);
     return;
   }
-  row.Login = TrimControl(fields[0]);
+  row.Login = TrimControls(fields[0]);
   if (FLogins.contains(row.Login.toUtf8())) {
     row.Error = QStringLiteral("User %1 already exists.").arg(Quoted(row.Login));
     return;
@@ -107,22 +97,22 @@ void TNDUsersImport::CheckRow(TRow& row, const QStringList& fields, int fieldCou
     row.Error = QStringLiteral("Invalid user name %1.").arg(Quoted(row.Login));
     return;
   }
-  row.FirstName = TrimControl(fields[1]);
-  row.LastName = TrimControl(fields[2]);
+  row.FirstName = TrimControls(fields[1]);
+  row.LastName = TrimControls(fields[2]);
   std::int64_t role = 0;
   // Only the two roles there are: a typo must not make a teacher.
-  if (!ReadInt64(TrimControl(fields[3]), role) || (role != 0 && role != 1)) {
+  if (!ReadInt64(TrimControls(fields[3]), role) || (role != 0 && role != 1)) {
     role = 0;
     row.Warnings << QStringLiteral("Invalid role number. Set to default value (0).");
   }
   row.Role = static_cast<std::uint8_t>(role);
   std::int64_t customTime = 0;
-  if (!ReadInt64(TrimControl(fields[4]), customTime) || customTime < MinCustomTime || customTime > MaxCustomTime) {
+  if (!ReadInt64(TrimControls(fields[4]), customTime) || customTime < MinCustomTime || customTime > MaxCustomTime) {
     customTime = 0;
     row.Warnings << QStringLiteral("Invalid custom time value. Set to default value (0 s).");
   }
   row.CustomTime = customTime;
-  row.Password = TrimControl(fields[5]);
+  row.Password = TrimControls(fields[5]);
   if (!IsValidCredential(row.Password)) {
     row.Error = QStringLiteral("Invalid password for user %1.").arg(Quoted(row.Login));
     return;

@@ -24,9 +24,6 @@ class TNDDatabase;
 inline constexpr std::int64_t MinCustomTime = -86400;
 inline constexpr std::int64_t MaxCustomTime = 86400;
 
-// The text without characters below code 33 at either end.
-QString TrimControl(const QString& text);
-
 struct TNDUsersImportResult {
   int Analyzed = 0;
   int Added = 0;
