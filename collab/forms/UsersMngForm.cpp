@@ -55,7 +55,8 @@ QTreeView* CreateUserTree(QWidget* parent, TUsersMngUserModel* model, QAbstractI
   tree->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree->header()->setStretchLastSection(false);
+  // The last column takes what is left, so no bare header strip shows beside it.
+  tree->header()->setStretchLastSection(true);
   tree->header()->setSectionsMovable(false);
   return tree;
 }

@@ -190,11 +190,12 @@ TEST_F(UsersManagerWalkthroughTest, TeacherAddsUsersMakesAGroupAndImportsAClass)
     }
     QFile out(csv);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(
-        QStringLiteral("\xEF\xBB\xBFkasia%1;Kasia;Lis;0;0;kasia123\r\nolek%1;Olek;\"Nowak; Jr\";0;-60;olek1234\r\n"
-                       "ab;A;B;0;0;secret1\r\n")
-            .arg(suffix)
-            .toUtf8());
+    // Saved by a spreadsheet: a byte-order mark first, CR LF line ends.
+    out.write(QByteArray("\xEF\xBB\xBF")
+              + QStringLiteral("kasia%1;Kasia;Lis;0;0;kasia123\r\nolek%1;Olek;\"Nowak; Jr\";0;-60;olek1234\r\n"
+                               "ab;A;B;0;0;secret1\r\n")
+                    .arg(suffix)
+                    .toUtf8());
     out.close();
 
     WithWindow("acCollabUsers", [&] {
@@ -213,6 +214,7 @@ TEST_F(UsersManagerWalkthroughTest, TeacherAddsUsersMakesAGroupAndImportsAClass)
                 QStringLiteral("Analyzed Rows: 3\r\nAdded Users: 2\r\nErroneous Rows Detected: 1"));
       EXPECT_EQ(Dialogs.AskedTasks.back().ExpandedText, QStringLiteral("[Error@3]: Invalid user name \"ab\".\r\n"));
       EXPECT_GE(RowOf(*Window->UsersModel, "olek" + suffix), 0);
+      EXPECT_GE(RowOf(*Window->UsersModel, "kasia" + suffix), 0);
       Window->VSTUsers->selectionModel()->select(
           Window->UsersModel->index(RowOf(*Window->UsersModel, "anna" + suffix), 0),
           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
