@@ -316,7 +316,8 @@ std::optional<int> TNDScriptedDialogService::SelectItem(QWidget*, const QString&
 
 std::optional<QString> TNDScriptedDialogService::OpenFileNameWithHelp(QWidget* owner, const QString& title,
                                                                       const QString& filter,
-                                                                      const std::function<void()>&)
+                                                                      const std::function<void()>& help)
 {
+  LastHelp = help;
   return OpenFileName(owner, title, filter);
 }

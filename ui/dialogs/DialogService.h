@@ -140,6 +140,8 @@ public:
   // List selections: the chosen index (nothing cancels; an empty queue cancels) and the items.
   std::deque<std::optional<int>> SelectAnswers;
   std::vector<QStringList> AskedSelections;
+  // The Help action of the last open dialog that had one, for a test to press.
+  std::function<void()> LastHelp;
 
   int TaskDialog(const TNDTaskDialog& dialog) override;
   std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
