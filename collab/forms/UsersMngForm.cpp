@@ -6,6 +6,7 @@
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Dpi.h"
+#include "ui/theme/Shading.h"
 
 #include <QAction>
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,6 +44,41 @@ void DrawFrameAround(QPainter& painter, const QWidget* widget, const TTVCBPalett
   const int m = Scale(3);
   painter.drawRoundedRect(QRectF(widget->geometry().adjusted(-m, -m, m, m)), ScaleF(5), ScaleF(5));
 }
+
+// The splitter's handle: a vertical line in its middle, 20 pixels short of either end.
+class TGroupSplitterHandle : public QSplitterHandle {
+public:
+  TGroupSplitterHandle(Qt::Orientation orientation, QSplitter* parent, const TUsersMngContext& context)
+      : QSplitterHandle(orientation, parent), FContext(context)
+  {
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    painter.setPen(QPen(ColorToQColor(FContext.Scheme().FrameColor), 1));
+    const int x = width() / 2;
+    painter.drawLine(x, Scale(20), x, height() - Scale(20));
+  }
+
+private:
+  const TUsersMngContext& FContext;
+};
+
+class TGroupSplitter : public QSplitter {
+public:
+  TGroupSplitter(QWidget* parent, const TUsersMngContext& context)
+      : QSplitter(Qt::Horizontal, parent), FContext(context)
+  {
+  }
+
+protected:
+  QSplitterHandle* createHandle() override { return new TGroupSplitterHandle(orientation(), this, FContext); }
+
+private:
+  const TUsersMngContext& FContext;
+};
 
 QTreeView* CreateUserTree(QWidget* parent, TUsersMngUserModel* model, QAbstractItemDelegate* delegate)
 {
@@ -161,7 +198,7 @@ QWidget* TfrmUsersMng::CreateGroupsPage()
   pgGroups->installEventFilter(this);
   auto* layout = new QVBoxLayout(pgGroups);
   layout->setContentsMargins(Scale(12), Scale(12), Scale(12), Scale(12));
-  Splitter1 = new QSplitter(Qt::Horizontal, pgGroups);
+  Splitter1 = new TGroupSplitter(pgGroups, FContext);
   Splitter1->setHandleWidth(Scale(10));
   Splitter1->setOpaqueResize(false);
   Splitter1->setChildrenCollapsible(false);
@@ -294,11 +331,14 @@ void TfrmUsersMng::ApplyTheme()
   for (QWidget* list :
        {static_cast<QWidget*>(VSTUsers), static_cast<QWidget*>(VSTGroupUsers), static_cast<QWidget*>(lstGroups)})
     ApplyListColors(*list, FContext);
-  const QString header = QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 4px; "
-                                        "font-size: %3px; } QHeaderView::section:hover { background: %4; }")
-                             .arg(ColorToQColor(scheme.PaneColor).name(), ColorToQColor(scheme.TextColor).name())
-                             .arg(Scale(16))
-                             .arg(ColorToQColor(scheme.HotFill).name());
+  // Shaded by 15% under the pointer and by 25% while pressed.
+  const QString header =
+      QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 4px; font-size: %3px; }"
+                     " QHeaderView::section:hover { background: %4; } QHeaderView::section:pressed { background: %5; }")
+          .arg(ColorToQColor(scheme.PaneColor).name(), ColorToQColor(scheme.TextColor).name())
+          .arg(Scale(16))
+          .arg(ColorToQColor(ShadeColor(scheme.PaneColor, 0.15)).name(),
+               ColorToQColor(ShadeColor(scheme.PaneColor, 0.25)).name());
   VSTUsers->header()->setStyleSheet(header);
   VSTGroupUsers->header()->setStyleSheet(header);
 }
