@@ -120,11 +120,15 @@ void TfrmUsersMng::ModifyUser()
   TNDDatabaseNode* user = SelectedUser();
   if (user == nullptr) return;
   const std::uint32_t userId = user->Id;
+  // The time as the table shows it, signed; a user without one starts from 0.
+  const TNDDatabaseValue storedTime = db.UserProperty(*user, "custom_time");
+  const QString shownTime =
+      QString::number(storedTime.IsInteger() ? static_cast<std::int32_t>(storedTime.AsInt64()) : 0);
   std::vector<TNDInputField> fields = {
       {QLatin1Char('[') + FContext.Text(2403) + QStringLiteral("]:"), QString(), true},
       {FContext.Text(2400) + QLatin1Char(':'), FContext.PropertyText(user, "first_name"), false},
       {FContext.Text(2401) + QLatin1Char(':'), FContext.PropertyText(user, "last_name"), false},
-      {FContext.Text(2405) + QStringLiteral(" [s]:"), FContext.UserCellText(userId, 4).chopped(2), false}};
+      {FContext.Text(2405) + QStringLiteral(" [s]:"), shownTime, false}};
   std::int32_t customTime = 0;
   while (true) {
     const std::optional<QStringList> answer = FContext.Dialogs().InputFields(this, FContext.Text(325), fields);

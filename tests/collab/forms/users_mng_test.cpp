@@ -180,6 +180,14 @@ TEST_F(UsersMngTest, RolesAndTimesAsTheTableShowsThem)
   EXPECT_EQ(cell("teacher", 3), QStringLiteral("Teacher"));
   EXPECT_EQ(cell("bkowal", 4), QStringLiteral("-60 s"));
   EXPECT_EQ(cell("anowak", 1), QStringLiteral("Anna"));
+  // A user without a time (a damaged file) shows none and Change Data starts from 0.
+  FDatabase.Node(AnnaId)->Props.Remove(PropertyId("custom_time"));
+  Form->FillUsers();
+  EXPECT_EQ(cell("anowak", 4), QString());
+  SelectUser("anowak");
+  Form->acModifyUser->trigger();
+  ASSERT_EQ(Dialogs.AskedFields.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedFields[0][3].Value, QStringLiteral("0"));
   EXPECT_EQ(Form->UsersModel->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Custom Time"));
 }
 
