@@ -20,6 +20,8 @@ class TImageStrip;
 class TFuncsMngForm;
 class TfrmTestMng;
 struct TTestMngHost;
+class TfrmUsersMng;
+struct TUsersMngHost;
 class TTVCBAlgorithmProject;
 class TTVCBButton;
 class TTVCBConsoleControl;
@@ -141,6 +143,9 @@ public:
   // What the test manager reads of this window, and its binding to the New Test command.
   TTestMngHost TestManagerHost();
   void BindTestManager(TfrmTestMng* window);
+  TUsersMngHost UsersManagerHost();
+  // The users and groups commands show the window on their page.
+  void BindUsersManager(TfrmUsersMng* window);
   bool HasProjectManager() const { return FFuncsMngForm != nullptr; }
   // The file menu, while one is open.
   QPointer<TMenuFrame> MenuFrame;

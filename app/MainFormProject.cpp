@@ -10,6 +10,7 @@
 #include "app/WatchEditor.h"
 #include "collab/Session.h"
 #include "collab/forms/TestMngForm.h"
+#include "collab/forms/UsersMngForm.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/FunctionFlowchart.h"
@@ -187,6 +188,32 @@ TTestMngHost TMainForm::TestManagerHost()
 void TMainForm::BindTestManager(TfrmTestMng* window)
 {
   ActionList1->SetExecute(ActionIndex("acCollabTest"), [window] { window->exec(); });
+}
+
+TUsersMngHost TMainForm::UsersManagerHost()
+{
+  TUsersMngHost host;
+  host.ColorScheme = [this] { return GetColorScheme(); };
+  host.AccentColor = [this] { return GetAccentColor(); };
+  host.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
+  host.RibbonImages = [this]() -> const TImageStrip* {
+    return IsDarkPalette(GetColorScheme()) ? RibbonImageStripD.get() : RibbonImageStripL.get();
+  };
+  host.Dialogs = ProjectCommands->Dialogs;
+  host.Session = Session;
+  return host;
+}
+
+void TMainForm::BindUsersManager(TfrmUsersMng* window)
+{
+  ActionList1->SetExecute(ActionIndex("acCollabUsers"), [window] {
+    window->ShowPage(0);
+    window->exec();
+  });
+  ActionList1->SetExecute(ActionIndex("acCollabGroups"), [window] {
+    window->ShowPage(1);
+    window->exec();
+  });
 }
 
 TNDMenuFrameHost TMainForm::MenuHost()

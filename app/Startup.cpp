@@ -7,6 +7,7 @@
 #include "app/Version.h"
 #include "collab/Session.h"
 #include "collab/forms/TestMngForm.h"
+#include "collab/forms/UsersMngForm.h"
 #include "ui/hints/HintManager.h"
 
 #include <QMessageBox>
@@ -43,6 +44,11 @@ void TNDStartup::CreateWindows()
       Main()->BindTestManager(testManager.get());
       testManager->setAttribute(Qt::WA_QuitOnClose, false);
       window = std::move(testManager);
+    } else if (name == QLatin1String("frmUsersMng")) {
+      auto usersManager = std::make_unique<TfrmUsersMng>(Main()->UsersManagerHost(), Main());
+      Main()->BindUsersManager(usersManager.get());
+      usersManager->setAttribute(Qt::WA_QuitOnClose, false);
+      window = std::move(usersManager);
     } else {
       window = std::make_unique<QWidget>();
       window->setObjectName(name);

@@ -145,6 +145,14 @@ TNDDatabaseNode* TNDDatabase::AddUser(const QString& firstName, const QString& l
   if (customTime < INT32_MIN || customTime > UINT32_MAX) throw std::out_of_range("The custom time is out of range.");
   // Made before the node, so that a failure of the password entry adds nothing.
   const QByteArray entry = MakePasswordEntry(PasswordHash(password), PasswordIterations);
+  return AddUserWithEntry(firstName, lastName, login, entry, role, customTime, groupId);
+}
+
+TNDDatabaseNode* TNDDatabase::AddUserWithEntry(const QString& firstName, const QString& lastName, const QString& login,
+                                               const QByteArray& entry, std::uint8_t role, std::int64_t customTime,
+                                               std::int32_t groupId)
+{
+  if (customTime < INT32_MIN || customTime > UINT32_MAX) throw std::out_of_range("The custom time is out of range.");
   const std::vector<TNDDatabaseNode*> found = FindDefinitions({{dnkProperty, "first_name"},
                                                                {dnkProperty, "last_name"},
                                                                {dnkProperty, "login"},

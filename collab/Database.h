@@ -73,6 +73,10 @@ public:
   // std::out_of_range. Does not check that the login is unused.
   TNDDatabaseNode* AddUser(const QString& firstName, const QString& lastName, const QString& login,
                            const QString& password, std::uint8_t role, std::int64_t customTime, std::int32_t groupId);
+  // AddUser with the password entry made beforehand (MakePasswordEntry, perhaps on a worker thread).
+  TNDDatabaseNode* AddUserWithEntry(const QString& firstName, const QString& lastName, const QString& login,
+                                    const QByteArray& passwordEntry, std::uint8_t role, std::int64_t customTime,
+                                    std::int32_t groupId);
   // A group in "groups" linking its owner; null, adding nothing, when no user has that login.
   TNDDatabaseNode* AddGroup(const QString& name, const QString& ownerLogin, std::uint32_t defaultTime);
   bool DeleteUser(TNDDatabaseNode* node);

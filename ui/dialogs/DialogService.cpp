@@ -1,11 +1,17 @@
 #include "ui/dialogs/DialogService.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -30,6 +36,11 @@ int TNDQtDialogService::TaskDialog(const TNDTaskDialog& dialog)
   box.setObjectName(QStringLiteral("NDTaskDialog"));
   box.setInformativeText(dialog.Text);
   if (!dialog.ExpandedText.isEmpty()) box.setDetailedText(dialog.ExpandedText);
+  if (dialog.PlainText) {
+    box.setTextFormat(Qt::PlainText);
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+      informative->setTextFormat(Qt::PlainText);
+  }
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   for (const TNDTaskButton& b : dialog.Buttons) {
     QPushButton* button = box.addButton(b.Caption, QMessageBox::ActionRole);
@@ -207,4 +218,106 @@ std::optional<QString> TNDScriptedDialogService::InputQuery(QWidget*, const QStr
   std::optional<QString> answer = InputAnswers.front();
   InputAnswers.pop_front();
   return answer;
+}
+
+std::optional<QStringList> TNDDialogService::InputFields(QWidget* owner, const QString& caption,
+                                                         const std::vector<TNDInputField>& fields)
+{
+  QDialog dialog(owner);
+  dialog.setObjectName(QStringLiteral("NDInputFields"));
+  dialog.setWindowTitle(caption);
+  auto* form = new QFormLayout(&dialog);
+  std::vector<QLineEdit*> edits;
+  for (const TNDInputField& field : fields) {
+    auto* edit = new QLineEdit(field.Value, &dialog);
+    if (field.Masked) edit->setEchoMode(QLineEdit::Password);
+    auto* label = new QLabel(field.Prompt, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    form->addRow(label, edit);
+    edits.push_back(edit);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QStringList values;
+  for (const QLineEdit* edit : edits)
+    values << edit->text();
+  return values;
+}
+
+std::optional<int> TNDDialogService::SelectItem(QWidget* owner, const QString& caption, const QString& prompt,
+                                                const QStringList& items, int initial)
+{
+  QDialog dialog(owner);
+  dialog.setObjectName(QStringLiteral("NDSelectItem"));
+  dialog.setWindowTitle(caption);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(prompt, &dialog);
+  label->setTextFormat(Qt::PlainText);
+  layout->addWidget(label);
+  auto* list = new QListWidget(&dialog);
+  list->addItems(items);
+  if (initial >= 0 && initial < items.size()) list->setCurrentRow(initial);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  // Nothing is chosen until the user picks a line.
+  ok->setEnabled(list->currentRow() >= 0);
+  QObject::connect(list, &QListWidget::currentRowChanged, ok, [ok](int row) { ok->setEnabled(row >= 0); });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+  return list->currentRow();
+}
+
+std::optional<QString> TNDDialogService::OpenFileNameWithHelp(QWidget* owner, const QString& title,
+                                                              const QString& filter, const std::function<void()>& help)
+{
+  QFileDialog dialog(owner, title, QString(), filter);
+  dialog.setObjectName(QStringLiteral("NDOpenWithHelp"));
+  // Only Qt's own dialog has a button box that takes a Help button.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.setSizeGripEnabled(true);
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    QPushButton* button = box->addButton(QDialogButtonBox::Help);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [help] {
+      if (help) help();
+    });
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QStringList> TNDScriptedDialogService::InputFields(QWidget*, const QString&,
+                                                                 const std::vector<TNDInputField>& fields)
+{
+  AskedFields.push_back(fields);
+  if (FieldsAnswers.empty()) return std::nullopt;
+  std::optional<QStringList> answer = FieldsAnswers.front();
+  FieldsAnswers.pop_front();
+  return answer;
+}
+
+std::optional<int> TNDScriptedDialogService::SelectItem(QWidget*, const QString&, const QString&,
+                                                        const QStringList& items, int)
+{
+  AskedSelections.push_back(items);
+  if (SelectAnswers.empty()) return std::nullopt;
+  std::optional<int> answer = SelectAnswers.front();
+  SelectAnswers.pop_front();
+  return answer;
+}
+
+std::optional<QString> TNDScriptedDialogService::OpenFileNameWithHelp(QWidget* owner, const QString& title,
+                                                                      const QString& filter,
+                                                                      const std::function<void()>& help)
+{
+  LastHelp = help;
+  return OpenFileName(owner, title, filter);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -44,6 +45,16 @@ struct TNDTaskDialog {
   int DefaultResult = 0;
   // The result of the button that Escape presses; none lets Escape do nothing.
   std::optional<int> CancelResult;
+  // Title and text are shown as typed (logins and names), never read as mark-up.
+  bool PlainText = false;
+};
+
+// One field of a multi-field input dialog.
+struct TNDInputField {
+  QString Prompt;
+  QString Value;
+  // Shows "*" for every typed character (a password).
+  bool Masked = false;
 };
 
 // Every modal question of the project commands, the file menu and the exception dialog goes
@@ -75,6 +86,15 @@ public:
   // A one-line question starting from VALUE: the text as confirmed, or nothing when cancelled.
   virtual std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
                                             const QString& value);
+  // Several one-line fields in one dialog: the texts as confirmed, in field order, or nothing.
+  virtual std::optional<QStringList> InputFields(QWidget* owner, const QString& caption,
+                                                 const std::vector<TNDInputField>& fields);
+  // One of ITEMS (starting with none chosen when INITIAL is -1): its index, or nothing.
+  virtual std::optional<int> SelectItem(QWidget* owner, const QString& caption, const QString& prompt,
+                                        const QStringList& items, int initial = -1);
+  // An open dialog whose Help button runs HELP (Qt's own dialog, which has a button box to take it).
+  virtual std::optional<QString> OpenFileNameWithHelp(QWidget* owner, const QString& title, const QString& filter,
+                                                      const std::function<void()>& help);
 };
 
 // The real dialogs: QMessageBox with custom buttons and QFileDialog.
@@ -114,6 +134,14 @@ public:
   // prompts asked.
   std::deque<std::optional<QString>> InputAnswers;
   std::vector<QString> AskedInputs;
+  // Multi-field inputs: the answers (nothing cancels; an empty queue cancels) and the fields asked.
+  std::deque<std::optional<QStringList>> FieldsAnswers;
+  std::vector<std::vector<TNDInputField>> AskedFields;
+  // List selections: the chosen index (nothing cancels; an empty queue cancels) and the items.
+  std::deque<std::optional<int>> SelectAnswers;
+  std::vector<QStringList> AskedSelections;
+  // The Help action of the last open dialog that had one, for a test to press.
+  std::function<void()> LastHelp;
 
   int TaskDialog(const TNDTaskDialog& dialog) override;
   std::optional<QString> OpenFileName(QWidget* owner, const QString& title, const QString& filter) override;
@@ -126,6 +154,12 @@ public:
   bool PrinterSetup(QWidget* owner, QPrinter& printer) override;
   std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
                                     const QString& value) override;
+  std::optional<QStringList> InputFields(QWidget* owner, const QString& caption,
+                                         const std::vector<TNDInputField>& fields) override;
+  std::optional<int> SelectItem(QWidget* owner, const QString& caption, const QString& prompt, const QStringList& items,
+                                int initial) override;
+  std::optional<QString> OpenFileNameWithHelp(QWidget* owner, const QString& title, const QString& filter,
+                                              const std::function<void()>& help) override;
 
 private:
   std::optional<QString> NextFile();

@@ -1,0 +1,191 @@
+// The CSV reader and the import of users: the counters and report lines per file, what is stored,
+// and what stays when the import fails half-way.
+#include "collab/Credentials.h"
+#include "collab/CsvReader.h"
+#include "collab/UsersImport.h"
+#include "tests/collab/DatabaseTestUtil.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(CsvReaderTest, QuotesDelimitersLineBreaksAndFillUp)
+{
+  const TNDCsvTable table = ParseCsv("a;\"b;c\";\"say \"\"hi\"\"\"\r\n\"two\nlines\";x\n d ;e\"f\n");
+  ASSERT_EQ(table.Rows.size(), 3u);
+  EXPECT_EQ(table.Rows[0], (QStringList{"a", "b;c", "say \"hi\""}));
+  EXPECT_EQ(table.Rows[1], (QStringList{"two\nlines", "x", ""}));
+  // White space outside quotes stays; a quote inside a field is an ordinary character.
+  EXPECT_EQ(table.Rows[2], (QStringList{" d ", "e\"f", ""}));
+  EXPECT_EQ(table.FieldCounts, (std::vector<int>{3, 2, 2}));
+  EXPECT_FALSE(table.OpenQuote.has_value());
+}
+
+TEST(CsvReaderTest, ByteOrderMarkEmptyTextAndOpenQuote)
+{
+  EXPECT_EQ(ParseCsv("\xEF\xBB\xBFlogin;x").Rows[0][0], QStringLiteral("login"));
+  EXPECT_TRUE(ParseCsv("").Rows.empty());
+  const TNDCsvTable open = ParseCsv("a\n\"b;c\nd\ne\n");
+  ASSERT_EQ(open.Rows.size(), 2u);
+  ASSERT_TRUE(open.OpenQuote.has_value());
+  EXPECT_EQ(open.OpenQuote->Row, 1);
+  EXPECT_EQ(open.OpenQuote->SwallowedLines, 2);
+  EXPECT_EQ(open.Rows[1][0], QStringLiteral("b;c\nd\ne\n"));
+}
+
+TEST(CsvReaderTest, UnreadableFileRaisesNamingIt)
+{
+  try {
+    ReadCsvFile(QStringLiteral("/nonexistent/users.csv"));
+    FAIL() << "no error";
+  } catch (const ENDCsvError& error) {
+    EXPECT_NE(std::string(error.what()).find("/nonexistent/users.csv"), std::string::npos);
+  }
+}
+
+class UsersImportTest : public DatabaseTest {
+protected:
+  void SetUp() override
+  {
+    DatabaseTest::SetUp();
+    Fresh();
+    FDatabase.AddUser("Old", "User", "olduser", "oldpass", 0, 0, -1);
+    FDatabase.Save();
+  }
+
+  const TNDDatabaseNode* User(const char* login)
+  {
+    return FDatabase.Query("users", {PropertyId("login")}, {TNDDatabaseValue::Text(QString::fromUtf8(login))});
+  }
+};
+
+struct TImportCase {
+  const char* Name;
+  QByteArray Text;
+  int Analyzed;
+  int Added;
+  int Erroneous;
+  const char* Report;
+};
+
+TEST_F(UsersImportTest, CountersAndReportPerFile)
+{
+  const std::vector<TImportCase> cases = {
+      {"empty file", "", 0, 0, 0, ""},
+      {"valid and existing", "anna;A;N;0;0;secret1\nolduser;O;U;0;0;secret2\n", 2, 1, 1,
+       "[Error@2]: User \"olduser\" already exists.\r\n"},
+      {"same login twice", "anna;A;N;0;0;secret1\nanna;B;M;0;0;secret2\n", 2, 1, 1,
+       "[Error@2]: User \"anna\" already exists.\r\n"},
+      {"short and spaced logins", "abc;A;N;0;0;secret1\nan na;A;N;0;0;secret1\n", 2, 0, 2,
+       "[Error@1]: Invalid user name \"abc\".\r\n[Error@2]: Invalid user name \"an na\".\r\n"},
+      {"role abc", "anna;A;N;abc;0;secret1\n", 1, 1, 0,
+       "[Warning@1]: Invalid role number. Set to default value (0).\r\n"},
+      {"role 257", "anna;A;N;257;0;secret1\n", 1, 1, 0,
+       "[Warning@1]: Invalid role number. Set to default value (0).\r\n"},
+      {"custom time 86401 and x", "anna;A;N;0;86401;secret1\nbert;B;C;0;x;secret2\n", 2, 2, 0,
+       "[Warning@1]: Invalid custom time value. Set to default value (0 s).\r\n"
+       "[Warning@2]: Invalid custom time value. Set to default value (0 s).\r\n"},
+      {"five fields filled up", "anna;A;N;0;0;secret1\nbert;B;C;0;0\n", 2, 1, 1,
+       "[Error@2]: Invalid password for user \"bert\".\r\n"},
+      {"seven fields anywhere", "anna;A;N;0;0;secret1\nbert;B;C;0;0;secret2;extra\n", 2, 0, 2,
+       "[Error@1]: Column count (7) <> 6.\r\n[Error@2]: Column count (7) <> 6.\r\n"},
+      {"short password after warnings", "anna;A;N;9;y;abc\n", 1, 0, 1,
+       "[Warning@1]: Invalid role number. Set to default value (0).\r\n"
+       "[Warning@1]: Invalid custom time value. Set to default value (0 s).\r\n"
+       "[Error@1]: Invalid password for user \"anna\".\r\n"},
+      {"fields trimmed", " \tanna\t;A;N; 1 ; 5 ;secret1 \n", 1, 1, 0, ""},
+      {"blank line", "anna;A;N;0;0;secret1\n\nbert;B;C;0;0;secret2\n", 3, 2, 1,
+       "[Error@2]: Invalid user name \"\".\r\n"},
+  };
+  for (const TImportCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNDDatabase& db = FDatabase;
+    ASSERT_TRUE(db.Open("unused")) << db.LastError.toStdString();
+    const TNDUsersImportResult result = ImportUsers(db, ParseCsv(c.Text));
+    EXPECT_FALSE(result.Failed);
+    EXPECT_EQ(result.Analyzed, c.Analyzed);
+    EXPECT_EQ(result.Added, c.Added);
+    EXPECT_EQ(result.Erroneous, c.Erroneous);
+    EXPECT_EQ(result.Report.toStdString(), c.Report);
+  }
+}
+
+struct TFileCase {
+  const char* File;
+  int Added;
+  int Erroneous;
+  const char* Report;
+};
+
+TEST_F(UsersImportTest, FixtureFiles)
+{
+  const std::vector<TFileCase> cases = {
+      {"bom_crlf.csv", 2, 0, ""},
+      {"quoted.csv", 2, 0, ""},
+      {"open_quote.csv", 1, 1, "[Error@2]: Quote left open. Rows 3 to 4 were read into it and not imported.\r\n"},
+      {"empty.csv", 0, 0, ""},
+  };
+  for (const TFileCase& c : cases) {
+    SCOPED_TRACE(c.File);
+    ASSERT_TRUE(FDatabase.Open("unused"));
+    const TNDUsersImportResult result =
+        ImportUsersFile(FDatabase, NodrelTest::QDataPath(QStringLiteral("collab/csv/") + QLatin1String(c.File)));
+    EXPECT_FALSE(result.Failed) << result.ExceptionMessage.toStdString();
+    EXPECT_EQ(result.Added, c.Added);
+    EXPECT_EQ(result.Erroneous, c.Erroneous);
+    EXPECT_EQ(result.Analyzed, c.Added + c.Erroneous);
+    EXPECT_EQ(result.Report.toStdString(), c.Report);
+  }
+}
+
+TEST_F(UsersImportTest, StoresTheFieldsAndASaltedEntry)
+{
+  ImportUsersFile(FDatabase, NodrelTest::QDataPath("collab/csv/quoted.csv"));
+  ImportUsersFile(FDatabase, NodrelTest::QDataPath("collab/csv/bom_crlf.csv"));
+  const TNDDatabaseNode* bartek = User("bartek");
+  ASSERT_NE(bartek, nullptr);
+  EXPECT_EQ(bartek->Property(PropertyId("first_name")).AsText(), QStringLiteral("Bart\nNext"));
+  EXPECT_EQ(bartek->Property(PropertyId("role")).AsInt64(), 1);
+  EXPECT_EQ(bartek->Property(PropertyId("custom_time")).AsInt64(), -86400);
+  EXPECT_EQ(PasswordEntryInfo(bartek->Property(PropertyId("password")).AsBytes()).Form, TNDPasswordEntryForm::Pbkdf2);
+  EXPECT_EQ(FDatabase.Login("bartek", "pa\"ss"), bartek);
+  // The second file's rows all exist already; the byte-order mark did not hide "anna".
+  EXPECT_NE(User("anna"), nullptr);
+  const TNDUsersImportResult again = ImportUsersFile(FDatabase, NodrelTest::QDataPath("collab/csv/bom_crlf.csv"));
+  EXPECT_EQ(again.Erroneous, 2);
+  EXPECT_EQ(again.Added, 0);
+}
+
+TEST_F(UsersImportTest, UsersAddedBeforeAFailureStay)
+{
+  TNDUsersImport import(FDatabase);
+  import.MakeEntry = [](const QString& digest, std::int32_t iterations) {
+    if (digest == PasswordHash("breakme1")) throw std::runtime_error("entropy gone");
+  return MakePasswordEntry(digest, iterations);
+};
+import.Prepare(ParseCsv("anna;A;N;0;0;secret1\nab;x;y;0;0;secret1\nbert;B;C;0;0;breakme1\ncarl;C;D;0;0;secret3\n"));
+EXPECT_EQ(import.PendingUsers(), 3);
+import.DeriveEntries().waitForFinished();
+const TNDUsersImportResult result = import.Finish();
+EXPECT_TRUE(result.Failed);
+EXPECT_EQ(result.ExceptionClass, QStringLiteral("std::runtime_error"));
+EXPECT_EQ(result.ExceptionMessage, QStringLiteral("entropy gone"));
+EXPECT_EQ(result.Added, 1);
+EXPECT_NE(User("anna"), nullptr);
+EXPECT_EQ(User("bert"), nullptr);
+EXPECT_EQ(User("carl"), nullptr);
+}
+
+TEST_F(UsersImportTest, UnreadableFileIsAFailureThatAddsNothing)
+{
+  const std::int64_t before = FDatabase.Nodes.Count();
+  const TNDUsersImportResult result = ImportUsersFile(FDatabase, FTemp.filePath("missing.csv"));
+  EXPECT_TRUE(result.Failed);
+  EXPECT_EQ(result.ExceptionClass, QStringLiteral("ENDCsvError"));
+  EXPECT_TRUE(result.ExceptionMessage.contains("missing.csv"));
+  EXPECT_EQ(FDatabase.Nodes.Count(), before);
+}
+
+}  // namespace
