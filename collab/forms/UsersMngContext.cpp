@@ -70,8 +70,9 @@ QString TUsersMngContext::UserCellText(std::uint32_t userId, int column) const
 
 QString DefaultUsersMngText(std::uint64_t id)
 {
-  static constexpr std::array<std::pair<std::uint64_t, const char*>, 33> texts = {{
+  static constexpr std::array<std::pair<std::uint64_t, const char*>, 36> texts = {{
       {200, "Unexpected error occurred"},
+      {201, "Error"},
       {202, "Exception Class: %s\r\nMessage: %s"},
       {317, "Are you sure you want to delete “%s”?"},
       {318, "This operation cannot be undone."},
@@ -95,6 +96,8 @@ QString DefaultUsersMngText(std::uint64_t id)
       {2422, "Importing From A CSV File"},
       {2423, "User Import Statistics"},
       {2424, "Analyzed Rows: %d\r\nAdded Users: %d\r\nErroneous Rows Detected: %d"},
+      {2425, "The user database could not be saved; your changes are kept until the next save."},
+      {2426, "The password could not be stored."},
       {2450, "New User"},
       {2451, "New Group"},
       {2452, "Delete"},

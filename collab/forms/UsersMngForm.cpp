@@ -300,7 +300,8 @@ bool TfrmUsersMng::SaveDatabase()
     FContext.Db().Save();
     return true;
   } catch (const std::exception& error) {
-    FContext.Dialogs().Error(this, QStringLiteral("Nodrel"), QString::fromUtf8(error.what()));
+    FContext.Dialogs().Error(this, FContext.Text(201),
+                             FContext.Text(2425) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(error.what()));
     return false;
   }
 }

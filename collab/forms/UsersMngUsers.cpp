@@ -63,8 +63,7 @@ std::optional<QByteArray> TfrmUsersMng::DeriveEntry(const QString& password)
   watcher.setFuture(future);
   if (!future.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   std::optional<QByteArray> entry = future.result();
-  if (!entry)
-    FContext.Dialogs().Error(this, QStringLiteral("Nodrel"), QStringLiteral("The password could not be stored."));
+  if (!entry) FContext.Dialogs().Error(this, FContext.Text(201), FContext.Text(2426));
   return entry;
 }
 

@@ -210,7 +210,10 @@ TEST_F(UsersMngTest, ClosingWritesTheFileAndAFailedSaveKeepsTheChanges)
   Form->acNewUser->trigger();
   Form->acSaveDB->trigger();
   Form->reject();
-  EXPECT_EQ(Dialogs.Errors.size(), 2u);
+  ASSERT_EQ(Dialogs.Errors.size(), 2u);
+  EXPECT_TRUE(Dialogs.Errors[0].startsWith(QStringLiteral("The user database could not be saved")))
+      << Dialogs.Errors[0].toStdString();
+  EXPECT_TRUE(Dialogs.Errors[0].contains(QStringLiteral("blocker"))) << "the file and the reason follow";
   EXPECT_NE(User("keeper"), nullptr);
   FDatabase.SetFileName(DatabaseFile());
   Open(0);
