@@ -174,6 +174,9 @@ void TMenuNewProjectPage::BuildSelectedTemplate(int index)
   if (OnProjectCreated) OnProjectCreated();
   if (hooks.ResetProjectManager) hooks.ResetProjectManager();
   if (Host().Editor != nullptr) Host().Editor->RefreshVariables();
+  // The function list must show the new project: a reset sends no change notification, and
+  // the new function's notification comes before it is named "f".
+  if (hooks.ShowFirstFunction) hooks.ShowFirstFunction();
 }
 
 void TMenuNewProjectPage::ListView1Click()

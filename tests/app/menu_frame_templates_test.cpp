@@ -13,6 +13,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QLineEdit>
+#include <QPainter>
 
 #include <sstream>
 
@@ -268,6 +269,34 @@ TEST_F(TemplatesTest, ThumbnailsAreCardsWithColouredText)
   }
 }
 
+// A card's fill tells hover first, then selection, then nothing: the page colour.
+TEST_F(TemplatesTest, CardFillFollowsHoverThenSelection)
+{
+  TMenuNewProjectPage* page = OpenNewPage();
+  QListWidget* list = page->TemplateList();
+  const TTVCBPalette s = LightPalette();
+  struct TCase {
+    QStyle::State State;
+    TColor Fill;
+  };
+  for (const TCase& c : {TCase{QStyle::State_None, s.DialogColor}, TCase{QStyle::State_Selected, s.ButtonFacePressed},
+                         TCase{QStyle::State_MouseOver, s.ButtonFaceHover},
+                         TCase{QStyle::State_MouseOver | QStyle::State_Selected, s.ButtonFaceHover}}) {
+    QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = image.rect();
+    option.state = c.State;
+    list->itemDelegate()->paint(&p, option, list->model()->index(ptLoop, 0));
+    p.end();
+    EXPECT_EQ(image.pixelColor(1, 1), ColorToQColor(c.Fill)) << c.State;
+    // The loop's picture sits centred below the top edge.
+    EXPECT_EQ(image.pixelColor(100, 2), QColor(0xAA, 0xAA, 0xAA)) << c.State;
+  }
+}
+
 // Pictures of the page, plain and searched, in both schemes, for a person to look at.
 TEST_F(TemplatesTest, Screenshots)
 {
@@ -282,6 +311,10 @@ TEST_F(TemplatesTest, Screenshots)
     QTest::keyClicks(page->FilterEdit(), QStringLiteral("loop"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(NodrelTest::SaveScreenshot(Current->grab(), "templates/new_project_filtered_" + scheme + ".png"));
+    QListWidget* list = page->TemplateList();
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(1)).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(Current->grab(), "templates/new_project_hover_" + scheme + ".png"));
     CloseMenuFrame(Current);
   }
 }
