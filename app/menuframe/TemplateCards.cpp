@@ -9,8 +9,10 @@
 
 namespace {
 
-// Room around the picture inside a card.
+// The picture's distance from the card's top, and the room at the card's sides and bottom,
+// wide enough for the hover fill to frame the picture.
 int CardPadding() { return Scale(2); }
+int CardMargin() { return Scale(8); }
 
 }  // namespace
 
@@ -30,8 +32,8 @@ QRect TTemplateCards::CaptionRect(const QRect& card, const TtvImageList& picture
   // The caption may be wider than the picture (long German names): it starts at the card's
   // padding, as a label does under an icon.
   const QRect picture = PictureRect(card, pictures);
-  const int pad = 2 * CardPadding();
-  return QRect(card.left() + pad, picture.bottom() + 1 + CardPadding(), card.width() - 2 * pad,
+  const int margin = CardMargin();
+  return QRect(card.left() + margin, picture.bottom() + 1 + CardPadding(), card.width() - 2 * margin,
                card.bottom() - picture.bottom() - CardPadding());
 }
 
@@ -56,8 +58,7 @@ void TTemplateCards::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 QSize TTemplateCards::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-  const int pad = CardPadding();
   const int captionWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-  return QSize(std::max(FPictures.Width(), captionWidth) + 4 * pad,
-               FPictures.Height() + 3 * pad + option.fontMetrics.height() + pad);
+  return QSize(std::max(FPictures.Width(), captionWidth) + 2 * CardMargin(),
+               CardPadding() + FPictures.Height() + CardPadding() + option.fontMetrics.height() + CardMargin());
 }

@@ -312,6 +312,8 @@ TEST_F(TemplatesTest, Screenshots)
     QCoreApplication::processEvents();
     EXPECT_TRUE(NodrelTest::SaveScreenshot(Current->grab(), "templates/new_project_filtered_" + scheme + ".png"));
     QListWidget* list = page->TemplateList();
+    // From outside the cards onto one, so the hover starts in each scheme's frame.
+    QTest::mouseMove(list->viewport(), QPoint(list->viewport()->width() - 2, list->viewport()->height() - 2));
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(1)).center());
     QCoreApplication::processEvents();
     EXPECT_TRUE(NodrelTest::SaveScreenshot(Current->grab(), "templates/new_project_hover_" + scheme + ".png"));
