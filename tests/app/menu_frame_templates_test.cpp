@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -267,6 +268,32 @@ TEST_F(TemplatesTest, ThumbnailsAreCardsWithColouredText)
     else
       EXPECT_GT(countOf(image, textColours[static_cast<std::size_t>(i)]), 10) << i;
   }
+}
+
+// The search box keeps 18 % of the panel's width free on each side, and its rounded field
+// wears the accent ring only while the search field has the focus.
+TEST_F(TemplatesTest, SearchBoxSpacingAndFocusRing)
+{
+  TMenuNewProjectPage* page = OpenNewPage();
+  QWidget* panel = page->SearchPanel();
+  QLineEdit* filter = page->FilterEdit();
+  for (const int width : {900, 1300}) {
+    Window.resize(width, 560);
+    QCoreApplication::processEvents();
+    const int side = static_cast<int>(std::lround(panel->width() * 0.18));
+    EXPECT_EQ(filter->geometry().left(), side) << width;
+    EXPECT_EQ(panel->width() - 1 - filter->geometry().right(), side) << width;
+  }
+  // The ring's left edge, halfway down: 10 pixels left of the field.
+  const QPoint ringEdge(filter->geometry().left() - 10, filter->geometry().center().y());
+  filter->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return filter->hasFocus(); }));
+  EXPECT_EQ(panel->grab().toImage().pixelColor(ringEdge), ColorToQColor(Host.AccentColor()));
+  filter->clearFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel->grab().toImage().pixelColor(ringEdge.x() + 2, ringEdge.y()),
+            filter->palette().color(QPalette::Base));
+  EXPECT_NE(panel->grab().toImage().pixelColor(ringEdge), ColorToQColor(Host.AccentColor()));
 }
 
 // A card's fill tells hover first, then selection, then nothing: the page colour.
