@@ -151,6 +151,9 @@ void TMenuFrame::BuildPages()
   parts.BarFont = [this] { return FInfoButton->font(); };
   FInfoPage = new TMenuInfoPage(FHost, std::move(parts), Notebook1);
   FNewProjectPage = new TMenuNewProjectPage(FHost, Notebook1);
+  FNewProjectPage->OnProjectCreated = [this] {
+    if (IsOpenAndVisible()) CloseMenu();
+  };
   FPrintPage = new TMenuPrintPage(FHost, Notebook1);
   for (TMenuPage* page : Pages())
     Notebook1->addWidget(page);
