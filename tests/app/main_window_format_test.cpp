@@ -289,4 +289,16 @@ TEST_F(MainWindowFormatTest, ACellThatIsNoWholeNumberRaisesTheConversionErrorAnd
   EXPECT_EQ(UndoPoints(), points);
 }
 
+TEST_F(MainWindowFormatTest, TheFontBoxesNameTheDefaultFontInTheWindowsLanguage)
+{
+  QAction* name = Form->ActionList1->Action("acFontName");
+  ASSERT_TRUE(Run("acFontNameDef"));
+  Form->UpdateAllActions();
+  EXPECT_EQ(name->text(), QStringLiteral("Default Font"));
+  Block->SetLockModifing(true);
+  Form->UpdateAllActions();
+  EXPECT_EQ(name->text(), QStringLiteral("(none)"));
+  EXPECT_EQ(Form->ActionList1->Action("acFontSize")->text(), QStringLiteral("(none)"));
+}
+
 }  // namespace
