@@ -4,11 +4,16 @@
 #include "flowchart/model/BlockStyles.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/ProjectObject.h"
+#include "tests/support/Screenshots.h"
 #include "ui/dialogs/DialogService.h"
 #include "ui/menus/ImageList.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/MenuItems.h"
 #include "ui/menus/PopupMenu.h"
+#include "ui/menus/PopupWnd.h"
+#include "ui/ribbon/Ribbon.h"
+
+#include <QApplication>
 
 #include <functional>
 #include <stdexcept>
@@ -299,6 +304,36 @@ TEST_F(MainWindowFormatTest, TheFontBoxesNameTheDefaultFontInTheWindowsLanguage)
   Form->UpdateAllActions();
   EXPECT_EQ(name->text(), QStringLiteral("(none)"));
   EXPECT_EQ(Form->ActionList1->Action("acFontSize")->text(), QStringLiteral("(none)"));
+}
+
+TEST_F(MainWindowFormatTest, Screenshots)
+{
+  if (!NodrelTest::ScreenshotsWanted()) GTEST_SKIP() << "NODREL_SCREENSHOTS is not set";
+  Form->show();
+  // Three blocks restyled: bold red text, a thick dashed border, the if block's style.
+  ASSERT_TRUE(Run("acFontBold"));
+  Dialogs.ColorAnswers.push_back(Red);
+  ASSERT_TRUE(Run("acFontColor"));
+  Chart->Selected = Chart->Root->Body->GetItem(0);
+  Click(CellByCaption(Cells(Form->BorderMenu, 2), "1"));
+  Click(CellByCaption(Cells(Form->BorderMenu, 4), "4"));
+  Chart->Selected = Chart->Root->Body->GetItem(1);
+  Click(CellByCaption(Cells(Form->StyleMenu, 2), "7"));
+  Form->Ribbon->SetActiveTab(2);
+  for (const bool light : {true, false}) {
+    Form->ApplyColorMode(light);
+    const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
+    ASSERT_TRUE(Run("acShapeBorder"));
+    const QPoint at = Form->mapToGlobal(QPoint(400, 140));
+    Form->BorderMenu->Popup(at.x(), at.y());
+    QApplication::processEvents();
+    ASSERT_NE(Form->BorderMenu->PopupWindow(), nullptr);
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), "format/restyled_chart_" + scheme + ".png"));
+    EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->BorderMenu->PopupWindow()->grab(),
+                                           "format/border_gallery_" + scheme + ".png"));
+    Form->BorderMenu->PopupWindow()->close();
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace
