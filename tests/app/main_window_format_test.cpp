@@ -172,7 +172,9 @@ TEST_F(MainWindowFormatTest, GalleryButtonsOnlyPrepareTheirGalleries)
   EXPECT_EQ(pressed(Cells(Form->BorderMenu, 4)), QStringList{"5"});
 
   // The swatches of the border and fill colour items, in the middle of the square.
-  const TtvImageList* swatches = Form->FillMenu->Images();
+  // The rows draw from the swatch list themselves.
+  const TtvImageList* swatches = Form->BorderMenu->Items().GetItem(0)->Images();
+  EXPECT_EQ(Form->FillMenu->Items().GetItem(2)->Images(), swatches);
   ASSERT_NE(swatches, nullptr);
   const QImage border = swatches->Image(2);
   EXPECT_EQ(border.pixelColor(border.width() / 2, border.height() / 2), QColor(255, 0, 0));
