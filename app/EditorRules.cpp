@@ -66,6 +66,7 @@ struct TRuleQueries {
   bool Dragging() const { return Ask(C.Dragging); }
   int InsertKind() const { return Get<int>(C.InsertKind, 0); }
   double Zoom() const { return Get<double>(C.Zoom, 1.0); }
+  QString Text(int id) const { return C.Text ? C.Text(id) : QString(); }
 };
 
 // Sets the update rule of the named command.
@@ -119,13 +120,19 @@ void InstallFormatRules(const TRuleSetter& rule, const TRuleQueries& q)
   for (const char* name : {"acFontNameDef", "acFontColor", "acShapeBorder", "acShapeFill", "acShapeStyles",
                            "acShapeFillNone", "acShapeFillColor", "acShapeBorderColor", "acShapeStylesReset"})
     rule(name, [q](QAction& a) { a.setEnabled(q.Editable()); });
+  // The combo boxes show the block's font, "Default Font" for the default and "(none)" while off.
   rule("acFontName", [q](QAction& a) {
     a.setEnabled(q.Editable());
-    if (const TTVCBProjectObject* b = q.Selected()) a.setText(QString::fromStdString(b->Font.Name));
+    if (!a.isEnabled())
+      a.setText(q.Text(1201));
+    else if (q.Selected()->Font.Name == "default")
+      a.setText(q.Text(1200));
+    else
+      a.setText(QString::fromStdString(q.Selected()->Font.Name));
   });
   rule("acFontSize", [q](QAction& a) {
     a.setEnabled(q.Editable());
-    if (const TTVCBProjectObject* b = q.Selected()) a.setText(QString::number(b->Font.Size));
+    a.setText(a.isEnabled() ? QString::number(q.Selected()->Font.Size) : q.Text(1201));
   });
   const struct {
     const char* Name;

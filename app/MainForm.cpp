@@ -462,6 +462,7 @@ void TMainForm::BindExecutes()
   });
   BindCommandExecutes();
   BindInsertCommands();
+  BindFormatCommands();
 }
 
 void TMainForm::RefreshFunctionList()

@@ -155,6 +155,9 @@ public:
   TNDMenuFrameHost MenuHost();
   // The classroom session's mode, 0 when there is none.
   int SessionMode() const;
+  // How often a formatting command laid the chart out again at its zoom (text or border
+  // extents changed); tests read it.
+  int FormatRemeasures = 0;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -179,6 +182,16 @@ private:
   void BindCommandExecutes();
   void BindInsertCommands();
   void BindProjectCommands();
+  // The Design tab's commands and gallery cells.
+  void BindFormatCommands();
+  void BindFormatGalleries();
+  // The selected block when the formatting action is enabled after its update, else nullptr.
+  TTVCBProjectObject* FormattedBlock(const char* action);
+  // One change of the selected block through the chart's edit (undo point, layout, Changed);
+  // a change returning false records and reports nothing.
+  bool FormatBlock(const std::function<bool(TTVCBProjectObject&)>& change);
+  // The function list and the editor's repaint, and with `remeasure` the layout at the zoom.
+  void RefreshAfterFormat(bool remeasure);
   // Lets the classroom session reach the open project, the error dialog and the texts.
   void BindSession();
   void EvaluateExpression();

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 // The font the ribbon's icon glyphs are drawn in, and every glyph with its command; a glyph
 // the font lacks would show as an empty box (tests check them all).
@@ -233,7 +234,10 @@ TtvPopupMenu* NewBorderMenu(QObject* owner, QAction* borderColor, TtvImageList* 
   TtvPopupMenu* menu = NewMenu(owner, "BorderMenu", 150, true, false);
   menu->SetImages(swatches);
   TtvMenuItems& items = menu->Items();
-  AddActionItem(items, borderColor)->SetImageIndex(2);
+  // A row draws from its own image list, not the menu's.
+  TtvBaseMenuItem* colorItem = AddActionItem(items, borderColor);
+  colorItem->SetImages(swatches);
+  colorItem->SetImageIndex(2);
   AddItem(items, mitSeparator, QStringLiteral("Kreski"));
   TtvBaseMenuItem* dash = AddItem(items, mitGallery);
   dash->GalleryOpts().SetItemsWidth(110);
@@ -580,8 +584,11 @@ void TMainForm::BuildGalleries()
   FillMenu = NewMenu(this, "FillMenu", 200, false, false);
   FillMenu->SetImages(SwatchImages.get());
   AddItem(FillMenu->Items(), mitSeparator, QString::fromUtf8("Wypełnienie"));
-  AddActionItem(FillMenu->Items(), act("acShapeFillNone"))->SetImageIndex(0);
-  AddActionItem(FillMenu->Items(), act("acShapeFillColor"))->SetImageIndex(1);
+  for (const auto& [name, image] : {std::pair{"acShapeFillNone", 0}, std::pair{"acShapeFillColor", 1}}) {
+    TtvBaseMenuItem* item = AddActionItem(FillMenu->Items(), act(name));
+    item->SetImages(SwatchImages.get());
+    item->SetImageIndex(image);
+  }
 
   StyleMenu = NewStyleMenu(this, act("acShapeStylesReset"), StylePreviewImages.get());
 

@@ -49,7 +49,14 @@ protected:
     c.PaletteVisible = [this] { return PaletteVisible; };
     c.Teacher = [this] { return Teacher; };
     c.Locale = [this] { return Locale; };
-    c.Text = [](int id) { return id == 1700 ? QStringLiteral("Ready") : QStringLiteral("Insert"); };
+    c.Text = [](int id) {
+      switch (id) {
+        case 1700: return QStringLiteral("Ready");
+        case 1200: return QStringLiteral("Default Font");
+        case 1201: return QStringLiteral("(none)");
+        default: return QStringLiteral("Insert");
+      }
+    };
     c.SetFunctionListEnabled = [this](bool on) { ListEnabled = on; };
     c.SetStatus = [this](const QString& s) { Status = s; };
     InstallEditorRules(List, c);
@@ -124,6 +131,24 @@ TEST_F(EditorRulesTest, FontCommandsShowTheSelectedBlocksFontAndUncheckWhileDisa
 
   Running = true;
   EXPECT_FALSE(Checked("acFontBold")) << "a disabled style button shows no check mark";
+}
+
+TEST_F(EditorRulesTest, FontCaptionsNameTheDefaultFontAndShowNoneWhileDisabled)
+{
+  const auto caption = [this](const char* name) {
+    List.Update(ActionIndex(name));
+    return List.Action(name)->text();
+  };
+  EXPECT_EQ(caption("acFontName"), QStringLiteral("(none)")) << "nothing selected";
+  EXPECT_EQ(caption("acFontSize"), QStringLiteral("(none)"));
+  TTVCBProjectObject* block = SelectNewBlock();
+  block->Font.Name = "default";
+  block->Font.Size = 12;
+  EXPECT_EQ(caption("acFontName"), QStringLiteral("Default Font"));
+  EXPECT_EQ(caption("acFontSize"), QStringLiteral("12"));
+  block->LockModifing = true;
+  EXPECT_EQ(caption("acFontName"), QStringLiteral("(none)"));
+  EXPECT_EQ(caption("acFontSize"), QStringLiteral("(none)"));
 }
 
 TEST_F(EditorRulesTest, UndoRedoPasteAndClearFollowTheFlowchartsStore)

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogService.h"
 
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -320,4 +323,25 @@ std::optional<QString> TNDScriptedDialogService::OpenFileNameWithHelp(QWidget* o
 {
   LastHelp = help;
   return OpenFileName(owner, title, filter);
+}
+
+std::optional<QColor> TNDDialogService::ColorQuery(QWidget* owner, const QColor& current,
+                                                   const std::vector<QColor>& custom)
+{
+  const int slotCount = std::min(QColorDialog::customCount(), static_cast<int>(custom.size()));
+  for (int i = 0; i < slotCount; ++i)
+    QColorDialog::setCustomColor(i, custom[static_cast<std::size_t>(i)]);
+  // An invalid colour is Qt's answer for Cancel: it must never reach a block as black.
+  const QColor chosen = QColorDialog::getColor(current, owner);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QColor> TNDScriptedDialogService::ColorQuery(QWidget*, const QColor& current, const std::vector<QColor>&)
+{
+  AskedColors.push_back(current);
+  if (ColorAnswers.empty()) return std::nullopt;
+  std::optional<QColor> answer = ColorAnswers.front();
+  ColorAnswers.pop_front();
+  return answer;
 }

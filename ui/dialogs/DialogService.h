@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -95,6 +96,9 @@ public:
   // An open dialog whose Help button runs HELP (Qt's own dialog, which has a button box to take it).
   virtual std::optional<QString> OpenFileNameWithHelp(QWidget* owner, const QString& title, const QString& filter,
                                                       const std::function<void()>& help);
+  // A colour dialog starting from CURRENT, its custom colour slots filled from CUSTOM (the
+  // dialog has 16; the rest are left out): the colour as confirmed, or nothing when cancelled.
+  virtual std::optional<QColor> ColorQuery(QWidget* owner, const QColor& current, const std::vector<QColor>& custom);
 };
 
 // The real dialogs: QMessageBox with custom buttons and QFileDialog.
@@ -140,6 +144,9 @@ public:
   // List selections: the chosen index (nothing cancels; an empty queue cancels) and the items.
   std::deque<std::optional<int>> SelectAnswers;
   std::vector<QStringList> AskedSelections;
+  // Colour dialogs: the answers (nothing cancels; an empty queue cancels) and the starting colours.
+  std::deque<std::optional<QColor>> ColorAnswers;
+  std::vector<QColor> AskedColors;
   // The Help action of the last open dialog that had one, for a test to press.
   std::function<void()> LastHelp;
 
@@ -160,6 +167,7 @@ public:
                                 int initial) override;
   std::optional<QString> OpenFileNameWithHelp(QWidget* owner, const QString& title, const QString& filter,
                                               const std::function<void()>& help) override;
+  std::optional<QColor> ColorQuery(QWidget* owner, const QColor& current, const std::vector<QColor>& custom) override;
 
 private:
   std::optional<QString> NextFile();
