@@ -38,6 +38,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -153,6 +154,9 @@ void TMainForm::BuildLayout()
   lbTime = new QLabel(pnlTopBar);
   lbTime->setObjectName(QStringLiteral("lbTime"));
   topLayout->addWidget(lbTime);
+  SessionTimer = new QTimer(this);
+  SessionTimer->setObjectName(QStringLiteral("SessionTimer"));
+  SessionTimer->setInterval(1000);
   topLayout->addStretch(1);
   column->addWidget(pnlTopBar);
 

@@ -13,6 +13,7 @@
 #include <string>
 
 class QLabel;
+class QTimer;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
@@ -72,6 +73,8 @@ public:
 
   QWidget* pnlTopBar = nullptr;
   QLabel* lbTime = nullptr;
+  // The student's countdown: 1000 ms, off until a student signs in.
+  QTimer* SessionTimer = nullptr;
   QWidget* pnlList = nullptr;
   QListWidget* lstFuncs = nullptr;
   QWidget* pnlMain = nullptr;
