@@ -396,6 +396,7 @@ void TMainForm::InstallRules()
 {
   TNDActionContext context;
   context.SessionMode = [this] { return SessionMode(); };
+  context.Running = [this] { return Script() != nullptr && Script()->IsRunning(); };
   context.OptionsVisible = [] { return TopLevelVisible("frmOptions"); };
   context.Text = [this](int id) {
     return Settings ? Settings->CurrentLanguagePack().GetText(static_cast<std::uint64_t>(id)) : QString();
@@ -467,6 +468,8 @@ void TMainForm::BindExecutes()
   BindCommandExecutes();
   BindInsertCommands();
   BindFormatCommands();
+  BindCollabCommands();
+  BindSessionTimer();
 }
 
 void TMainForm::RefreshFunctionList()

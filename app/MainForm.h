@@ -4,8 +4,10 @@
 #include "app/MenuFrame.h"
 #include "app/Settings.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProperty>
 
 #include <functional>
 #include <memory>
@@ -158,6 +160,11 @@ public:
   TNDMenuFrameHost MenuHost();
   // The classroom session's mode, 0 when there is none.
   int SessionMode() const;
+  // ---- classroom -----------------------------------------------------------------------------
+  // The clock the student's countdown reads: local time unless a test sets its own.
+  std::function<QDateTime()> Clock;
+  // One tick of the countdown: the caption, and when the time is up the hand-in and the log-out.
+  void SessionTimerTimer();
   // How often a formatting command laid the chart out again at its zoom (text or border
   // extents changed); tests read it.
   int FormatRemeasures = 0;
@@ -197,6 +204,14 @@ private:
   void RefreshAfterFormat(bool remeasure);
   // Lets the classroom session reach the open project, the error dialog and the texts.
   void BindSession();
+  // The Collaboration tab's sections and locks, and the student's countdown.
+  void BindCollabCommands();
+  void BindSessionTimer();
+  // Both locks of every block of the shown function, its start/stop and sections aside.
+  void LockShownFunction(bool locked);
+  void LocksChanged();
+  QDateTime Now() const;
+  QPropertyNotifier FSessionTimerWatch;
   void EvaluateExpression();
   bool FFillingList = false;
   TFuncsMngForm* FFuncsMngForm = nullptr;

@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
+#include <QTimer>
 
 void TMainForm::BindProjectCommands()
 {
@@ -56,8 +57,9 @@ void TMainForm::BindProjectCommands()
     if (Session != nullptr) Session->SubmitProject();
   };
   // The hand-in is flushed before the connection closes, so it reaches the teacher even though
-  // the program ends right after.
-  h.EndStudentSession = [] {
+  // the program ends right after. The countdown stops first: no tick may hand in a second time.
+  h.EndStudentSession = [this] {
+    SessionTimer->stop();
     if (Session == nullptr) return;
     Session->SubmitProject();
     Session->Reset();

@@ -45,6 +45,8 @@ void TfrmTestMng::StartStopTest()
     // A failed listen was reported by the session in its error dialog; the page stays prepared.
     if (session.Running) pgRun->edtHandIns->setText(QDir::toNativeSeparators(session.HandInFolder()));
   }
+  // The test's locked commands apply to the teacher's own window at once, not at some later update.
+  if (FHost.UpdateAllActions) FHost.UpdateAllActions();
 }
 
 void TfrmTestMng::UpdateLogged()

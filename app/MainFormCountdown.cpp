@@ -1,0 +1,40 @@
+// The student's countdown in the top bar, and the end of the test when the time is up.
+#include "app/MainForm.h"
+#include "app/SessionCountdown.h"
+#include "collab/Session.h"
+
+#include <QLabel>
+#include <QTimer>
+
+void TMainForm::BindSessionTimer()
+{
+  connect(SessionTimer, &QTimer::timeout, this, [this] { SessionTimerTimer(); });
+  // The label shows exactly while the countdown runs, whoever switches the timer on or off.
+  FSessionTimerWatch =
+      SessionTimer->bindableActive().addNotifier([this] { lbTime->setVisible(SessionTimer->isActive()); });
+  lbTime->setVisible(SessionTimer->isActive());
+}
+
+QDateTime TMainForm::Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
+
+void TMainForm::SessionTimerTimer()
+{
+  if (Session == nullptr || Session->Mode != smStudent) {
+    // The session was left some other way (log-out, a new login): nothing is left to count.
+    SessionTimer->stop();
+    return;
+  }
+  // Still waiting for the teacher's answer: the end is not known yet.
+  if (!Session->Accepted) return;
+  const QDateTime end = StudentTestEnd(Session->AcceptedAt, Session->TimeLimit);
+  const QDateTime now = Now();
+  lbTime->setText(CountdownCaption(Settings->CurrentLanguagePack().GetText(2211),
+                                   Settings->CurrentLanguagePack().GetFormatSettings(), end, now));
+  if (now < end) return;
+  SessionTimer->stop();
+  // Reset flushes the hand-in before it closes the connection.
+  Session->SubmitProject();
+  Session->Reset();
+  // The file commands are the student's again, and the test's blocked list is gone.
+  RefreshFunctionList();
+}
