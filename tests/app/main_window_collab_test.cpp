@@ -42,6 +42,8 @@ protected:
   bool Enabled(const char* action) const { return Form->ActionList1->Action(action)->isEnabled(); }
   void Select(TTVCBProjectObject* block, TTVCBProjectObjects* list)
   {
+    // As a click selects: the chart's selection, and the block's own mark that the editor draws.
+    Chart().Root->ForEach([block](TTVCBProjectObject* b) { b->Selected = b == block; });
     Chart().Selected = block;
     Chart().SelectedList = list;
     Form->UpdateAllActions();
@@ -320,7 +322,8 @@ TEST_F(MainWindowCollabTest, ScreenshotsOfTheTeachersTabWithLockedBlocksAndSecti
   Select(Chart().Root->Body->GetItem(1), Chart().Root->Body.get());
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
-    QTest::qWait(50);
+    // The tab's underline slides into place first.
+    QTest::qWait(500);
     const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
     EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("collab/teacher_tab_%1.png").arg(scheme)));
   }

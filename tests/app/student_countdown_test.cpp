@@ -183,13 +183,16 @@ TEST_F(StudentCountdownTest, ScreenshotsOfTheStudentsTabWithTheCountdown)
 {
   if (!NodrelTest::ScreenshotsWanted()) GTEST_SKIP() << "NODREL_SCREENSHOTS is not set";
   SignInAt10(2700);
+  // The welcome window's showing would do these: "Log Out" in a session, the student's tab.
+  Form->ApplyLanguage();
   Form->Ribbon->Tabs().GetItem(7)->SetVisible(true);
   Form->Ribbon->SetActiveTab(7);
   Form->show();
   TickAt(Accepted.addSecs(754));
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
-    QTest::qWait(300);
+    // The tab's underline slides into place first.
+    QTest::qWait(500);
     const QString scheme = light ? QStringLiteral("light") : QStringLiteral("dark");
     EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("collab/student_tab_%1.png").arg(scheme)));
   }
