@@ -2,6 +2,8 @@
 
 #include "flowchart/model/SectionBlock.h"
 
+#include <vector>
+
 TTVCBProjectObjectStartStop::TTVCBProjectObjectStartStop()
     : TTVCBProjectObject(pokStartStop), Body(std::make_unique<TTVCBProjectObjects>())
 {
@@ -23,6 +25,19 @@ std::unique_ptr<TTVCBProjectObjectStartStop> TTVCBProjectObjectStartStop::CloneR
   copy->Text = Text;
   // Undo keeps clones and frees the live root; a section still pointing at it would dangle.
   copy->AdoptSections();
+  // A whole chart is cloned only for undo and redo, which must give the teacher's locks back with
+  // the blocks; a single block's clone (a pasted copy) is still left free. Both walks visit the
+  // same tree in the same order; ForEach only reads the original here.
+  std::vector<TTVCBProjectObject*> locked;
+  const_cast<TTVCBProjectObjectStartStop*>(this)->ForEach([&locked](TTVCBProjectObject* b) { locked.push_back(b); });
+  std::size_t i = 0;
+  copy->ForEach([&locked, &i](TTVCBProjectObject* b) {
+    if (i < locked.size()) {
+      b->SetLockDeleting(locked[i]->LockDeleting);
+      b->SetLockModifing(locked[i]->LockModifing);
+    }
+    ++i;
+  });
   return copy;
 }
 

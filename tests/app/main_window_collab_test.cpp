@@ -219,6 +219,33 @@ TEST_F(MainWindowCollabTest, DeleteAllSectionsIsOneUndoPointThatUndoBringsBack)
   EXPECT_EQ(UndoPoints(), 0);
 }
 
+TEST_F(MainWindowCollabTest, UndoAndRedoKeepTheLocksOfTheChartTheyBringBack)
+{
+  SignInAsTeacher();
+  Load("collab/two_sections.ndproj");
+  ASSERT_TRUE(Run("acCollabBlockAll"));
+  const auto locked = Locks(Chart());
+  ASSERT_TRUE(Run("acCollabDelAllSec"));
+  for (const char* step : {"acUndo", "acRedo", "acUndo"}) {
+    ASSERT_TRUE(Run(step)) << step;
+    EXPECT_EQ(Chart().Root->Body->Count(), std::string(step) == "acUndo" ? 4 : 2) << step;
+    for (std::int64_t i = 0; i < Chart().Root->Body->Count(); ++i) {
+      const TTVCBProjectObject* b = Chart().Root->Body->GetItem(i);
+      EXPECT_EQ(b->LockDeleting, b->Kind != pokSection) << step << ", block " << i;
+      EXPECT_EQ(b->LockModifing, b->Kind != pokSection) << step << ", block " << i;
+    }
+  }
+  EXPECT_EQ(Locks(Chart()), locked);
+  // A pasted copy is the user's own again.
+  Select(Chart().Root->Body->GetItem(1), Chart().Root->Body.get());
+  ASSERT_TRUE(Run("acCopy"));
+  ASSERT_TRUE(Run("acPaste"));
+  int free = 0;
+  for (std::int64_t i = 0; i < Chart().Root->Body->Count(); ++i)
+    if (Chart().Root->Body->GetItem(i)->Kind == pokAssign && !Chart().Root->Body->GetItem(i)->LockModifing) ++free;
+  EXPECT_EQ(free, 1);
+}
+
 TEST_F(MainWindowCollabTest, ShowTestSectionsShowsAndHidesThemAlsoWhileAProgramRuns)
 {
   SignInAsTeacher();
