@@ -1,5 +1,6 @@
 // The student's countdown in the top bar, and the end of the test when the time is up.
 #include "app/MainForm.h"
+#include "app/ProjectCommands.h"
 #include "app/SessionCountdown.h"
 #include "collab/Session.h"
 
@@ -32,8 +33,10 @@ void TMainForm::SessionTimerTimer()
                                    Settings->CurrentLanguagePack().GetFormatSettings(), end, now));
   if (now < end) return;
   SessionTimer->stop();
-  // Reset flushes the hand-in before it closes the connection.
-  Session->SubmitProject();
+  // Handed in as the log-out does: straight, not through the Sync Changes command the test may
+  // block, with a running program stopped first. Reset flushes the hand-in before it closes the
+  // connection.
+  ProjectCommands->SyncChanges();
   Session->Reset();
   // The file commands are the student's again, and the test's blocked list is gone.
   RefreshFunctionList();

@@ -6,6 +6,7 @@
 #include "app/ActionList.h"
 #include "app/SessionCountdown.h"
 #include "collab/DayCountDateTime.h"
+#include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "tests/support/Screenshots.h"
@@ -108,8 +109,8 @@ TEST(SessionCountdown, WholeMinutesLeftAreCutDownAndNeverNegative)
 
 TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessionEndsWithTheWindowOpen)
 {
-  // Copying is blocked by the test; the student has written one block.
-  SignInAt10(600, {ActionIndex("acCopy")});
+  // Copying and Sync Changes are blocked by the test; the student has written one block.
+  SignInAt10(600, {ActionIndex("acCopy"), ActionIndex("acProjectUpdate")});
   TTVCBFunctionFlowchart& main = *Form->Editor->Project()->Flowcharts->MainFlowchart();
   main.Root->Body->Add(new TTVCBProjectObjectAssign("answer := 42"));
   main.Root->SetEditor(Form->Editor.get());
@@ -130,9 +131,12 @@ TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessi
     studentCopy = file;
     EXPECT_TRUE(delivered);
   });
-  // Half a minute before the end the session goes on; the real timer then ticks past the end.
+  // Half a minute before the end the session goes on; the real timer then ticks past the end,
+  // while the student's program is still running.
   TickAt(Accepted.addSecs(570));
   ASSERT_EQ(Session->Mode, smStudent);
+  Form->Script()->Run();
+  Form->Script()->Pause();
   Form->Clock = [] { return Accepted.addSecs(600); };
   Form->SessionTimer->setInterval(10);
   ASSERT_TRUE(QTest::qWaitFor([] { return Session->Mode == smNone; }, 5000));
@@ -150,6 +154,7 @@ TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessi
   EXPECT_TRUE(bytes.contains("answer := 42"));
   EXPECT_EQ(received.readAll(), bytes) << "the teacher has the whole project";
 
+  EXPECT_FALSE(Form->Script()->IsRunning()) << "stopped before the hand-in";
   EXPECT_TRUE(Form->isVisible()) << "the window stays open";
   for (const char* action : {"acProjectNewBlank", "acProjectOpen", "acProjectSave", "acProjectSaveAs", "acCopy"})
     EXPECT_TRUE(Enabled(action)) << action << " is free again at once";
