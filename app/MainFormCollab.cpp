@@ -8,6 +8,9 @@
 
 #include <QAction>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool Lockable(const TTVCBProjectObject& block) { return block.Kind != pokStartStop && block.Kind != pokSection; }
@@ -23,6 +26,29 @@ const struct {
     {"acCollabBlockLook", false, true},
     {"acCollabUnblockLook", false, false},
 };
+
+// The visitors of Lock All and Unlock All: both flags of every block but the start/stop and the
+// sections, through the block's own setters.
+void LockAllCallback(TTVCBProjectObject* block)
+{
+  if (block == nullptr || !Lockable(*block)) return;
+  block->SetLockDeleting(true);
+  block->SetLockModifing(true);
+}
+
+void UnlockAllCallback(TTVCBProjectObject* block)
+{
+  if (block == nullptr || !Lockable(*block)) return;
+  block->SetLockDeleting(false);
+  block->SetLockModifing(false);
+}
+
+std::vector<std::pair<bool, bool>> LocksOf(TTVCBProjectObject& root)
+{
+  std::vector<std::pair<bool, bool>> locks;
+  root.ForEach([&locks](TTVCBProjectObject* b) { locks.emplace_back(b->LockDeleting, b->LockModifing); });
+  return locks;
+}
 
 }  // namespace
 
@@ -61,14 +87,10 @@ void TMainForm::LockShownFunction(bool locked)
 {
   TTVCBFunctionFlowchart* f = ActiveFlowchart();
   if (f == nullptr) return;
-  bool changed = false;
-  f->Root->ForEach([locked, &changed](TTVCBProjectObject* block) {
-    if (block == nullptr || !Lockable(*block)) return;
-    changed = changed || block->LockDeleting != locked || block->LockModifing != locked;
-    block->SetLockDeleting(locked);
-    block->SetLockModifing(locked);
-  });
-  if (changed)
+  const auto before = LocksOf(*f->Root);
+  f->Root->ForEach(locked ? LockAllCallback : UnlockAllCallback);
+  // Nothing left to lock or unlock is no change of the project.
+  if (LocksOf(*f->Root) != before)
     LocksChanged();
   else
     RefreshFunctionList();

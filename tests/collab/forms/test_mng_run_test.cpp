@@ -201,16 +201,18 @@ TEST_F(TestMngRunTest, WindowStaysOpenWhileHostingAndReleasesTheLocksWhenClosed)
   PrepareToRun();
   Start();
   EXPECT_GT(Teacher.BlockedActions.Count(), 0);
+  EXPECT_EQ(MainUpdates, 1) << "the test's locked commands apply to the teacher's own window at once";
   Form->close();
   EXPECT_TRUE(Form->isVisible()) << "closing is refused while the test is hosted";
   QTest::keyClick(Form.get(), Qt::Key_Escape);
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_EQ(MainUpdates, 0);
+  EXPECT_EQ(MainUpdates, 1) << "a refused close changes nothing";
   Form->acStartStopTest->trigger();
+  const int afterEnd = MainUpdates;
   Form->close();
   EXPECT_FALSE(Form->isVisible());
   EXPECT_EQ(Teacher.BlockedActions.Count(), 0);
-  EXPECT_EQ(MainUpdates, 1) << "the main window re-enables the locked commands";
+  EXPECT_EQ(MainUpdates, afterEnd + 1) << "the main window re-enables the locked commands";
 }
 
 TEST_F(TestMngRunTest, PortDialogAsksAgainUntilTheNumberIsAllowed)
