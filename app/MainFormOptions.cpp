@@ -10,7 +10,11 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-std::function<void(const QUrl&)> TMainForm::UrlOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+// Without a browser the address would be lost in silence: the user is told which one to open.
+std::function<void(const QUrl&)> TMainForm::UrlOpener = [](const QUrl& url) {
+  if (!QDesktopServices::openUrl(url) && WarningSink)
+    WarningSink(QStringLiteral("No web browser could be started to open %1").arg(url.toString()));
+};
 
 TOptionsHost TMainForm::OptionsHost()
 {

@@ -285,4 +285,40 @@ TEST_F(MainChromeTest, StatusLineNamesTheKindBeingInserted)
   }
 }
 
+TEST_F(MainChromeTest, WholeWindowInBothSchemesForALook)
+{
+  if (!NodrelTest::ScreenshotsWanted()) GTEST_SKIP() << "NODREL_SCREENSHOTS not set";
+  const QPoint inBox = Form->SearchBoxRect.center();
+  for (bool dark : {false, true}) {
+    Form->ApplyColorMode(!dark);
+    const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    const auto shot = [&](const char* what) {
+      QApplication::processEvents();
+      NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("main_%1_%2.png").arg(scheme, QLatin1String(what)));
+    };
+    Leave(Form->pnlTopBar);
+    shot("plain");
+    Mouse(Form->pnlTopBar, QEvent::MouseMove, inBox);
+    shot("hovered");
+    Mouse(Form->pnlTopBar, QEvent::MouseButtonPress, inBox, Qt::LeftButton);
+    shot("pressed");
+    Mouse(Form->pnlTopBar, QEvent::MouseButtonRelease, QPoint(10, 10));
+    Leave(Form->pnlTopBar);
+
+    Session->Mode = smTeacher;
+    Session->DisplayName = QStringLiteral("Anna Nowak");
+    Mouse(Form->pnlTopBar, QEvent::MouseMove, QPoint(Form->pnlTopBar->width() - 40, 20));
+    shot("teacher");
+    Leave(Form->pnlTopBar);
+    Session->Mode = smNone;
+
+    Form->showMaximized();
+    shot("maximised");
+    NodrelTest::SaveScreenshot(Form->pnlStatus->grab(), QStringLiteral("status_%1_maximised.png").arg(scheme));
+    Form->showNormal();
+    QApplication::processEvents();
+    NodrelTest::SaveScreenshot(Form->pnlStatus->grab(), QStringLiteral("status_%1_normal.png").arg(scheme));
+  }
+}
+
 }  // namespace

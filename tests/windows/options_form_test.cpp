@@ -238,6 +238,13 @@ TEST_F(OptionsFormTest, PagesInBothSchemesForALook)
     Open();
     const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("options_general_%1.png").arg(scheme));
+    Form->acLang->trigger();
+    QApplication::processEvents();
+    if (Form->LangMenu()->IsOpen()) {
+      TtvPopupWnd* popup = Form->LangMenu()->PopupWindow();
+      NodrelTest::SaveScreenshot(popup->grab(), QStringLiteral("options_language_%1.png").arg(scheme));
+      popup->CloseMenu();
+    }
     Click(Category(4));
     NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("options_about_%1.png").arg(scheme));
   }

@@ -318,7 +318,7 @@ void TfrmOptions::FitPagesToCurrent()
     ntOptPages->widget(i)->setSizePolicy(current ? QSizePolicy::Preferred : QSizePolicy::Ignored,
                                          current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
   }
-  ntOptPages->adjustSize();
+  ntOptPages->updateGeometry();
   FPagesCanvas->update();
 }
 
