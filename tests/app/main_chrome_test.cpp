@@ -11,8 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QSplitterHandle>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,60 @@ TEST_F(MainChromeTest, StatusLineNamesTheKindBeingInserted)
     ASSERT_TRUE(Run(c.Command));
     Form->UpdateAllActions();
     EXPECT_EQ(Form->lbStatus->text(), QString::fromLatin1(c.Status));
+  }
+}
+
+TEST_F(MainChromeTest, PanelsPaintTheirBackingsFramesAndSplitterLines)
+{
+  const TTVCBPalette scheme = Form->GetColorScheme();
+  const QColor window = ColorToQColor(scheme.WindowColor);
+  const QColor line = ColorToQColor(scheme.LineColor);
+  const QColor accent = ColorToQColor(Form->GetAccentColor());
+  Form->edConsoleInput->setFocus();
+  QApplication::processEvents();
+
+  const QRect editor = Form->EditorView->geometry();
+  const QRect input = Form->edConsoleInput->geometry();
+  const QRect watch = Form->VST->geometry();
+  const struct {
+    const char* Where;
+    QWidget* Panel;
+    QPoint At;
+    QColor Expected;
+  } probes[] = {
+      // The editor's backing reaches 5 px around it; beyond, the panel's own colour.
+      {"editor backing", Form->pnlMain, QPoint(editor.left() - 3, editor.center().y()),
+       Form->EditorView->palette().color(QPalette::Window)},
+      {"beside the backing", Form->pnlMain, QPoint(editor.left() - 8, editor.center().y()), window},
+      // The input field's rounded box, outlined in the accent while the field has the focus.
+      {"input field", Form->pnlConsoleInput, QPoint(input.center().x(), input.top() - 4),
+       Form->edConsoleInput->palette().color(QPalette::Base)},
+      {"focus outline", Form->pnlConsoleInput, QPoint(input.center().x(), input.top() - 8), accent},
+      {"watch frame", Form->pnlVars, QPoint(watch.left() - 1, watch.center().y()), line},
+      {"status bar", Form->pnlStatus, QPoint(40, 3), accent},
+  };
+  for (const auto& p : probes) {
+    SCOPED_TRACE(p.Where);
+    const QColor drawn = p.Panel->grab().toImage().pixelColor(p.At);
+    EXPECT_EQ(drawn.name(), p.Expected.name());
+  }
+
+  // Each handle: the window colour with a line along its middle, 20 px short of both ends.
+  for (const char* name : {"Splitter1", "Splitter2"}) {
+    SCOPED_TRACE(name);
+    auto* splitter = Form->findChild<QSplitter*>(QString::fromLatin1(name));
+    QSplitterHandle* handle = splitter->handle(1);
+    const QImage image = handle->grab().toImage();
+    const bool upright = splitter->orientation() == Qt::Horizontal;
+    const int length = upright ? image.height() : image.width();
+    const auto at = [&](int along) {
+      return upright ? image.pixelColor(image.width() / 2, along) : image.pixelColor(along, image.height() / 2);
+    };
+    EXPECT_EQ(at(length / 2).name(), line.name());
+    EXPECT_EQ(at(20).name(), line.name());
+    EXPECT_EQ(at(19).name(), window.name());
+    EXPECT_EQ(at(length - 21).name(), line.name());
+    EXPECT_EQ(at(length - 20).name(), window.name());
   }
 }
 
