@@ -319,6 +319,9 @@ void TfrmOptions::FitPagesToCurrent()
                                          current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
   }
   ntOptPages->updateGeometry();
+  // Laid out at once, so the page never shows for a moment at the previous page's size.
+  FPagesCanvas->layout()->invalidate();
+  FPagesCanvas->layout()->activate();
   FPagesCanvas->update();
 }
 
