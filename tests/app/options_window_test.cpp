@@ -161,4 +161,29 @@ TEST_F(OptionsWindowTest, ChoicesReturnAtTheNextStart)
   EXPECT_EQ(Form->Settings->ExportColor, 0x332211u);
 }
 
+TEST_F(OptionsWindowTest, HiddenWindowIsRetextedAtOnce)
+{
+  Options();  // made, never shown
+  Form->Settings->SetLanguage(QStringLiteral("Polski"));
+  EXPECT_EQ(Options().Label11->text(), Text(2051));
+  EXPECT_EQ(Options().CategoryButton(TfrmOptions::pgAbout)->Caption(), Text(2050));
+}
+
+// The start-up makes the options window once, under its old name, for the main window to use.
+class OptionsStartupTest : public MainFormEnvironmentFixture {};
+
+TEST_F(OptionsStartupTest, StartupMakesTheOptionsWindowTheMainWindowOpens)
+{
+  TNDStartup startup;
+  startup.CreateWindows();
+  QWidget* made = startup.Window(QStringLiteral("frmOptions"));
+  ASSERT_NE(made, nullptr);
+  auto* options = qobject_cast<TfrmOptions*>(made);
+  ASSERT_NE(options, nullptr) << made->metaObject()->className();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(startup.Main()->HasOptionsForm());
+  EXPECT_EQ(&startup.Main()->OptionsForm(), options);
+  EXPECT_EQ(options->parentWidget(), startup.Main()) << "opens over the main window";
+}
+
 }  // namespace
