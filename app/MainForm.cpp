@@ -3,6 +3,7 @@
 #include "app/ActionRules.h"
 #include "app/EditorRules.h"
 #include "app/FunctionListCards.h"
+#include "app/MainFormPanels.h"
 #include "app/ProjectCommands.h"
 #include "app/WatchEditor.h"
 #include "app/WindowAppearance.h"
@@ -52,7 +53,8 @@ namespace {
 
 QWidget* Panel(const char* name, QWidget* parent)
 {
-  auto* w = new QWidget(parent);
+  // Every panel paints through the window's handlers when it has them.
+  auto* w = new TNDPanel(parent);
   w->setObjectName(QString::fromLatin1(name));
   w->setAutoFillBackground(true);
   return w;
@@ -123,6 +125,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
   Settings->UpdateLanguage();
   BindProjectCommands();
   BindSession();
+  BindOptionsCommands();
+  BindPanels();
   RefreshFunctionList();
   Settings->Load();
   ApplyLanguage();
@@ -160,7 +164,7 @@ void TMainForm::BuildLayout()
   topLayout->addStretch(1);
   column->addWidget(pnlTopBar);
 
-  auto* body = new QSplitter(Qt::Horizontal, central);
+  auto* body = new TNDSplitter(Qt::Horizontal, central);
   body->setObjectName(QStringLiteral("Splitter1"));
   body->setChildrenCollapsible(false);
   body->setHandleWidth(3);
@@ -186,7 +190,7 @@ void TMainForm::BuildLayout()
   lstFuncs->addItem(QString());
   listLayout->addWidget(lstFuncs);
 
-  auto* mainSplit = new QSplitter(Qt::Vertical, body);
+  auto* mainSplit = new TNDSplitter(Qt::Vertical, body);
   mainSplit->setObjectName(QStringLiteral("Splitter2"));
   mainSplit->setChildrenCollapsible(false);
   mainSplit->setHandleWidth(3);
@@ -449,18 +453,7 @@ void TMainForm::BindExecutes()
     Ribbon->Tabs().GetItem(5)->SetVisible(false);
     UpdateAllActions();
   });
-  bind("acViewList", [this] { pnlList->setVisible(ActionList1->Action("acViewList")->isChecked()); });
-  bind("acViewConsole", [this] { pnlConsole->setVisible(ActionList1->Action("acViewConsole")->isChecked()); });
-  bind("acViewVars", [this] { pnlVars->setVisible(ActionList1->Action("acViewVars")->isChecked()); });
-  // The ribbon shows the new zoom at once, not only at the next idle update.
-  const auto zoomTo = [this](double zoom) {
-    Editor->SetZoom(zoom);
-    for (const char* name : {"acViewZoomLabel", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"})
-      ActionList1->Update(ActionIndex(name));
-  };
-  bind("acViewZoomIn", [this, zoomTo] { zoomTo(SteppedZoom(Editor->Zoom(), +1)); });
-  bind("acViewZoomOut", [this, zoomTo] { zoomTo(SteppedZoom(Editor->Zoom(), -1)); });
-  bind("acViewZoomReset", [zoomTo] { zoomTo(1.0); });
+  BindViewCommands();
   bind("acConsoleClear", [this] {
     Console->Clear();
     RefreshFunctionList();

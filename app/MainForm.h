@@ -39,6 +39,9 @@ class TTVCBRibbonButton;
 class TtvImageList;
 class TtvPopupMenu;
 class TtvxRadialMenu;
+class TfrmOptions;
+struct TOptionsHost;
+class QUrl;
 
 // The program's working window. It owns the settings object, the 81 commands, the ribbon,
 // the console, the pop-up menus and the project. Created hidden: the welcome window (or,
@@ -221,6 +224,62 @@ private:
   std::unique_ptr<TtvImageList> StylePreviewImages;
   std::unique_ptr<TImageStrip> RibbonImageStripL;
   std::unique_ptr<TImageStrip> RibbonImageStripD;
+
+  // ---- options window, view commands and the painted chrome ---------------------------------
+public:
+  // What the options window reads and changes through this window.
+  TOptionsHost OptionsHost();
+  // The options window the start-up made; without one (a window made alone) the first use
+  // makes one of its own.
+  void BindOptions(TfrmOptions* window);
+  TfrmOptions& OptionsForm();
+  bool HasOptionsForm() const;
+  // Opens a web address in the default browser; tests record the addresses instead.
+  static std::function<void(const QUrl&)> UrlOpener;
+
+  // The top bar's mouse state: the last and the previous point over it ((-1, -1) outside), a
+  // button held down, the search box and whether the last move was over the user area.
+  bool TopBarPressed = false;
+  QPoint TopBarMouse{-1, -1};
+  QPoint TopBarPrevMouse{-1, -1};
+  QRect SearchBoxRect;
+  bool OverUserArea = false;
+  // How often the top bar's handlers asked for a repaint.
+  int TopBarRepaints = 0;
+  // Whether the user area (the right 15 % of the top bar in a classroom session) holds the point.
+  bool InUserArea(const QPoint& p) const;
+  // No grip, no sizing cursor and no resizing while maximised or full-screen.
+  bool StatusGripShown() const;
+  // Whether the grip follows a drag itself because the platform refused the system resize.
+  bool GripDragging() const { return FGripDragging; }
+
+  void pnlTopBarResize();
+  void pnlTopBarMouseDown(const QPoint& p);
+  void pnlTopBarMouseUp(const QPoint& p);
+  void pnlTopBarMouseMove(const QPoint& p);
+  void pnlTopBarMouseLeave();
+  void pnlTopBarClick();
+  void pnlStatusMouseDown(const QPoint& p, const QPoint& global);
+  void pnlStatusMouseMove(const QPoint& p, const QPoint& global);
+  void pnlStatusMouseUp();
+
+private:
+  void BindOptionsCommands();
+  void BindViewCommands();
+  void BindPanels();
+  void ShowSidePanel(const char* action, QWidget* panel);
+  void RepaintTopBar();
+  void pnlMainPaint(QPainter& p);
+  void pnlConsoleInputPaint(QPainter& p);
+  void pnlVarsPaint(QPainter& p);
+  void pnlStatusPaint(QPainter& p);
+  void pnlTopBarPaint(QPainter& p);
+  void PaintSearchBox(QPainter& p, TColor base, TColor border, bool dark);
+  void PaintUserArea(QPainter& p);
+  QPointer<TfrmOptions> FOptionsForm;
+  bool FGripDragging = false;
+  QPoint FGripStart;
+  QSize FGripStartSize;
 };
 
 // The application's main window, set while it exists.

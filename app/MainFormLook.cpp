@@ -1,6 +1,7 @@
 // The main window's colour schemes and texts.
 #include "app/MainForm.h"
 #include "windows/FuncsMngForm.h"
+#include "windows/options/OptionsForm.h"
 
 #include "app/EditorRules.h"
 #include "app/WindowAppearance.h"
@@ -167,6 +168,8 @@ void TMainForm::ApplyColorMode(bool light)
   // The open file menu and the project manager follow the scheme at once.
   if (MenuFrame) MenuFrame->ApplyMenuColors();
   if (FFuncsMngForm != nullptr) FFuncsMngForm->ApplyColorMode();
+  // A hidden options window colours itself when it is next shown.
+  if (FOptionsForm != nullptr && FOptionsForm->isVisible()) FOptionsForm->ApplyColorMode();
 }
 
 void TMainForm::ApplyLanguage()
@@ -209,6 +212,7 @@ void TMainForm::ApplyLanguage()
   }
   if (MenuFrame) MenuFrame->ApplyMenuTexts();
   if (FFuncsMngForm != nullptr) FFuncsMngForm->ApplyLanguage();
+  if (FOptionsForm != nullptr) FOptionsForm->ApplyLanguage();
 }
 
 void TMainForm::ApplyActionTexts()

@@ -9,6 +9,7 @@
 #include "collab/forms/TestMngForm.h"
 #include "collab/forms/UsersMngForm.h"
 #include "ui/hints/HintManager.h"
+#include "windows/options/OptionsForm.h"
 
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -38,6 +39,11 @@ void TNDStartup::CreateWindows()
     std::unique_ptr<QWidget> window;
     if (name == QLatin1String("MainForm")) {
       window = std::make_unique<TMainForm>();
+    } else if (name == QLatin1String("frmOptions")) {
+      auto options = std::make_unique<TfrmOptions>(Main()->OptionsHost(), Main());
+      Main()->BindOptions(options.get());
+      options->setAttribute(Qt::WA_QuitOnClose, false);
+      window = std::move(options);
     } else if (name == QLatin1String("frmTestMng")) {
       // Owned here like the others; the main window is its parent so that it opens over it.
       auto testManager = std::make_unique<TfrmTestMng>(Main()->TestManagerHost(), Main());

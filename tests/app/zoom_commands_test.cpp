@@ -2,9 +2,11 @@
 // once.
 #include "app/MainForm.h"
 #include "app/WatchEditor.h"
+#include "flowchart/interp/AlgoScript.h"
 #include "ui/ribbon/Ribbon.h"
 
 #include <QAction>
+#include <QTest>
 
 #include "tests/app/MainFormFixture.h"
 
@@ -64,6 +66,48 @@ TEST_F(ZoomCommandsTest, StepsReachBothEndsExactlyAndGoNoFurther)
     EXPECT_FALSE(Action(e.Command).isEnabled());
     EXPECT_EQ(Action("acViewZoomLabel").text(), QString::fromLatin1(e.Label));
   }
+}
+
+TEST_F(ZoomCommandsTest, EveryStepUpAndDownAndBackToExactlyOne)
+{
+  // Up to 300 %, down to 10 %, back up to 100 %: each press moves one tenth and shows it at once.
+  const struct {
+    const char* Command;
+    int Presses;
+  } legs[] = {{"acViewZoomIn", 20}, {"acViewZoomOut", 29}, {"acViewZoomIn", 9}};
+  int percent = 100;
+  for (const auto& leg : legs) {
+    for (int i = 0; i < leg.Presses; ++i) {
+      percent += std::string(leg.Command) == "acViewZoomIn" ? 10 : -10;
+      SCOPED_TRACE(percent);
+      ASSERT_TRUE(Run(leg.Command));
+      EXPECT_EQ(Action("acViewZoomLabel").text(), QString::number(percent) + "%");
+      EXPECT_EQ(Action("acViewZoomIn").isEnabled(), percent < 300);
+      EXPECT_EQ(Action("acViewZoomOut").isEnabled(), percent > 10);
+      EXPECT_EQ(ResetButton()->Visible(), percent != 100);
+    }
+  }
+  EXPECT_EQ(Form->Editor->Zoom(), 1.0);
+  EXPECT_FALSE(Action("acViewZoomReset").isVisible());
+}
+
+TEST_F(ZoomCommandsTest, ZoomIsOffWhileAProgramRunsButThePaletteMayOpenWhenPaused)
+{
+  ASSERT_TRUE(Run("acViewZoomIn"));
+  Load("run/sum_input.ndproj");
+  ASSERT_TRUE(Run("acAlgPreview"));
+  ASSERT_TRUE(Run("acAlgRun"));  // one step, then paused
+  QTRY_VERIFY_WITH_TIMEOUT(!Form->Script()->IsTimerActive(), 10000);
+  ASSERT_TRUE(Form->Script()->IsRunning());
+  Form->UpdateAllActions();
+  EXPECT_FALSE(Action("acViewZoomIn").isEnabled());
+  EXPECT_FALSE(Action("acViewZoomOut").isEnabled());
+  EXPECT_FALSE(Action("acViewZoomReset").isVisible());
+  EXPECT_FALSE(ResetButton()->Visible());
+  EXPECT_EQ(Action("acViewPalette").isEnabled(), Form->Script()->IsPaused());
+  ASSERT_TRUE(Run("acAlgStop"));
+  Form->UpdateAllActions();
+  EXPECT_TRUE(Action("acViewZoomReset").isVisible()) << "back at 110 % once stopped";
 }
 
 }  // namespace

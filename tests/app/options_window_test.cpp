@@ -1,0 +1,189 @@
+// The options window behind the real main window: the Options command, the scheme and language
+// it switches, the values it writes and their return at the next start, and the Help commands.
+#include "app/MainForm.h"
+#include "app/ProjectCommands.h"
+#include "ui/buttons/Button.h"
+#include "ui/dialogs/DialogService.h"
+#include "ui/radial/RadialMenu.h"
+#include "ui/ribbon/Ribbon.h"
+#include "ui/ribbon/RibbonParts.h"
+#include "ui/toggle/Switch.h"
+#include "windows/options/OptionsForm.h"
+
+#include "tests/app/MainFormFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OptionsWindowTest : public MainFormFixture {
+protected:
+  void SetUp() override
+  {
+    MainFormFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Form->ProjectCommands->Dialogs = &Dialogs;
+  }
+  void TearDown() override
+  {
+    TMainForm::UrlOpener = FSavedOpener;
+    MainFormFixture::TearDown();
+  }
+  TfrmOptions& Options() { return Form->OptionsForm(); }
+  void OpenModeless()
+  {
+    Options().show();
+    QApplication::processEvents();
+  }
+  static void Click(QWidget* w)
+  {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+  }
+  QString Text(std::uint64_t id) const { return Form->Settings->CurrentLanguagePack().GetText(id); }
+  QColor OptionsBackground() { return Options().palette().color(QPalette::Window); }
+
+  TNDScriptedDialogService Dialogs;
+  std::function<void(const QUrl&)> FSavedOpener = TMainForm::UrlOpener;
+};
+
+TEST_F(OptionsWindowTest, OptionsCommandOpensTheWindowModallyAndIsOffWhileItIsOpen)
+{
+  bool sawOpen = false;
+  bool enabledWhileOpen = true;
+  QTimer::singleShot(0, [&] {
+    sawOpen = Options().isVisible() && Options().isModal();
+    Form->UpdateAllActions();
+    enabledWhileOpen = Form->ActionList1->Action("acOptions")->isEnabled();
+    Options().close();
+  });
+  ASSERT_TRUE(Run("acOptions"));
+  EXPECT_TRUE(sawOpen);
+  EXPECT_FALSE(enabledWhileOpen);
+  EXPECT_TRUE(Form->ActionList1->Action("acOptions")->isEnabled()) << "enabled again once closed";
+
+  Session->Mode = smStudent;
+  EXPECT_FALSE(Run("acOptions")) << "a student has no options";
+  Session->Mode = smNone;
+}
+
+TEST_F(OptionsWindowTest, HelpCommandsOpenTheirAddresses)
+{
+  std::vector<QUrl> opened;
+  TMainForm::UrlOpener = [&](const QUrl& url) { opened.push_back(url); };
+  ASSERT_TRUE(Run("acHelpWebPage"));
+  ASSERT_TRUE(Run("acHelpFeedback"));
+  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(WebPageAddress()), QUrl(FeedbackAddress())}));
+  EXPECT_EQ(opened.back().toString(), WebPageAddress() + "/feedback");
+}
+
+TEST_F(OptionsWindowTest, DarkSwitchRecoloursTheMainWindowAndTheOpenOptions)
+{
+  Form->ApplyColorMode(false);
+  OpenModeless();
+  EXPECT_TRUE(Options().tvxUWPSwitch1->Checked());
+  EXPECT_EQ(OptionsBackground(), ColorToQColor(DarkPalette().DialogColor));
+
+  Click(Options().tvxUWPSwitch1);
+  EXPECT_FALSE(IsDarkPalette(Form->GetColorScheme()));
+  EXPECT_EQ(OptionsBackground(), ColorToQColor(LightPalette().DialogColor)) << "the open window follows at once";
+  EXPECT_EQ(Form->Ribbon->Tabs().GetItem(5)->CustomColor(), 0x3A37A3u) << "the light tab colours";
+
+  // A hidden options window is left alone until it is shown again.
+  Options().hide();
+  Form->ApplyColorMode(false);
+  EXPECT_EQ(OptionsBackground(), ColorToQColor(LightPalette().DialogColor));
+  OpenModeless();
+  EXPECT_EQ(OptionsBackground(), ColorToQColor(DarkPalette().DialogColor));
+}
+
+TEST_F(OptionsWindowTest, ChoosingTheCurrentLanguageAppliesNothingAndAnotherRetextsTheOpenWindow)
+{
+  OpenModeless();
+  Options().Label11->setText(QStringLiteral("marker"));
+  Options().acLangEN->trigger();
+  EXPECT_EQ(Options().Label11->text(), "marker") << "English was already in use";
+
+  Options().acLangDE->trigger();
+  EXPECT_EQ(Form->Settings->Language, "Deutsch");
+  EXPECT_NE(Text(2051), QStringLiteral("Color Theme"));
+  EXPECT_EQ(Options().Label11->text(), Text(2051));
+  EXPECT_EQ(Options().windowTitle(), Text(100));
+  EXPECT_EQ(Options().SelectedCategory()->Caption(), Text(2046));
+  EXPECT_EQ(Form->Ribbon->Tabs().GetItem(0)->Caption(), Text(1001)) << "the main window follows too";
+  EXPECT_TRUE(Options().acLangDE->isChecked());
+  EXPECT_FALSE(Options().acLangEN->isChecked());
+}
+
+TEST_F(OptionsWindowTest, CancelledColourDialogKeepsTheExportColour)
+{
+  Form->Settings->ExportColor = 0x808080u;
+  OpenModeless();
+  Click(Options().CategoryButton(TfrmOptions::pgEditor));
+  Dialogs.ColorAnswers = {std::nullopt};
+  Click(Options().ExportColorButton());
+  ASSERT_EQ(Dialogs.AskedColors.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedColors[0], QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(Form->Settings->ExportColor, 0x808080u);
+}
+
+TEST_F(OptionsWindowTest, ChoicesReturnAtTheNextStart)
+{
+  OpenModeless();
+  Click(Options().tvxUWPSwitch1);  // dark
+  Options().acLangDE->trigger();
+  Click(Options().CategoryButton(TfrmOptions::pgEditor));
+  ASSERT_TRUE(Options().tvxUWPSwitch2->Checked());
+  Click(Options().tvxUWPSwitch2);  // animation off
+  EXPECT_FALSE(Form->EditorRadialMenu->Metrics.Animation) << "the radial menu follows at once";
+  Dialogs.ColorAnswers = {QColor(0x11, 0x22, 0x33)};
+  Click(Options().ExportColorButton());
+  EXPECT_EQ(Form->Settings->ExportColor, 0x332211u);
+  Options().close();
+  Form->Settings->Save();
+
+  Form = std::make_unique<TMainForm>();
+  EXPECT_EQ(Form->Settings->Language, "Deutsch");
+  EXPECT_TRUE(IsDarkPalette(Form->GetColorScheme()));
+  EXPECT_FALSE(Form->Settings->MenuAnimation);
+  EXPECT_FALSE(Form->EditorRadialMenu->Metrics.Animation);
+  EXPECT_EQ(Form->Settings->ExportColor, 0x332211u);
+}
+
+TEST_F(OptionsWindowTest, HiddenWindowIsRetextedAtOnce)
+{
+  Options();  // made, never shown
+  Form->Settings->SetLanguage(QStringLiteral("Polski"));
+  EXPECT_EQ(Options().Label11->text(), Text(2051));
+  EXPECT_EQ(Options().CategoryButton(TfrmOptions::pgAbout)->Caption(), Text(2050));
+}
+
+// The start-up makes the options window once, under its old name, for the main window to use.
+class OptionsStartupTest : public MainFormEnvironmentFixture {};
+
+TEST_F(OptionsStartupTest, StartupMakesTheOptionsWindowTheMainWindowOpens)
+{
+  TNDStartup startup;
+  startup.CreateWindows();
+  QWidget* made = startup.Window(QStringLiteral("frmOptions"));
+  ASSERT_NE(made, nullptr);
+  auto* options = qobject_cast<TfrmOptions*>(made);
+  ASSERT_NE(options, nullptr) << made->metaObject()->className();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(startup.Main()->HasOptionsForm());
+  EXPECT_EQ(&startup.Main()->OptionsForm(), options);
+  EXPECT_EQ(options->parentWidget(), startup.Main()) << "opens over the main window";
+}
+
+}  // namespace
