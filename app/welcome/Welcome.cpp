@@ -257,14 +257,15 @@ void TfrmWelcome::BuildClosePanel()
 {
   pnlClose = new QWidget(this);
   pnlClose->setObjectName(QStringLiteral("pnlClose"));
-  pnlClose->setFixedHeight(30 + 16);
+  // 30 high unless the button's caption needs more.
+  pnlClose->setMinimumHeight(30 + 16);
   auto* row = new QHBoxLayout(pnlClose);
   row->setContentsMargins(8, 8, 12, 8);
   row->addStretch(1);
   FCloseButton = new TTVCBButton(pnlClose);
   FCloseButton->setObjectName(QStringLiteral("FCloseButton"));
   FCloseButton->SetAutoSize(false);
-  FCloseButton->setFixedWidth(80);
+  FCloseButton->setMinimumWidth(80);
   FCloseButton->OnClick = [this](TTVCBButton&) { QuitApplication(); };
   row->addWidget(FCloseButton);
 }
@@ -293,6 +294,8 @@ void TfrmWelcome::ApplyLanguage()
 {
   setWindowTitle(Text(2900));
   FCloseButton->SetCaption(Text(300));
+  // 80 wide unless the caption needs more ("Abbrechen").
+  FCloseButton->setFixedWidth(std::max(80, FCloseButton->PreferredSize().width()));
   FNewBlankButton->SetCaption(Text(1509));
   lbRecent->setText(Text(2032));
   lbLoginTxt->setText(Text(2903));
@@ -347,6 +350,8 @@ void TfrmWelcome::UpdateAddressColor()
   pal.setColor(QPalette::Active, QPalette::Base, fill);
   pal.setColor(QPalette::Inactive, QPalette::Base, fill);
   pal.setColor(QPalette::Disabled, QPalette::Base, fill);
+  // Readable on the dark scheme's grey as well.
+  pal.setColor(QPalette::Disabled, QPalette::Text, ColorToQColor(FMain.GetColorScheme().TextColor));
   edAddress->setPalette(pal);
 }
 
