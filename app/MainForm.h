@@ -41,8 +41,7 @@ class TtvPopupMenu;
 class TtvxRadialMenu;
 
 // The program's working window. It owns the settings object, the 81 commands, the ribbon,
-// the console, the pop-up menus and the project. Created hidden: the welcome window (or,
-// until it exists, the start-up) shows it.
+// the console, the pop-up menus and the project. Created hidden: the welcome window shows it.
 class TMainForm : public QMainWindow {
   Q_OBJECT
 public:

@@ -129,6 +129,38 @@ TEST_F(WelcomeWindowTest, ShiftOneAndShiftTwoSwitchPagesOnEveryLayout)
   EXPECT_EQ(Welcome->ntTabs->currentIndex(), 1) << "without Shift the digit does nothing";
 }
 
+TEST_F(WelcomeWindowTest, TheHeaderCaptionsSwitchPagesAndItsShapesSwingBackAndForth)
+{
+  ShowWelcome();
+  const QRectF individual = Welcome->HeaderCaptionRect(0);
+  const QRectF cooperation = Welcome->HeaderCaptionRect(1);
+  EXPECT_LT(individual.right(), cooperation.left());
+  EXPECT_EQ(individual.top(), cooperation.top());
+  QTest::mouseClick(Welcome->pnlTop, Qt::LeftButton, {}, cooperation.center().toPoint());
+  EXPECT_EQ(Welcome->ntTabs->currentIndex(), 1);
+  QTest::mouseClick(Welcome->pnlTop, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Welcome->ntTabs->currentIndex(), 1) << "a click beside the captions changes nothing";
+  QTest::mouseClick(Welcome->pnlTop, Qt::LeftButton, {}, individual.center().toPoint());
+  EXPECT_EQ(Welcome->ntTabs->currentIndex(), 0);
+
+  // The counter runs 0 to 100 and back without a pause.
+  const QSignalBlocker quiet(Welcome->FHeaderTimer);
+  Welcome->FHeaderCounter = 0;
+  Welcome->FHeaderFalling = false;
+  std::vector<int> seen;
+  for (int tick = 0; tick < 201; ++tick) {
+    Welcome->HeaderAnimationTimer();
+    seen.push_back(Welcome->FHeaderCounter);
+  }
+  EXPECT_EQ(seen[0], 1);
+  EXPECT_EQ(seen[99], 100);
+  EXPECT_EQ(seen[100], 99);
+  EXPECT_EQ(seen[198], 1);
+  EXPECT_EQ(seen[199], 0);
+  EXPECT_EQ(seen[200], 1);
+  EXPECT_EQ(Welcome->FHeaderTimer->interval(), 15);
+}
+
 TEST_F(WelcomeWindowTest, PasswordsMayHoldTheCharactersOfThePageKeys)
 {
   ShowWelcome();
