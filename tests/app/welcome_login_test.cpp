@@ -5,6 +5,7 @@
 
 #include "ui/menus/PopupMenu.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -208,6 +209,29 @@ TEST_F(WelcomeLoginTest, AStudentSignsInToATeacherAndLogsOutHandingIn)
   EXPECT_FALSE(Main->isVisible());
   EXPECT_TRUE(Welcome->isVisible());
   EXPECT_TRUE(Dialogs.AskedTasks.empty()) << "a student is not asked to save";
+}
+
+TEST_F(WelcomeLoginTest, ARefusedStudentHearsText208AfterTheWholeWait)
+{
+  if (std::string(NDCLASS_PATH).empty()) GTEST_SKIP() << "ndclass is not built";
+  quint16 port = 0;
+  auto teacher = StartTeacher(port);
+  ASSERT_NE(port, 0);
+  Session->LoginWaitMs = 2000;
+  ShowWelcome();
+  // The teacher's own account is no student of the test.
+  TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
+  QElapsedTimer waited;
+  waited.start();
+  Welcome->FLoginButton->Click();
+  EXPECT_GE(waited.elapsed(), 1900) << "a refusal waits the whole time";
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text, QStringLiteral("Cannot connect to the remote database."));
+  EXPECT_EQ(Session->Mode, smNone);
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_EQ(Welcome->edPassword->text(), QStringLiteral("teach123"));
 }
 
 TEST_F(WelcomeLoginTest, AnAddressThatFailsTheCheckNeverReachesTheConnection)
