@@ -184,8 +184,8 @@ void TfrmWelcome::BuildOfflinePage()
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("sbRecentContent"));
   auto* list = new QVBoxLayout(content);
-  list->setContentsMargins(0, 0, 0, 0);
-  list->setSpacing(0);
+  list->setContentsMargins(5, 0, 5, 0);
+  list->setSpacing(5);
   list->addStretch(1);
   sbRecent->setWidget(content);
   auto* scrollFrame = new QVBoxLayout;
@@ -391,8 +391,6 @@ void TfrmWelcome::BuildRecentList()
     };
     list->insertWidget(i, button);
   }
-  list->setContentsMargins(5, 0, 5, 0);
-  list->setSpacing(5);
 }
 
 void TfrmWelcome::pgOnlineBeforeShow()

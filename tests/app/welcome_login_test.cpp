@@ -111,6 +111,8 @@ protected:
     EXPECT_EQ(back->toolTip(), caption);
     EXPECT_EQ(Main->UserMenu->Items().GetItem(0)->Caption(), userLine);
     EXPECT_FALSE(Main->ActionList1->Action("acCollabViewSections")->isChecked());
+    EXPECT_FALSE(Main->Editor->ShowSections()) << "section blocks are hidden";
+    EXPECT_EQ(Main->Editor->ScrollPos(), QPoint(0, 0));
     EXPECT_EQ(Main->SessionTimer->isActive(), mode == smStudent);
     EXPECT_TRUE(Main->lbTime->text().isEmpty());
     EXPECT_TRUE(Welcome->edPassword->text().isEmpty()) << "the password is not kept after a sign-in";
