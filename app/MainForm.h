@@ -18,6 +18,8 @@ class QLabel;
 class QTimer;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QSystemTrayIcon;
 class QTreeWidget;
 class TImageStrip;
 class TFuncsMngForm;
@@ -44,8 +46,7 @@ struct TOptionsHost;
 class QUrl;
 
 // The program's working window. It owns the settings object, the 81 commands, the ribbon,
-// the console, the pop-up menus and the project. Created hidden: the welcome window (or,
-// until it exists, the start-up) shows it.
+// the console, the pop-up menus and the project. Created hidden: the welcome window shows it.
 class TMainForm : public QMainWindow {
   Q_OBJECT
 public:
@@ -172,7 +173,20 @@ public:
   // extents changed); tests read it.
   int FormatRemeasures = 0;
 
+  // ---- showing and the tray icon ---------------------------------------------------------------
+  // Shown exactly while the window is visible, where the desktop has a tray.
+  QSystemTrayIcon* NDTrayIcon = nullptr;
+  QMenu* NDTrayPopupMenu = nullptr;
+  QAction* mnAppToFront = nullptr;
+  // Whether the desktop has a tray; tests put their own answer in its place.
+  static std::function<bool()> TrayAvailable;
+  // The tray icon's click and its Bring To Front item: restored when minimised, then raised.
+  void BringToFront();
+
 protected:
+  // Each showing fits the ribbon, the commands and the tray icon to the session mode.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // A project file dropped on the window opens as the open command would.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -180,6 +194,8 @@ protected:
 
 private:
   void BuildLayout();
+  void FormShow();
+  void ShowTrayIcon(bool visible);
   void BuildPreviewImages();
   void BuildGalleries();
   void BuildRibbon();

@@ -1,5 +1,6 @@
 // The main window's side of the options window and the Help commands.
 #include "app/ActionTable.h"
+#include "app/AppResources.h"
 #include "app/MainForm.h"
 #include "app/ProjectCommands.h"
 #include "app/Version.h"
@@ -22,6 +23,7 @@ TOptionsHost TMainForm::OptionsHost()
   host.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
   host.ColorScheme = [this] { return GetColorScheme(); };
   host.AccentColor = [this] { return GetAccentColor(); };
+  host.WhiteIcon = [] { return WhiteIconImage(); };
   host.ApplyColorMode = [this](bool light) { ApplyColorMode(light); };
   host.Language = [this] { return Settings->Language; };
   host.SetLanguage = [this](const QString& name) { Settings->SetLanguage(name); };

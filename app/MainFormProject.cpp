@@ -8,6 +8,7 @@
 #include "app/ProjectCommands.h"
 #include "app/Settings.h"
 #include "app/WatchEditor.h"
+#include "app/welcome/Welcome.h"
 #include "collab/Session.h"
 #include "collab/forms/TestMngForm.h"
 #include "collab/forms/UsersMngForm.h"
@@ -89,6 +90,19 @@ void TMainForm::BindProjectCommands()
   bind("acProjectSave", [this] { ProjectCommands->Save(); });
   bind("acProjectSaveAs", [this] { ProjectCommands->SaveAs(); });
   bind("acProjectUpdate", [this] { ProjectCommands->SyncChanges(); });
+
+  // Back to the welcome window: a student's project is handed in first (whatever the test
+  // blocks), the session ends and the commands follow the mode of no session.
+  h.ResetSession = [this] {
+    SessionTimer->stop();
+    if (Session != nullptr) Session->Reset();
+    UpdateAllActions();
+  };
+  h.HideMainWindow = [this] { hide(); };
+  h.ShowWelcome = [] {
+    if (frmWelcome != nullptr) frmWelcome->show();
+  };
+  bind("acWelcomeReturn", [this] { ProjectCommands->ReturnToWelcome(); });
 
   bind("acInsertFunc", [this] {
     TFuncsMngForm& manager = ProjectManager();

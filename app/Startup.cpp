@@ -4,7 +4,9 @@
 #include "app/GuardedApplication.h"
 #include "app/MainForm.h"
 #include "app/SingleInstance.h"
+#include "app/Splash.h"
 #include "app/Version.h"
+#include "app/welcome/Welcome.h"
 #include "collab/Session.h"
 #include "collab/forms/TestMngForm.h"
 #include "collab/forms/UsersMngForm.h"
@@ -44,6 +46,8 @@ void TNDStartup::CreateWindows()
       Main()->BindOptions(options.get());
       options->setAttribute(Qt::WA_QuitOnClose, false);
       window = std::move(options);
+    } else if (name == QLatin1String("frmWelcome")) {
+      window = std::make_unique<TfrmWelcome>(*Main());
     } else if (name == QLatin1String("frmTestMng")) {
       // Owned here like the others; the main window is its parent so that it opens over it.
       auto testManager = std::make_unique<TfrmTestMng>(Main()->TestManagerHost(), Main());
@@ -107,7 +111,8 @@ int RunProgram(int argc, char** argv)
   // window, in the current language: continue, copy the details, or stop at once.
   app.ExceptionHandler = [](const std::exception_ptr& error) {
     TNDExceptionDialog dialog;
-    dialog.Owner = MainForm;
+    // Over the welcome window while it shows, so the dialog never hides behind it.
+    dialog.Owner = frmWelcome != nullptr && frmWelcome->isVisible() ? static_cast<QWidget*>(frmWelcome) : MainForm;
     dialog.Pack = []() -> const TNDLanguagePack* {
       if (MainForm == nullptr || !MainForm->Settings) return nullptr;
       return &MainForm->Settings->CurrentLanguagePack();
@@ -115,12 +120,16 @@ int RunProgram(int argc, char** argv)
     if (dialog.Show(error) == TNDDialogService::NoAnswer) TNDApplication::ShowException(error);
   };
 
+  // The splash appears at once, before the slow creation of the windows; its timers tick once the
+  // loop runs. It outlives the windows and never ends the program.
+  TfrmSplash splash;
+  splash.MainWindow = [] { return static_cast<QWidget*>(MainForm); };
+  splash.show();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
   TNDStartup startup;
   startup.CreateWindows();
-
-  // Until the welcome window hands over, the main window opens directly.
-  TMainForm* main = startup.Main();
-  main->show();
-  main->UpdateAllActions();
+  // The main window stays hidden until the welcome window hands over to it.
+  splash.ShowWelcome = [&startup] { startup.Window(QStringLiteral("frmWelcome"))->show(); };
   return QApplication::exec();
 }

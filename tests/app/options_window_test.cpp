@@ -169,6 +169,16 @@ TEST_F(OptionsWindowTest, HiddenWindowIsRetextedAtOnce)
   EXPECT_EQ(Options().CategoryButton(TfrmOptions::pgAbout)->Caption(), Text(2050));
 }
 
+// The About page draws the program's own icon (the splash's), not the stand-in drawing.
+TEST_F(OptionsWindowTest, AboutPageDrawsTheProgramsIcon)
+{
+  const QImage white = Options().Host().WhiteIcon();
+  ASSERT_FALSE(white.isNull());
+  const QImage drawn = TfrmOptions::ProgramIcon(QImage(), 0x3A37A3u, 64);
+  const QImage icon = TfrmOptions::ProgramIcon(white, 0x3A37A3u, 64);
+  EXPECT_NE(icon, drawn);
+}
+
 // The start-up makes the options window once, under its old name, for the main window to use.
 class OptionsStartupTest : public MainFormEnvironmentFixture {};
 

@@ -216,7 +216,7 @@ TEST_F(OptionsFormTest, AboutPageShowsVersionSystemAndCredits)
 
 TEST_F(OptionsFormTest, ProgramIconTakesTheAccentColour)
 {
-  const QImage icon = TfrmOptions::ProgramIcon(0x3A37A3u, 60);
+  const QImage icon = TfrmOptions::ProgramIcon(QImage(), 0x3A37A3u, 60);
   ASSERT_EQ(icon.size(), QSize(60, 60));
   int painted = 0;
   for (int y = 0; y < icon.height(); ++y)

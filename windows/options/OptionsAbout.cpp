@@ -20,8 +20,6 @@ int S(double x) { return static_cast<int>(std::nearbyint(ScaleF(x))); }
 constexpr const char* AuthorName = "Nodrel developers";
 constexpr const char* ProgramVersion = "1.2.0";
 constexpr const char* BuildDate = "2024/10/24 00:02:23";
-// The splash's white icon; until a build carries it, a drawing of our own stands in.
-constexpr const char* IconResource = ":/nodrel/ND_IKONA_BIALA.png";
 
 QString CompilerText()
 {
@@ -85,12 +83,11 @@ QString TfrmOptions::CreditsText(const QString& madeIn)
 
 QString TfrmOptions::ToolkitAddress() { return QStringLiteral("https://www.qt.io"); }
 
-QImage TfrmOptions::ProgramIcon(TColor accent, int size)
+QImage TfrmOptions::ProgramIcon(const QImage& white, TColor accent, int size)
 {
   size = std::max(1, size);
-  QImage icon(QString::fromLatin1(IconResource));
-  icon = icon.isNull() ? DrawnIcon(size)
-                       : icon.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+  QImage icon = white.isNull() ? DrawnIcon(size)
+                       : white.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                              .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   // The white picture takes the accent: only its shape is kept.
   QPainter p(&icon);
@@ -179,7 +176,7 @@ void TfrmOptions::Panel1Paint(QPainter& p)
   const int textWidth = fm.horizontalAdvance(name);
   const int left = (Panel1->width() - (iconSize + gap + textWidth)) / 2;
   const QColor accent = ColorToQColor(Accent());
-  p.drawImage(QPoint(left, (Panel1->height() - iconSize) / 2), ProgramIcon(Accent(), iconSize));
+  p.drawImage(QPoint(left, (Panel1->height() - iconSize) / 2), ProgramIcon(FHost.WhiteIcon ? FHost.WhiteIcon() : QImage(), Accent(), iconSize));
   p.setFont(font);
   p.setPen(accent);
   p.drawText(QRect(left + iconSize + gap, 0, textWidth + 1, Panel1->height()), Qt::AlignLeft | Qt::AlignVCenter, name);

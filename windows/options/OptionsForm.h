@@ -47,7 +47,7 @@ public:
   // Where the credits label leads.
   static QString ToolkitAddress();
   // The program's icon in the accent colour, a square of SIZE pixels.
-  static QImage ProgramIcon(TColor accent, int size);
+  static QImage ProgramIcon(const QImage& white, TColor accent, int size);
 
   QWidget* pnlTop = nullptr;
   QWidget* pnlLeft = nullptr;

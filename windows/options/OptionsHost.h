@@ -5,6 +5,7 @@
 
 #include "ui/theme/Palette.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,9 @@ struct TOptionsHost {
   std::function<TNDDialogService&()> Dialogs;
   // Opens a web address in the default browser.
   std::function<void(const QUrl&)> OpenUrl;
+  // The program's white icon, which the About page draws in the accent colour; a drawing of
+  // its own stands in when empty or null.
+  std::function<QImage()> WhiteIcon;
   // The operating system's line of the About page.
   std::function<QString()> OSText;
   // Dark or light scroll bars for a control.

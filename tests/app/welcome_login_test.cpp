@@ -1,0 +1,338 @@
+// Signing in from the welcome window: a teacher against the data folder's database, a student
+// against a real `ndclass teacher` on loopback, what the main window shows after each, the
+// return to the welcome window, failed sign-ins and the tray icon.
+#include "tests/app/WelcomeFixture.h"
+
+#include "ui/menus/PopupMenu.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTcpServer>
+#include <QTimer>
+
+#ifndef NDCLASS_PATH
+#define NDCLASS_PATH ""  // tools not built: the student tests skip
+#endif
+
+namespace {
+
+// Generous: the tool runs with sanitizers.
+constexpr int WaitMs = 60000;
+
+// `ndclass teacher` hosting a test on loopback; its lines are read as the event loop delivers them.
+class TTeacherProcess {
+public:
+  TTeacherProcess(const QStringList& arguments, const QProcessEnvironment& environment)
+  {
+    FProcess.setProcessEnvironment(environment);
+    FProcess.start(QString::fromUtf8(NDCLASS_PATH), QStringList{QStringLiteral("teacher")} + arguments);
+  }
+  ~TTeacherProcess()
+  {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.closeWriteChannel();
+    if (!FProcess.waitForFinished(WaitMs)) FProcess.kill();
+    FProcess.waitForFinished(WaitMs);
+  }
+
+  // The first line not taken yet that starts with PREFIX; empty when it never comes.
+  QString Take(const QString& prefix)
+  {
+    QString found;
+    (void)QTest::qWaitFor(
+        [&] {
+          while (FProcess.canReadLine())
+            FLines << QString::fromUtf8(FProcess.readLine()).trimmed();
+          for (qsizetype i = FTaken; i < FLines.size(); ++i)
+            if (FLines[i].startsWith(prefix)) {
+              found = FLines[i];
+              FTaken = i + 1;
+              return true;
+            }
+          return FProcess.state() == QProcess::NotRunning && FProcess.bytesAvailable() == 0;
+        },
+        WaitMs);
+    return found;
+  }
+  std::string Transcript() { return (FLines.join('\n') + "\n" + FProcess.readAllStandardError()).toStdString(); }
+
+private:
+  QProcess FProcess;
+  QStringList FLines;
+  qsizetype FTaken = 0;
+};
+
+}  // namespace
+
+class WelcomeLoginTest : public WelcomeFixture {
+protected:
+  void BeforeWindows() override { SeedDatabase(); }
+
+  // The teacher's copy: a data folder of its own with the same accounts, the fixture project, a
+  // test for Anna that blocks Sync Changes, listening on loopback.
+  std::unique_ptr<TTeacherProcess> StartTeacher(quint16& port)
+  {
+    const QString own = FTemp.filePath(QStringLiteral("teacher"));
+    EXPECT_TRUE(QDir().mkpath(own + QStringLiteral("/nodrel-data")));
+    EXPECT_TRUE(QDir().mkpath(own + QStringLiteral("/tmp")));
+    SeedDatabase(own + QStringLiteral("/nodrel-data/nodreldb.nddb"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("APPDATA"), own);
+    environment.insert(QStringLiteral("TEMP"), own + QStringLiteral("/tmp"));
+    auto teacher = std::make_unique<TTeacherProcess>(
+        QStringList{QStringLiteral("--login"), QStringLiteral("teacher"), QStringLiteral("--password"),
+                    QStringLiteral("teach123"), QStringLiteral("--project"),
+                    NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")), QStringLiteral("--function"),
+                    QStringLiteral("0"), QStringLiteral("--section"), QStringLiteral("0=anowak"),
+                    QStringLiteral("--lock"), QString::number(ActionIndex("acProjectUpdate")),
+                    QStringLiteral("--address"), QStringLiteral("127.0.0.1")},
+        environment);
+    const QString listening = teacher->Take(QStringLiteral("listening "));
+    port = static_cast<quint16>(listening.section(' ', 1, 1).toUInt());
+    EXPECT_NE(port, 0) << teacher->Transcript();
+    return teacher;
+  }
+
+  void ExpectShownFor(TNDSessionMode mode, const QString& userLine)
+  {
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_FALSE(Welcome->isVisible());
+    EXPECT_EQ(Session->Mode, mode);
+    EXPECT_EQ(Tab(6), mode == smTeacher ? 1 : 0);
+    EXPECT_EQ(Tab(7), mode == smStudent ? 1 : 0);
+    EXPECT_EQ(Main->Ribbon->ActiveTab(), 0);
+    EXPECT_EQ(Main->Ribbon->MenuVisible(), mode != smStudent);
+    QAction* back = Main->ActionList1->Action("acWelcomeReturn");
+    const QString caption = mode == smNone ? QStringLiteral("Welcome Screen") : QStringLiteral("Log Out");
+    EXPECT_EQ(back->text(), caption);
+    EXPECT_EQ(back->toolTip(), caption);
+    EXPECT_EQ(Main->UserMenu->Items().GetItem(0)->Caption(), userLine);
+    EXPECT_FALSE(Main->ActionList1->Action("acCollabViewSections")->isChecked());
+    EXPECT_FALSE(Main->Editor->ShowSections()) << "section blocks are hidden";
+    EXPECT_EQ(Main->Editor->ScrollPos(), QPoint(0, 0));
+    EXPECT_EQ(Main->SessionTimer->isActive(), mode == smStudent);
+    EXPECT_TRUE(Main->lbTime->text().isEmpty());
+    EXPECT_TRUE(Welcome->edPassword->text().isEmpty()) << "the password is not kept after a sign-in";
+  }
+};
+
+TEST_F(WelcomeLoginTest, ATeacherSignsInAndLogsOutAgain)
+{
+  ShowWelcome();
+  TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
+  Main->Editor->SetShowSections(true);
+  Main->ActionList1->Action("acCollabViewSections")->setChecked(true);
+  QTest::keyClick(Welcome->edPassword, Qt::Key_Return);
+  ASSERT_TRUE(Dialogs.AskedTasks.empty()) << Dialogs.AskedTasks[0].Text.toStdString();
+  ExpectShownFor(smTeacher, QStringLiteral("Tom Teacher (teacher)"));
+  EXPECT_TRUE(Main->ActionList1->Action("acCollabTest")->isEnabled()) << "the commands follow the sign-in";
+  Shot(Main, QStringLiteral("welcome/main-teacher.png"));
+
+  // The new project counts as changed: the teacher lets it go.
+  Dialogs.TaskAnswers = {saDontSave};
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+  EXPECT_EQ(Session->Mode, smNone);
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_EQ(Welcome->ntTabs->currentIndex(), 0);
+  EXPECT_FALSE(Main->ActionList1->Action("acCollabTest")->isEnabled());
+  Welcome->NewBlankClick();
+  ExpectShownFor(smNone, QStringLiteral(" (teacher)"));
+}
+
+TEST_F(WelcomeLoginTest, FailedTeacherSignInsShowTheReasonAndKeepTheData)
+{
+  const struct {
+    const char* Login;
+    const char* Password;
+  } cases[] = {{"teacher", "wrong"}, {"anowak", "secret1"}, {"nobody", "x"}};
+  ShowWelcome();
+  for (const auto& c : cases) {
+    Dialogs.AskedTasks.clear();
+    TypeLogin(QString::fromLatin1(c.Login), QString::fromLatin1(c.Password));
+    Welcome->FLoginButton->Click();
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u) << c.Login;
+    const TNDTaskDialog& error = Dialogs.AskedTasks[0];
+    EXPECT_EQ(error.Text, QStringLiteral("The login details are not correct.")) << c.Login;
+    EXPECT_EQ(error.Title, QStringLiteral("Unexpected error occurred"));
+    EXPECT_EQ(error.Caption, QStringLiteral("Error"));
+    EXPECT_EQ(error.Owner, Welcome);
+    EXPECT_EQ(Welcome->edLogin->text(), QString::fromLatin1(c.Login));
+    EXPECT_EQ(Welcome->edPassword->text(), QString::fromLatin1(c.Password)) << "the password stays";
+    EXPECT_TRUE(Welcome->isVisible());
+    EXPECT_TRUE(Welcome->isEnabled());
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Session->Mode, smNone);
+  }
+}
+
+TEST_F(WelcomeLoginTest, ADamagedDatabaseIsReportedClearly)
+{
+  {
+    QFile f(Database().FileName());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("NDDB this is no database");
+  }
+  ShowWelcome();
+  TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
+  Welcome->Login();
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text, Database().LastError);
+  EXPECT_FALSE(Database().LastError.isEmpty());
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_EQ(Session->Mode, smNone);
+}
+
+TEST_F(WelcomeLoginTest, AStudentSignsInToATeacherAndLogsOutHandingIn)
+{
+  if (std::string(NDCLASS_PATH).empty()) GTEST_SKIP() << "ndclass is not built";
+  quint16 port = 0;
+  auto teacher = StartTeacher(port);
+  ASSERT_NE(port, 0);
+  ShowWelcome();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
+  Welcome->FLoginButton->Click();
+  ASSERT_TRUE(Dialogs.AskedTasks.empty()) << Dialogs.AskedTasks[0].Text.toStdString() << teacher->Transcript();
+  EXPECT_FALSE(teacher->Take(QStringLiteral("accepted ")).isEmpty());
+  ExpectShownFor(smStudent, QStringLiteral("Anna Nowak (anowak)"));
+  EXPECT_TRUE(Session->IsBlocked(ActionIndex("acProjectUpdate")));
+  EXPECT_FALSE(Main->ActionList1->Action("acProjectUpdate")->isEnabled());
+  Shot(Main, QStringLiteral("welcome/main-student.png"));
+
+  // Log Out hands the project in although the test blocks Sync Changes.
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+  EXPECT_FALSE(teacher->Take(QStringLiteral("handin ")).isEmpty()) << teacher->Transcript();
+  EXPECT_EQ(Session->Mode, smNone);
+  EXPECT_FALSE(Main->SessionTimer->isActive());
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_TRUE(Dialogs.AskedTasks.empty()) << "a student is not asked to save";
+}
+
+TEST_F(WelcomeLoginTest, ARefusedStudentHearsText208AfterTheWholeWait)
+{
+  if (std::string(NDCLASS_PATH).empty()) GTEST_SKIP() << "ndclass is not built";
+  quint16 port = 0;
+  auto teacher = StartTeacher(port);
+  ASSERT_NE(port, 0);
+  Session->LoginWaitMs = 2000;
+  ShowWelcome();
+  // The teacher's own account is no student of the test.
+  TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
+  QElapsedTimer waited;
+  waited.start();
+  Welcome->FLoginButton->Click();
+  EXPECT_GE(waited.elapsed(), 1900) << "a refusal waits the whole time";
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text, QStringLiteral("Cannot connect to the remote database."));
+  EXPECT_EQ(Session->Mode, smNone);
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_EQ(Welcome->edPassword->text(), QStringLiteral("teach123"));
+}
+
+TEST_F(WelcomeLoginTest, AnAddressThatFailsTheCheckNeverReachesTheConnection)
+{
+  QTcpServer wrongPlace;
+  ASSERT_TRUE(wrongPlace.listen(QHostAddress::LocalHost, 0));
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 nobody = closed.serverPort();
+  closed.close();
+  int reached = 0;
+  QObject::connect(&wrongPlace, &QTcpServer::newConnection, [&] { ++reached; });
+
+  ShowWelcome();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(nobody));
+  // A port that, cut to 16 bits, would be the listening one; typed and signed in with Enter
+  // while still in the field.
+  Welcome->edAddress->selectAll();
+  QTest::keyClicks(Welcome->edAddress, QStringLiteral("127.0.0.1:%1").arg(wrongPlace.serverPort() + 65536));
+  Welcome->Login();
+  QTest::qWait(200);
+  EXPECT_EQ(reached, 0);
+  EXPECT_EQ(Welcome->edAddress->text(), QStringLiteral("127.0.0.1:%1").arg(nobody));
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text, QStringLiteral("Cannot connect to the remote database."));
+  EXPECT_EQ(Session->Mode, smNone);
+}
+
+TEST_F(WelcomeLoginTest, EnterWhileASignInRunsStartsNoSecondOne)
+{
+  // A "teacher" that takes the connection and never answers.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  int connections = 0;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (silent.hasPendingConnections())
+      silent.nextPendingConnection()->setParent(&silent);
+    ++connections;
+  });
+  Session->LoginWaitMs = 1500;
+  ShowWelcome();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+  bool busyDuringWait = false;
+  bool closedDuringWait = true;
+  QTimer::singleShot(300, [&] {
+    busyDuringWait = Welcome->FLoginRunning && !Welcome->isEnabled();
+    QTest::keyClick(Welcome->edPassword, Qt::Key_Return);
+    Welcome->Login();
+    Welcome->close();
+    closedDuringWait = !Welcome->isVisible();
+  });
+  Welcome->edPassword->setFocus();
+  QTest::keyClick(Welcome->edPassword, Qt::Key_Return);
+  EXPECT_TRUE(busyDuringWait);
+  EXPECT_FALSE(closedDuringWait) << "the window cannot close while a sign-in runs";
+  EXPECT_EQ(connections, 1);
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text, QStringLiteral("Cannot connect to the remote database."));
+  EXPECT_TRUE(Welcome->isEnabled());
+  EXPECT_FALSE(Welcome->FLoginRunning);
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_TRUE(ExitCodes.empty());
+  EXPECT_EQ(Welcome->edPassword->text(), QStringLiteral("secret1"));
+}
+
+TEST_F(WelcomeLoginTest, TheTrayIconFollowsTheMainWindowWhereATrayExists)
+{
+  const auto oldTray = TMainForm::TrayAvailable;
+  for (const bool tray : {false, true}) {
+    TMainForm::TrayAvailable = [tray] { return tray; };
+    ShowWelcome();
+    Welcome->NewBlankClick();
+    ASSERT_TRUE(Main->isVisible());
+    if (!tray) {
+      EXPECT_TRUE(Main->NDTrayIcon == nullptr || !Main->NDTrayIcon->isVisible()) << "no tray, no icon";
+    } else {
+      ASSERT_NE(Main->NDTrayIcon, nullptr);
+      EXPECT_TRUE(Main->NDTrayIcon->isVisible());
+      EXPECT_EQ(Main->NDTrayIcon->toolTip(), QStringLiteral("Nodrel 1.2.0"));
+      const QList<QAction*> items = Main->NDTrayPopupMenu->actions();
+      ASSERT_EQ(items.size(), 3);
+      EXPECT_EQ(items[0]->text(), QStringLiteral("Bring To Front"));
+      EXPECT_TRUE(items[1]->isSeparator());
+      EXPECT_EQ(items[2], Main->ActionList1->Action("acExit"));
+      Main->showMinimized();
+      items[0]->trigger();
+      EXPECT_FALSE(Main->isMinimized());
+    }
+    Dialogs.TaskAnswers = {saDontSave};
+    ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_TRUE(Main->NDTrayIcon == nullptr || !Main->NDTrayIcon->isVisible());
+    Welcome->hide();
+  }
+  // A welcome window that is ending the program keeps the icon away.
+  Welcome->FQuitting = true;
+  Main->show();
+  EXPECT_FALSE(Main->NDTrayIcon->isVisible());
+  TMainForm::TrayAvailable = oldTray;
+}
