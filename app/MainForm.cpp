@@ -419,6 +419,7 @@ void TMainForm::InstallRules()
   e.InsertKind = [this] { return InsertKind; };
   e.ConsoleMessages = [this] { return static_cast<int>(Console->Messages().size()); };
   e.PaletteVisible = [] { return TopLevelVisible("frmPalette"); };
+  e.FileMenuOpen = [this] { return FileMenuOpen(); };
   e.Teacher = [this] { return SessionMode() == smTeacher; };
   e.Locale = [this] { return Settings ? Settings->CurrentLanguagePack().GetFormatSettings() : QLocale::c(); };
   e.Text = context.Text;

@@ -38,6 +38,8 @@ void TNDStartup::CreateWindows()
     std::unique_ptr<QWidget> window;
     if (name == QLatin1String("MainForm")) {
       window = std::make_unique<TMainForm>();
+    } else if (name == QLatin1String("frmPalette")) {
+      window = Main()->CreatePalette();
     } else if (name == QLatin1String("frmTestMng")) {
       // Owned here like the others; the main window is its parent so that it opens over it.
       auto testManager = std::make_unique<TfrmTestMng>(Main()->TestManagerHost(), Main());
