@@ -314,6 +314,8 @@ TEST(PaletteExpression, ValueOrNothing)
   EXPECT_EQ(Kinds(rows), (std::vector<int>{pkHeader, pkInformation}));
   EXPECT_EQ(Texts(rows), (QStringList{"#310", "5"}));
   EXPECT_EQ(Texts(PaletteSearch(QStringLiteral("= 'a' + 'b'"), source)), (QStringList{"#310", "'ab'"}));
+  // Values are shown as they are, never read as mark-up.
+  EXPECT_EQ(Texts(PaletteSearch(QStringLiteral("='<b>&amp;'"), source)), (QStringList{"#310", "'&lt;b&gt;&amp;amp;'"}));
   for (const char* invalid : {"=2+", "=(", "=unknown_name", "=nd_clear()", "=nd_version()"})
     EXPECT_TRUE(PaletteSearch(QString::fromLatin1(invalid), source).empty()) << invalid;
 }

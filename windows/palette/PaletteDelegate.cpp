@@ -93,11 +93,10 @@ void TNDPaletteDelegate::PaintRow(QPainter& p, const TNDPaletteItem& item, int w
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), radius, radius);
   }
 
-  TMarkupCanvas canvas(&p);
-  canvas.Font.Name = FontName ? FontName() : QStringLiteral("Segoe UI");
-  canvas.Font.Height = Scale(12);
-  canvas.Font.Bold = item.Kind == pkHeader;
-  const TMarkupFont base = canvas.Font;
+  TMarkupFont base;
+  base.Name = FontName ? FontName() : QStringLiteral("Segoe UI");
+  base.Height = Scale(12);
+  base.Bold = item.Kind == pkHeader;
   const int L = QFontMetrics(MarkupQFont(TMarkupFont{base.Name, base.Height})).height();
   const TColor textColor = TextColor ? TextColor() : scheme.TextColor;
 
@@ -121,16 +120,24 @@ void TNDPaletteDelegate::PaintRow(QPainter& p, const TNDPaletteItem& item, int w
     const int height = h - 2 * Scale(5);
     text = Edges(Scale(10), top + (height - L) / 2, right, top + (height + L) / 2 + 1);
   }
-  DrawMarkupText(canvas, text, shown, textColor);
-
-  // Long texts fade out at the right edge instead of being cut.
-  const int fadeLeft = w - Scale(150);
-  QLinearGradient fade(fadeLeft, 0, w + 1, 0);
-  QColor clear = ColorToQColor(rowColor);
-  clear.setAlpha(0);
-  fade.setColorAt(0, clear);
-  fade.setColorAt(1, ColorToQColor(rowColor));
-  p.fillRect(QRect(fadeLeft, Scale(6), w + 1 - fadeLeft, h - 2 * Scale(6)), fade);
+  // The text goes on a layer of its own whose alpha then falls to nothing towards the right
+  // edge: long texts fade out instead of being cut, and the row's own fill stays untouched.
+  QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter lp(&layer);
+    lp.setRenderHints(p.renderHints());
+    TMarkupCanvas layerCanvas(&lp);
+    layerCanvas.Font = base;
+    DrawMarkupText(layerCanvas, text, shown, textColor);
+    const int fadeLeft = w - Scale(150);
+    QLinearGradient fade(fadeLeft, 0, w + 1, 0);
+    fade.setColorAt(0, QColor(0, 0, 0, 255));
+    fade.setColorAt(1, QColor(0, 0, 0, 0));
+    lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    lp.fillRect(QRect(fadeLeft, 0, w + 1 - fadeLeft, h), fade);
+  }
+  p.drawImage(0, 0, layer);
 
   const QPen textPen(ColorToQColor(textColor), 1.5 * ScaleF(1.0));
   if (item.Kind == pkDropDown) {

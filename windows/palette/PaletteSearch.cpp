@@ -206,7 +206,8 @@ std::vector<TNDPaletteItem> PaletteExpressionRows(const QString& expression, con
   } catch (...) {
     return {};
   }
-  return {Row(pkHeader, Text(source, 310)), Row(pkInformation, VariantToDisplayText(value))};
+  // "<array [0..4]^1>", "<...>" and texts holding "<" would otherwise be read as tags and vanish.
+  return {Row(pkHeader, Text(source, 310)), Row(pkInformation, EscapeMarkup(VariantToDisplayText(value)))};
 }
 
 std::vector<TNDPaletteItem> PaletteBlockRows(const TNDPaletteMatcher& matcher, const TNDPaletteSearchSource& source)
@@ -217,9 +218,8 @@ std::vector<TNDPaletteItem> PaletteBlockRows(const TNDPaletteMatcher& matcher, c
   const QString mainName = EscapeMarkup(QString::fromStdString(BlockKindNames[pokStartStop]));
   for (std::int64_t f = 0; f < charts.Count(); ++f) {
     TTVCBFunctionFlowchart& chart = *charts.GetItem(f);
-    TBlockSearch search{matcher, rows};
-    search.FunctionIndex = f;
-    search.FunctionName = f == 0 ? mainName : EscapeMarkup(QString::fromStdString(chart.MemoryManager->Name));
+    const QString name = f == 0 ? mainName : EscapeMarkup(QString::fromStdString(chart.MemoryManager->Name));
+    TBlockSearch search{matcher, rows, name, f};
     if (chart.Root) search.Search(*chart.Root);
   }
   return rows;
