@@ -126,6 +126,17 @@ TEST_F(MainWindowPaletteTest, ClosingWaysReenableThePaletteCommand)
   }
 }
 
+// The main window's select tool sits on Esc too, and Qt offers a tool window's keys to its main
+// window's shortcuts as well: Esc must still reach the palette.
+TEST_F(MainWindowPaletteTest, EscClosesThePaletteAsTheActiveWindow)
+{
+  Open();
+  Palette->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Palette));
+  QTest::keyClick(Palette->edSearch, Qt::Key_Escape);
+  EXPECT_FALSE(Palette->isVisible());
+}
+
 TEST_F(MainWindowPaletteTest, DoesNotOpenOverTheFileMenu)
 {
   Form->RibbonMainMenuClick();

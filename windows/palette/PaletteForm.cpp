@@ -32,7 +32,12 @@ TfrmPalette::TfrmPalette(TfrmPaletteHost host, QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(464, 335);
 
-  FShadow = new TShadowFrm(this);
+  // A tool window of its own, not a pop-up above every window: the window manager then keeps it
+  // under the palette, which is raised after it. Without a parent it is not kept above the
+  // palette as the palette's transient would be.
+  FShadow = std::make_unique<TShadowFrm>();
+  FShadow->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                          | Qt::NoDropShadowWindowHint | Qt::WindowTransparentForInput);
   FShadow->SetTheme(mstOffice21Light);
 
   edSearch = new QLineEdit(this);
@@ -266,6 +271,19 @@ bool TfrmPalette::event(QEvent* event)
 
 bool TfrmPalette::eventFilter(QObject* watched, QEvent* event)
 {
+  // The palette is a tool window of the main window, whose shortcuts Qt also offers here; Esc
+  // (the select tool's shortcut there) would be ambiguous and do nothing. The search box takes
+  // its keys first.
+  if (watched == edSearch && event->type() == QEvent::ShortcutOverride) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Escape: event->accept(); return true;
+      default: break;
+    }
+  }
   if (watched == edSearch && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {

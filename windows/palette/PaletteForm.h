@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLineEdit;
@@ -73,7 +74,7 @@ public:
   int SelectedRow() const;
   void SelectRow(int row);
   const TNDPaletteModel& Results() const { return *FResults; }
-  TShadowFrm* Shadow() const { return FShadow; }
+  TShadowFrm* Shadow() const { return FShadow.get(); }
 
   QLineEdit* edSearch = nullptr;
   QListView* lstResults = nullptr;
@@ -101,7 +102,7 @@ private:
   bool BlockExists(std::int64_t functionIndex, const TTVCBProjectObject* block) const;
 
   TfrmPaletteHost FHost;
-  TShadowFrm* FShadow = nullptr;
+  std::unique_ptr<TShadowFrm> FShadow;
   TNDPaletteModel* FResults = nullptr;
   TNDPaletteDelegate* FDelegate = nullptr;
   bool FClosing = false;
