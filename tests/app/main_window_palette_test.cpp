@@ -113,6 +113,11 @@ TEST_F(MainWindowPaletteTest, ClosingWaysReenableThePaletteCommand)
       {"new project", [this] { EXPECT_TRUE(Run("acProjectNewBlank")); }},
       {"project commands' hook", [this] { Form->ProjectCommands->Hooks.ClosePalette(); }},
       {"exit", [this] { EXPECT_TRUE(Run("acExit")); }},
+      {"another application",
+       [] {
+         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+         emit qApp->applicationStateChanged(Qt::ApplicationActive);
+       }},
   };
   for (const auto& c : cases) {
     Form->show();
@@ -247,6 +252,23 @@ TEST_F(MainWindowPaletteTest, BlockHitShowsItsFunction)
   EXPECT_FALSE(Palette->isVisible());
   EXPECT_EQ(Form->lstFuncs->currentRow(), 1);
   EXPECT_EQ(Form->Editor->Project()->Flowcharts->ActiveIndex, 1);
+}
+
+// A row keeps a plain pointer to its block: a block gone since the rows were built is not shown.
+TEST_F(MainWindowPaletteTest, BlockRemovedSinceTheSearchIsNotShown)
+{
+  TTVCBFunctionFlowchart& f = *Form->Editor->Project()->Flowcharts->AddNew();
+  auto* target = new TTVCBProjectObjectAssign("palette_target := 1");
+  f.Root->Body->Add(target);
+  Form->RefreshFunctionList();
+  Open();
+  Type(QStringLiteral("@!palette_target"));
+  ASSERT_EQ(Rows().size(), 1);
+  Key(Qt::Key_Down);
+  f.Root->Body->Remove(target);  // frees it
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(Palette->isVisible());
+  EXPECT_EQ(Form->lstFuncs->currentRow(), 0) << "nothing to show";
 }
 
 TEST_F(MainWindowPaletteTest, ExpressionSeesDeclaredValuesWhenIdleAndNeverWritesBack)
