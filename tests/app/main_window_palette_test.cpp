@@ -232,10 +232,22 @@ TEST_F(MainWindowPaletteTest, DropDownCommandOpensItsGalleryAtThePointer)
   EXPECT_EQ(Form->StepTimeMenu->PopupWindow()->geometry().left(), pointer.x());
   EXPECT_FALSE(Palette->isVisible());
   Form->StepTimeMenu->PopupWindow()->close();
+  QTRY_VERIFY(!Form->StepTimeMenu->IsOpen());
+
+  // Blocked after the rows were built: no gallery either.
+  Open();
+  Type(QStringLiteral("!single step"));
+  Palette->SelectRow(RowOf("acAlgStepTime"));
+  Session->BlockedActions.Assign({ActionIndex("acAlgStepTime")});
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(Form->StepTimeMenu->IsOpen());
+  EXPECT_FALSE(Palette->isVisible());
+  Session->BlockedActions.Assign({});
 }
 
 TEST_F(MainWindowPaletteTest, BlockHitShowsItsFunction)
 {
+  Load("run/arrays.ndproj");
   TTVCBFunctionFlowchart& f = *Form->Editor->Project()->Flowcharts->AddNew();
   f.MemoryManager->Name = "helper";
   auto* target = new TTVCBProjectObjectAssign("palette_target := 1");
@@ -244,6 +256,10 @@ TEST_F(MainWindowPaletteTest, BlockHitShowsItsFunction)
   ASSERT_EQ(Form->lstFuncs->currentRow(), 0);
 
   Open();
+  Type(QStringLiteral("@!s := s"));
+  ASSERT_EQ(Rows(), (QStringList{"s := s + t[i]"}));
+  EXPECT_TRUE(Palette->Results().Items()[0].Description.startsWith("<u>main program</u>: <i>operation</i>@("))
+      << "the main program by its name in the language";
   Type(QStringLiteral("@!PALETTE_TARGET"));
   ASSERT_EQ(Rows(), (QStringList{"palette_target := 1"}));
   EXPECT_TRUE(Palette->Results().Items()[0].Description.startsWith("<u>helper</u>: "));
