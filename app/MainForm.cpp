@@ -424,6 +424,7 @@ void TMainForm::InstallRules()
   e.InsertKind = [this] { return InsertKind; };
   e.ConsoleMessages = [this] { return static_cast<int>(Console->Messages().size()); };
   e.PaletteVisible = [] { return TopLevelVisible("frmPalette"); };
+  e.FileMenuOpen = [this] { return FileMenuOpen(); };
   e.Teacher = [this] { return SessionMode() == smTeacher; };
   e.Locale = [this] { return Settings ? Settings->CurrentLanguagePack().GetFormatSettings() : QLocale::c(); };
   e.Text = context.Text;
@@ -441,7 +442,6 @@ void TMainForm::BindExecutes()
   const auto bind = [this](const char* name, TNDActionList::THandler h) {
     ActionList1->SetExecute(ActionIndex(name), std::move(h));
   };
-  bind("acExit", [this] { close(); });
   bind("acSwitchColorModes", [this] { ApplyColorMode(IsDarkPalette(GetColorScheme())); });
   bind("acAlgPreview", [this] {
     Ribbon->Tabs().GetItem(5)->SetVisible(true);

@@ -23,6 +23,8 @@ class QSystemTrayIcon;
 class QTreeWidget;
 class TImageStrip;
 class TFuncsMngForm;
+class TfrmPalette;
+struct TfrmPaletteHost;
 class TfrmTestMng;
 struct TTestMngHost;
 class TfrmUsersMng;
@@ -169,6 +171,17 @@ public:
   std::function<QDateTime()> Clock;
   // One tick of the countdown: the caption, and when the time is up the hand-in and the log-out.
   void SessionTimerTimer();
+  // ---- command palette (MainFormPalette.cpp) --------------------------------------------------
+  // What the palette reads of this window; binding it gives the palette command its execute and
+  // lets the commands that change the project or open a window close it first.
+  TfrmPaletteHost PaletteHost();
+  void BindPalette(TfrmPalette* window);
+  // The palette window of the start-up, made and bound; the caller owns it.
+  std::unique_ptr<QWidget> CreatePalette();
+  // Closes the palette when it is open.
+  void ClosePalette();
+  // Whether the file menu is open: the palette does not open over it.
+  bool FileMenuOpen() const;
   // How often a formatting command laid the chart out again at its zoom (text or border
   // extents changed); tests read it.
   int FormatRemeasures = 0;
@@ -234,6 +247,7 @@ private:
   void EvaluateExpression();
   bool FFillingList = false;
   TFuncsMngForm* FFuncsMngForm = nullptr;
+  QPointer<TfrmPalette> FPalette;
 
   std::unique_ptr<TtvImageList> SwatchImages;
   std::unique_ptr<TtvImageList> BorderPreviewImages;

@@ -359,6 +359,7 @@ void TMainForm::EvaluateExpression()
 
 void TMainForm::GenerateCode()
 {
+  ClosePalette();
   // The generator reads each block's function index and editor; both follow the project's
   // present shape only after these two calls.
   Editor->UpdateFlowchartIndices();

@@ -90,6 +90,9 @@ void TMainForm::BindProjectCommands()
   bind("acProjectSave", [this] { ProjectCommands->Save(); });
   bind("acProjectSaveAs", [this] { ProjectCommands->SaveAs(); });
   bind("acProjectUpdate", [this] { ProjectCommands->SyncChanges(); });
+  // Exit closes the palette before the window's close query.
+  h.CloseMainWindow = [this] { close(); };
+  bind("acExit", [this] { ProjectCommands->Exit(); });
 
   // Back to the welcome window: a student's project is handed in first (whatever the test
   // blocks), the session ends and the commands follow the mode of no session.
@@ -104,12 +107,15 @@ void TMainForm::BindProjectCommands()
   };
   bind("acWelcomeReturn", [this] { ProjectCommands->ReturnToWelcome(); });
 
+  // The commands that open a window close the palette first, so it never covers the window.
   bind("acInsertFunc", [this] {
+    ClosePalette();
     TFuncsMngForm& manager = ProjectManager();
     manager.ShowPage(TFuncsMngForm::pgFuncs);
     manager.exec();
   });
   bind("acBlockContent", [this] {
+    ClosePalette();
     if (TTVCBFunctionFlowchart* f = ActiveFlowchart(); f != nullptr && f->Selected != nullptr)
       ProjectManager().EditBlock(f->Selected);
   });

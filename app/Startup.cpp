@@ -48,6 +48,8 @@ void TNDStartup::CreateWindows()
       window = std::move(options);
     } else if (name == QLatin1String("frmWelcome")) {
       window = std::make_unique<TfrmWelcome>(*Main());
+    } else if (name == QLatin1String("frmPalette")) {
+      window = Main()->CreatePalette();
     } else if (name == QLatin1String("frmTestMng")) {
       // Owned here like the others; the main window is its parent so that it opens over it.
       auto testManager = std::make_unique<TfrmTestMng>(Main()->TestManagerHost(), Main());
