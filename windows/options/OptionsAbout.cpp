@@ -87,8 +87,8 @@ QImage TfrmOptions::ProgramIcon(const QImage& white, TColor accent, int size)
 {
   size = std::max(1, size);
   QImage icon = white.isNull() ? DrawnIcon(size)
-                       : white.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                             .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                               : white.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                     .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   // The white picture takes the accent: only its shape is kept.
   QPainter p(&icon);
   p.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -176,7 +176,8 @@ void TfrmOptions::Panel1Paint(QPainter& p)
   const int textWidth = fm.horizontalAdvance(name);
   const int left = (Panel1->width() - (iconSize + gap + textWidth)) / 2;
   const QColor accent = ColorToQColor(Accent());
-  p.drawImage(QPoint(left, (Panel1->height() - iconSize) / 2), ProgramIcon(FHost.WhiteIcon ? FHost.WhiteIcon() : QImage(), Accent(), iconSize));
+  p.drawImage(QPoint(left, (Panel1->height() - iconSize) / 2),
+              ProgramIcon(FHost.WhiteIcon ? FHost.WhiteIcon() : QImage(), Accent(), iconSize));
   p.setFont(font);
   p.setPen(accent);
   p.drawText(QRect(left + iconSize + gap, 0, textWidth + 1, Panel1->height()), Qt::AlignLeft | Qt::AlignVCenter, name);
