@@ -251,25 +251,34 @@ bool TNDProjectCommands::CloseQuery()
     return true;
   }
   if (!MayDiscard(SaveChangesPrompt(true))) return false;
+  SaveSettings();
+  return true;
+}
+
+void TNDProjectCommands::SaveSettings()
+{
   try {
     FSettings.Save();
   } catch (const ENDSettingsError&) {
     // A settings file that cannot be written is no fault of the program: the user hears which
-    // file and why in plain words, and the program still ends.
+    // file and why in plain words, and the program still goes on.
     ShowFileError(Ask(), FSettings.CurrentLanguagePack(), FileWriteErrorOf(TNDSettings::FileName()), Owner);
   } catch (...) {
     if (!Hooks.ReportException) throw;
     Hooks.ReportException(std::current_exception());
   }
-  return true;
 }
 
 bool TNDProjectCommands::ReturnToWelcome()
 {
-  if (IsStudent())
+  if (IsStudent()) {
     SyncChanges();
-  else if (!MayDiscard(SaveChangesPrompt(true)))
-    return false;
+  } else {
+    if (!MayDiscard(SaveChangesPrompt(true))) return false;
+    // Leaving the welcome window ends the program without the close query, so the choices made
+    // in this window (language, scheme, recent projects) are kept now.
+    SaveSettings();
+  }
   Run(Hooks.CloseFileMenu);
   Run(Hooks.ResetSession);
   Run(Hooks.HideMainWindow);

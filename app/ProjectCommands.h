@@ -135,6 +135,8 @@ private:
   bool WriteProject(const QString& path);
   void ReportFileError(const ETVCBProjectFileError& error);
   void AddRecent(const QString& path);
+  // Writes the settings file; a file that cannot be written is reported, never fatal.
+  void SaveSettings();
   TNDDialogService& Ask() const;
   QString Text(std::uint64_t id) const;
   bool IsStudent() const;

@@ -509,11 +509,27 @@ TEST_F(ProjectCommandsTest, ReturnToWelcome)
   EXPECT_FALSE(Commands.ReturnToWelcome());
   EXPECT_FALSE(welcome);
 
-  Mode = 2;  // a student hands the project in and asks nothing
+  EXPECT_FALSE(SettingsWritten());
+
+  Mode = 2;  // a student hands the project in, asks nothing and writes no settings
   EXPECT_TRUE(Commands.ReturnToWelcome());
   EXPECT_TRUE(welcome);
   EXPECT_TRUE(Ran("submit"));
   EXPECT_EQ(Dialogs.AskedTasks.size(), 1u);
+  EXPECT_FALSE(SettingsWritten());
+}
+
+// The welcome window ends the program without the close query: what was chosen in the main
+// window is written when the user goes back to the welcome window.
+TEST_F(ProjectCommandsTest, ReturnToWelcomeKeepsTheSettings)
+{
+  Commands.Hooks.ShowWelcome = [] {};
+  Project().Modified = false;
+  Settings.RecentProjects = {QStringLiteral("/kept.ndproj")};
+  ASSERT_FALSE(SettingsWritten());
+  EXPECT_TRUE(Commands.ReturnToWelcome());
+  ASSERT_TRUE(SettingsWritten());
+  EXPECT_TRUE(NodrelTest::ReadFileBytes(TNDSettings::FileName()).contains("kept.ndproj"));
 }
 
 }  // namespace
