@@ -4,6 +4,7 @@
 //
 // Targets: a block search under 30 ms, a command search under 2 ms (medians).
 
+#include "bench/model/GeneratedProject.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/CommentBlock.h"
@@ -29,57 +30,6 @@
 
 namespace {
 
-// The block mix of bench/model: every fifth block a container holding a few more.
-void Fill(TTVCBProjectObjects& list, int& budget, int depth)
-{
-  int n = 0;
-  while (budget > 0 && (depth == 0 || n < 4)) {
-    --budget;
-    switch (n++ % 6) {
-      case 0: list.Add(new TTVCBProjectObjectAssign("s := s + i * 2\r\nt[i] := s")); break;
-      case 1: {
-        auto* out = new TTVCBProjectObjectOutput();
-        out->Format = "s=%d, i=%d%\\n";
-        out->Expressions = {"s", "i"};
-        list.Add(out);
-        break;
-      }
-      case 2: list.Add(new TTVCBProjectObjectCall("f(i, s)", "r")); break;
-      case 3: {
-        if (depth < 3) {
-          auto* block = new TTVCBProjectObjectIf();
-          block->Condition = "s > i";
-          Fill(*block->TrueBody, budget, depth + 1);
-          Fill(*block->ElseBody, budget, depth + 1);
-          list.Add(block);
-        } else {
-          list.Add(new TTVCBProjectObjectComment("leaf"));
-        }
-        break;
-      }
-      case 4: {
-        auto* in = new TTVCBProjectObjectInput();
-        in->Variables = {"a", "b"};
-        list.Add(in);
-        break;
-      }
-      default: {
-        if (depth < 3) {
-          auto* block = new TTVCBProjectObjectFor();
-          block->Iterator = "i";
-          block->RangeFrom = "1";
-          block->RangeTo = "n";
-          Fill(*block->Body, budget, depth + 1);
-          list.Add(block);
-        } else {
-          list.Add(new TTVCBProjectObjectAssign("x := 1"));
-        }
-        break;
-      }
-    }
-  }
-}
-
 struct TPaletteBench {
   TTVCBHeadlessEditor Editor;
   QObject Owner;
@@ -88,13 +38,7 @@ struct TPaletteBench {
 
   TPaletteBench()
   {
-    TTVCBFunctionFlowchartList& list = *Editor.Project()->Flowcharts;
-    for (int f = 0; f < 20; ++f) {
-      TTVCBFunctionFlowchart* chart = f == 0 ? list.MainFlowchart() : list.AddNew();
-      if (f > 0) chart->MemoryManager->Name = "f" + std::to_string(f);
-      int budget = 500;
-      Fill(*chart->Root->Body, budget, 0);
-    }
+    NodrelBench::BuildProject(*Editor.Project(), 20, 500);
     for (int i = 0; i < 81; ++i) {
       auto* action = new QAction(QStringLiteral("Command number %1").arg(i), &Owner);
       action->setToolTip(QStringLiteral("<b>Command number %1</b><br><br>Does what command %1 does<br>to the "
