@@ -3,6 +3,8 @@
 // hosted on loopback for two `ndclass student` processes, given extra time and ended; then one
 // saved hand-in opened in the main window. Once in the light and once in the dark scheme, with
 // pictures of every step where NODREL_SCREENSHOTS points.
+#include "tests/app/NdclassProcess.h"
+
 #include "app/ActionList.h"
 #include "app/ActionTable.h"
 #include "app/MainForm.h"
@@ -50,87 +52,9 @@
 #include <memory>
 #include <optional>
 
-#ifndef NDCLASS_PATH
-#define NDCLASS_PATH ""  // tools not built: the test skips
-#endif
-
 namespace {
 
-// Generous: the tool runs with sanitizers.
-constexpr int WaitMs = 60000;
-
-// An `ndclass student` whose lines are read as the event loop delivers them: the teacher is this
-// process, so nothing here may block the loop.
-class TStudentProcess {
-public:
-  TStudentProcess(const QStringList& arguments, const QProcessEnvironment& environment)
-  {
-    FProcess.setProcessEnvironment(environment);
-    QObject::connect(&FProcess, &QProcess::readyReadStandardOutput, [this] { ReadLines(); });
-    FProcess.start(QString::fromUtf8(NDCLASS_PATH), arguments);
-  }
-  ~TStudentProcess()
-  {
-    if (FProcess.state() != QProcess::NotRunning) {
-      FProcess.kill();
-      FProcess.waitForFinished(WaitMs);
-    }
-  }
-
-  // The first line not taken yet that starts with PREFIX, waiting for it; empty when it never comes.
-  QString Take(const QString& prefix)
-  {
-    QString found;
-    // Empty when the line never came.
-    (void)QTest::qWaitFor(
-        [&] {
-          ReadLines();
-          for (std::size_t i = FTaken; i < FLines.size(); ++i)
-            if (FLines[i].startsWith(prefix)) {
-              found = FLines[i];
-              FTaken = i + 1;
-              return true;
-            }
-          return FProcess.state() == QProcess::NotRunning && FProcess.bytesAvailable() == 0;
-        },
-        WaitMs);
-    return found;
-  }
-
-  // The last line read that starts with PREFIX.
-  QString Last(const QString& prefix) const
-  {
-    for (auto line = FLines.rbegin(); line != FLines.rend(); ++line)
-      if (line->startsWith(prefix)) return *line;
-    return {};
-  }
-
-  // The exit status once it ended by itself; -1 when it did not.
-  int Finish()
-  {
-    if (!QTest::qWaitFor([this] { return FProcess.state() == QProcess::NotRunning; }, WaitMs)) return -1;
-    ReadLines();
-    return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
-  }
-
-  std::string Transcript()
-  {
-    return (QStringList(FLines.begin(), FLines.end()).join(QLatin1Char('\n')) + QStringLiteral("\n[stderr] ")
-            + QString::fromUtf8(FProcess.readAllStandardError()))
-        .toStdString();
-  }
-
-private:
-  void ReadLines()
-  {
-    while (FProcess.canReadLine())
-      FLines.push_back(QString::fromUtf8(FProcess.readLine()).chopped(1));
-  }
-
-  QProcess FProcess;
-  std::vector<QString> FLines;
-  std::size_t FTaken = 0;
-};
+constexpr int WaitMs = TNdclassProcess::WaitMs;
 
 // "handin FILE delivered": the file, which may hold spaces.
 QString HandInFileOfLine(const QString& line)
@@ -270,14 +194,14 @@ protected:
   }
 
   // Each student process with a data and a temporary folder of its own.
-  TStudentProcess& StartStudent(const char* login, const char* statement, const QString& round)
+  TNdclassProcess& StartStudent(const char* login, const char* statement, const QString& round)
   {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString own = FTemp.filePath(QStringLiteral("student-%1-%2").arg(QString::fromLatin1(login), round));
     QDir().mkpath(own + QStringLiteral("/tmp"));
     environment.insert(QStringLiteral("APPDATA"), own);
     environment.insert(QStringLiteral("TEMP"), own + QStringLiteral("/tmp"));
-    Students.push_back(std::make_unique<TStudentProcess>(
+    Students.push_back(std::make_unique<TNdclassProcess>(
         QStringList{QStringLiteral("student"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                     QStringLiteral("--port"), QString::number(Session->Tcp.Port()), QStringLiteral("--login"),
                     QString::fromLatin1(login), QStringLiteral("--password"), QStringLiteral("secret1"),
@@ -320,7 +244,7 @@ protected:
   bool FDialogsSet = false;
   TMainForm* Main = nullptr;
   TfrmTestMng* Window = nullptr;
-  std::vector<std::unique_ptr<TStudentProcess>> Students;
+  std::vector<std::unique_ptr<TNdclassProcess>> Students;
   std::map<std::uint32_t, QString> Saved;
   QStringList Errors;
   std::uint32_t GroupId = 0;
@@ -423,8 +347,8 @@ void TestManagerWalkthroughTest::HostTest(const QString& mode)
   Main->UpdateAllActions();
   EXPECT_FALSE(Main->ActionList1->Action(ActionIdx::acOptions)->isEnabled()) << "locked while the test runs";
 
-  TStudentProcess& anna = StartStudent("anowak", "anna := 1", mode);
-  TStudentProcess& bob = StartStudent("bkowal", "bob := 2", mode);
+  TNdclassProcess& anna = StartStudent("anowak", "anna := 1", mode);
+  TNdclassProcess& bob = StartStudent("bkowal", "bob := 2", mode);
   QStringList indexes;
   for (const std::int32_t index : Window->Setup.BlockedActions)
     indexes << QString::number(index);
@@ -465,7 +389,7 @@ void TestManagerWalkthroughTest::HostTest(const QString& mode)
   Click(run.RunButtons[0]);
   EXPECT_FALSE(Session->Running);
   EXPECT_EQ(Window->acStartStopTest->text(), QStringLiteral("Start Test"));
-  const std::pair<TStudentProcess*, std::uint32_t> students[] = {{&anna, AnnaId}, {&bob, BobId}};
+  const std::pair<TNdclassProcess*, std::uint32_t> students[] = {{&anna, AnnaId}, {&bob, BobId}};
   for (auto [student, id] : students) {
     EXPECT_EQ(student->Finish(), 0) << student->Transcript();
     EXPECT_EQ(student->Take(QStringLiteral("end")), QStringLiteral("end")) << student->Transcript();

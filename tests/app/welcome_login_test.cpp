@@ -1,6 +1,7 @@
 // Signing in from the welcome window: a teacher against the data folder's database, a student
 // against a real `ndclass teacher` on loopback, what the main window shows after each, the
 // return to the welcome window, failed sign-ins and the tray icon.
+#include "tests/app/NdclassProcess.h"
 #include "tests/app/WelcomeFixture.h"
 
 #include "ui/menus/PopupMenu.h"
@@ -13,67 +14,13 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#ifndef NDCLASS_PATH
-#define NDCLASS_PATH ""  // tools not built: the student tests skip
-#endif
-
-namespace {
-
-// Generous: the tool runs with sanitizers.
-constexpr int WaitMs = 60000;
-
-// `ndclass teacher` hosting a test on loopback; its lines are read as the event loop delivers them.
-class TTeacherProcess {
-public:
-  TTeacherProcess(const QStringList& arguments, const QProcessEnvironment& environment)
-  {
-    FProcess.setProcessEnvironment(environment);
-    FProcess.start(QString::fromUtf8(NDCLASS_PATH), QStringList{QStringLiteral("teacher")} + arguments);
-  }
-  ~TTeacherProcess()
-  {
-    if (FProcess.state() == QProcess::NotRunning) return;
-    FProcess.closeWriteChannel();
-    if (!FProcess.waitForFinished(WaitMs)) FProcess.kill();
-    FProcess.waitForFinished(WaitMs);
-  }
-
-  // The first line not taken yet that starts with PREFIX; empty when it never comes.
-  QString Take(const QString& prefix)
-  {
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-          while (FProcess.canReadLine())
-            FLines << QString::fromUtf8(FProcess.readLine()).trimmed();
-          for (qsizetype i = FTaken; i < FLines.size(); ++i)
-            if (FLines[i].startsWith(prefix)) {
-              found = FLines[i];
-              FTaken = i + 1;
-              return true;
-            }
-          return FProcess.state() == QProcess::NotRunning && FProcess.bytesAvailable() == 0;
-        },
-        WaitMs);
-    return found;
-  }
-  std::string Transcript() { return (FLines.join('\n') + "\n" + FProcess.readAllStandardError()).toStdString(); }
-
-private:
-  QProcess FProcess;
-  QStringList FLines;
-  qsizetype FTaken = 0;
-};
-
-}  // namespace
-
 class WelcomeLoginTest : public WelcomeFixture {
 protected:
   void BeforeWindows() override { SeedDatabase(); }
 
   // The teacher's copy: a data folder of its own with the same accounts, the fixture project, a
   // test for Anna that blocks Sync Changes, listening on loopback.
-  std::unique_ptr<TTeacherProcess> StartTeacher(quint16& port)
+  std::unique_ptr<TNdclassProcess> StartTeacher(quint16& port)
   {
     const QString own = FTemp.filePath(QStringLiteral("teacher"));
     EXPECT_TRUE(QDir().mkpath(own + QStringLiteral("/nodrel-data")));
@@ -82,14 +29,14 @@ protected:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("APPDATA"), own);
     environment.insert(QStringLiteral("TEMP"), own + QStringLiteral("/tmp"));
-    auto teacher = std::make_unique<TTeacherProcess>(
-        QStringList{QStringLiteral("--login"), QStringLiteral("teacher"), QStringLiteral("--password"),
-                    QStringLiteral("teach123"), QStringLiteral("--project"),
+    auto teacher = std::make_unique<TNdclassProcess>(
+        QStringList{QStringLiteral("teacher"), QStringLiteral("--login"), QStringLiteral("teacher"),
+                    QStringLiteral("--password"), QStringLiteral("teach123"), QStringLiteral("--project"),
                     NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")), QStringLiteral("--function"),
                     QStringLiteral("0"), QStringLiteral("--section"), QStringLiteral("0=anowak"),
                     QStringLiteral("--lock"), QString::number(ActionIndex("acProjectUpdate")),
                     QStringLiteral("--address"), QStringLiteral("127.0.0.1")},
-        environment);
+        environment, TNdclassProcess::endCloseInput);
     const QString listening = teacher->Take(QStringLiteral("listening "));
     port = static_cast<quint16>(listening.section(' ', 1, 1).toUInt());
     EXPECT_NE(port, 0) << teacher->Transcript();
