@@ -34,6 +34,17 @@ QWidget* NewPanel(const char* name, QWidget* parent)
   return w;
 }
 
+// The language and export-colour buttons: a glyph, the action's caption and a drop-down arrow.
+TTVCBButton* NewDropDownButton(const char* name, QWidget* parent, QAction* action)
+{
+  auto* button = new TTVCBButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->GlyphSize = QPoint(24, 24);
+  button->SetDropDownArrow(true);
+  button->SetAction(action);
+  return button;
+}
+
 QLabel* NewLabel(const char* name, QWidget* parent, bool heading = false)
 {
   auto* label = new QLabel(parent);
@@ -194,11 +205,7 @@ QWidget* TfrmOptions::CreateGeneralPage()
   pnlLang = NewPanel("pnlLang", page);
   auto* lang = new QHBoxLayout(pnlLang);
   lang->setContentsMargins(0, 5, 0, 5);
-  FLangButton = new TTVCBButton(pnlLang);
-  FLangButton->setObjectName(QStringLiteral("FLangButton"));
-  FLangButton->GlyphSize = QPoint(24, 24);
-  FLangButton->SetDropDownArrow(true);
-  FLangButton->SetAction(acLang);
+  FLangButton = NewDropDownButton("FLangButton", pnlLang, acLang);
   lang->addWidget(FLangButton);
   lang->addStretch(1);
   v->addWidget(pnlLang);
@@ -230,11 +237,7 @@ QWidget* TfrmOptions::CreateEditorPage()
   pnlExportColor = NewPanel("pnlExportColor", page);
   auto* row = new QHBoxLayout(pnlExportColor);
   row->setContentsMargins(0, 5, 0, 5);
-  FExportColorButton = new TTVCBButton(pnlExportColor);
-  FExportColorButton->setObjectName(QStringLiteral("FExportColorButton"));
-  FExportColorButton->GlyphSize = QPoint(24, 24);
-  FExportColorButton->SetDropDownArrow(true);
-  FExportColorButton->SetAction(acExportColor);
+  FExportColorButton = NewDropDownButton("FExportColorButton", pnlExportColor, acExportColor);
   FExportColorButton->OnDrawGlyph = [this](TTVCBButton& b, QPainter& p, const QRect& r) {
     DrawExportColorSwatch(b, p, r);
   };
