@@ -128,9 +128,11 @@ void TMainForm::BindSession()
   link.ProjectEditor = [this]() -> ITVCBAlgorithmEditor* { return Editor.get(); };
   link.Text = [this](std::uint64_t id) { return Settings->CurrentLanguagePack().GetText(id); };
   link.InitialAdminPassword = [this] { return Settings->AdminPassword; };
+  // A hand-in that failed on the way out is reported once the welcome window is back: over it,
+  // or the always-on-top window would hide the modal message and stay blocked behind it.
   link.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
     TNDTaskDialog dialog;
-    dialog.Owner = this;
+    dialog.Owner = frmWelcome != nullptr && frmWelcome->isVisible() ? static_cast<QWidget*>(frmWelcome) : this;
     dialog.Caption = caption;
     dialog.Title = title;
     dialog.Text = message;

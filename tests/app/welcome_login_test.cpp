@@ -4,9 +4,12 @@
 #include "tests/app/NdclassProcess.h"
 #include "tests/app/WelcomeFixture.h"
 
+#include "collab/ProtocolConnection.h"
+
 #include "ui/menus/PopupMenu.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -158,6 +161,55 @@ TEST_F(WelcomeLoginTest, AStudentSignsInToATeacherAndLogsOutHandingIn)
   EXPECT_FALSE(Main->isVisible());
   EXPECT_TRUE(Welcome->isVisible());
   EXPECT_TRUE(Dialogs.AskedTasks.empty()) << "a student is not asked to save";
+}
+
+TEST_F(WelcomeLoginTest, AHandInLostOnTheWayOutIsReportedOverTheWelcomeWindow)
+{
+  // A teacher hosting in this process, with Anna in a database of its own.
+  TNDDatabase teacherDb;
+  teacherDb.PasswordIterations = 2;
+  teacherDb.SetFileName(FTemp.filePath(QStringLiteral("teacher.nddb")));
+  ASSERT_TRUE(teacherDb.Open(QStringLiteral("nodrel-admin")));
+  teacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
+  TNDSessionTestSection section;
+  section.TargetId = teacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
+  section.BlockIndex = -1;
+  teacherDb.Save();
+  TTVCBHeadlessEditor teacherEditor;
+  auto teacher = std::make_unique<TNDSession>();
+  teacher->SetDatabase(&teacherDb);
+  teacher->ListenAddress = QHostAddress::LocalHost;
+  teacher->Application.ProjectEditor = [&teacherEditor]() -> ITVCBAlgorithmEditor* { return &teacherEditor; };
+  ASSERT_TRUE(teacher->TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")))
+      << teacher->LastError.toStdString();
+  TNDSessionTestSetup setup;
+  setup.Name = "Quiz";
+  setup.Duration = 600;
+  setup.Port = 0;
+  setup.Sections.push_back(section);
+  teacher->StartTest(setup);
+  ASSERT_TRUE(teacher->Running);
+
+  ShowWelcome();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(teacher->Tcp.Port()));
+  Welcome->FLoginButton->Click();
+  ASSERT_TRUE(Dialogs.AskedTasks.empty()) << Dialogs.AskedTasks[0].Text.toStdString();
+  ASSERT_EQ(Session->Mode, smStudent);
+
+  // The teacher's copy goes away during the test; the student then logs out.
+  teacher.reset();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Session->Tcp.Client == nullptr || !Session->Tcp.Client->IsOpen(); }, WaitMs));
+  QTest::qWait(50);
+  Dialogs.AskedTasks.clear();
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, WaitMs));
+  const TNDTaskDialog& error = Dialogs.AskedTasks.back();
+  EXPECT_TRUE(error.Text.contains(QStringLiteral("Quiz_anowak.ndproj"))) << error.Text.toStdString();
+  EXPECT_TRUE(Welcome->isVisible());
+  EXPECT_FALSE(Main->isVisible());
+  EXPECT_EQ(error.Owner, Welcome) << "owned by the hidden main window, the modal message would hide behind the "
+                                     "always-on-top welcome window and block it";
 }
 
 TEST_F(WelcomeLoginTest, ARefusedStudentHearsText208AfterTheWholeWait)
