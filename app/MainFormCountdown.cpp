@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <QWidget>
 
 void TMainForm::BindSessionTimer()
 {
@@ -38,6 +39,8 @@ void TMainForm::SessionTimerTimer()
   // connection.
   ProjectCommands->SyncChanges();
   Session->Reset();
+  // The top bar's user area shows the session's user: it goes with the session.
+  pnlTopBar->update();
   // The file commands are the student's again, and the test's blocked list is gone.
   RefreshFunctionList();
 }

@@ -199,11 +199,12 @@ TEST_F(WelcomeLoginTest, AHandInLostOnTheWayOutIsReportedOverTheWelcomeWindow)
 
   // The teacher's copy goes away during the test; the student then logs out.
   teacher.reset();
-  ASSERT_TRUE(QTest::qWaitFor([] { return Session->Tcp.Client == nullptr || !Session->Tcp.Client->IsOpen(); }, WaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Session->Tcp.Client == nullptr || !Session->Tcp.Client->IsOpen(); },
+                              TNdclassProcess::WaitMs));
   QTest::qWait(50);
   Dialogs.AskedTasks.clear();
   ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, WaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, TNdclassProcess::WaitMs));
   const TNDTaskDialog& error = Dialogs.AskedTasks.back();
   EXPECT_TRUE(error.Text.contains(QStringLiteral("Quiz_anowak.ndproj"))) << error.Text.toStdString();
   EXPECT_TRUE(Welcome->isVisible());
