@@ -342,8 +342,9 @@ TEST_F(MainWindowCollabTest, ScreenshotsOfTheTeachersTabWithLockedBlocksAndSecti
   SignInAsTeacher();
   Load("collab/two_sections.ndproj");
   Form->Ribbon->Tabs().GetItem(6)->SetVisible(true);
-  Form->Ribbon->SetActiveTab(6);
+  // Showing the window opens the first tab: the classroom tab is chosen after it.
   Form->show();
+  Form->Ribbon->SetActiveTab(6);
   ASSERT_TRUE(Run("acCollabViewSections"));
   ASSERT_TRUE(Run("acCollabBlockAll"));
   Select(Chart().Root->Body->GetItem(1), Chart().Root->Body.get());

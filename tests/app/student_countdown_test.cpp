@@ -191,8 +191,9 @@ TEST_F(StudentCountdownTest, ScreenshotsOfTheStudentsTabWithTheCountdown)
   // The welcome window's showing would do these: "Log Out" in a session, the student's tab.
   Form->ApplyLanguage();
   Form->Ribbon->Tabs().GetItem(7)->SetVisible(true);
-  Form->Ribbon->SetActiveTab(7);
+  // Showing the window opens the first tab: the classroom tab is chosen after it.
   Form->show();
+  Form->Ribbon->SetActiveTab(7);
   TickAt(Accepted.addSecs(754));
   for (const bool light : {true, false}) {
     Form->ApplyColorMode(light);
