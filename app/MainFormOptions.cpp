@@ -13,8 +13,11 @@
 
 // Without a browser the address would be lost in silence: the user is told which one to open.
 std::function<void(const QUrl&)> TMainForm::UrlOpener = [](const QUrl& url) {
-  if (!QDesktopServices::openUrl(url) && WarningSink)
-    WarningSink(QStringLiteral("No web browser could be started to open %1").arg(url.toString()));
+  if (QDesktopServices::openUrl(url) || !WarningSink) return;
+  const QString text = MainForm != nullptr && MainForm->Settings != nullptr
+                           ? MainForm->Settings->CurrentLanguagePack().GetText(2427)
+                           : QStringLiteral("No web browser could be started to open \"%s\".");
+  WarningSink(QString(text).replace(QStringLiteral("%s"), url.toString()));
 };
 
 TOptionsHost TMainForm::OptionsHost()

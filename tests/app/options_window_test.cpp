@@ -80,12 +80,29 @@ TEST_F(OptionsWindowTest, OptionsCommandOpensTheWindowModallyAndIsOffWhileItIsOp
 
 TEST_F(OptionsWindowTest, HelpCommandsOpenTheirAddresses)
 {
+  const auto browser = TMainForm::UrlOpener;
   std::vector<QUrl> opened;
   TMainForm::UrlOpener = [&](const QUrl& url) { opened.push_back(url); };
   ASSERT_TRUE(Run("acHelpWebPage"));
   ASSERT_TRUE(Run("acHelpFeedback"));
+  TMainForm::UrlOpener = browser;
   EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(WebPageAddress()), QUrl(FeedbackAddress())}));
   EXPECT_EQ(opened.back().toString(), WebPageAddress() + "/feedback");
+}
+
+// An address no browser takes is named to the user in the interface language, not dropped.
+TEST_F(OptionsWindowTest, AnAddressNoBrowserOpensIsReportedInTheLanguage)
+{
+  QStringList warnings;
+  const auto sink = TMainForm::WarningSink;
+  TMainForm::WarningSink = [&](const QString& m) { warnings << m; };
+  Form->Settings->SetLanguage(QStringLiteral("Polski"));
+  // The headless platform starts no browser.
+  TMainForm::UrlOpener(QUrl(QStringLiteral("nodrel-nothing:x")));
+  TMainForm::WarningSink = sink;
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_EQ(warnings.front(), Text(2427).replace(QStringLiteral("%s"), QStringLiteral("nodrel-nothing:x")));
+  EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("Nie udało się"))) << warnings.front().toStdString();
 }
 
 TEST_F(OptionsWindowTest, DarkSwitchRecoloursTheMainWindowAndTheOpenOptions)
