@@ -171,6 +171,9 @@ public:
   std::function<QDateTime()> Clock;
   // One tick of the countdown: the caption, and when the time is up the hand-in and the log-out.
   void SessionTimerTimer();
+  // What follows the session's mode on screen: the file menu's button, the classroom tabs and
+  // the caption of Log Out / Welcome Screen.
+  void ApplySessionMode();
   // ---- command palette (MainFormPalette.cpp) --------------------------------------------------
   // What the palette reads of this window; binding it gives the palette command its execute and
   // lets the commands that change the project or open a window close it first.

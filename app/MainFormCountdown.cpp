@@ -39,7 +39,9 @@ void TMainForm::SessionTimerTimer()
   // connection.
   ProjectCommands->SyncChanges();
   Session->Reset();
-  // The top bar's user area shows the session's user: it goes with the session.
+  // The window stays open as for no session: the file menu's button back, the student's tab
+  // gone, Welcome Screen for Log Out, and no user in the top bar.
+  ApplySessionMode();
   pnlTopBar->update();
   // The file commands are the student's again, and the test's blocked list is gone.
   RefreshFunctionList();

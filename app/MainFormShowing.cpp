@@ -32,19 +32,8 @@ void TMainForm::FormShow()
   raise();
   activateWindow();
 
-  const int mode = SessionMode();
-  Ribbon->SetMenuVisible(mode != smStudent);
   Ribbon->SetActiveTab(0);
-  Ribbon->Tabs().GetItem(6)->SetVisible(mode == smTeacher);
-  Ribbon->Tabs().GetItem(7)->SetVisible(mode == smStudent);
-
-  QAction* welcomeReturn = ActionList1->Action("acWelcomeReturn");
-  const QString caption = Settings->CurrentLanguagePack().GetText(mode == smNone ? 4080 : 4081);
-  welcomeReturn->setText(caption);
-  welcomeReturn->setToolTip(caption);
-  for (int i = 0; i < UserMenu->Items().Count(); ++i)
-    if (TtvBaseMenuItem* item = UserMenu->Items().GetItem(i); item->Action() == welcomeReturn)
-      item->SetCaption(caption);
+  ApplySessionMode();
 
   ActionList1->Action("acCollabViewSections")->setChecked(false);
   Editor->SetShowSections(false);
@@ -60,4 +49,24 @@ void TMainForm::FormShow()
   Editor->ClampScroll();
   Editor->update();
   lbTime->setText(QString());
+}
+
+void TMainForm::ApplySessionMode()
+{
+  const int mode = SessionMode();
+  Ribbon->SetMenuVisible(mode != smStudent);
+  const std::int64_t classroomTab = mode == smTeacher ? 6 : mode == smStudent ? 7 : -1;
+  // The tab of a session that ended is not left open on the screen.
+  if ((Ribbon->ActiveTab() == 6 || Ribbon->ActiveTab() == 7) && Ribbon->ActiveTab() != classroomTab)
+    Ribbon->SetActiveTab(0);
+  Ribbon->Tabs().GetItem(6)->SetVisible(mode == smTeacher);
+  Ribbon->Tabs().GetItem(7)->SetVisible(mode == smStudent);
+
+  QAction* welcomeReturn = ActionList1->Action("acWelcomeReturn");
+  const QString caption = Settings->CurrentLanguagePack().GetText(mode == smNone ? 4080 : 4081);
+  welcomeReturn->setText(caption);
+  welcomeReturn->setToolTip(caption);
+  for (int i = 0; i < UserMenu->Items().Count(); ++i)
+    if (TtvBaseMenuItem* item = UserMenu->Items().GetItem(i); item->Action() == welcomeReturn)
+      item->SetCaption(caption);
 }

@@ -117,7 +117,9 @@ TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessi
   main.Selected = main.Root->Body->GetItem(0);
   main.SelectedList = main.Root->Body.get();
   Form->show();
+  Form->Ribbon->SetActiveTab(7);
   Form->RefreshFunctionList();
+  ASSERT_FALSE(Form->Ribbon->MenuVisible()) << "a student has no file menu";
   EXPECT_FALSE(Form->lbTime->isHidden()) << "the label shows while the countdown runs";
   EXPECT_FALSE(Enabled("acCopy"));
   EXPECT_FALSE(Enabled("acProjectSave"));
@@ -156,6 +158,11 @@ TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessi
 
   EXPECT_FALSE(Form->Script()->IsRunning()) << "stopped before the hand-in";
   EXPECT_TRUE(Form->isVisible()) << "the window stays open";
+  // ...as for no session: the file menu's button back, the student's tab gone, Welcome Screen.
+  EXPECT_TRUE(Form->Ribbon->MenuVisible());
+  EXPECT_FALSE(Form->Ribbon->Tabs().GetItem(7)->Visible());
+  EXPECT_NE(Form->Ribbon->ActiveTab(), 7);
+  EXPECT_EQ(Form->ActionList1->Action("acWelcomeReturn")->text(), Form->Settings->CurrentLanguagePack().GetText(4080));
   for (const char* action : {"acProjectNewBlank", "acProjectOpen", "acProjectSave", "acProjectSaveAs", "acCopy"})
     EXPECT_TRUE(Enabled(action)) << action << " is free again at once";
   EXPECT_FALSE(Enabled("acProjectUpdate"));
