@@ -2,6 +2,8 @@
 
 // The program's windows as the start-up makes them, over a data folder of the test's own, with
 // the welcome window in front and every question answered by a scripted dialog service.
+#include "tests/app/StartupFixture.h"
+
 #include "app/ActionList.h"
 #include "app/ActionTable.h"
 #include "app/MainForm.h"
@@ -36,46 +38,23 @@
 
 #include <optional>
 
-class WelcomeFixture : public ::testing::Test {
+class WelcomeFixture : public StartupFixture {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(FTemp.isValid());
-    FDataFolder.emplace(FTemp.path());
-    FTempFolder.emplace("TEMP", FTemp.filePath("tmp").toUtf8());
-    ASSERT_TRUE(QDir().mkpath(FTemp.filePath("tmp")));
-    ASSERT_TRUE(QDir().mkpath(FTemp.filePath("nodrel-data")));
-    BeforeWindows();
-    TMainForm::WarningSink = [](const QString& m) { ADD_FAILURE() << "warning: " << m.toStdString(); };
-    StartModules();
-    FOldDialogs = SetDialogService(&Dialogs);
-    FDialogsSet = true;
     FOldTerminate = TfrmWelcome::Terminate;
     TfrmWelcome::Terminate = [this](int code) { ExitCodes.push_back(code); };
-    FSession.emplace();
+    StartupFixture::SetUp();
+    if (HasFatalFailure()) return;
     Session->LoginWaitMs = 8000;
-    FStartup.emplace();
-    FStartup->CreateWindows();
-    Main = FStartup->Main();
-    Welcome = dynamic_cast<TfrmWelcome*>(FStartup->Window(QStringLiteral("frmWelcome")));
+    Welcome = StartupWindow<TfrmWelcome>("frmWelcome");
     ASSERT_NE(Welcome, nullptr);
-    Main->Settings->SetLanguage(QStringLiteral("English"));
   }
   void TearDown() override
   {
-    if (Session != nullptr) Session->Reset();
-    FStartup.reset();
-    FSession.reset();
+    StartupFixture::TearDown();
     TfrmWelcome::Terminate = FOldTerminate;
-    if (FDialogsSet) SetDialogService(FOldDialogs);
-    FTempFolder.reset();
-    FDataFolder.reset();
-    ResetAlgTables();
-    ResetBlockTexts();
   }
-
-  // What a test puts in the data folder before the windows read it.
-  virtual void BeforeWindows() {}
 
   void WriteOptions(const QByteArray& json)
   {
@@ -144,16 +123,7 @@ protected:
         << name.toStdString();
   }
 
-  QTemporaryDir FTemp;
-  std::optional<NodrelTest::TScopedDataFolder> FDataFolder;
-  std::optional<NodrelTest::TScopedEnvironmentVariable> FTempFolder;
-  TNDScriptedDialogService Dialogs;
-  TNDDialogService* FOldDialogs = nullptr;
-  bool FDialogsSet = false;
   std::function<void(int)> FOldTerminate;
   std::vector<int> ExitCodes;
-  std::optional<TNDSessionModule> FSession;
-  std::optional<TNDStartup> FStartup;
-  TMainForm* Main = nullptr;
   TfrmWelcome* Welcome = nullptr;
 };

@@ -4,6 +4,7 @@
 // saved hand-in opened in the main window. Once in the light and once in the dark scheme, with
 // pictures of every step where NODREL_SCREENSHOTS points.
 #include "tests/app/NdclassProcess.h"
+#include "tests/app/StartupFixture.h"
 
 #include "app/ActionList.h"
 #include "app/ActionTable.h"
@@ -116,27 +117,15 @@ QStringList Lines(const QListWidget& list)
   return lines;
 }
 
-class TestManagerWalkthroughTest : public ::testing::Test {
+class TestManagerWalkthroughTest : public StartupFixture {
 protected:
   void SetUp() override
   {
-    if (std::string(NDCLASS_PATH).empty()) GTEST_SKIP() << "ndclass is not built";
-    ASSERT_TRUE(FTemp.isValid());
-    FDataFolder.emplace(FTemp.path());
-    FTempFolder.emplace("TEMP", FTemp.filePath("tmp-teacher").toUtf8());
-    ASSERT_TRUE(QDir().mkpath(FTemp.filePath("tmp-teacher")));
-    SeedDatabase();
-    TMainForm::WarningSink = [](const QString& m) { ADD_FAILURE() << "warning: " << m.toStdString(); };
-    StartModules();
-    FOldDialogs = SetDialogService(&Dialogs);
-    FDialogsSet = true;
-    FSession.emplace();
-    FStartup.emplace();
-    FStartup->CreateWindows();
-    Main = FStartup->Main();
-    Window = dynamic_cast<TfrmTestMng*>(FStartup->Window(QStringLiteral("frmTestMng")));
+    if (!TNdclassProcess::Available()) GTEST_SKIP() << "ndclass is not built";
+    StartupFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Window = StartupWindow<TfrmTestMng>("frmTestMng");
     ASSERT_NE(Window, nullptr);
-    Main->Settings->SetLanguage(QStringLiteral("English"));
     Main->ApplyColorMode(true);
     Main->resize(1280, 860);
     Main->show();
@@ -150,15 +139,9 @@ protected:
   {
     if (Session != nullptr && Session->Running) Session->StopTest();
     Students.clear();
-    if (Session != nullptr) Session->Reset();
-    FStartup.reset();
-    FSession.reset();
-    if (FDialogsSet) SetDialogService(FOldDialogs);
-    FTempFolder.reset();
-    FDataFolder.reset();
-    ResetAlgTables();
-    ResetBlockTexts();
+    StartupFixture::TearDown();
   }
+  void BeforeWindows() override { SeedDatabase(); }
 
   // The teacher, the group "3a" with Anna and Bob, in the data folder's database file, which the
   // program's own database reads at the sign-in.
@@ -234,15 +217,6 @@ protected:
   void PrepareTest(const QString& mode);
   void HostTest(const QString& mode);
 
-  QTemporaryDir FTemp;
-  std::optional<NodrelTest::TScopedDataFolder> FDataFolder;
-  std::optional<NodrelTest::TScopedEnvironmentVariable> FTempFolder;
-  std::optional<TNDSessionModule> FSession;
-  std::optional<TNDStartup> FStartup;
-  TNDScriptedDialogService Dialogs;
-  TNDDialogService* FOldDialogs = nullptr;
-  bool FDialogsSet = false;
-  TMainForm* Main = nullptr;
   TfrmTestMng* Window = nullptr;
   std::vector<std::unique_ptr<TNdclassProcess>> Students;
   std::map<std::uint32_t, QString> Saved;

@@ -4,6 +4,8 @@
 // the window closed; then the file checked by `ndclass db` as a separate process. Once in the light
 // and once in the dark scheme, with pictures of both pages, a filled dialog and the import report
 // where NODREL_SCREENSHOTS points.
+#include "tests/app/StartupFixture.h"
+
 #include "app/ActionList.h"
 #include "app/ActionTable.h"
 #include "app/MainForm.h"
@@ -44,44 +46,27 @@
 
 namespace {
 
-class UsersManagerWalkthroughTest : public ::testing::Test {
+class UsersManagerWalkthroughTest : public StartupFixture {
 protected:
-  void SetUp() override
+  void BeforeWindows() override
   {
-    ASSERT_TRUE(FTemp.isValid());
-    FDataFolder.emplace(FTemp.path());
     TNDDatabase db;
     db.PasswordIterations = 2;
     Database().PasswordIterations = 2;
     ASSERT_TRUE(db.Open(QStringLiteral("nodrel-admin"))) << db.LastError.toStdString();
     db.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
     db.Save();
-    TMainForm::WarningSink = [](const QString& m) { ADD_FAILURE() << "warning: " << m.toStdString(); };
-    StartModules();
-    FOldDialogs = SetDialogService(&Dialogs);
-    FDialogsSet = true;
-    FSession.emplace();
-    FStartup.emplace();
-    FStartup->CreateWindows();
-    Main = FStartup->Main();
-    Window = dynamic_cast<TfrmUsersMng*>(FStartup->Window(QStringLiteral("frmUsersMng")));
+  }
+  void SetUp() override
+  {
+    StartupFixture::SetUp();
+    if (HasFatalFailure()) return;
+    Window = StartupWindow<TfrmUsersMng>("frmUsersMng");
     ASSERT_NE(Window, nullptr);
-    Main->Settings->SetLanguage(QStringLiteral("English"));
     Main->ApplyColorMode(true);
     Main->resize(1280, 860);
     Main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
-  }
-
-  void TearDown() override
-  {
-    if (Session != nullptr) Session->Reset();
-    FStartup.reset();
-    FSession.reset();
-    if (FDialogsSet) SetDialogService(FOldDialogs);
-    FDataFolder.reset();
-    ResetAlgTables();
-    ResetBlockTexts();
   }
 
   bool Run(const char* action) { return Main->ActionList1->Execute(ActionIndex(action)); }
@@ -164,14 +149,6 @@ protected:
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
   }
 
-  QTemporaryDir FTemp;
-  std::optional<NodrelTest::TScopedDataFolder> FDataFolder;
-  std::optional<TNDSessionModule> FSession;
-  std::optional<TNDStartup> FStartup;
-  TNDScriptedDialogService Dialogs;
-  TNDDialogService* FOldDialogs = nullptr;
-  bool FDialogsSet = false;
-  TMainForm* Main = nullptr;
   TfrmUsersMng* Window = nullptr;
 };
 
