@@ -24,7 +24,6 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QTimer>
 
 void TMainForm::BindProjectCommands()
 {
@@ -132,7 +131,7 @@ void TMainForm::BindSession()
   // or the always-on-top window would hide the modal message and stay blocked behind it.
   link.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
     TNDTaskDialog dialog;
-    dialog.Owner = frmWelcome != nullptr && frmWelcome->isVisible() ? static_cast<QWidget*>(frmWelcome) : this;
+    dialog.Owner = DialogOwnerOver(this);
     dialog.Caption = caption;
     dialog.Title = title;
     dialog.Text = message;

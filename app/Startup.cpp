@@ -114,7 +114,7 @@ int RunProgram(int argc, char** argv)
   app.ExceptionHandler = [](const std::exception_ptr& error) {
     TNDExceptionDialog dialog;
     // Over the welcome window while it shows, so the dialog never hides behind it.
-    dialog.Owner = frmWelcome != nullptr && frmWelcome->isVisible() ? static_cast<QWidget*>(frmWelcome) : MainForm;
+    dialog.Owner = DialogOwnerOver(MainForm);
     dialog.Pack = []() -> const TNDLanguagePack* {
       if (MainForm == nullptr || !MainForm->Settings) return nullptr;
       return &MainForm->Settings->CurrentLanguagePack();

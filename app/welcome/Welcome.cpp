@@ -25,6 +25,11 @@
 
 TfrmWelcome* frmWelcome = nullptr;
 
+QWidget* DialogOwnerOver(QWidget* fallback)
+{
+  return frmWelcome != nullptr && frmWelcome->isVisible() ? frmWelcome : fallback;
+}
+
 std::function<void(int)> TfrmWelcome::Terminate = [](int code) {
   // exit, not quit: quit would first ask every window to close, and the main window's close
   // query would then ask to save and write the settings.

@@ -121,3 +121,7 @@ private:
 
 // The program's welcome window while it exists.
 extern TfrmWelcome* frmWelcome;
+
+// The window a message opens over: the welcome window while it shows, since a message of the
+// main window would stay hidden behind that always-on-top window; else FALLBACK.
+QWidget* DialogOwnerOver(QWidget* fallback);
