@@ -129,3 +129,25 @@ void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const
 {
   dialogs.TaskDialog(BuildFileErrorDialog(pack, error, owner));
 }
+
+TNDTaskDialog BuildReplacedCharactersDialog(const TNDLanguagePack& pack, const QString& fileName, std::int64_t count,
+                                            QWidget* owner)
+{
+  TNDTaskDialog dialog;
+  dialog.Owner = owner;
+  dialog.Caption = QStringLiteral("Nodrel");
+  dialog.Title = pack.GetText(5050);
+  dialog.Text = FormatOne(pack.GetText(5002), QDir::toNativeSeparators(fileName)) + QStringLiteral("\r\n")
+                + pack.GetText(5051).replace(QLatin1String("%d"), QString::number(count));
+  dialog.Icon = TNDTaskIcon::tiInformation;
+  dialog.Buttons = {{pack.GetText(5004), OkResult}};
+  dialog.DefaultResult = OkResult;
+  dialog.CancelResult = OkResult;
+  return dialog;
+}
+
+void ShowReplacedCharacters(TNDDialogService& dialogs, const TNDLanguagePack& pack, const QString& fileName,
+                            std::int64_t count, QWidget* owner)
+{
+  if (count > 0) dialogs.TaskDialog(BuildReplacedCharactersDialog(pack, fileName, count, owner));
+}

@@ -36,3 +36,13 @@ TNDTaskDialog BuildFileErrorDialog(const TNDLanguagePack& pack, const TNDFileErr
 
 // Shows the message through the dialog service.
 void ShowFileError(TNDDialogService& dialogs, const TNDLanguagePack& pack, const TNDFileError& error, QWidget* owner);
+
+// A file that opened, but only after characters a project file cannot keep were replaced: the
+// user hears it once, when it is opened. An information with one OK button naming the file and
+// how many characters were replaced.
+TNDTaskDialog BuildReplacedCharactersDialog(const TNDLanguagePack& pack, const QString& fileName, std::int64_t count,
+                                            QWidget* owner);
+
+// Shows it through the dialog service when the last read replaced anything.
+void ShowReplacedCharacters(TNDDialogService& dialogs, const TNDLanguagePack& pack, const QString& fileName,
+                            std::int64_t count, QWidget* owner);

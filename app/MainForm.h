@@ -244,7 +244,6 @@ private:
   void BindSessionTimer();
   // Both locks of every block of the shown function, its start/stop and sections aside.
   void LockShownFunction(bool locked);
-  void LocksChanged();
   QDateTime Now() const;
   QPropertyNotifier FSessionTimerWatch;
   void EvaluateExpression();

@@ -72,11 +72,14 @@ void TMainForm::BindCollabCommands()
     bind(command.Name, [this, deleting, locked] {
       TTVCBFunctionFlowchart* f = ActiveFlowchart();
       if (f == nullptr || f->Selected == nullptr || !Lockable(*f->Selected)) return;
-      if (deleting)
-        f->Selected->SetLockDeleting(locked);
-      else
-        f->Selected->SetLockModifing(locked);
-      LocksChanged();
+      TTVCBProjectObject& block = *f->Selected;
+      f->Edit([&] {
+        if (deleting)
+          block.SetLockDeleting(locked);
+        else
+          block.SetLockModifing(locked);
+      });
+      RefreshFunctionList();
     });
   }
   bind("acCollabBlockAll", [this] { LockShownFunction(true); });
@@ -87,19 +90,13 @@ void TMainForm::LockShownFunction(bool locked)
 {
   TTVCBFunctionFlowchart* f = ActiveFlowchart();
   if (f == nullptr) return;
-  const auto before = LocksOf(*f->Root);
-  f->Root->ForEach(locked ? LockAllCallback : UnlockAllCallback);
+  // Locks are saved with the project, and an undo brings back the chart with the locks it had:
+  // a lock is an edit of its own, or undoing an earlier edit would silently take it back.
   // Nothing left to lock or unlock is no change of the project.
-  if (LocksOf(*f->Root) != before)
-    LocksChanged();
-  else
-    RefreshFunctionList();
-}
-
-void TMainForm::LocksChanged()
-{
-  // Locks are saved with the project but are no undo step: the project is only marked modified,
-  // so closing it after a lock still asks to save.
-  Editor->Changed();
+  f->Edit([&] {
+    const auto before = LocksOf(*f->Root);
+    f->Root->ForEach(locked ? LockAllCallback : UnlockAllCallback);
+    return LocksOf(*f->Root) != before;
+  });
   RefreshFunctionList();
 }

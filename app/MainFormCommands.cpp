@@ -111,10 +111,13 @@ void TMainForm::BindCommandExecutes()
     Script()->Stop();
     RefreshFunctionList();
   });
-  // The update before the handler puts the check mark back to the interpreter's flag, so the
-  // user's click is the flag turned over.
   bind("acAlgGenerateCode", [this] { GenerateCode(); });
-  bind("acAlgSteps", [this] { Script()->SetStepMode(!Script()->GetStepMode()); });
+  // The update before the handler puts the check mark back to the interpreter's flag, so the
+  // user's click is the flag turned over; the update after it shows the new flag at once.
+  bind("acAlgSteps", [this] {
+    Script()->SetStepMode(!Script()->GetStepMode());
+    RefreshFunctionList();
+  });
   bind("acAlgStepTime", [] {});
 
   TtvMenuItems& step = StepTimeMenu->Items();

@@ -4,6 +4,7 @@
 #include "windows/options/OptionsForm.h"
 
 #include "app/EditorRules.h"
+#include "app/WatchEditor.h"
 #include "app/WindowAppearance.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/ImageStrip.h"
@@ -195,6 +196,7 @@ void TMainForm::ApplyLanguage()
   }
 
   VST->setHeaderLabels({text(2001), text(2002), text(2003)});
+  if (Editor) Editor->RelabelVariables();
   Console->FormatSettings = pack.GetFormatSettings();
   edConsoleInput->setPlaceholderText(text(2004));
   ConsoleMenuButton->setToolTip(text(2006));

@@ -6,6 +6,7 @@
 #include "app/menuframe/MenuPaintPanel.h"
 #include "app/menuframe/NewProjectPage.h"
 #include "app/menuframe/PrintPage.h"
+#include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/PaintHelpers.h"
@@ -288,6 +289,7 @@ void TMenuFrame::ShowMenu()
   if (FHost.StopInterpreter) FHost.StopInterpreter();
   if (FHost.Window != nullptr) FSnapshot = FHost.Window->grab().toImage();
   if (FHost.ScrollPos) FSavedScrollPos = FHost.ScrollPos();
+  FSavedGeneration = ProjectGeneration();
   if (FHost.Ribbon != nullptr) FHost.Ribbon->hide();
   if (FHost.EditorView != nullptr) FHost.EditorView->hide();
   ApplyMenuTexts();
@@ -309,6 +311,12 @@ void TMenuFrame::SlideInTick()
   if (FSlideInProgress >= 1000.0) FTimer1->stop();
 }
 
+std::uint64_t TMenuFrame::ProjectGeneration() const
+{
+  const TTVCBAlgorithmProject* project = FHost.Editor != nullptr ? FHost.Editor->Project() : nullptr;
+  return project != nullptr ? project->Generation : 0;
+}
+
 void TMenuFrame::CloseMenu()
 {
   if (FClosing) return;
@@ -321,7 +329,7 @@ void TMenuFrame::CloseMenu()
   }
   if (FHost.EditorView != nullptr) FHost.EditorView->show();
   if (FHost.Editor != nullptr) {
-    FHost.Editor->SetScrollPos(FSavedScrollPos);
+    FHost.Editor->SetScrollPos(ProjectGeneration() == FSavedGeneration ? FSavedScrollPos : QPoint(0, 0));
     FHost.Editor->Relayout();
     FHost.Editor->ClampScroll();
     FHost.Editor->Invalidate();

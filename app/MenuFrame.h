@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class QLabel;
 class QListWidget;
@@ -94,6 +95,7 @@ private:
   TColor Accent() const { return HostAccent(FHost); }
   QString Text(int id) const { return HostText(FHost, id); }
   void PaintBanner(QWidget* panel);
+  std::uint64_t ProjectGeneration() const;
 
   TNDMenuFrameHost FHost;
 
@@ -125,6 +127,9 @@ private:
   QTimer* FTimer2 = nullptr;
   QImage FSnapshot;
   QPoint FSavedScrollPos;
+  // The project's generation when the menu opened: a project replaced from the menu is shown
+  // from its top, not at the old one's scroll position.
+  std::uint64_t FSavedGeneration = 0;
   double FSlideInProgress = 0.0;
   double FSlideOutProgress = 0.0;
   int FSlideInWidth = 0;

@@ -158,6 +158,7 @@ bool TNDProjectCommands::LoadAndShow(const QString& path)
   }
   Run(Hooks.ShowFirstFunction);
   Run(Hooks.ResetProjectManager);
+  ShowReplacedCharacters(Ask(), FSettings.CurrentLanguagePack(), path, Project().ReplacedCharacters, Owner);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "expr/AlgTables.h"
 #include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 
 #include "ui/theme/Dpi.h"
@@ -16,7 +17,31 @@ QString TypeText(std::int32_t index)
   return QString::fromStdString(AlgTypeNames[static_cast<std::size_t>(index)]);
 }
 
+QString WholeRowText(const QTreeWidgetItem& leaf)
+{
+  return leaf.text(0) + QStringLiteral(": ") + leaf.text(1) + QStringLiteral(" = ") + leaf.text(2);
+}
+
 }  // namespace
+
+void TNDWatchEditor::RelabelVariables()
+{
+  if (VariablesTree == nullptr) return;
+  for (int i = 0; i < VariablesTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = VariablesTree->topLevelItem(i);
+    // The main program's row goes by its kind's name; the functions by their own names.
+    if (i == 0) {
+      item->setText(0, QString::fromStdString(BlockKindNames[pokStartStop]));
+      item->setToolTip(0, item->text(0));
+    }
+    for (int j = 0; j < item->childCount(); ++j) {
+      QTreeWidgetItem* leaf = item->child(j);
+      leaf->setText(1, TypeText(leaf->data(0, Qt::UserRole).toInt()));
+      for (int column = 0; column < 3; ++column)
+        leaf->setToolTip(column, WholeRowText(*leaf));
+    }
+  }
+}
 
 void TNDWatchEditor::RefreshVariables()
 {
@@ -58,8 +83,7 @@ void TNDWatchEditor::RefreshVariables()
       leaf->setFont(2, value);
       leaf->setSizeHint(0, rowSize);
       // The narrow panel cuts long type names and values; the whole row shows on hover.
-      const QString whole =
-          leaf->text(0) + QStringLiteral(": ") + leaf->text(1) + QStringLiteral(" = ") + leaf->text(2);
+      const QString whole = WholeRowText(*leaf);
       for (int column = 0; column < 3; ++column)
         leaf->setToolTip(column, whole);
     }

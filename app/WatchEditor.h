@@ -11,4 +11,7 @@ public:
   // Refills VariablesTree from the flowcharts' watch rows: a bold row per function, its
   // declared variables below it, every row expanded.
   void RefreshVariables() override;
+  // Names the rows again in the current language (the main program's row and the type column)
+  // and leaves the values as the last refill found them.
+  void RelabelVariables();
 };

@@ -56,6 +56,7 @@ TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent) : QDialog(pare
   };
   FContext.TaskDialog = [this](const TTaskDialogRequest& request) { return TaskDialog(request); };
   FContext.UpdateActions = [this] { UpdateActions(); };
+  FContext.Confirm = [this] { ApplyChanges(FButtonOK); };
 
   CreateActions();
   CreatePages();
@@ -234,6 +235,7 @@ void TFuncsMngForm::OpenBlock(TTVCBProjectObject* block)
   }
   ShowPage(pgBlockEdit);
   FBlockPage->Open(block);
+  FBlockPage->FocusFirstField();
   UpdateActions();
 }
 
@@ -258,6 +260,8 @@ void TFuncsMngForm::showEvent(QShowEvent* event)
 {
   ApplyColorMode();
   QDialog::showEvent(event);
+  // What the user types first goes into the block at once, over its old text.
+  if (CurrentPage() == pgBlockEdit && FBlockPage->EditedBlock() != nullptr) FBlockPage->FocusFirstField();
 }
 
 void TFuncsMngForm::ProjectReplaced() { FFunctionsPage->ProjectReplaced(); }

@@ -112,6 +112,8 @@ void TfrmWelcome::RecentProjectClick(TTVCBButton& sender)
   RunHook(FMain.ProjectCommands->Hooks.ShowFirstFunction);
   ResetProjectManager();
   FMain.Editor->Relayout();
+  ShowReplacedCharacters(Ask(FMain), FMain.Settings->CurrentLanguagePack(), path,
+                         FMain.Editor->Project()->ReplacedCharacters, this);
   HandOver();
 }
 

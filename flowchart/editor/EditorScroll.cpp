@@ -14,7 +14,4 @@ std::int32_t ScrollRequestOffset(TTVCBEditorScroll request, const TTVCBScrollCon
   return context.Position;
 }
 
-std::int32_t MaxScrollOffset(std::int32_t extent, std::int32_t client)
-{
-  return client < extent ? extent - client : extent;
-}
+std::int32_t MaxScrollOffset(std::int32_t extent, std::int32_t client) { return client < extent ? extent - client : 0; }

@@ -19,6 +19,7 @@ struct TTVCBScrollContext {
 // end key keeps showing the bottom when pressed again.
 std::int32_t ScrollRequestOffset(TTVCBEditorScroll request, const TTVCBScrollContext& context);
 
-// The largest offset for a chart of that extent in a client of that length: a chart that fits
-// may still be scrolled as far as its own extent.
+// The largest offset for a chart of that extent in a client of that length: the chart's far
+// edge at the client's far edge, and 0 for a chart that fits, which then has no scroll bar to
+// bring any part of it back into view.
 std::int32_t MaxScrollOffset(std::int32_t extent, std::int32_t client);

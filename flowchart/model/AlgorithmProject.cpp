@@ -137,6 +137,57 @@ void CheckStorable(pugi::xml_node root)
   }
 }
 
+// A control character other than tab, line feed and carriage return: XML 1.0 has no place
+// for it, so the writer refuses it, while the parser lets it through.
+bool IsUnstorableControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+// The text with every such character replaced by U+FFFD; how many there were goes into count.
+// U+FFFD rather than a blank: it stands out where it is, and an expression that held the
+// character fails visibly instead of quietly reading as something else.
+const char* WithoutUnstorable(const char* text, std::string& out, std::int64_t& count)
+{
+  const std::string_view view(text);
+  if (std::none_of(view.begin(), view.end(), [](char c) { return IsUnstorableControl(static_cast<unsigned char>(c)); }))
+    return nullptr;
+  out.clear();
+  for (const char c : view) {
+    if (IsUnstorableControl(static_cast<unsigned char>(c))) {
+      out += "\xEF\xBF\xBD";
+      ++count;
+    } else {
+      out += c;
+    }
+  }
+  return out.c_str();
+}
+
+// Replaces, in every text and attribute of the document, what a project file cannot keep, so
+// that whatever the reader accepts can be saved again; the number of replaced characters.
+// Node by node in document order, without recursion.
+std::int64_t ReplaceUnstorableCharacters(pugi::xml_node root)
+{
+  std::int64_t count = 0;
+  std::string replaced;
+  pugi::xml_node child = root.first_child();
+  while (child) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      if (const char* text = WithoutUnstorable(child.value(), replaced, count)) child.set_value(text);
+    } else if (child.type() == pugi::node_element) {
+      for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
+        if (const char* text = WithoutUnstorable(a.value(), replaced, count)) a.set_value(text);
+      if (pugi::xml_node first = child.first_child()) {
+        child = first;
+        continue;
+      }
+    }
+    while (child != root && !child.next_sibling()) {
+      child = child.parent();
+    }
+    child = child == root ? pugi::xml_node() : child.next_sibling();
+  }
+  return count;
+}
+
 // Streams the document into the file being saved in large pieces: the writer hands over
 // small chunks, and one system call per chunk would dominate the save.
 class TSaveFileWriter : public pugi::xml_writer {
@@ -295,8 +346,15 @@ void TTVCBAlgorithmProject::Reset()
   Author = DefaultAuthor();
   Modified = true;
   FileName.clear();
+  ReplacedCharacters = 0;
+  ++Generation;
   Flowcharts->Reset();
   if (Editor != nullptr) {
+    // Wherever the old chart was scrolled to, the new one starts at its top.
+    Editor->SetScrollPos(QPoint(0, 0));
+    Editor->Relayout();
+    Editor->ClampScroll();
+    Editor->Invalidate();
     Editor->RefreshVariables();
   }
 }
@@ -401,6 +459,7 @@ void TTVCBAlgorithmProject::LoadDocument(std::string_view text, const std::strin
   };
   // The document is read into a project of its own: whatever fails, this project stays as it was.
   TTVCBAlgorithmProject loaded(nullptr);
+  std::int64_t replaced = 0;
   {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
@@ -415,6 +474,7 @@ void TTVCBAlgorithmProject::LoadDocument(std::string_view text, const std::strin
                  // Without any element the parser's place is just the end of the text.
                  parsed.status == pugi::status_no_document_element ? 0 : LineAt(text, parsed.offset));
     }
+    replaced = ReplaceUnstorableCharacters(document);
     if (!document.child("nodrel-project")) {
       try {
         FindChildNode(document, "nodrel-project");
@@ -439,6 +499,8 @@ void TTVCBAlgorithmProject::LoadDocument(std::string_view text, const std::strin
     }
   }
   Adopt(loaded);
+  ReplacedCharacters = replaced;
+  ++Generation;
   if (Editor != nullptr) {
     Editor->RefreshSections();
     Editor->SetScrollPos(QPoint(0, 0));

@@ -34,13 +34,20 @@ public:
   std::string FileName;
   bool Modified = true;
   std::string Name;
+  // Counts the times the whole content was replaced (reset, read): a window that kept something
+  // of the chart shown before (its scroll position) can tell whether it still belongs to it.
+  std::uint64_t Generation = 0;
+  // How many characters the last successful read replaced by U+FFFD because a project file
+  // cannot keep them (control characters other than tab, line feed and carriage return); 0
+  // after a reset. The window that opened the file tells the user.
+  std::int64_t ReplacedCharacters = 0;
 
   // Store the trimmed text and report a change when the text differs from the stored one.
   void SetName(const std::string& text);
   void SetAuthor(const std::string& text);
   void SetDescription(const std::string& text);
 
-  // A new, empty project with one function "main".
+  // A new, empty project with one function "main", shown from its top.
   void Reset();
   // Writes the file through a temporary beside it, so a failure never destroys the old file.
   // Throws ETVCBProjectSaveError; the project is then left as it was.

@@ -7,6 +7,30 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sstream>
+
+namespace {
+
+// Two charts are the same when they would be saved alike; a chart that cannot be written at
+// all counts as changed.
+bool SameChart(const TTVCBProjectObject& a, const TTVCBProjectObject& b)
+{
+  const auto text = [](const TTVCBProjectObject& root) {
+    pugi::xml_document document;
+    root.SaveToXML(document);
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw);
+    return out.str();
+  };
+  try {
+    return text(a) == text(b);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 TTVCBFunctionFlowchart::TTVCBFunctionFlowchart(ITVCBAlgorithmEditor* editor)
     : Editor(editor), Root(std::make_unique<TTVCBProjectObjectStartStop>()),
       MemoryManager(std::make_unique<TTVCBAlgMemoryManager>()), Clipboard(std::make_unique<TTVCBProjectClipboard>(this))
@@ -27,6 +51,16 @@ bool TTVCBFunctionFlowchart::Edit(const std::function<bool()>& change)
   // redo histories as they were.
   std::unique_ptr<TTVCBProjectObject> before = Root->Clone();
   if (!change()) {
+    return false;
+  }
+  Clipboard->AddSnapshot(std::move(before));
+  AfterEdit();
+  return true;
+}
+
+bool TTVCBFunctionFlowchart::KeepUndoPoint(std::unique_ptr<TTVCBProjectObject> before)
+{
+  if (before == nullptr || SameChart(*before, *Root)) {
     return false;
   }
   Clipboard->AddSnapshot(std::move(before));

@@ -47,6 +47,12 @@ public:
     }));
   }
 
+  // The undo point of a change made piece by piece while a window is open (the block editor
+  // stores every keystroke): `before` is the root as cloned when the window opened. When the
+  // chart now differs from it, it becomes one undo point and the change is reported like any
+  // edit; true then. An unchanged chart records and reports nothing.
+  bool KeepUndoPoint(std::unique_ptr<TTVCBProjectObject> before);
+
   void Refresh();
   void Deselect();
   void Cut();

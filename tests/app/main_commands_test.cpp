@@ -369,6 +369,54 @@ TEST_F(MainCommandsTest, WatchShowsEveryFunctionWithTypedRows)
   EXPECT_EQ(Form->lstFuncs->item(1)->text(), QStringLiteral("ask()"));
 }
 
+TEST_F(MainCommandsTest, TheWatchFollowsALanguageChangeAtOnce)
+{
+  Load("run/input_in_function.ndproj");
+  ASSERT_TRUE(Run("acViewVarsRefresh"));
+  const QTreeWidgetItem* main = Form->VST->topLevelItem(0);
+  ASSERT_EQ(main->childCount(), 2);
+  const QString value = main->child(0)->text(2);
+  const struct {
+    const char* Language;
+    const char* MainProgram;
+  } cases[] = {{"Polski", "program główny"}, {"Deutsch", nullptr}, {"English", "main program"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    Form->Settings->SetLanguage(QString::fromUtf8(c.Language));
+    // No refresh in between: the rows are named in the new language as the change is applied.
+    main = Form->VST->topLevelItem(0);
+    const QString mainProgram = QString::fromStdString(BlockKindNames[pokStartStop]);
+    if (c.MainProgram != nullptr) EXPECT_EQ(mainProgram, QString::fromUtf8(c.MainProgram));
+    EXPECT_EQ(main->text(0), mainProgram);
+    const QString integer = QString::fromStdString(AlgTypeNames[0]);
+    EXPECT_EQ(main->child(0)->text(1), integer);
+    EXPECT_EQ(main->child(0)->toolTip(1), QStringLiteral("x: %1 = %2").arg(integer, value));
+    EXPECT_EQ(main->child(0)->text(2), value);
+    EXPECT_EQ(Form->VST->topLevelItem(1)->text(0), QStringLiteral("ask"));
+  }
+}
+
+TEST_F(MainCommandsTest, TheOneStepTickFollowsItsStateAtOnce)
+{
+  Load("run/sum_input.ndproj");
+  ASSERT_TRUE(Run("acAlgPreview"));
+  QAction* steps = Form->ActionList1->Action("acAlgSteps");
+  // A click on the ribbon's tick triggers the action; nothing else updates it afterwards.
+  for (int click = 0; click < 3; ++click) {
+    steps->trigger();
+    EXPECT_EQ(steps->isChecked(), Script().GetStepMode()) << "after click " << click;
+  }
+  // The same after a run.
+  if (!Script().GetStepMode()) steps->trigger();
+  ASSERT_TRUE(Script().GetStepMode());
+  Step();
+  ASSERT_TRUE(Run("acAlgStop"));
+  for (int click = 0; click < 2; ++click) {
+    steps->trigger();
+    EXPECT_EQ(steps->isChecked(), Script().GetStepMode()) << "after the run, click " << click;
+  }
+}
+
 TEST_F(MainCommandsTest, EditCommandsActOnTheShownFunctionsOwnStore)
 {
   Load("run/input_in_function.ndproj");

@@ -152,12 +152,13 @@ TEST_F(MainWindowCollabTest, LockAllAndUnlockAllReachEveryBlockOfTheShownFunctio
     EXPECT_GE(reached, 15) << "nested lists are reached too";
     EXPECT_EQ(Locks(other), otherBefore);
     EXPECT_TRUE(Form->Editor->Project()->Modified) << "a lock is saved with the project";
-    EXPECT_EQ(UndoPoints(), undoPoints) << "locks are no undo step";
+    EXPECT_EQ(UndoPoints(), undoPoints + (locked ? 1 : 2)) << "each lock command is an undo step of its own";
     Form->Editor->Project()->Modified = false;
   }
-  // Nothing left to unlock: the project stays as it was.
+  // Nothing left to unlock: the project stays as it was, and no undo step is recorded.
   ASSERT_TRUE(Run("acCollabUnblockAll"));
   EXPECT_FALSE(Form->Editor->Project()->Modified);
+  EXPECT_EQ(UndoPoints(), undoPoints + 2);
 }
 
 TEST_F(MainWindowCollabTest, TheFourBlockLocksSetAndClearOneFlagEachAndGuardTheBlock)
@@ -188,7 +189,7 @@ TEST_F(MainWindowCollabTest, TheFourBlockLocksSetAndClearOneFlagEachAndGuardTheB
     EXPECT_EQ(Enabled("acBlockContent"), !step.LockModifing) << step.Command;
     EXPECT_EQ(Enabled("acFontBold"), !step.LockModifing) << step.Command;
   }
-  EXPECT_EQ(UndoPoints(), 0);
+  EXPECT_EQ(UndoPoints(), 4) << "one undo step for each lock";
 }
 
 TEST_F(MainWindowCollabTest, DeleteAllSectionsIsOneUndoPointThatUndoBringsBack)

@@ -7,17 +7,26 @@
 #include "app/ProjectCommands.h"
 #include "app/ProjectTemplates.h"
 #include "app/menuframe/NewProjectPage.h"
+#include "flowchart/editor/AlgorithmEditor.h"
+#include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "ui/dialogs/DialogService.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
 class MainWindowTemplatesTest : public MainFormFixture {
-protected:
+public:
+  using MainFormFixture::Form;
+  using MainFormFixture::Load;
+  using MainFormFixture::Run;
+
   void SetUp() override
   {
     MainFormFixture::SetUp();
@@ -72,6 +81,51 @@ TEST_F(MainWindowTemplatesTest, FunctionListAndWatchShowTheNewProject)
   ASSERT_EQ(Form->VST->topLevelItemCount(), 1);
   ASSERT_EQ(Form->VST->topLevelItem(0)->childCount(), 1);
   EXPECT_EQ(Form->VST->topLevelItem(0)->child(0)->text(0), QStringLiteral("a"));
+}
+
+// A chart shown for the first time starts at its top, however far the chart before it was
+// scrolled, and whether or not it fits the window.
+TEST_F(MainWindowTemplatesTest, AChartShownForTheFirstTimeStartsAtItsTop)
+{
+  const QString tall = DataPath("every_kind.ndproj");
+  const struct {
+    const char* Name;
+    std::function<void(MainWindowTemplatesTest&)> Show;
+  } ways[] = {
+      {"a template from the file menu", [](MainWindowTemplatesTest& t) { t.ChooseTemplate(ptAbsoluteValue); }},
+      {"a blank project", [](MainWindowTemplatesTest& t) { ASSERT_TRUE(t.Run("acProjectNewBlank")); }},
+      {"the same tall project opened again from the file menu",
+       [tall](MainWindowTemplatesTest& t) {
+         t.Form->RibbonMainMenuClick();
+         ASSERT_TRUE(t.Form->MenuFrame);
+         t.Dialogs.FileAnswers = {tall};
+         ASSERT_TRUE(t.Form->ProjectCommands->Open());
+       }},
+      {"another function chosen in the list",
+       [](MainWindowTemplatesTest& t) {
+         t.Load("functions.ndproj");
+         t.Form->Editor->DoScroll(Qt::Vertical, TTVCBEditorScroll::esEnd);
+         t.Form->lstFuncs->setCurrentRow(1);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
+    Form->Editor->Project()->LoadFromFile(tall.toStdString());
+    Form->Editor->Project()->Modified = false;
+    Form->RefreshFunctionList();
+    QCoreApplication::processEvents();
+    Form->Editor->DoScroll(Qt::Vertical, TTVCBEditorScroll::esEnd);
+    ASSERT_GT(Form->Editor->ScrollPos().y(), 0) << "the chart is taller than the view";
+
+    way.Show(*this);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->Editor->ScrollPos(), QPoint(0, 0));
+    EXPECT_EQ(Form->Editor->verticalScrollBar()->value(), 0);
+    const TTVCBFunctionFlowchart* shown = Form->Editor->GetActiveFlowchart();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Root->Location.Top, 0) << "the start block is in view";
+    if (Form->MenuFrame) CloseMenuFrame(Form->MenuFrame);
+  }
 }
 
 }  // namespace

@@ -322,6 +322,53 @@ TEST_F(ProjectCommandsTest, OpenOfABrokenFileShowsWhyAndListsNothing)
                                             + "\r\nThe file ends too early; it seems to have been cut off.\r\nLine: 1");
 }
 
+TEST_F(ProjectCommandsTest, OpeningAFileWithControlCharactersTellsTheUserOnceInTheirLanguage)
+{
+  QFile file(MakeProjectFile("clean.ndproj", "Clean"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray text = file.readAll();
+  file.close();
+  text.replace("<name>Clean</name>", "<name>Cl\x01"
+                                     "ean&#2;</name>");
+  QFile spoiled(Path("spoiled.ndproj"));
+  ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+  spoiled.write(text);
+  spoiled.close();
+
+  const struct {
+    const char* Language;
+    QString Title;
+    QString Count;
+  } cases[] = {
+      {"English", "Some characters of the file were replaced.", "Replaced characters: 2."},
+      {"Polski", "Niektóre znaki pliku zostały zastąpione.", "Zastąpione znaki: 2."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    Settings.SetLanguage(QString::fromLatin1(c.Language));
+    Project().Modified = false;
+    Dialogs.AskedTasks.clear();
+    Dialogs.FileAnswers = {Path("spoiled.ndproj")};
+    ASSERT_TRUE(Commands.Open());
+    EXPECT_EQ(Project().Name, "Cl\xEF\xBF\xBD"
+                              "ean\xEF\xBF\xBD");
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+    EXPECT_EQ(Dialogs.AskedTasks[0].Title, c.Title);
+    EXPECT_TRUE(Dialogs.AskedTasks[0].Text.contains(QDir::toNativeSeparators(Path("spoiled.ndproj"))));
+    EXPECT_TRUE(Dialogs.AskedTasks[0].Text.endsWith(c.Count)) << Dialogs.AskedTasks[0].Text.toStdString();
+
+    // What was read can be saved, and the saved file opens without a word.
+    Dialogs.AskedTasks.clear();
+    Dialogs.FileAnswers = {Path("saved.ndproj")};
+    ASSERT_TRUE(Commands.SaveAs());
+    Dialogs.FileAnswers = {Path("saved.ndproj")};
+    ASSERT_TRUE(Commands.Open());
+    EXPECT_EQ(Project().Name, "Cl\xEF\xBF\xBD"
+                              "ean\xEF\xBF\xBD");
+    EXPECT_TRUE(Dialogs.AskedTasks.empty());
+  }
+}
+
 TEST_F(ProjectCommandsTest, DroppedFiles)
 {
   const QString file = MakeProjectFile("drop.ndproj", "Dropped");

@@ -272,6 +272,29 @@ TEST_F(SessionHostileTest, UnreadableHandInIsRefusedAndTheLastGoodOneStays)
   }
 }
 
+// A hand-in whose texts hold control characters reads, so the teacher takes it as it came; the
+// stored file then opens with the characters replaced, and saves again.
+TEST_F(SessionHostileTest, AHandInWithControlCharactersIsTakenAndOpensForTheTeacher)
+{
+  TRawStudent& anna = HandedIn("anowak", AnnaId);
+  const int saves = SaveCount[AnnaId];
+  std::string project = NextProject();
+  const std::size_t name = project.find("<name>");
+  ASSERT_NE(name, std::string::npos);
+  project.insert(name + 6, "\x01\x1F");
+  anna.Project = project;
+  Errors.clear();
+  anna.HandIn();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SaveCount[AnnaId] == saves + 1; }, 5000)) << Errors.join("\n").toStdString();
+  EXPECT_TRUE(Errors.isEmpty());
+  Kept(anna, AnnaId, saves + 1);
+
+  TTVCBHeadlessEditor teacher;
+  ASSERT_NO_THROW(teacher.Project()->LoadFromFile(Saved[AnnaId].toStdString()));
+  EXPECT_EQ(teacher.Project()->ReplacedCharacters, 2);
+  EXPECT_FALSE(teacher.Project()->SaveToString().empty());
+}
+
 // The student's side: a "teacher" that answers every connection with a hostile acceptance.
 class SessionHostileAcceptTest : public SessionTest {};
 

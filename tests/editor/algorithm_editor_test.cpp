@@ -166,7 +166,7 @@ TEST_F(TAlgorithmEditor, KeysScrollByLinePageAndToTheEnds)
   }
 }
 
-TEST_F(TAlgorithmEditor, AChartThatFitsIgnoresTheWheelButNotTheKeys)
+TEST_F(TAlgorithmEditor, AChartThatFitsStaysAtItsTop)
 {
   UseSizedChart(200, 150);
   ASSERT_LT(ChartSize().height(), Client().height());
@@ -174,10 +174,18 @@ TEST_F(TAlgorithmEditor, AChartThatFitsIgnoresTheWheelButNotTheKeys)
                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(Editor->viewport(), &down);
   EXPECT_EQ(Editor->ScrollPos().y(), 0);
-  for (int i = 0; i < 200; ++i) {
-    QTest::keyClick(Editor.get(), Qt::Key_Down);
+  // Without a scroll bar nothing could bring its top back into view.
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Right}) {
+    QTest::keyClick(Editor.get(), key);
+    EXPECT_EQ(Editor->ScrollPos(), QPoint(0, 0)) << "after key " << std::hex << key;
   }
-  EXPECT_EQ(Editor->ScrollPos().y(), ChartSize().height());
+  // An offset left over from a taller chart is taken back as well.
+  Editor->SetScrollPos({0, 120});
+  Editor->ClampScroll();
+  EXPECT_EQ(Editor->ScrollPos(), QPoint(0, 0));
+  EXPECT_EQ(Chart().Root->Location.Top, 0);
+}
+EXPECT_EQ(Editor->ScrollPos().y(), ChartSize().height());
 }
 
 TEST_F(TAlgorithmEditor, AWheelNotchMovesThirtyPixels)
@@ -206,10 +214,11 @@ TEST_F(TAlgorithmEditor, ZoomKeepsTheScrollOffsetWithinTheNewChart)
   Editor->SetZoom(2.0);
   EXPECT_EQ(Editor->ScrollPos().y(), 120);
   EXPECT_EQ(Chart().Root->Location.Top, -120);
-  // Zooming far out leaves a chart that fits: the offset is clamped to its extent.
+  // Zooming far out leaves a chart that fits: it is shown from its top.
   Editor->SetZoom(0.1);
-  EXPECT_LE(Editor->ScrollPos().y(), ChartSize().height());
-  EXPECT_EQ(Chart().Root->Location.Top, -Editor->ScrollPos().y());
+  ASSERT_LT(ChartSize().height(), Client().height());
+  EXPECT_EQ(Editor->ScrollPos().y(), 0);
+  EXPECT_EQ(Chart().Root->Location.Top, 0);
 }
 
 TEST_F(TAlgorithmEditor, ResizingOrMovingShowsTheOrigin)

@@ -38,9 +38,9 @@ TEST(EditorScroll, LargestOffset)
     std::int32_t Extent, Client, Expected;
   } cases[] = {
       {2000, 300, 1700},  // taller than the client: the last page
-      {200, 300, 200},    // fits: still as far as its own extent
-      {300, 300, 300},    // exactly fits
-      {0, 300, 0},
+      {200, 300, 0},      // fits: no scroll bar, so nothing of it may lie out of view
+      {300, 300, 0},      // exactly fits
+      {301, 300, 1},     {0, 300, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MaxScrollOffset(c.Extent, c.Client), c.Expected) << c.Extent << " in " << c.Client;

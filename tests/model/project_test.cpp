@@ -5,6 +5,7 @@
 #include "flowchart/model/ForBlock.h"
 #include "flowchart/model/HeadlessEditor.h"
 #include "flowchart/model/InputBlock.h"
+#include "flowchart/model/ModelXml.h"
 #include "flowchart/model/SectionBlock.h"
 
 #include <QDir>
@@ -441,6 +442,71 @@ TEST_F(ProjectTest, SaveNamesAnUnnamedProjectAndStampsTheDate)
   Project().SetName("");
   Project().SaveToFile(TempPath("other.name.ndproj"));
   EXPECT_EQ(Project().Name, "other.name");
+}
+
+// Whatever the reader accepts can be saved again: a control character that a project file
+// cannot keep, raw or as a character reference, in any text or text attribute, is read as
+// U+FFFD and counted, and the project then saves and reads back unchanged.
+TEST_F(ProjectTest, ControlCharactersInEveryTextAreReplacedSoTheProjectSavesAgain)
+{
+  const std::string marker = "@ctl@";
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(ReadFileText(DataPath("every_kind.ndproj")).c_str(), ModelXml::ParseFlags));
+  // Every text of the user's: the texts of the elements (dates and the values of declarations
+  // are numbers the program writes) and the names in attributes.
+  int fields = 0;
+  struct TWalker : pugi::xml_tree_walker {
+    std::string Marker;
+    int* Fields;
+    bool for_each(pugi::xml_node& node) override
+    {
+      const std::string parent = node.parent().name();
+      if (node.type() == pugi::node_pcdata && !parent.starts_with("date-") && parent != "data") {
+        node.set_value((Marker + node.value()).c_str());
+        ++*Fields;
+      }
+      for (const char* name : {"name", "font-name"})
+        if (pugi::xml_attribute a = node.attribute(name)) {
+          a.set_value((std::string(a.value()) + Marker).c_str());
+          ++*Fields;
+        }
+      return true;
+    }
+  } walker;
+  walker.Marker = marker;
+  walker.Fields = &fields;
+  document.traverse(walker);
+  ASSERT_GT(fields, 40) << "every kind of block, the header and the declarations";
+  std::ostringstream out;
+  document.save(out, "  ");
+  std::string text = out.str();
+  // Half of them raw, half as character references, of several control characters.
+  const char* const stand[] = {"\x01", "&#31;", "\x0B", "&#x1B;", "\x7", "&#12;"};
+  int replaced = 0;
+  for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+    text.replace(at, marker.size(), stand[replaced % std::size(stand)]);
+    ++replaced;
+  }
+  ASSERT_EQ(replaced, fields);
+
+  ASSERT_NO_THROW(Project().LoadFromString(text, "hand-in"));
+  EXPECT_EQ(Project().ReplacedCharacters, fields);
+  const std::string saved = Project().SaveToString();
+  ASSERT_FALSE(saved.empty()) << "what was read can be saved";
+  std::size_t kept = 0;
+  for (std::size_t at = saved.find("\xEF\xBF\xBD"); at != std::string::npos; at = saved.find("\xEF\xBF\xBD", at + 1))
+    ++kept;
+  EXPECT_EQ(kept, static_cast<std::size_t>(fields)) << "each text keeps its sign where the character stood";
+  const std::string path = TempPath("replaced.ndproj");
+  ASSERT_NO_THROW(Project().SaveToFile(path));
+
+  TTVCBHeadlessEditor other;
+  ASSERT_NO_THROW(other.Project()->LoadFromFile(path));
+  EXPECT_EQ(other.Project()->ReplacedCharacters, 0);
+  EXPECT_EQ(other.Project()->SaveToString(), Project().SaveToString());
+  // A new project has nothing replaced.
+  Project().Reset();
+  EXPECT_EQ(Project().ReplacedCharacters, 0);
 }
 
 TEST_F(ProjectTest, FailedSaveChangesNothing)

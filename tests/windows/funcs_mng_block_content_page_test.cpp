@@ -13,8 +13,10 @@
 #include "flowchart/model/StartStopBlock.h"
 #include "flowchart/model/WhileBlock.h"
 #include "tests/windows/FuncsMngFixture.h"
+#include "ui/hints/HintManager.h"
 #include "ui/toggle/Switch.h"
 #include "windows/BlockContent.h"
+#include "windows/FormWidgets.h"
 #include "windows/funcsmng/BlockContentPage.h"
 #include "windows/funcsmng/SectionPage.h"
 
@@ -22,12 +24,34 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
 using Items = std::vector<std::string>;
 
-class BlockContentPageTest : public TFuncsMngFixture {};
+class BlockContentPageTest : public TFuncsMngFixture {
+protected:
+  // Shows the window modally for the block, runs the steps while it is open and returns once
+  // it closed; a window still open after the steps is closed by the test.
+  void WhileOpen(TTVCBProjectObject& block, const std::function<void()>& steps)
+  {
+    QTimer::singleShot(0, Form.get(), steps);
+    QTimer::singleShot(5000, Form.get(), [this] { Form->reject(); });
+    Form->EditBlock(&block);
+  }
+};
+
+// The text of the field that is selected, whatever kind of field it is.
+QString SelectedText(QWidget* field)
+{
+  if (auto* line = qobject_cast<QLineEdit*>(field)) return line->selectedText();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) return memo->textCursor().selectedText();
+  if (auto* code = qobject_cast<QsciScintilla*>(field)) return code->selectedText();
+  return {};
+}
 
 // Each block kind's page: what is typed, and what the block then holds.
 TEST_F(BlockContentPageTest, EveryBlockPageStoresItsFields)
@@ -141,6 +165,79 @@ TEST_F(BlockContentPageTest, BreakpointKeepsItsStateAndKindsWithoutPageWriteNoth
   EXPECT_EQ(Form->BlockContentPage().CurrentBlockPage(), bpComment);
   Form->BlockContentPage().edtComment->setPlainText("typed");
   EXPECT_EQ(comment.Text, "keep");
+}
+
+// The editor opens ready for typing: the first field has the focus with its whole text
+// selected, and Enter in a one-line field confirms as OK does, while a multi-line field keeps
+// Enter for a new line.
+TEST_F(BlockContentPageTest, TheFirstFieldTakesTheTypingAndEnterConfirmsAOneLineField)
+{
+  TTVCBProjectObjectStartStop& root = *Project().Flowcharts->MainFlowchart()->Root;
+  TTVCBProjectObjectIf condition;
+  condition.Condition = "a > 0";
+  TTVCBProjectObjectCall call("f(x)", "r");
+  TTVCBProjectObjectFor loop;
+  loop.Iterator = "i";
+  TTVCBProjectObjectInput input;
+  input.Variables = {"a", "b"};
+  TTVCBProjectObjectSection section(&root);
+  section.Name = "Task";
+  TTVCBProjectObjectComment comment("note");
+  TTVCBProjectObjectAssign assign("x := 1");
+  TBlockContentPage& page = Form->BlockContentPage();
+  const struct {
+    const char* Name;
+    TTVCBProjectObject* Block;
+    QWidget* Field;
+    QString Text;
+    bool OneLine;
+    std::function<std::string()> Stored;
+  } cases[] = {
+      {"condition", &condition, page.edtCond, "a > 0", true, [&] { return condition.Condition; }},
+      {"call", &call, page.edtCalls1, "f(x)", true, [&] { return call.NameAndParams; }},
+      {"loop", &loop, page.edtIterator, "i", true, [&] { return loop.Iterator; }},
+      {"input", &input, page.edtInputs, "a; b", true, [&] { return input.Variables.front(); }},
+      {"section", &section, page.SectionPage().edtSecName, "Task", true, [&] { return section.Name; }},
+      {"comment", &comment, page.edtComment, "note", false, [&] { return comment.Text; }},
+      {"statements", &assign, page.SynEditAsgn, "x := 1", false, [&] { return assign.Expression; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    bool openAfterEnter = false;
+    WhileOpen(*c.Block, [&] {
+      EXPECT_EQ(Form->focusWidget(), c.Field);
+      EXPECT_EQ(SelectedText(c.Field), c.Text);
+      QTest::keyClicks(Form->focusWidget(), QStringLiteral("z"));
+      QTest::keyClick(Form->focusWidget(), Qt::Key_Return);
+      openAfterEnter = Form->isVisible();
+      if (openAfterEnter) Form->reject();
+    });
+    EXPECT_EQ(openAfterEnter, !c.OneLine);
+    // What was typed replaced the old text (the new line goes in trimmed).
+    EXPECT_EQ(c.Stored(), "z");
+  }
+}
+
+// The format help of the output page is a hint of its own: Esc closes the hint, and only the
+// next Esc closes the window.
+TEST_F(BlockContentPageTest, EscOnTheFormatHintClosesOnlyTheHint)
+{
+  InstallHintWindow();
+  TTVCBProjectObjectOutput output;
+  bool openWithHint = false, openAfterFirstEsc = false, hintAfterFirstEsc = true;
+  WhileOpen(output, [&] {
+    TClickLabel* label = Form->BlockContentPage().lbOutputFormatTitle;
+    QTest::mouseClick(label, Qt::LeftButton);
+    openWithHint = !ApplicationHintText().isEmpty();
+    QTest::keyClick(Form->focusWidget(), Qt::Key_Escape);
+    hintAfterFirstEsc = !ApplicationHintText().isEmpty();
+    openAfterFirstEsc = Form->isVisible();
+    QTest::keyClick(Form->focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_TRUE(openWithHint);
+  EXPECT_FALSE(hintAfterFirstEsc);
+  EXPECT_TRUE(openAfterFirstEsc);
+  EXPECT_FALSE(Form->isVisible());
 }
 
 }  // namespace

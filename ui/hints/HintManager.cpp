@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -51,6 +52,7 @@ void TNDPHintManager::ShowHint(const QPoint& globalPos, const QString& text, QWi
     return;
   }
   FOwner = owner;
+  FRequested = false;
   const double s = HintScale;
   QRect r = FWindow->CalcHintRect(0, text);
   // The body starts below the pointer, left-aligned with it; the shadow margin lies outside.
@@ -71,10 +73,17 @@ void TNDPHintManager::ShowHint(const QPoint& globalPos, const QString& text, QWi
   FHideTimer.start(HidePause(text));
 }
 
+void TNDPHintManager::ShowRequestedHint(const QPoint& globalPos, const QString& text, QWidget* owner)
+{
+  ShowHint(globalPos, text, owner);
+  FRequested = FWindow->isVisible();
+}
+
 void TNDPHintManager::HideHint()
 {
   FHideTimer.stop();
   FOwner = nullptr;
+  FRequested = false;
   FWindow->hide();
 }
 
@@ -105,9 +114,20 @@ bool TNDPHintManager::eventFilter(QObject* watched, QEvent* event)
         HideHint();
       }
       return false;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+      if (FRequested && FWindow->isVisible() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Taken here, so that no dialog closes and no Esc shortcut runs under the hint.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) HideHint();
+        return true;
+      }
+      if (event->type() == QEvent::KeyPress && FWindow->isVisible()) {
+        HideHint();
+      }
+      return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
     case QEvent::Wheel:
     case QEvent::ApplicationDeactivate:
       if (FWindow->isVisible()) {
@@ -135,6 +155,11 @@ TNDPHintManager* InstallHintWindow()
 void ShowApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner)
 {
   InstallHintWindow()->ShowHint(globalPos, text, owner);
+}
+
+void ShowRequestedApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner)
+{
+  InstallHintWindow()->ShowRequestedHint(globalPos, text, owner);
 }
 
 void HideApplicationHint()

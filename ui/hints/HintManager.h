@@ -23,6 +23,9 @@ public:
   // Shows the text below the point (screen coordinates). The same text for the same owner
   // leaves a visible hint alone, so moving the mouse does not restart its fade.
   void ShowHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
+  // The same for a hint the user asked for (a click on a help label): Esc then closes only the
+  // hint, and the window under it does not see the key.
+  void ShowRequestedHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
   void HideHint();
 
   TNDPHintWindow* Window() const;
@@ -36,6 +39,7 @@ private:
   std::unique_ptr<TNDPHintWindow> FWindow;
   QPointer<QWidget> FOwner;
   QTimer FHideTimer;
+  bool FRequested = false;
 };
 
 // Installs the hint manager on the application (once; later calls return the same one).
@@ -44,5 +48,6 @@ TNDPHintManager* InstallHintWindow();
 
 // The installed manager, installing it first when needed.
 void ShowApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
+void ShowRequestedApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
 void HideApplicationHint();
 QString ApplicationHintText();

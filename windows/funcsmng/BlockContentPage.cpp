@@ -6,6 +6,8 @@
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/CommentBlock.h"
 #include "flowchart/model/ForBlock.h"
+#include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/FunctionFlowchartList.h"
 #include "flowchart/model/IfBlock.h"
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/OutputBlock.h"
@@ -68,6 +70,7 @@ TBlockContentPage::TBlockContentPage(const TFuncsMngPageContext& context, const 
   FSectionPage = new TSectionPage(context, sectionActions);
   connect(FSectionPage->edtSecName, &QLineEdit::textChanged, this,
           [this] { StoreBlockText(FSectionPage->edtSecName); });
+  ConfirmOnEnter(FSectionPage->edtSecName);
   beNotebook->addWidget(FSectionPage);
 }
 
@@ -103,7 +106,16 @@ QLineEdit* TBlockContentPage::NewFramedEdit(QWidget* parent, std::vector<QWidget
   edit->installEventFilter(this);
   edits->push_back(edit);
   connect(edit, &QLineEdit::textChanged, this, [this, edit] { StoreBlockText(edit); });
+  ConfirmOnEnter(edit);
   return edit;
+}
+
+void TBlockContentPage::ConfirmOnEnter(QLineEdit* edit)
+{
+  // A one-line field has no use for Enter but to finish; the multi-line ones keep it for lines.
+  connect(edit, &QLineEdit::returnPressed, this, [this] {
+    if (FEditedBlock != nullptr && FContext.Confirm) FContext.Confirm();
+  });
 }
 
 QLineEdit* TBlockContentPage::AddEdit(const TInnerPage& page)
@@ -183,8 +195,8 @@ void TBlockContentPage::CreateOutputPage()
   lbOutputFormatTitle->setCursor(Qt::PointingHandCursor);
   FAccentLabels.push_back(lbOutputFormatTitle);
   lbOutputFormatTitle->OnClick = [this] {
-    ShowApplicationHint(lbOutputFormatTitle->mapToGlobal(QPoint(0, lbOutputFormatTitle->height())), FContext.Text(2106),
-                        lbOutputFormatTitle);
+    ShowRequestedApplicationHint(lbOutputFormatTitle->mapToGlobal(QPoint(0, lbOutputFormatTitle->height())),
+                                 FContext.Text(2106), lbOutputFormatTitle);
   };
   page.Layout->addWidget(lbOutputFormatTitle);
   edtOutputs1 = AddEdit(page);
@@ -294,6 +306,10 @@ void TBlockContentPage::BuildCompletionList()
 void TBlockContentPage::Open(TTVCBProjectObject* block)
 {
   FEditedBlock = block;
+  // The block's text goes into the chart with every keystroke; the chart as it is now is what
+  // one undo takes the whole edit back to.
+  FEditedChart = ChartHolding(block);
+  FChartBefore = FEditedChart != nullptr ? FEditedChart->Root->Clone() : nullptr;
   FStoreText = StoreRoutineOf(block);
   const int page = BlockPageOf(block);
   if (page >= 0) {
@@ -302,11 +318,55 @@ void TBlockContentPage::Open(TTVCBProjectObject* block)
   }
 }
 
+QWidget* TBlockContentPage::FirstField() const
+{
+  switch (CurrentBlockPage()) {
+    case bpAssign: return SynEditAsgn;
+    case bpBreakpoint: return swBreakPoint;
+    case bpComment: return edtComment;
+    case bpInput: return edtInputs;
+    case bpOutput: return edtOutputs1;
+    case bpCondition: return edtCond;
+    case bpFor: return edtIterator;
+    case bpCall: return edtCalls1;
+    case bpSection: return FSectionPage->edtSecName;
+    default: return nullptr;
+  }
+}
+
+void TBlockContentPage::FocusFirstField()
+{
+  QWidget* field = FirstField();
+  if (field == nullptr) return;
+  field->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(field))
+    line->selectAll();
+  else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+    memo->selectAll();
+  else if (auto* code = qobject_cast<QsciScintilla*>(field))
+    code->selectAll(true);
+}
+
 void TBlockContentPage::Close()
 {
   FCompletion->Cancel();
   FEditedBlock = nullptr;
   FStoreText = nullptr;
+  TTVCBFunctionFlowchart* chart = std::exchange(FEditedChart, nullptr);
+  if (chart != nullptr) chart->KeepUndoPoint(std::move(FChartBefore));
+  FChartBefore.reset();
+}
+
+TTVCBFunctionFlowchart* TBlockContentPage::ChartHolding(const TTVCBProjectObject* block) const
+{
+  const TTVCBAlgorithmProject* project = FContext.Project();
+  if (block == nullptr || project == nullptr || project->Flowcharts == nullptr) return nullptr;
+  for (TTVCBFunctionFlowchart* chart : *project->Flowcharts) {
+    bool found = false;
+    chart->Root->ForEach([&found, block](TTVCBProjectObject* b) { found = found || b == block; });
+    if (found) return chart;
+  }
+  return nullptr;
 }
 
 void TBlockContentPage::PlaceStatementEditor(int page)

@@ -30,6 +30,7 @@ class TSectionPage;
 struct TSectionPageActions;
 class TStatementCompletion;
 class TTVCBProjectObject;
+class TTVCBFunctionFlowchart;
 class TTVCBProjectObjectAssign;
 class TTVCBProjectObjectBreakpoint;
 class TTVCBProjectObjectCall;
@@ -51,9 +52,13 @@ public:
   // Shows the block's inner page with its content. Kinds without content keep the page shown
   // last; their edits then write nowhere.
   void Open(TTVCBProjectObject* block);
+  // Gives the focus to the first field of the shown inner page, its text selected.
+  void FocusFirstField();
+  QWidget* FirstField() const;
   // Stores what is not stored while typing: the breakpoint's switch and a section's conditions.
   void Store();
-  // The window closed: the completion list goes, and no block is edited any more.
+  // The window closed: the completion list goes, and no block is edited any more. Whatever the
+  // window changed in the block's chart becomes one undo point of that chart.
   void Close();
   void ApplyLanguage();
   void ApplyColorMode();
@@ -97,6 +102,8 @@ private:
   QLabel* AddLabel(const TInnerPage& page, std::uint64_t id);
   // A framed line edit whose every change is stored.
   QLineEdit* NewFramedEdit(QWidget* parent, std::vector<QWidget*>* edits);
+  // Enter in the one-line field confirms the window as OK does.
+  void ConfirmOnEnter(QLineEdit* edit);
   QLineEdit* AddEdit(const TInnerPage& page);
   QLineEdit* AddLabeledEdit(const TInnerPage& page, std::uint64_t labelId);
   // A switch with its caption, stored when clicked.
@@ -111,6 +118,8 @@ private:
   void CreateCallPage();
 
   void LoadBlockPage(int page);
+  // The function whose chart holds the block; nullptr for a block of no chart of the project.
+  TTVCBFunctionFlowchart* ChartHolding(const TTVCBProjectObject* block) const;
   void PlaceStatementEditor(int page);
 
   // The edited block's store routine is chosen when the block is opened; each edit's change
@@ -134,6 +143,9 @@ private:
 
   const TFuncsMngPageContext& FContext;
   TTVCBProjectObject* FEditedBlock = nullptr;
+  // The chart that holds the edited block, and that chart as it was when the block was opened.
+  TTVCBFunctionFlowchart* FEditedChart = nullptr;
+  std::unique_ptr<TTVCBProjectObject> FChartBefore;
   TStoreRoutine FStoreText;
   TSectionPage* FSectionPage = nullptr;
   std::unique_ptr<TTVCBSynCompletionList> FCompletionList;

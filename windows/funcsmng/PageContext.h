@@ -55,6 +55,8 @@ struct TFuncsMngPageContext {
   std::function<int(const TTaskDialogRequest&)> TaskDialog;
   // Runs the enabled rules of the window's actions.
   std::function<void()> UpdateActions;
+  // Confirms the window as its OK button does.
+  std::function<void()> Confirm;
 
   QString Text(std::uint64_t id) const;
   TTVCBPalette Scheme() const;
