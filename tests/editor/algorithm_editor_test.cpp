@@ -185,8 +185,6 @@ TEST_F(TAlgorithmEditor, AChartThatFitsStaysAtItsTop)
   EXPECT_EQ(Editor->ScrollPos(), QPoint(0, 0));
   EXPECT_EQ(Chart().Root->Location.Top, 0);
 }
-EXPECT_EQ(Editor->ScrollPos().y(), ChartSize().height());
-}
 
 TEST_F(TAlgorithmEditor, AWheelNotchMovesThirtyPixels)
 {

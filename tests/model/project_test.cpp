@@ -452,8 +452,8 @@ TEST_F(ProjectTest, ControlCharactersInEveryTextAreReplacedSoTheProjectSavesAgai
   const std::string marker = "@ctl@";
   pugi::xml_document document;
   ASSERT_TRUE(document.load_string(ReadFileText(DataPath("every_kind.ndproj")).c_str(), ModelXml::ParseFlags));
-  // Every text of the user's: the texts of the elements (dates and the values of declarations
-  // are numbers the program writes) and the names in attributes.
+  // Every text of the user's: the texts of the elements (not the numbers and flags: dates, the
+  // values of declarations, a section's requirements and points) and the names in attributes.
   int fields = 0;
   struct TWalker : pugi::xml_tree_walker {
     std::string Marker;
@@ -461,7 +461,10 @@ TEST_F(ProjectTest, ControlCharactersInEveryTextAreReplacedSoTheProjectSavesAgai
     bool for_each(pugi::xml_node& node) override
     {
       const std::string parent = node.parent().name();
-      if (node.type() == pugi::node_pcdata && !parent.starts_with("date-") && parent != "data") {
+      const std::string list = node.parent().parent().name();
+      const bool number = parent.starts_with("date-") || parent == "data" || list == "final-points-string-array"
+                          || list == "final-requires-string-array";
+      if (node.type() == pugi::node_pcdata && !number) {
         node.set_value((Marker + node.value()).c_str());
         ++*Fields;
       }
