@@ -26,7 +26,8 @@ QString UniqueUser() { return QStringLiteral("t") + QUuid::createUuid().toString
 // the test's own while it lives. The name is short: a socket's whole path must fit its address.
 class TPrivateTempFolder {
 public:
-  TPrivateTempFolder() : FDir(QDir::tempPath() + QStringLiteral("/nd-XXXXXX")), FVariable("TMPDIR", FDir.path().toUtf8())
+  TPrivateTempFolder()
+      : FDir(QDir::tempPath() + QStringLiteral("/nd-XXXXXX")), FVariable("TMPDIR", FDir.path().toUtf8())
   {
   }
   bool IsValid() const { return FDir.isValid(); }
