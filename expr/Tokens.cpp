@@ -21,8 +21,11 @@ TTVCBAlgTokenDeque& TTVCBAlgTokenDeque::operator=(const TTVCBAlgTokenDeque& othe
 void TTVCBAlgTokenDeque::Append(TTVCBAlgToken token)
 {
   if ((FEnd & (BlockSize - 1)) == 0) {
+    // The first block grows as a line needs it, so that the many short expressions of a
+    // program keep no more room than they use; the blocks after it are taken whole.
+    const bool first = FBlocks.empty() || FEnd == 0;
     FBlocks.push_back(std::make_unique<TBlock>());
-    FBlocks.back()->reserve(BlockSize);
+    if (!first) FBlocks.back()->reserve(BlockSize);
   }
   FBlocks[FEnd >> BlockShift]->push_back(std::move(token));
   ++FEnd;
