@@ -1,5 +1,7 @@
 #include "app/ExportImage.h"
 
+#include "app/DeviceChart.h"
+
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/FunctionFlowchart.h"
@@ -153,18 +155,34 @@ TPdfPageLayout PdfPageLayout(QSize bitmap, int filterIndex)
   return layout;
 }
 
+namespace {
+
+// The writer's page in points, with the document entries; drawing happens at the resolution given.
+void SetUpPdfWriter(QPdfWriter& writer, const TPdfPageLayout& layout, const TPdfInfo& info, int resolution)
+{
+  writer.setTitle(info.Title);
+  writer.setCreator(QStringLiteral("Nodrel"));
+  writer.setResolution(resolution);
+  const QPageSize size(QSizeF(layout.Page), QPageSize::Point, QString(), QPageSize::ExactMatch);
+  writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
+void CheckWritten(const QString& fileName)
+{
+  if (!QFileInfo(fileName).isFile() || QFileInfo(fileName).size() == 0)
+    throw std::runtime_error("Cannot write the PDF document " + Text(fileName) + ".");
+}
+
+}  // namespace
+
 void ExportPdfFile(const QImage& bitmap, const QString& fileName, int filterIndex, const TPdfInfo& info)
 {
   if (bitmap.isNull()) throw std::runtime_error("The flowchart is empty; there is nothing to export.");
   const TPdfPageLayout layout = PdfPageLayout(bitmap.size(), filterIndex);
 
   QPdfWriter writer(fileName);
-  writer.setTitle(info.Title);
-  writer.setCreator(QStringLiteral("Nodrel"));
   // One unit is one point.
-  writer.setResolution(72);
-  const QPageSize size(QSizeF(layout.Page), QPageSize::Point, QString(), QPageSize::ExactMatch);
-  writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+  SetUpPdfWriter(writer, layout, info, 72);
 
   QPainter surface;
   if (!surface.begin(&writer)) throw std::runtime_error("Cannot write the PDF document " + Text(fileName) + ".");
@@ -172,6 +190,36 @@ void ExportPdfFile(const QImage& bitmap, const QString& fileName, int filterInde
   // The transparent parts leave the paper white.
   surface.drawImage(QRectF(layout.Image), bitmap);
   if (!surface.end()) throw std::runtime_error("Cannot write the PDF document " + Text(fileName) + ".");
-  if (!QFileInfo(fileName).isFile() || QFileInfo(fileName).size() == 0)
-    throw std::runtime_error("Cannot write the PDF document " + Text(fileName) + ".");
+  CheckWritten(fileName);
+}
+
+void ExportPdfFile(TTVCBFunctionFlowchart& chart, const QString& fileName, int filterIndex, const TPdfInfo& info)
+{
+  const TDeviceChartScope scope(chart);
+  // The paper of the chart's own size needs the chart measured first: a writer of the same kind
+  // and resolution, writing into memory, measures exactly as the file's writer will.
+  QBuffer probeBuffer;
+  probeBuffer.open(QIODevice::WriteOnly);
+  QPdfWriter probe(&probeBuffer);
+  probe.setResolution(ChartDeviceResolution);
+  QSize chartSize;
+  {
+    QPainter measuring(&probe);
+    chartSize = LayOutChartOn(chart, measuring);
+  }
+  if (chartSize.isEmpty()) throw std::runtime_error("The flowchart is empty; there is nothing to export.");
+  const TPdfPageLayout layout = PdfPageLayout(chartSize, filterIndex);
+
+  QPdfWriter writer(fileName);
+  SetUpPdfWriter(writer, layout, info, ChartDeviceResolution);
+  QPainter surface;
+  if (!surface.begin(&writer)) throw std::runtime_error("Cannot write the PDF document " + Text(fileName) + ".");
+  // The layout of the probe holds on this writer; laid out again all the same, on the very device.
+  LayOutChartOn(chart, surface);
+  const double unitsPerPoint = ChartDeviceResolution / 72.0;
+  const QRectF image(layout.Image.x() * unitsPerPoint, layout.Image.y() * unitsPerPoint,
+                     layout.Image.width() * unitsPerPoint, layout.Image.height() * unitsPerPoint);
+  PaintChartInto(chart, surface, image);
+  if (!surface.end()) throw std::runtime_error("Cannot write the PDF document " + Text(fileName) + ".");
+  CheckWritten(fileName);
 }

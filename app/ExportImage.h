@@ -46,3 +46,7 @@ struct TPdfInfo {
 // One page with the bitmap placed as PdfPageLayout says. Title and creator are set; Qt's PDF
 // writer has no author or producer entry, so those two are not written.
 void ExportPdfFile(const QImage& bitmap, const QString& fileName, int filterIndex, const TPdfInfo& info);
+// The chart itself as lines and text on one page, laid out with the PDF writer's own font metrics
+// so its texts sit in their shapes; the paper and the placement follow PdfPageLayout for the size
+// the chart measures there. The editor's zoom, scroll and the modified flag are kept.
+void ExportPdfFile(TTVCBFunctionFlowchart& chart, const QString& fileName, int filterIndex, const TPdfInfo& info);

@@ -176,12 +176,21 @@ QWidget* TMenuFrame::AddSpacer(int height, bool line)
   return spacer;
 }
 
+TTVCBButtonStyle TMenuFrame::BarButtonStyle() const
+{
+  TTVCBButtonStyle style = ButtonStyleFromColor(Accent());
+  style.Radius = 0;
+  // The scheme's focus colour is its accent, which the bar is filled with: its light tint, as
+  // the page marker has, keeps the focused button's outline in the scheme and visible.
+  style.FocusColor = Lighten(Accent(), 0.5);
+  return style;
+}
+
 TTVCBButton* TMenuFrame::AddBarButton(bool pageButton, int tag)
 {
   auto* b = new TTVCBButton(pnlLeft);
   b->setProperty("Tag", tag);
-  TTVCBButtonStyle style = ButtonStyleFromColor(Accent());
-  style.Radius = 0;
+  const TTVCBButtonStyle style = BarButtonStyle();
   b->SetStyle(style);
   b->SetFontColor(0xFFFFFFu);
   b->SetTextDirection(TTVCBButton::tdLeft);
@@ -214,8 +223,7 @@ void TMenuFrame::BuildMenuButtons()
   FBackButton->GlyphSize = QPoint(24, 24);
   FBackButton->OnDrawGlyph = PaintBackGlyph;
   FBackButton->SetPadding(MakePadding(10, 10, 10, 10));
-  TTVCBButtonStyle style = ButtonStyleFromColor(Accent());
-  style.Radius = 0;
+  const TTVCBButtonStyle style = BarButtonStyle();
   FBackButton->SetStyle(style);
   FBackButton->OnClick = [this](TTVCBButton&) { CloseMenu(); };
   auto* backRow = new QHBoxLayout;
@@ -429,8 +437,7 @@ void TMenuFrame::ApplyMenuColors()
     SetMenuBackground(Notebook1->widget(i), s.DialogColor);
 
   // The accent may have changed: the bar's buttons follow it.
-  TTVCBButtonStyle barStyle = ButtonStyleFromColor(Accent());
-  barStyle.Radius = 0;
+  const TTVCBButtonStyle barStyle = BarButtonStyle();
   for (TTVCBButton* b : pnlLeft->findChildren<TTVCBButton*>(QString(), Qt::FindDirectChildrenOnly))
     b->SetStyle(barStyle);
 

@@ -2,6 +2,7 @@
 
 #include "app/menuframe/InfoPage.h"
 #include "app/menuframe/MenuFrameHost.h"
+#include "ui/theme/ButtonStyle.h"
 
 #include <QImage>
 #include <QPointer>
@@ -89,6 +90,7 @@ private:
   void BuildPages();
   void BuildMenuButtons();
   TTVCBButton* AddBarButton(bool pageButton, int tag);
+  TTVCBButtonStyle BarButtonStyle() const;
   QWidget* AddSpacer(int height, bool line);
   std::array<TMenuPage*, 4> Pages() const;
   TTVCBPalette Scheme() const { return HostScheme(FHost); }

@@ -1,5 +1,7 @@
 #include "app/PrintFlowchart.h"
 
+#include "app/DeviceChart.h"
+
 #include "ui/theme/Shading.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,37 @@ void PrintBitmap(const QImage& bitmap, QPagedPaintDevice& device)
   surface.drawImage(QPoint((page.width() - picture.width()) / 2, (page.height() - picture.height()) / 2), picture);
   if (!surface.end()) throw std::runtime_error("The printer could not finish the job.");
 }
+
+void PrintChart(TTVCBFunctionFlowchart& chart, QPagedPaintDevice& device)
+{
+  const TDeviceChartScope scope(chart);
+  QPainter surface;
+  if (!surface.begin(&device)) throw std::runtime_error("The printer could not start the job.");
+  const QSize size = LayOutChartOn(chart, surface);
+  const QSize page = PrinterPageSize(device);
+  // At its real size, shrunk to the page when it is larger.
+  const QSize print = PrintSize(size, device.logicalDpiX(), device.logicalDpiY(), page);
+  PaintChartInto(chart, surface,
+                 QRectF(QPointF((page.width() - print.width()) / 2, (page.height() - print.height()) / 2), print));
+  if (!surface.end()) throw std::runtime_error("The printer could not finish the job.");
+}
+
+#ifdef QT_PRINTSUPPORT_LIB
+void PrintChart(TTVCBFunctionFlowchart& chart, QPrinter& printer, const QString& title)
+{
+  printer.setDocName(title);
+  // Fonts in points are sized by the device's resolution: at the chart's own the printout's
+  // text has the size the chart was laid out for. The printer keeps its own for the preview.
+  const int resolution = printer.resolution();
+  printer.setResolution(ChartDeviceResolution);
+  struct TRestore {
+    QPrinter& Printer;
+    int Resolution;
+    ~TRestore() { Printer.setResolution(Resolution); }
+  } restore{printer, resolution};
+  PrintChart(chart, static_cast<QPagedPaintDevice&>(printer));
+}
+#endif
 
 double PreviewScale(QSize box, QSize page)
 {

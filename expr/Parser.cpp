@@ -76,7 +76,6 @@ void TTVCBAlgExpression::Parse(TTVCBAlgTokenDeque tokens)
 
   TTVCBAlgTokenStack ops;
   std::vector<TBracketFrame> frames;
-  Postfix.Reserve(tokens.Size());
   std::int64_t lastPosition = 1;
   for (const TTVCBAlgToken& t : tokens)
     lastPosition = t.Position;

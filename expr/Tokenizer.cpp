@@ -300,9 +300,6 @@ TTVCBAlgTokenDeque TTVCBAlgExpression::Tokenize(std::string_view text)
 {
   TTVCBAlgTokenDeque list;
   if (TrimText(text).empty()) return list;
-  // Room for a typical line at once; longer texts grow as usual rather than reserving for the
-  // worst case.
-  list.Reserve(std::min<std::size_t>(text.size() / 2 + 4, 256));
   TTokenScanner scanner(text);
   try {
     try {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "expr/Variant.h"
@@ -66,33 +67,68 @@ struct TTVCBAlgToken {
 };
 
 // An ordered list of tokens with cheap removal at the front. Indices are relative to the
-// current front.
+// current front. The tokens are kept in blocks of a fixed size rather than in one array: a long
+// line's list never moves as it grows, the parser's removals at the front free whole blocks,
+// and no block is large enough for the allocator to map it afresh from the system for every
+// line, as one array of a 10 MB line's 700,000 tokens was (and again at every doubling).
 class TTVCBAlgTokenDeque {
 public:
-  void Append(TTVCBAlgToken token) { FItems.push_back(std::move(token)); }
+  TTVCBAlgTokenDeque() = default;
+  TTVCBAlgTokenDeque(const TTVCBAlgTokenDeque& other);
+  TTVCBAlgTokenDeque& operator=(const TTVCBAlgTokenDeque& other);
+  TTVCBAlgTokenDeque(TTVCBAlgTokenDeque&&) noexcept = default;
+  TTVCBAlgTokenDeque& operator=(TTVCBAlgTokenDeque&&) noexcept = default;
+
+  void Append(TTVCBAlgToken token);
   // A copy of the token at index; throws std::out_of_range outside 0 .. Size()-1.
   TTVCBAlgToken Get(std::size_t index) const;
   // Removes and returns the token at index 0; throws std::out_of_range when empty.
   TTVCBAlgToken PopFront();
   void Clear()
   {
-    FItems.clear();
+    FBlocks.clear();
     FHead = 0;
+    FEnd = 0;
   }
   bool IsEmpty() const { return Size() < 1; }
-  std::size_t Size() const { return FItems.size() - FHead; }
-  void Reserve(std::size_t n) { FItems.reserve(FHead + n); }
+  std::size_t Size() const { return FEnd - FHead; }
   // Reference to the token at index for rewriting in place; the caller keeps index < Size().
-  TTVCBAlgToken& ItemRef(std::size_t index) { return FItems[FHead + index]; }
-  const TTVCBAlgToken& ItemRef(std::size_t index) const { return FItems[FHead + index]; }
+  TTVCBAlgToken& ItemRef(std::size_t index) { return At(FHead + index); }
+  const TTVCBAlgToken& ItemRef(std::size_t index) const { return At(FHead + index); }
 
-  using const_iterator = std::vector<TTVCBAlgToken>::const_iterator;
-  const_iterator begin() const { return FItems.begin() + static_cast<std::ptrdiff_t>(FHead); }
-  const_iterator end() const { return FItems.end(); }
+  class const_iterator {
+  public:
+    const_iterator(const TTVCBAlgTokenDeque& list, std::size_t at) : FList(&list), FAt(at) {}
+    const TTVCBAlgToken& operator*() const { return FList->At(FAt); }
+    const TTVCBAlgToken* operator->() const { return &FList->At(FAt); }
+    const_iterator& operator++()
+    {
+      ++FAt;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return FAt == other.FAt; }
+    bool operator!=(const const_iterator& other) const { return FAt != other.FAt; }
+
+  private:
+    const TTVCBAlgTokenDeque* FList;
+    std::size_t FAt;
+  };
+  const_iterator begin() const { return const_iterator(*this, FHead); }
+  const_iterator end() const { return const_iterator(*this, FEnd); }
 
 private:
-  std::vector<TTVCBAlgToken> FItems;
+  // 1024 tokens of 56 bytes: well under the size the allocator maps from the system.
+  static constexpr std::size_t BlockShift = 10;
+  static constexpr std::size_t BlockSize = std::size_t{1} << BlockShift;
+  using TBlock = std::vector<TTVCBAlgToken>;
+
+  // Absolute positions count from the first block, which may have been freed already.
+  TTVCBAlgToken& At(std::size_t at) { return (*FBlocks[at >> BlockShift])[at & (BlockSize - 1)]; }
+  const TTVCBAlgToken& At(std::size_t at) const { return (*FBlocks[at >> BlockShift])[at & (BlockSize - 1)]; }
+
+  std::vector<std::unique_ptr<TBlock>> FBlocks;
   std::size_t FHead = 0;
+  std::size_t FEnd = 0;
 };
 
 class TTVCBAlgTokenStack {

@@ -13,8 +13,8 @@ packages=(
   fonts-dejavu-core
   # the test manager's network listing (ip addr)
   iproute2
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (pdftoppm turns exported PDF pages back into pixels)
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
   # toolchains the generated programs are checked with
   fp-compiler fp-units-base fp-units-rtl mono-mcs mono-runtime default-jdk-headless nodejs python3
 )

@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 TMenuPrintPage::TMenuPrintPage(const TNDMenuFrameHost& host, QWidget* parent) : TMenuPage("pgPrint", host, parent)
 {
   auto* pageLayout = new QHBoxLayout(this);
@@ -193,15 +195,20 @@ QPrinter& TMenuPrintPage::Printer() const { return Host().Printer != nullptr ? *
 
 void TMenuPrintPage::ShowError(const QString& text) { Ask().Error(window(), Text(201), text); }
 
+TTVCBFunctionFlowchart* TMenuPrintPage::ActiveChart() const
+{
+  TTVCBAlgorithmProject* project = Host().Editor != nullptr ? Host().Editor->Project() : nullptr;
+  if (project == nullptr || project->Flowcharts == nullptr) return nullptr;
+  TTVCBFunctionFlowchartList& charts = *project->Flowcharts;
+  if (charts.Count() == 0) return nullptr;
+  const std::int64_t active = charts.ActiveIndex >= 0 && charts.ActiveIndex < charts.Count() ? charts.ActiveIndex : 0;
+  return charts.GetItem(active);
+}
+
 void TMenuPrintPage::Refresh()
 {
   FExportBitmap = QImage();
-  TTVCBAlgorithmProject* project = Host().Editor != nullptr ? Host().Editor->Project() : nullptr;
-  if (project != nullptr && project->Flowcharts != nullptr) {
-    TTVCBFunctionFlowchartList& charts = *project->Flowcharts;
-    const std::int64_t active = charts.ActiveIndex >= 0 && charts.ActiveIndex < charts.Count() ? charts.ActiveIndex : 0;
-    if (charts.Count() > 0) FExportBitmap = RenderExportBitmap(*charts.GetItem(active));
-  }
+  if (TTVCBFunctionFlowchart* chart = ActiveChart()) FExportBitmap = RenderExportBitmap(*chart);
   if (Host().RefreshFunctionList) Host().RefreshFunctionList();
   FitExportPreview();
 }
@@ -257,7 +264,10 @@ void TMenuPrintPage::ExportPdf()
     info.Author = QString::fromStdString(Host().Editor->Project()->Author);
   }
   try {
-    ExportPdfFile(FExportBitmap, choice->FileName, choice->FilterIndex, info);
+    // Lines and text rather than the bitmap, laid out for the PDF writer itself.
+    TTVCBFunctionFlowchart* chart = ActiveChart();
+    if (chart == nullptr) throw std::runtime_error("The flowchart is empty; there is nothing to export.");
+    ExportPdfFile(*chart, choice->FileName, choice->FilterIndex, info);
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
   }
@@ -266,7 +276,9 @@ void TMenuPrintPage::ExportPdf()
 void TMenuPrintPage::BtnPrintClick()
 {
   try {
-    PrintBitmap(FExportBitmap, Printer(), Text(2023));
+    TTVCBFunctionFlowchart* chart = ActiveChart();
+    if (chart == nullptr) throw std::runtime_error("The flowchart is empty; there is nothing to print.");
+    PrintChart(*chart, Printer(), Text(2023));
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
   }

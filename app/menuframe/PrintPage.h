@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+class TTVCBFunctionFlowchart;
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -46,6 +47,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The chart the editor shows: the project's active function, or the first.
+  TTVCBFunctionFlowchart* ActiveChart() const;
   QWidget* BuildCommands();
   QWidget* BuildPreview();
   QLabel* AddTitle(QVBoxLayout* stack, const char* name, int pixels);

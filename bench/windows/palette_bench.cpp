@@ -56,10 +56,19 @@ struct TPaletteBench {
   }
 };
 
+// Made at the first benchmark and destroyed in main() while the application still exists: a
+// widget must never outlive it.
+std::unique_ptr<TPaletteBench>& BenchSlot()
+{
+  static std::unique_ptr<TPaletteBench> bench;
+  return bench;
+}
+
 TPaletteBench& Bench()
 {
-  static TPaletteBench bench;
-  return bench;
+  std::unique_ptr<TPaletteBench>& bench = BenchSlot();
+  if (!bench) bench = std::make_unique<TPaletteBench>();
+  return *bench;
 }
 
 // Types the text into the search box (one search) and lays the list out as a paint would.
@@ -101,5 +110,6 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  BenchSlot().reset();
   return 0;
 }

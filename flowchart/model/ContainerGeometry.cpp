@@ -77,7 +77,7 @@ void BodyConnectors(QPainter& surface, const TTVCBProjectObjects& body, QPoint t
     DrawConnector(surface, top, bottom, pen, scale, arrowIntoEmpty);
     return;
   }
-  DrawConnector(surface, top, body.GetItem(0)->Location.EntryPoint, pen, scale, !EntersWithoutArrow(*body.GetItem(0)));
+  DrawConnector(surface, top, body.GetItem(0)->Location.EntryPoint, pen, scale, true);
   DrawConnector(surface, body.Last()->Location.ExitPoint, bottom, pen, scale, arrowOut);
 }
 
@@ -130,7 +130,9 @@ void PlaceLoop(TTVCBProjectObject& b, std::int32_t x, std::int32_t y, TTVCBProje
   const std::int32_t cx = b.Location.Left + b.Location.Width / 2;
   b.Location.EntryPoint.setX(cx);
   b.Location.ExitPoint.setX(cx);
-  body.SetPosition(x + mt[4], y + mt[3] + 2 * mt[0] + mt[1], ListExtent(body).W);
+  // The body's centre line is the loop's own, so its connectors run straight.
+  const std::int32_t bodyWidth = ListExtent(body).W;
+  body.SetPosition(cx - bodyWidth / 2, y + mt[3] + 2 * mt[0] + mt[1], bodyWidth);
 }
 
 void PaintWhileLike(TTVCBProjectObject& b, QPainter& surface, TTVCBProjectObjects& body,
@@ -306,7 +308,9 @@ void TTVCBProjectObjectIf::Measure(QPainter& surface, double scale)
   const std::int32_t c = (elseEmpty && trueEmpty) ? gap : e.W + tr.W;
   Location.Width = t.W + 2 * m + b + c;
   Location.Height = 2 * t.H + std::max(tr.H, e.H) + 2 * m + 2 * gap;
-  Location.Metrics = {m, gap, t.W, t.H, std::max(e.W, gap) + gap / 2 + m + t.W / 2};
+  // The diamond's centre; the two halves are added before they are halved, so that with alike
+  // branches it is the block's middle, where the blocks above and below it have theirs.
+  Location.Metrics = {m, gap, t.W, t.H, std::max(e.W, gap) + m + (gap + t.W) / 2};
 }
 
 void TTVCBProjectObjectIf::SetPosition(std::int32_t x, std::int32_t y)
@@ -360,9 +364,7 @@ void TTVCBProjectObjectIf::Paint(QPainter& surface)
              {{double(cornerX), double(top + hh)}, {double(x), double(top + hh)}, {double(x), empty ? y : y - a}},
              st.Pen);
     if (!empty) {
-      if (!EntersWithoutArrow(*list.GetItem(0))) {
-        DrawTriangle(surface, QPointF(x, y), 3, st.Pen.color(), s, st.Pen.widthF());
-      }
+      DrawTriangle(surface, QPointF(x, y), 3, st.Pen.color(), s, st.Pen.widthF());
       const TTVCBProjectObject& last = *list.Last();
       x = last.Location.ExitPoint.x();
       StrokeLine(surface, QPointF(x, Bottom(last)), QPointF(x, joinY), st.Pen);

@@ -116,7 +116,10 @@ void TTVCBProjectObjects::SetPosition(std::int32_t x, std::int32_t y, std::int32
   std::int32_t cy = y;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     TTVCBProjectObject* block = FItems[i];
-    block->SetPosition(ClampLayout(x + (std::int64_t{width} - block->Location.Width) / 2), cy);
+    // Centred on the column's centre line, both halves rounded the same way: a block's middle
+    // falls on x + width / 2 whatever its width, so the connectors between aligned blocks run
+    // straight at every zoom instead of stepping aside by a rounding pixel.
+    block->SetPosition(ClampLayout(x + std::int64_t{width} / 2 - block->Location.Width / 2), cy);
     if (i + 1 < FItems.size()) {
       // A column longer than the layout's range piles its last blocks up at the end.
       cy = ClampLayout(std::int64_t{block->Location.Top} + block->Location.Height + gap);
@@ -140,8 +143,10 @@ void TTVCBProjectObjects::Paint(QPainter& surface, const TTVCBPen& penStyle)
     const TTVCBProjectObjectLocation& l = block->Location;
     if (i + 1 < FItems.size() && !outside(l.ExitPoint.y(), FItems[i + 1]->Location.EntryPoint.y(), l.Scale)) {
       const TTVCBProjectObject* next = FItems[i + 1];
+      // Every connector ends in its arrow head, into a breakpoint or a comment as into any block:
+      // the flow runs through them like through the others.
       DrawConnector(surface, block->Location.ExitPoint, next->Location.EntryPoint, CreateBlockPen(penStyle),
-                    block->Location.Scale, !EntersWithoutArrow(*next));
+                    block->Location.Scale, true);
     }
     if (!outside(l.Top, l.Top + l.Height, l.Scale)) {
       PaintBlock(*block, surface);
@@ -382,9 +387,4 @@ void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& c
   surface.setRenderHint(QPainter::Antialiasing);
   surface.fillPath(path, color);
   surface.restore();
-}
-
-bool EntersWithoutArrow(const TTVCBProjectObject& block)
-{
-  return block.Kind == pokBreakpoint || block.Kind == pokComment || block.Kind == pokSection;
 }

@@ -70,8 +70,6 @@ double ArrowHalfHeight(double scale, double penWidth);
 void DrawConnector(QPainter& surface, QPoint from, QPoint to, const QPen& pen, double scale, bool arrow);
 // Direction 0 left, 1 right, 2 up, 3 down.
 void DrawTriangle(QPainter& surface, QPointF tip, int direction, const QColor& color, double scale, double penWidth);
-// Breakpoints, comments and sections are entered without an arrow head.
-bool EntersWithoutArrow(const TTVCBProjectObject& block);
 
 // A new block of the kind with its constructor's defaults. A section needs the root; without
 // one it throws "Invalid block parent.".

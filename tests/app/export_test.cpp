@@ -2,9 +2,18 @@
 // colour, files that read back at the chart's size, PDF page sizes and placement, refusals.
 
 #include "app/ExportImage.h"
+#include "app/PrintFlowchart.h"
 
+#include "flowchart/model/AlgorithmProject.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/BlockKinds.h"
 #include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/FunctionFlowchartList.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "flowchart/model/RepeatBlock.h"
+#include "flowchart/model/StartStopBlock.h"
+#include "flowchart/model/WhileBlock.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +23,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -199,6 +211,107 @@ TEST(RenderExportBitmap, ChartAtScaleOneKeepsTheModifiedFlag)
       }
     }
   }
+}
+
+// ---- texts of a PDF inside their shapes ------------------------------------------------------
+
+// The page of a PDF as pixels at 96 per inch, the chart's own unit, through pdftoppm.
+QImage RenderPdfPage(const QString& pdf, const QString& stem)
+{
+  QProcess render;
+  render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), pdf, stem});
+  if (!render.waitForFinished(-1) || render.exitCode() != 0) return {};
+  return QImage(stem + QStringLiteral(".png"));
+}
+
+// Text is drawn red and outlines blue: a text that runs into its shape's border puts red ink next
+// to blue ink (or mixes them into purple). The count of such pixels.
+int TextTouchingOutline(const QImage& page)
+{
+  const auto red = [](QColor c) { return c.red() > 140 && c.red() - c.blue() > 60 && c.green() < 150; };
+  const auto blue = [](QColor c) { return c.blue() > 140 && c.blue() - c.red() > 60 && c.green() < 150; };
+  const auto purple = [](QColor c) { return c.red() > 90 && c.blue() > 90 && c.green() < 70; };
+  int touching = 0;
+  for (int y = 1; y + 1 < page.height(); ++y) {
+    for (int x = 1; x + 1 < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (purple(c)) {
+        ++touching;
+        continue;
+      }
+      if (!red(c)) continue;
+      bool nearOutline = false;
+      for (int dy = -1; dy <= 1 && !nearOutline; ++dy)
+        for (int dx = -1; dx <= 1 && !nearOutline; ++dx)
+          nearOutline = blue(page.pixelColor(x + dx, y + dy));
+      touching += nearOutline ? 1 : 0;
+    }
+  }
+  return touching;
+}
+
+// The chart written as a PDF and rendered back to pixels shows every block text inside its shape,
+// as the screen and the PNG do, on the paper of the chart's own size and shrunk onto A5.
+TEST(ExportPdfFile, BlockTextsStayInsideTheirShapes)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  // The English captions: "while" and "until" start with a wide letter at the hexagon's slant.
+  const auto savedCaptions = BlockCaptions;
+  BlockCaptions[ccWhile] = "while";
+  BlockCaptions[ccUntil] = "until";
+  BlockCaptions[ccRepeat] = "repeat";
+  BlockCaptions[ccTrue] = "true";
+  BlockCaptions[ccFalse] = "false";
+  TTVCBHeadlessEditor editor;
+  TTVCBFunctionFlowchart& chart = *editor.Project()->Flowcharts->MainFlowchart();
+  auto* loop = new TTVCBProjectObjectWhile();
+  loop->Condition = "a > 1000";
+  loop->Body->Add(new TTVCBProjectObjectAssign("a := a + 1"));
+  auto* repeat = new TTVCBProjectObjectRepeat();
+  repeat->UntilCondition = "a > 0";
+  repeat->Body->Add(new TTVCBProjectObjectAssign("a := a - 1"));
+  chart.Root->Body->Add(new TTVCBProjectObjectAssign("a := 1"));
+  chart.Root->Body->Add(loop);
+  chart.Root->Body->Add(repeat);
+  chart.Root->ForEach([](TTVCBProjectObject* block) {
+    block->Pen.Color = 0xFF0000;  // blue
+    block->Brush.Color = 0xFFFFFF;
+    block->Font.Color = 0x0000FF;  // red
+  });
+  editor.Project()->Modified = false;
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Papers 6 (the chart's own size) and 2 (A5, shrunk) of the PDF export; 0 a printout, through a
+  // printer that writes PDF.
+  for (const int paper : {6, 2, 0}) {
+    SCOPED_TRACE(paper);
+    const QString pdf = dir.filePath(QStringLiteral("shapes_%1.pdf").arg(paper));
+    if (paper != 0) {
+      ASSERT_NO_THROW(ExportPdfFile(chart, pdf, paper, {QStringLiteral("shapes"), QString()}));
+    } else {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      const int resolution = printer.resolution();
+      ASSERT_NO_THROW(PrintChart(chart, printer, QStringLiteral("Nodrel Flowchart")));
+      EXPECT_EQ(printer.resolution(), resolution) << "the printer keeps its own resolution";
+    }
+    EXPECT_FALSE(editor.Project()->Modified);
+    const QImage page = RenderPdfPage(pdf, dir.filePath(QStringLiteral("shapes_%1").arg(paper)));
+    ASSERT_FALSE(page.isNull());
+    NodrelTest::SaveScreenshot(page, QStringLiteral("pdf_texts_in_shapes_%1.png").arg(paper));
+    // The chart is there: blue outlines and red text in plenty.
+    int text = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        text += page.pixelColor(x, y).red() > 140 && page.pixelColor(x, y).green() < 150 ? 1 : 0;
+    EXPECT_GT(text, 300);
+    EXPECT_EQ(TextTouchingOutline(page), 0);
+  }
+  BlockCaptions = savedCaptions;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/support/Screenshots.h"
 #include "ui/buttons/Button.h"
+#include "ui/theme/Shading.h"
 
 #include <QFontMetrics>
 
@@ -102,6 +103,25 @@ TEST_F(MenuFrameTest, CommandButtonsRunTheWindowsHandlers)
       QTest::mouseClick(b, Qt::LeftButton);
   EXPECT_EQ(Executed,
             QStringList({"acProjectNewBlank", "acProjectOpen", "acProjectSave", "acProjectSaveAs", "acExit"}));
+}
+
+// The focused bar button is outlined in the scheme's focus colour (its accent, lightened to show
+// on the accent-filled bar), not in a colour computed from the button's border.
+TEST_F(MenuFrameTest, FocusedBarButtonIsOutlinedInTheSchemesFocusColour)
+{
+  TMenuFrame* frame = Open();
+  TTVCBButton* button = frame->PageButton(TMenuFrame::pgHome);
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window()));
+  button->setFocus();
+  ASSERT_TRUE(button->hasFocus());
+  const QImage shot = button->grab().toImage();
+  const QColor want = ColorToQColor(Lighten(TColor{0x0083FFu}, 0.5));
+  const QColor got = shot.pixelColor(shot.width() / 2, 0);
+  EXPECT_NEAR(got.red(), want.red(), 8);
+  EXPECT_NEAR(got.green(), want.green(), 8);
+  EXPECT_NEAR(got.blue(), want.blue(), 8);
+  NodrelTest::SaveScreenshot(shot, QStringLiteral("filemenu_focused_button.png"));
 }
 
 // Every page in both schemes, for a look.

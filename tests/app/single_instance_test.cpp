@@ -22,6 +22,22 @@ namespace {
 
 QString UniqueUser() { return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12); }
 
+// Points the temporary folder, where the local servers keep their socket files, at a folder of
+// the test's own while it lives. The name is short: a socket's whole path must fit its address.
+class TPrivateTempFolder {
+public:
+  TPrivateTempFolder()
+      : FDir(QDir::tempPath() + QStringLiteral("/nd-XXXXXX")), FVariable("TMPDIR", FDir.path().toUtf8())
+  {
+  }
+  bool IsValid() const { return FDir.isValid(); }
+  QString Path() const { return FDir.path(); }
+
+private:
+  QTemporaryDir FDir;
+  NodrelTest::TScopedEnvironmentVariable FVariable;
+};
+
 bool ServerAnswers(const QString& name)
 {
   QLocalSocket socket;
@@ -77,6 +93,8 @@ TEST(SingleInstance, IdentifierCarriesTheUserName)
 
 TEST(SingleInstance, FirstCopyHoldsTheServerUntilItEnds)
 {
+  const TPrivateTempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
   const QString id = QStringLiteral("NODREL_") + UniqueUser();
   auto first = std::make_unique<TNDSingleInstance>();
   EXPECT_FALSE(first->Check(id));
@@ -94,6 +112,8 @@ TEST(SingleInstance, FirstCopyHoldsTheServerUntilItEnds)
 
 TEST(SingleInstance, StaleServerOfACrashedCopyIsTakenOver)
 {
+  const TPrivateTempFolder temp;
+  ASSERT_TRUE(temp.IsValid());
   const QString id = QStringLiteral("NODREL_") + UniqueUser();
   LeaveStaleSocket(TNDSingleInstance::ServerName(id));
   TNDSingleInstance copy;
@@ -109,8 +129,11 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FData.isValid());
+    ASSERT_TRUE(FTemp.isValid());
     FUser = UniqueUser();
-    FServer = TNDSingleInstance::ServerName(QStringLiteral("NODREL_") + FUser);
+    FServerName = TNDSingleInstance::ServerName(QStringLiteral("NODREL_") + FUser);
+    // The copies keep their socket in the test's own folder; a full path reaches it from here.
+    FServer = QDir(FTemp.path()).filePath(FServerName);
   }
   void TearDown() override
   {
@@ -119,6 +142,8 @@ protected:
       p->waitForFinished(-1);
       delete p;
     }
+    EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(FServerName)))
+        << "a copy left its socket in the system's temporary folder";
     QLocalServer::removeServer(FServer);
   }
 
@@ -128,6 +153,7 @@ protected:
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("USERNAME"), FUser);
     env.insert(QStringLiteral("APPDATA"), dataFolder);
+    env.insert(QStringLiteral("TMPDIR"), FTemp.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     p->setProcessEnvironment(env);
@@ -151,7 +177,9 @@ protected:
   static QString OptionsFile(const QString& folder) { return folder + QStringLiteral("/nodrel-data/options.json"); }
 
   QTemporaryDir FData;
+  QTemporaryDir FTemp{QDir::tempPath() + QStringLiteral("/nd-XXXXXX")};
   QString FUser;
+  QString FServerName;
   QString FServer;
   std::vector<QProcess*> FRunning;
 };
@@ -193,7 +221,7 @@ TEST_F(ProgramCopies, CopyThatCrashedDoesNotStopTheNextStart)
   ASSERT_TRUE(WaitWhileRunning(crashed, [&] { return ServerAnswers(FServer); }));
   crashed->kill();  // no clean-up: its socket file stays behind
   crashed->waitForFinished(-1);
-  ASSERT_TRUE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(FServer)));
+  ASSERT_TRUE(QFileInfo::exists(FServer));
   ASSERT_FALSE(ServerAnswers(FServer));
 
   QProcess* next = Start({}, FData.filePath(QStringLiteral("b")));

@@ -11,12 +11,16 @@
 
 TEST(StartupProcessTest, TheProgramOutlivesItsSplash)
 {
-  QTemporaryDir data;
+  // A short name: the single-instance socket's whole path must fit a socket address.
+  QTemporaryDir data(QDir::tempPath() + QStringLiteral("/nd-XXXXXX"));
   ASSERT_TRUE(data.isValid());
+  const QString user = QStringLiteral("splash_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("USERNAME"), QStringLiteral("splash_") + QUuid::createUuid().toString(QUuid::Id128));
+  env.insert(QStringLiteral("USERNAME"), user);
   env.insert(QStringLiteral("APPDATA"), data.path());
+  // The copy is killed below and cannot remove its socket: it goes into this test's own folder.
+  env.insert(QStringLiteral("TMPDIR"), data.path());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
   program.setProcessEnvironment(env);
@@ -33,4 +37,7 @@ TEST(StartupProcessTest, TheProgramOutlivesItsSplash)
                                                 << program.readAllStandardError().toStdString();
   program.kill();
   program.waitForFinished(-1);
+  EXPECT_TRUE(QFileInfo::exists(data.filePath(QStringLiteral("tuniqueinstance_NODREL_") + user)));
+  EXPECT_FALSE(QFileInfo::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("tuniqueinstance_NODREL_") + user)))
+      << "nothing is left in the system's temporary folder";
 }

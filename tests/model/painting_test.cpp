@@ -4,6 +4,7 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
+#include "flowchart/model/CommentBlock.h"
 #include "flowchart/model/DrawSurface.h"
 #include "flowchart/model/ForBlock.h"
 #include "flowchart/model/FunctionFlowchart.h"
@@ -11,6 +12,7 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "flowchart/model/IfBlock.h"
 #include "flowchart/model/StartStopBlock.h"
+#include "flowchart/model/WhileBlock.h"
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
@@ -375,6 +377,85 @@ TEST(BlockPainting, ConnectorsRunStraightOrBendHalfWayAndEndInTheirArrow)
     }
     for (const QPoint& p : c.Blank) {
       EXPECT_GT(darkest(p), 240) << p.x() << "," << p.y();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A chart of blocks that line up on one centre line: an assignment, conditions with both
+// branches empty or alike, a breakpoint, a comment and a loop whose body starts with one.
+struct TAlignedChart {
+  TTVCBHeadlessEditor Editor;
+  TTVCBFunctionFlowchart* Chart = nullptr;
+  std::vector<TTVCBProjectObject*> Entered;  // blocks whose connector must end in a head
+
+  TAlignedChart()
+  {
+    Chart = Editor.Project()->Flowcharts->MainFlowchart();
+    TTVCBProjectObjects& body = *Chart->Root->Body;
+    body.Add(new TTVCBProjectObjectAssign("a := 1"));
+    body.Add(new TTVCBProjectObjectIf());
+    static_cast<TTVCBProjectObjectIf*>(body.Last())->Condition = "a > 1000";
+    body.Add(new TTVCBProjectObjectAssign("b := 2"));
+    auto* alike = new TTVCBProjectObjectIf();
+    alike->Condition = "b > 0";
+    alike->TrueBody->Add(new TTVCBProjectObjectBreakpoint(true));
+    alike->ElseBody->Add(new TTVCBProjectObjectBreakpoint(true));
+    body.Add(alike);
+    body.Add(new TTVCBProjectObjectBreakpoint(true));
+    body.Add(new TTVCBProjectObjectComment("note"));
+    auto* loop = new TTVCBProjectObjectWhile();
+    loop->Condition = "a < 10";
+    loop->Body->Add(new TTVCBProjectObjectBreakpoint(true));
+    body.Add(loop);
+    Entered = {body.GetItem(4), body.GetItem(5), loop->Body->GetItem(0), alike->TrueBody->GetItem(0),
+               alike->ElseBody->GetItem(0)};
+  }
+};
+
+// Blocks on one centre line are joined by straight connectors, at every zoom: the exit of one
+// block and the entry of the next share their x.
+TEST(BlockPainting, AlignedBlocksAreJoinedStraightAtEveryZoom)
+{
+  EnsureGuiApplication();
+  TAlignedChart chart;
+  const TTVCBProjectObjects& body = *chart.Chart->Root->Body;
+  for (int percent = 25; percent <= 400; percent += 5) {
+    const double scale = percent / 100.0;
+    chart.Chart->Layout(0, 0, scale);
+    for (std::int64_t i = 0; i + 1 < body.Count(); ++i)
+      EXPECT_EQ(body.GetItem(i)->Location.ExitPoint.x(), body.GetItem(i + 1)->Location.EntryPoint.x())
+          << "zoom " << percent << "%, connector " << i;
+  }
+}
+
+// Every connector ends in its arrow head, into a breakpoint and a comment too: the head's base
+// corners lie either side of the line just above the entry point.
+TEST(BlockPainting, EveryConnectorEndsInItsArrowHead)
+{
+  EnsureGuiApplication();
+  TAlignedChart chart;
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    chart.Chart->Layout(10, 10, scale);
+    const TTVCBProjectObjectLocation& root = chart.Chart->Root->Location;
+    QImage canvas(root.Width + 20, root.Height + 20, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+      QPainter surface(&canvas);
+      chart.Chart->PaintTo(surface);
+    }
+    NodrelTest::SaveScreenshot(canvas, QStringLiteral("connectors_%1.png").arg(int(scale * 100)));
+    // Well inside the head (8 wide and 7 high at scale 1), clear of the one-pixel line.
+    const int side = static_cast<int>(std::lround(1.5 * scale));
+    const int up = static_cast<int>(std::lround(5.5 * scale));
+    for (const TTVCBProjectObject* block : chart.Entered) {
+      const QPoint entry = block->Location.EntryPoint;
+      for (const int dx : {-side, side})
+        EXPECT_LT(qGray(canvas.pixel(entry + QPoint(dx, -up))), 160)
+            << "scale " << scale << ", kind " << block->Kind << " at " << entry.x() << "," << entry.y();
     }
   }
 }

@@ -4,8 +4,11 @@
 #include "ui/menus/PopupMenu.h"
 #include "windows/funcsmng/FunctionsPage.h"
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -290,6 +293,48 @@ TEST_F(FunctionsPageTest, CellEditsFollowTheirColumnRules)
   const TTVCBAlgMemoryVar& speed = *Function(1).Variables.GetItem(0);
   EXPECT_EQ(speed.GetName(), "speed");
   EXPECT_EQ(speed.GetValue().Bounds(0), (TVariantBound{0, 0}));
+}
+
+// The titles of the pick-list and size columns stand apart from the first row on, not only once a
+// longer entry widened their column, and a pick-list editor shows its whole entry.
+TEST_F(FunctionsPageTest, ColumnsFitTheirTitlesAndTheirEditorsEntries)
+{
+  Form->ShowPage(TFuncsMngForm::pgFuncs);
+  Form->FunctionsPage().SelectTab(dtVariables);
+  Answers = {QString("v")};
+  Form->acNewVar->trigger();
+  Form->resize(900, 600);
+  Form->show();
+  QCoreApplication::processEvents();
+  QTableWidget& grid = *Form->FunctionsPage().DataStringGrid;
+  QHeaderView& header = *grid.horizontalHeader();
+  QFont bold = header.font();
+  bold.setBold(true);
+  for (const int column : {int(dcType), int(dcArray), int(dcArraySize)}) {
+    const QString title = grid.horizontalHeaderItem(column)->text();
+    EXPECT_GE(header.sectionSize(column), QFontMetrics(bold).horizontalAdvance(title) + 8) << title.toStdString();
+  }
+
+  for (const int column : {int(dcType), int(dcArray)}) {
+    grid.setCurrentCell(0, column);
+    grid.editItem(grid.item(0, column));
+    auto* combo = grid.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < combo->count(); ++i) {
+      combo->setCurrentIndex(i);
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.currentText = combo->currentText();
+      const QRect field =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText()))
+          << combo->currentText().toStdString();
+    }
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

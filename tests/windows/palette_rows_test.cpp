@@ -1,8 +1,13 @@
 // The palette's row heights by kind, and what decides between one and two lines.
+#include "tests/support/Screenshots.h"
 #include "ui/theme/Dpi.h"
 #include "windows/palette/PaletteDelegate.h"
+#include "windows/palette/PaletteModel.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +66,62 @@ TEST(PaletteRows, ShortcutComesFromTheAction)
   EXPECT_TRUE(item.GetShortCut().isEmpty()) << "no shortcut";
   action.setShortcuts({QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("F5"))});
   EXPECT_EQ(item.GetShortCut(), QKeySequence(QStringLiteral("Ctrl+N")));
+}
+
+// The rows [first, last] of the first run of ink in the columns [left, right) of a row picture.
+std::pair<int, int> FirstInkRun(const QImage& row, int left, int right)
+{
+  int first = -1, last = -1;
+  for (int y = 0; y < row.height(); ++y) {
+    bool ink = false;
+    for (int x = left; x < right && !ink; ++x)
+      ink = qGray(row.pixel(x, y)) < 160;
+    if (ink && first < 0) first = y;
+    if (ink) last = y;
+    if (!ink && first >= 0) break;
+  }
+  return {first, last};
+}
+
+// A command's shortcut sits on its caption's line at the right, not below it.
+TEST(PaletteRows, ShortcutSitsOnTheCaptionLine)
+{
+  QAction action;
+  action.setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  for (const char* description : {"Save the project", ""}) {
+    SCOPED_TRACE(description);
+    TNDPaletteItem item;
+    item.Kind = pkCommand;
+    item.Text = QStringLiteral("<i>Sa</i>ve");
+    item.Description = QString::fromLatin1(description);
+    item.Action = &action;
+    TNDPaletteModel model;
+    model.SetItems({item});
+    TNDPaletteDelegate delegate(model);
+    delegate.Scheme = [] {
+      TTVCBPalette scheme = LightPalette();
+      scheme.GroupFontColor = 0x000000;
+      return scheme;
+    };
+    delegate.TextColor = [] { return TColor{0x000000}; };
+    const int w = 600, h = PaletteRowHeight(&item);
+    QImage row(w, h, QImage::Format_ARGB32_Premultiplied);
+    row.fill(Qt::white);
+    {
+      QPainter p(&row);
+      QStyleOptionViewItem option;
+      option.rect = QRect(0, 0, w, h);
+      delegate.paint(&p, option, model.index(0, 0));
+    }
+    NodrelTest::SaveScreenshot(row, QStringLiteral("palette_shortcut_%1.png").arg(item.Description.isEmpty() ? 1 : 2));
+    const auto caption = FirstInkRun(row, 0, 100);
+    const auto shortcut = FirstInkRun(row, w - 150, w);
+    ASSERT_GE(caption.first, 0);
+    ASSERT_GE(shortcut.first, 0);
+    // Neither has a descender: the two share their baseline.
+    EXPECT_NEAR(shortcut.second, caption.second, 2) << "caption rows " << caption.first << "-" << caption.second
+                                                    << ", shortcut rows " << shortcut.first << "-" << shortcut.second;
+  }
 }
 
 }  // namespace

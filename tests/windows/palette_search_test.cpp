@@ -216,6 +216,7 @@ TEST_F(PaletteCommandSearch, ExactApproximateAndRegularMethods)
   Add("Cab", "");
   Add("Alpha Bravo", "");
   Add("Copy", "");
+  Add("İmport Sheet", "");
   const struct {
     const char* Text;
     QStringList Rows;
@@ -228,6 +229,9 @@ TEST_F(PaletteCommandSearch, ExactApproximateAndRegularMethods)
       {"#(o)p", {"C" + Hi("o") + "py"}},
       {"#(", {}},
       {"zz", {}},
+      // A letter whose lower case is longer does not shift the highlight.
+      {"!sheet", {"İmport " + Hi("Sheet")}},
+      {"is", {Hi("İ") + "mport " + Hi("S") + "heet"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Texts(Search(c.Text)), c.Rows) << c.Text;

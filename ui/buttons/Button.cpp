@@ -237,7 +237,8 @@ void TTVCBButton::paintEvent(QPaintEvent*)
     p.strokePath(outline, QPen(ColorToQColor(border), bw));
   }
   if (hasFocus()) {
-    p.strokePath(outline, QPen(ColorToQColor(ContrastColor(border)), 1));
+    const TColor focus = FStyle.FocusColor == clDefault ? ContrastColor(border) : FStyle.FocusColor;
+    p.strokePath(outline, QPen(ColorToQColor(focus), 1));
   }
 
   TTVCBRect c{r.Left + RoundEven(FPadding.ScaledLeft()), r.Top + RoundEven(FPadding.ScaledTop()),

@@ -23,24 +23,60 @@ QString VariantToDisplayText(const TVariant& value)
   return QStringLiteral("<...>");
 }
 
+namespace {
+
+// The text lower-cased one character at a time, with the 0-based position in the text that each
+// unit of the result came from: a letter whose lower case is longer ("İ" becomes "i" and a
+// combining dot) maps all its units back to itself, so hits stay on the characters that matched.
+struct TLoweredText {
+  QString Text;
+  std::vector<qsizetype> Origin;
+};
+
+TLoweredText LowerWithOrigins(const QString& text)
+{
+  TLoweredText lowered;
+  lowered.Text.reserve(text.size());
+  lowered.Origin.reserve(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype length =
+        text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const QString piece = text.mid(i, length).toLower();
+    lowered.Text += piece;
+    for (qsizetype k = 0; k < piece.size(); ++k)
+      lowered.Origin.push_back(i + (k < length ? k : length - 1));
+    i += length;
+  }
+  return lowered;
+}
+
+// 1-based positions in the original text of the lowered units hit, each position once.
+void AddOrigin(std::vector<std::int64_t>& result, const TLoweredText& lowered, qsizetype unit)
+{
+  const std::int64_t position = lowered.Origin[static_cast<std::size_t>(unit)] + 1;
+  if (result.empty() || result.back() != position) result.push_back(position);
+}
+
+}  // namespace
+
 std::vector<std::int64_t> MatchPositions(const QString& text, const QString& pattern, bool allowSubsequence)
 {
   std::vector<std::int64_t> result;
   if (text.isEmpty() || pattern.isEmpty()) return result;
-  const QString t = text.toLower();
+  const TLoweredText t = LowerWithOrigins(text);
   const QString p = pattern.toLower();
-  const qsizetype at = t.indexOf(p);
+  const qsizetype at = t.Text.indexOf(p);
   if (at >= 0) {
     for (qsizetype i = 0; i < p.size(); ++i)
-      result.push_back(at + i + 1);
+      AddOrigin(result, t, at + i);
     return result;
   }
   if (!allowSubsequence) return result;
   qsizetype from = 0;
   for (const QChar c : p) {
-    const qsizetype found = t.indexOf(c, from);
+    const qsizetype found = t.Text.indexOf(c, from);
     if (found < 0) return {};
-    result.push_back(found + 1);
+    AddOrigin(result, t, found);
     from = found + 1;
   }
   return result;

@@ -15,6 +15,8 @@ struct TTVCBButtonStyle {
   TTVCBButtonStateStyle Hover;
   TTVCBButtonStateStyle Pressed;
   double Radius = 0.0;
+  // The keyboard focus outline; clDefault: the colour that contrasts with the border.
+  TColor FocusColor = clDefault;
   friend bool operator==(const TTVCBButtonStyle&, const TTVCBButtonStyle&) = default;
 };
 

@@ -12,6 +12,7 @@
 #include "windows/funcsmng/PageWidgets.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -132,10 +133,10 @@ void TFunctionsPage::CreateDataGrid(QWidget* parent)
   FGridStack = new QStackedWidget(parent);
   DataStringGrid = new QTableWidget(0, DeclarationColumnCount, FGridStack);
   SetUpGrid(*DataStringGrid, 40);
-  // The pick-list and size columns take what their longest entry or title needs, so "floating
-  // point number" and "Array Size" are never cut, and the name and default value share the rest.
+  // The pick-list and size columns take what their longest entry or title needs (FitDataColumns),
+  // and the name and default value share the rest.
   for (int column : {int(dcType), int(dcArray), int(dcArraySize)})
-    DataStringGrid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    DataStringGrid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
   // The 40-pixel title row holds two lines: a long title wraps rather than being cut.
   DataStringGrid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   FDataDelegate = new TGridCellDelegate(DataStringGrid);
@@ -206,6 +207,33 @@ void TFunctionsPage::ApplyLanguage()
   for (std::uint64_t id = 2075; id <= 2079; ++id)
     titles << FContext.Text(id);
   DataStringGrid->setHorizontalHeaderLabels(titles);
+  FitDataColumns();
+}
+
+void TFunctionsPage::FitDataColumns()
+{
+  // Sized from the texts, not from the rows: an empty grid or one of short entries still keeps
+  // its titles apart, and a pick-list editor shows its whole entry beside its arrow. A wrapping
+  // title would otherwise size itself by the column it is in, and the column by the rows.
+  const TDeclarationPickLists lists = PickLists();
+  QFont titleFont = DataStringGrid->horizontalHeader()->font();
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  const int margin = 2 * Scale(8);
+  for (int column : {int(dcType), int(dcArray), int(dcArraySize)}) {
+    const QTableWidgetItem* header = DataStringGrid->horizontalHeaderItem(column);
+    int width = (header != nullptr ? title.horizontalAdvance(header->text()) : 0) + margin;
+    const QStringList entries = column == dcType ? lists.Types : column == dcArray ? lists.Arrays : QStringList();
+    if (!entries.isEmpty()) {
+      // The editor the cell opens: the longest entry with its frame and drop-down arrow.
+      QComboBox probe;
+      probe.setFont(DataStringGrid->font());
+      probe.addItems(entries);
+      probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      width = std::max(width, probe.sizeHint().width() + Scale(4));
+    }
+    DataStringGrid->horizontalHeader()->resizeSection(column, width);
+  }
 }
 
 void TFunctionsPage::ApplyColorMode()

@@ -88,6 +88,8 @@ private:
   QWidget* CreateFunctionsToolBar();
   QWidget* CreateDeclarationsPanel(QWidget* parent);
   void CreateDataGrid(QWidget* parent);
+  // Widths of the type, array and array size columns from their titles and pick-list entries.
+  void FitDataColumns();
   void CreateReturnTypeMenu();
   TTVCBButton* AddToolButton(QWidget* parent, QAction* action, int glyphSize, int glyph);
 

@@ -161,8 +161,9 @@ void TNDPaletteDelegate::PaintRow(QPainter& p, const TNDPaletteItem& item, int w
     font.setItalic(true);
     p.setFont(font);
     p.setPen(ColorToQColor(scheme.GroupFontColor));
+    // On the caption's own line (the first line of the text), beside it at the right.
     const int right = text.left() + text.width() - Scale(5);
-    const QRect box = Edges(right - Scale(100), text.top() + Scale(8), right, text.top() + text.height() + Scale(8));
-    p.drawText(box, Qt::AlignRight | Qt::AlignBottom, shortcut.toString(QKeySequence::NativeText));
+    const QRect box = Edges(right - Scale(100), text.top(), right, text.top() + L);
+    p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, shortcut.toString(QKeySequence::NativeText));
   }
 }

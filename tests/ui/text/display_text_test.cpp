@@ -53,6 +53,11 @@ TEST(DisplayTextTest, MatchPositionsFindsSubstringThenSubsequence)
       {"Paste", "", true, {}},
       {"", "a", true, {}},
       {"Łódź", "ÓD", false, {2, 3}},
+      // "İ" lowers to two units ("i" and a combining dot): hits stay on the characters matched.
+      {"İstanbul Code", "code", false, {10, 11, 12, 13}},
+      {"İstanbul", "sl", true, {2, 8}},
+      {"İstanbul", "İs", false, {1, 2}},
+      {"xİİy", "y", false, {4}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchPositions(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern), c.subsequence), c.hit)
