@@ -48,6 +48,8 @@ QString TNDDatabase::FileName() const { return FFileName.isEmpty() ? DefaultFile
 bool TNDDatabase::Open(const QString& initialAdminPassword)
 {
   LastError.clear();
+  LastOpenProblem = TOpenProblem::opNone;
+  LastOpenDetail.clear();
   FLoadFailed = false;
   try {
     if (QFileInfo::exists(FileName()))

@@ -33,6 +33,11 @@ public:
 
   // The message of the last failed Open.
   QString LastError;
+  // What the last failed Open found, for a message in the user's language: a file that could not
+  // be read at all, or one that is damaged; with the reader's own detail.
+  enum class TOpenProblem { opNone, opUnreadable, opDamaged };
+  TOpenProblem LastOpenProblem = TOpenProblem::opNone;
+  QString LastOpenDetail;
   std::uint32_t NextId = 0;
   TNDDatabaseNodes Nodes;
   // The strength of the password entries this object makes; tests and benchmarks lower it.

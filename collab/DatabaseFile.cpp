@@ -38,18 +38,27 @@ void TNDDatabase::Load()
   FLoadFailed = true;
   const QString fileName = FileName();
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
+  LastOpenProblem = TOpenProblem::opUnreadable;
+  LastOpenDetail.clear();
+  if (!file.open(QIODevice::ReadOnly)) {
+    LastOpenDetail = file.errorString();
     Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+  }
   const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
+  if (file.error() != QFileDevice::NoError) {
+    LastOpenDetail = file.errorString();
     Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+  }
   try {
     LoadFromBytes(data);
   } catch (const ENDDatabaseReadError& e) {
+    LastOpenProblem = TOpenProblem::opDamaged;
+    LastOpenDetail = QString::fromStdString(e.what());
     Fail(QStringLiteral("The database file \"%1\" is damaged: %2.")
              .arg(Native(fileName), QString::fromStdString(e.what())));
   }
   FLoadFailed = false;
+  LastOpenProblem = TOpenProblem::opNone;
 }
 
 void TNDDatabase::LoadFromBytes(const QByteArray& data)

@@ -11,6 +11,8 @@ TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolRece
     : QObject(parent), FSocket(socket), FDecoder(receiver)
 {
   FSocket->setParent(this);
+  if (FSocket->state() == QAbstractSocket::ConnectedState)
+    FPeerText = FSocket->peerAddress().toString() + QLatin1Char(':') + QString::number(FSocket->peerPort());
   connect(FSocket, &QTcpSocket::connected, this, &TNDProtocolConnection::Connected);
   connect(FSocket, &QTcpSocket::readyRead, this, &TNDProtocolConnection::ReadAvailable);
   connect(FSocket, &QTcpSocket::disconnected, this, [this] {
@@ -20,7 +22,7 @@ TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolRece
   });
   connect(FSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
     // The peer closing its side is an ordinary end, reported by Closed.
-    if (error != QAbstractSocket::RemoteHostClosedError) emit ErrorOccurred(FSocket->errorString());
+    if (error != QAbstractSocket::RemoteHostClosedError) emit ErrorOccurred(FSocket->errorString(), false);
   });
   // Bytes may have arrived before this object took the socket over.
   if (FSocket->bytesAvailable() > 0) QTimer::singleShot(0, this, &TNDProtocolConnection::ReadAvailable);
@@ -84,7 +86,7 @@ void TNDProtocolConnection::ReadAvailable()
       case TNDDecodedFrame::TKind::Message: emit MessageReceived(frame->Message); break;
       case TNDDecodedFrame::TKind::Ignored: break;
       case TNDDecodedFrame::TKind::Violation:
-        emit ErrorOccurred(frame->Error);
+        emit ErrorOccurred(frame->Error, true);
         // Not waited for here: the peer may never read, and the rest of the program carries on.
         FSocket->disconnectFromHost();
         return;

@@ -33,14 +33,17 @@ public:
 
   bool IsOpen() const;
   QTcpSocket* Socket() const { return FSocket; }
+  // The peer's address and port as "ADDRESS:PORT", taken when the connection was accepted, so it
+  // is still known after the socket closed; empty for a connection made from this side.
+  QString PeerText() const { return FPeerText; }
 
   static constexpr int CloseWaitMs = 5000;
 
 signals:
   void Connected();
   void MessageReceived(const TNDProtocolMessage& message);
-  // The peer broke the protocol (the connection is being closed) or the socket failed.
-  void ErrorOccurred(const QString& error);
+  // The peer broke the protocol (VIOLATION; the connection is being closed) or the socket failed.
+  void ErrorOccurred(const QString& error, bool violation);
   // The connection is closed, by either side.
   void Closed();
 
@@ -50,4 +53,5 @@ private:
   QTcpSocket* FSocket;
   TNDFrameDecoder FDecoder;
   bool FClosedSignalled = false;
+  QString FPeerText;
 };

@@ -31,6 +31,21 @@ enum TNDSessionMode : std::int32_t {
   smStudent = 2,
 };
 
+// Something a student's copy, or any other peer, did wrong during a hosted test: a frame that is
+// no classroom message, a refused hand-in, a connection that broke. Expected events of a network,
+// logged for the teacher and never put up as a dialog.
+struct TNDPeerEvent {
+  QDateTime Time;
+  // "ADDRESS:PORT" of the peer.
+  QString Address;
+  // The student's login when the connection had signed in; empty otherwise.
+  QString Login;
+  // One plain sentence in the interface language.
+  QString Text;
+  // The technical detail, for a hint; may be empty.
+  QString Detail;
+};
+
 // The session's network side: the teacher's listening server with its accepted students, or the
 // student's one connection to the teacher.
 struct TNDSessionTcp {
@@ -136,8 +151,10 @@ signals:
   void MessageHandled(const TNDProtocolMessage& message);
   void ProjectSubmitted(const QString& fileName, bool delivered);
   void ConnectionLost();
-  // Every failure worth telling the user, also those shown in the error dialog.
+  // Every failure worth telling the user, also those shown in the error dialog and the peers'.
   void ErrorReported(const QString& message);
+  // Teacher side: a peer's misdeed for the run page's log.
+  void PeerEventLogged(const TNDPeerEvent& event);
 
 public:
   // The outcome of a student's password check, made on a worker thread.
@@ -179,8 +196,13 @@ private:
 
   // LastError and the signal; SHOW also puts the error dialog up, queued after the current event.
   void ReportError(const QString& message, bool show);
+  // LastError and the signals of a peer's misdeed on CONNECTION: TEXT a plain sentence, DETAIL
+  // the technical reason (may be empty). Nothing modal.
+  void ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail = {});
   QString Text(std::uint64_t id) const;
   QString UserDisplayName(const TNDDatabaseNode& user, const QString& fallback) const;
+  // Why the database could not be opened, in the interface language.
+  QString DatabaseProblemText(const TNDDatabase& database) const;
   QString MakeHandInFolder() const;
   ITVCBAlgorithmEditor& ScratchEditor();
 

@@ -78,12 +78,10 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   // Every starting project must fit one acceptance message, or that student could never start.
   QString problem;
   if (static_cast<qsizetype>(Setup.Name.size()) > ProtocolLimits::NameBytes)
-    problem = tr("The test name is longer than %1 bytes.").arg(ProtocolLimits::NameBytes);
+    problem = Text(2221).arg(ProtocolLimits::NameBytes);
   for (const auto& entry : Summary)
     if (static_cast<qsizetype>(entry.Value.Info.Project.size()) > ProtocolLimits::ProjectBytes)
-      problem = tr("The starting project of user %1 is larger than %2 MiB and cannot be sent.")
-                    .arg(entry.Key)
-                    .arg(ProtocolLimits::ProjectBytes / (1024 * 1024));
+      problem = Text(2222).arg(entry.Key).arg(ProtocolLimits::ProjectBytes / (1024 * 1024));
   if (problem.isEmpty()) {
     // A new server for every test: the students of an earlier one are flushed and closed first.
     Tcp.Server.reset();
@@ -91,6 +89,7 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
     connect(Tcp.Server.get(), &TNDProtocolServer::NewConnection, this, &TNDSession::TcpAccept);
     connect(Tcp.Server.get(), &TNDProtocolServer::ConnectionClosed, this, &TNDSession::TcpClosed);
     Running = Tcp.Server->Listen(problem, Setup.Port, ListenAddress);
+    if (!Running) problem = Text(2224).arg(Setup.Port).arg(problem);
     if (Running) FHandInFolder = MakeHandInFolder();
   }
   if (!Running) ReportError(problem, true);
@@ -159,7 +158,11 @@ void TNDSession::TcpAccept(TNDProtocolConnection* connection)
 {
   connect(connection, &TNDProtocolConnection::MessageReceived, this,
           [this, connection](const TNDProtocolMessage& message) { TcpReceive(connection, message); });
-  connect(connection, &TNDProtocolConnection::ErrorOccurred, this, &TNDSession::TcpError);
+  // A peer's broken frame or failed socket is logged for the teacher, never put up as a dialog.
+  connect(connection, &TNDProtocolConnection::ErrorOccurred, this,
+          [this, connection](const QString& error, bool violation) {
+            ReportPeerEvent(connection, Text(violation ? 2214 : 2215), error);
+          });
   if (!Running) {
     Drop(connection);
     return;
