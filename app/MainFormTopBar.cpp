@@ -65,10 +65,13 @@ void TMainForm::FitCountdownCaption()
   lbTime->setWordWrap(true);
   QFont font = pnlTopBar->font();
   const QString text = lbTime->text();
-  // A font sized in pixels (point size -1) is left as it is.
-  for (double size = font.pointSizeF(); size >= 6.0; size -= 0.5) {
-    font.setPointSizeF(size);
+  const bool pixels = font.pointSizeF() <= 0;
+  for (int step = 0; step < 12; ++step) {
     if (QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <= height) break;
+    if (pixels)
+      font.setPixelSize(std::max(8, font.pixelSize() - 1));
+    else
+      font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
   }
   lbTime->setFont(font);
 }

@@ -121,13 +121,14 @@ void FitColumns(QTreeView& tree, std::initializer_list<int> widths, const QStrin
     cell.setPixelSize(Scale(column == 0 ? 19 : 16));
     cell.setBold(column == 0);
     const QFontMetrics cellMetrics(cell);
-    // The header's padding and sort indicator; a cell's 5 pixels before and 10 after its text.
-    int needed = headerMetrics.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + Scale(24);
+    // The header's padding and sort indicator; a cell's 5 pixels before and 10 after its text,
+    // with room to spare for the font the rows are painted in.
+    int needed = headerMetrics.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + Scale(32);
     QStringList texts = column == 3 ? roleNames : QStringList();
     for (int row = 0; row < model.rowCount(); ++row)
       texts << model.index(row, column).data().toString();
     for (const QString& text : texts)
-      needed = std::max(needed, cellMetrics.horizontalAdvance(text) + Scale(15));
+      needed = std::max(needed, cellMetrics.horizontalAdvance(text) + Scale(30));
     tree.setColumnWidth(column, std::max(Scale(base), needed));
     ++column;
   }

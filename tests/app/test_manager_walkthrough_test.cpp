@@ -561,12 +561,13 @@ TEST_F(TestManagerWalkthroughTest, BadFramesGoToTheRunPagesLogWithoutADialog)
       QTcpSocket peer;
       peer.connectToHost(QHostAddress::LocalHost, Session->Tcp.Port());
       ASSERT_TRUE(peer.waitForConnected(WaitMs));
+      const quint16 port = peer.localPort();
       // A frame whose code is no message of the protocol, claiming four gigabytes.
       peer.write(QByteArray::fromHex("0900ffffffff"));
       ASSERT_TRUE(peer.waitForBytesWritten(WaitMs));
       ASSERT_TRUE(QTest::qWaitFor([&] { return run.lstPeerLog->count() == i + 1; }, WaitMs)) << i;
       const QString line = run.lstPeerLog->item(i)->text();
-      EXPECT_TRUE(line.contains(QStringLiteral("127.0.0.1:%1").arg(peer.localPort()))) << line.toStdString();
+      EXPECT_TRUE(line.contains(QStringLiteral("127.0.0.1:%1").arg(port))) << line.toStdString();
       EXPECT_TRUE(line.contains(message)) << line.toStdString();
       EXPECT_FALSE(line.contains(QStringLiteral("4294967295"))) << "no protocol jargon: " << line.toStdString();
     }

@@ -146,7 +146,9 @@ TEST_F(WelcomeLoginTest, ADamagedDatabaseIsReportedClearly)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Language);
-    if (c.Backup) ASSERT_TRUE(QFile::copy(Database().FileName(), Database().FileName() + QStringLiteral(".bak")));
+    const QString backup = Database().FileName() + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (c.Backup) ASSERT_TRUE(QFile::copy(Database().FileName(), backup));
     Main->Settings->SetLanguage(QString::fromUtf8(c.Language));
     Dialogs.AskedTasks.clear();
     ShowWelcome();
@@ -321,6 +323,7 @@ TEST_F(WelcomeLoginTest, AnUnreadableStartingProjectIsToldAndTheEmptyProjectKept
   ASSERT_TRUE(teacherDb.Open(QStringLiteral("nodrel-admin")));
   teacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
   const std::uint32_t anna = teacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
+  teacherDb.Save();
   TTVCBHeadlessEditor teacherEditor;
   TNDSession teacher;
   teacher.SetDatabase(&teacherDb);

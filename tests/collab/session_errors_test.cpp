@@ -60,13 +60,14 @@ TEST_F(SessionErrorsTest, APeersBadFrameIsLoggedWithItsAddressAndNeverShown)
   QTcpSocket peer;
   peer.connectToHost(QHostAddress::LocalHost, Teacher.Tcp.Port());
   ASSERT_TRUE(peer.waitForConnected(5000));
+  const quint16 port = peer.localPort();
   // A login frame claiming four gigabytes breaks the protocol's limits.
   peer.write(QByteArray::fromHex("0500ffffffff"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !logged.empty(); }, 5000));
   QTest::qWait(50);
   EXPECT_TRUE(Shown.empty()) << "a peer's misdeed is no dialog";
   ASSERT_EQ(logged.size(), 1u);
-  EXPECT_EQ(logged[0].Address, QStringLiteral("127.0.0.1:%1").arg(peer.localPort()));
+  EXPECT_EQ(logged[0].Address, QStringLiteral("127.0.0.1:%1").arg(port));
   EXPECT_TRUE(logged[0].Login.isEmpty()) << "it never signed in";
   EXPECT_EQ(logged[0].Text, QStringLiteral("Sent data that is not a classroom message; the connection was closed."));
   EXPECT_FALSE(logged[0].Detail.isEmpty());
