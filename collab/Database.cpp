@@ -218,7 +218,7 @@ TNDDatabaseNode* TNDDatabase::LoginWithHash(const QString& login, const QString&
 {
   if (entryUpgraded != nullptr) *entryUpgraded = false;
   for (const TLoginCandidate& candidate : LoginCandidates(login)) {
-    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest);
+    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest, PasswordIterations);
     if (!check.Accepted) continue;
     TNDDatabaseNode* user = Node(candidate.UserId);
     if (check.WantsUpgrade) {

@@ -83,8 +83,8 @@ public:
   bool DeleteGroup(TNDDatabaseNode* node);
 
   // The first member of "users", in link order, with this login whose entry accepts the
-  // password (or its digest). An accepted entry of the old unsalted form is rewritten in memory
-  // and *entryUpgraded set: the caller saves.
+  // password (or its digest). An accepted entry of the old unsalted form, or of another strength
+  // than PasswordIterations, is rewritten in memory and *entryUpgraded set: the caller saves.
   TNDDatabaseNode* Login(const QString& login, const QString& password, bool* entryUpgraded = nullptr);
   TNDDatabaseNode* LoginWithHash(const QString& login, const QString& digest, bool* entryUpgraded = nullptr);
   // Replaces the user's password entry by a new salted one for the digest.

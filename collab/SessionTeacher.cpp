@@ -20,7 +20,7 @@ TNDSession::TLoginResult CheckCandidates(const std::vector<TNDDatabase::TLoginCa
 {
   TNDSession::TLoginResult result;
   for (const TNDDatabase::TLoginCandidate& candidate : candidates) {
-    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest);
+    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest, iterations);
     if (!check.Accepted) continue;
     result.UserId = candidate.UserId;
     if (check.WantsUpgrade) {

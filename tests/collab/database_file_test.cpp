@@ -81,6 +81,7 @@ TEST_F(DatabaseFileTest, ALoginUpgradesTheLegacyEntryAndTheSaveKeepsIt)
   FDatabase.Save();
 
   TNDDatabase reread;
+  reread.PasswordIterations = FDatabase.PasswordIterations;
   ASSERT_TRUE(reread.Open(QStringLiteral("unused")));
   const QByteArray entry = reread.Node(11)->Property(4).AsBytes();
   EXPECT_TRUE(entry.startsWith("pbkdf2-sha512$2$")) << entry.toStdString();
