@@ -282,7 +282,7 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   if (TNDProtocolConnection* older = student.Socket; older != nullptr && older != connection && older->IsOpen()) {
     ReportError(
         tr("%1 (user %2) signed in again; the older connection was closed.").arg(receivedLogin).arg(result.UserId),
-        false);
+        true);
     Drop(older);
     Summary.TryGetValue(result.UserId, student);
   }
