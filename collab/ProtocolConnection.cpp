@@ -7,6 +7,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolReceiver receiver, QObject* parent)
     : QObject(parent), FSocket(socket), FDecoder(receiver)
 {
@@ -50,6 +54,22 @@ bool TNDProtocolConnection::Send(const TNDProtocolMessage& message, QString& err
     return false;
   }
   return true;
+}
+
+qsizetype TNDProtocolConnection::ReservedBytes() const { return FDecoder.ReservedBytes() + FSocket->bytesAvailable(); }
+
+void TNDProtocolConnection::EnableKeepAlive()
+{
+  FSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  // The system's own default waits two hours before the first probe: longer than any test.
+  const qintptr descriptor = FSocket->socketDescriptor();
+  if (descriptor < 0) return;
+  const int idleSeconds = KeepAliveIdleSeconds;
+  const int intervalSeconds = KeepAliveIntervalSeconds;
+  const int probes = KeepAliveProbes;
+  setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+  setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_KEEPINTVL, &intervalSeconds, sizeof intervalSeconds);
+  setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
 }
 
 bool TNDProtocolConnection::IsOpen() const

@@ -37,7 +37,20 @@ public:
   // is still known after the socket closed; empty for a connection made from this side.
   QString PeerText() const { return FPeerText; }
 
+  // Whether a hand-in may come over this connection: a teacher's connection takes none until
+  // its student has signed in, and closes at the first hand-in header before then.
+  void SetHandInsAllowed(bool allowed) { FDecoder.SetHandInsAllowed(allowed); }
+  // The memory held for bytes received and not yet handled.
+  qsizetype ReservedBytes() const;
+  // Has the system probe a silent peer, so that one that vanished (switched off, cable pulled) is
+  // noticed within a few minutes while a student who is merely quiet stays connected.
+  void EnableKeepAlive();
+
   static constexpr int CloseWaitMs = 5000;
+  // A silent peer is probed after a minute, then every 10 s; six probes unanswered close it.
+  static constexpr int KeepAliveIdleSeconds = 60;
+  static constexpr int KeepAliveIntervalSeconds = 10;
+  static constexpr int KeepAliveProbes = 6;
 
 signals:
   void Connected();

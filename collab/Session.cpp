@@ -61,6 +61,7 @@ QString DefaultSessionText(std::uint64_t id)
       return QStringLiteral("The user database \"%1\" is damaged and cannot be used (%2). There is no copy of an "
                             "earlier save (\"%3\") beside it.");
     case 2228: return QStringLiteral("The user database \"%1\" cannot be read: %2");
+    case 2229: return QStringLiteral("%1 (user %2) signed in again; the older connection was closed.");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }

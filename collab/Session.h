@@ -4,13 +4,16 @@
 #include "collab/SessionAddress.h"
 #include "collab/SessionLinks.h"
 #include "collab/SessionRecords.h"
+#include "collab/SignInThrottle.h"
 #include "collab/ZircelList.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -99,6 +102,17 @@ public:
   int ConnectTimeoutMs = 5000;
   int LoginWaitMs = 8000;
   int StopWaitMs = 30000;
+  // Teacher side: a connection that has not signed in within this time is closed. A signed-in
+  // student is never closed for silence (the system's keep-alive notices one that vanished).
+  int SignInTimeoutMs = 30000;
+  // Teacher side: at most this many connections that have not signed in (those whose password is
+  // being checked aside): more than a whole class signing in at once, well below the usual limit
+  // of 1,024 open files. A new one beyond it closes the oldest of them.
+  static constexpr int StrangerCap = 256;
+  // Teacher side: a connection is closed after this many refused sign-ins.
+  static constexpr int FailuresPerConnection = 5;
+  // Teacher side: connections that have not signed in and whose password is not being checked.
+  int StrangerCount() const;
 
   TNDSessionTestManagerLink TestManager;
   TNDSessionApplicationLink Application;
@@ -174,6 +188,27 @@ private:
 
   void BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message);
   void FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login, const TLoginResult& result);
+  // Answers a refused sign-in after WAITMS plus the login's growing delay, counts the failure,
+  // and closes the connection after FailuresPerConnection of them.
+  void RefuseLogin(TNDProtocolConnection* connection, const QByteArray& login, int waitMs);
+
+  // What the teacher knows of each connection of the hosted test.
+  struct TPeer {
+    QPointer<TNDProtocolConnection> Connection;
+    std::uint64_t Order = 0;  // accepting order: the oldest stranger goes first
+    QElapsedTimer Since;
+    int Failures = 0;
+    bool Checking = false;   // its password is being checked on a worker thread
+    bool Answering = false;  // a refusal is being waited out
+    bool SignedIn = false;
+  };
+  TPeer* Peer(const TNDProtocolConnection* connection);
+  void AddPeer(TNDProtocolConnection* connection);
+  void ForgetPeers();
+  void CloseStrangersOverCap();
+  void CloseSilentStrangers();
+  // Times one password check at the current strength, for the refusals that need none.
+  void TimePasswordCheck();
   void ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message);
   struct THandInWrite {
     std::uint32_t UserId = 0;
@@ -211,8 +246,10 @@ private:
   QString FHandInFolder;
   // Hand-ins being written on worker threads, by student.
   std::map<std::uint32_t, THandInQueue> FHandInWrites;
-  // Connections whose password check runs on a worker thread.
-  std::vector<QPointer<TNDProtocolConnection>> FPendingLogins;
+  std::map<const TNDProtocolConnection*, TPeer> FPeers;
+  std::uint64_t FPeerOrder = 0;
+  TNDSignInThrottle FThrottle;
+  QTimer FSignInSweep;
   bool FWaitingForLogin = false;
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.
