@@ -154,7 +154,7 @@ void TMainForm::BuildLayout()
   pnlTopBar = Panel("pnlTopBar", central);
   pnlTopBar->setFixedHeight(42);
   auto* topLayout = new QHBoxLayout(pnlTopBar);
-  topLayout->setContentsMargins(5, 8, 5, 8);
+  topLayout->setContentsMargins(5, 4, 5, 4);
   lbTime = new QLabel(pnlTopBar);
   lbTime->setObjectName(QStringLiteral("lbTime"));
   topLayout->addWidget(lbTime);

@@ -286,6 +286,8 @@ public:
   bool GripDragging() const { return FGripDragging; }
 
   void pnlTopBarResize();
+  // Fits the countdown caption into the room left of the search box.
+  void FitCountdownCaption();
   void pnlTopBarMouseDown(const QPoint& p);
   void pnlTopBarMouseUp(const QPoint& p);
   void pnlTopBarMouseMove(const QPoint& p);

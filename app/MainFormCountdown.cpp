@@ -32,6 +32,7 @@ void TMainForm::SessionTimerTimer()
   const QDateTime now = Now();
   lbTime->setText(CountdownCaption(Settings->CurrentLanguagePack().GetText(2211),
                                    Settings->CurrentLanguagePack().GetFormatSettings(), end, now));
+  FitCountdownCaption();
   if (now < end) return;
   SessionTimer->stop();
   // Handed in as the log-out does: straight, not through the Sync Changes command the test may

@@ -13,6 +13,8 @@
 #include "ui/theme/Shading.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,7 +48,33 @@ void TMainForm::RepaintTopBar()
   pnlTopBar->update();
 }
 
-void TMainForm::pnlTopBarResize() { SearchBoxRect = TopBarSearchBox(pnlTopBar->width(), pnlTopBar->height()); }
+void TMainForm::pnlTopBarResize()
+{
+  SearchBoxRect = TopBarSearchBox(pnlTopBar->width(), pnlTopBar->height());
+  FitCountdownCaption();
+}
+
+void TMainForm::FitCountdownCaption()
+{
+  // The countdown keeps left of the search box: in a narrow window it wraps to a second line,
+  // and only where two lines do not fit either does its font get smaller.
+  const int left = lbTime->geometry().left() > 0 ? lbTime->geometry().left() : 5;
+  const int room = std::max(Scale(40), SearchBoxRect.left() - Scale(8) - left);
+  const int height = pnlTopBar->height() - Scale(8);
+  lbTime->setMaximumWidth(room);
+  lbTime->setWordWrap(true);
+  QFont font = pnlTopBar->font();
+  const QString text = lbTime->text();
+  const bool pixels = font.pointSizeF() <= 0;
+  for (int step = 0; step < 12; ++step) {
+    if (QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <= height) break;
+    if (pixels)
+      font.setPixelSize(std::max(8, font.pixelSize() - 1));
+    else
+      font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+  }
+  lbTime->setFont(font);
+}
 
 void TMainForm::pnlTopBarMouseDown(const QPoint& p)
 {
@@ -185,9 +213,18 @@ void TMainForm::PaintUserArea(QPainter& p)
   const QColor ink = ColorToQColor(EvaluateButton->FontColor());
   p.setFont(font);
   p.setPen(ink);
-  const int left = static_cast<int>(std::nearbyint(0.85 * w));
-  const QRect name(QPoint(left, SearchBoxRect.top()), QPoint(w - RoundScaled(21) - 1, SearchBoxRect.bottom()));
-  p.drawText(name, Qt::AlignRight | Qt::AlignVCenter, Session != nullptr ? Session->DisplayName : QString());
+  // The name reaches as far left as it needs, measured in bold so hovering never cuts it, up to
+  // the search box; only a name wider than all that room is elided.
+  const QString text = Session != nullptr ? Session->DisplayName : QString();
+  QFont bold = font;
+  bold.setBold(true);
+  const int right = w - RoundScaled(21) - 1;
+  const int needed = QFontMetrics(bold).horizontalAdvance(text) + RoundScaled(4);
+  const int left = std::max(SearchBoxRect.right() + RoundScaled(10),
+                            std::min(static_cast<int>(std::nearbyint(0.85 * w)), right - needed));
+  const QRect name(QPoint(left, SearchBoxRect.top()), QPoint(right, SearchBoxRect.bottom()));
+  p.drawText(name, Qt::AlignRight | Qt::AlignVCenter,
+             QFontMetrics(font).elidedText(text, Qt::ElideMiddle, name.width()));
 
   const double x = w - RoundScaled(13);
   const double y = SearchBoxRect.top() + SearchBoxRect.height() / 2.0;

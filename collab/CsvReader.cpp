@@ -17,7 +17,6 @@ public:
     while (i < length) {
       i = ReadRow(i);
     }
-    FillUp();
     return std::move(FTable);
   }
 
@@ -42,8 +41,9 @@ private:
       break;
     }
     if (pos < length) pos = SkipLineBreak(pos);
-    FTable.Rows.push_back(fields);
+    FTable.WidestFieldCount = std::max(FTable.WidestFieldCount, static_cast<int>(fields.size()));
     FTable.FieldCounts.push_back(static_cast<int>(fields.size()));
+    FTable.Rows.push_back(std::move(fields));
     return pos;
   }
 
@@ -87,16 +87,6 @@ private:
     return pos + 1;
   }
 
-  void FillUp()
-  {
-    int widest = 0;
-    for (const QStringList& row : FTable.Rows)
-      widest = std::max(widest, static_cast<int>(row.size()));
-    for (QStringList& row : FTable.Rows)
-      while (row.size() < widest)
-        row << QString();
-  }
-
   const QString FText;
   const QChar FDelimiter;
   TNDCsvTable FTable;
@@ -106,10 +96,9 @@ private:
 
 TNDCsvTable ParseCsv(const QByteArray& text, QChar delimiter)
 {
-  QByteArray bytes = text;
-  // A byte-order mark would otherwise become part of the first field.
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  return TCsvParser(QString::fromUtf8(bytes), delimiter).Run();
+  QString decoded = QString::fromUtf8(text);
+  decoded.remove(QChar(0xFEFF));
+  return TCsvParser(decoded, delimiter).Run();
 }
 
 TNDCsvTable ReadCsvFile(const QString& fileName, QChar delimiter)

@@ -26,15 +26,28 @@ struct TNDCsvOpenQuote {
 };
 
 struct TNDCsvTable {
-  // Every row holds as many fields as the longest row; shorter ones are filled up with empty fields.
+  // The fields of each row as the file holds them. Every row counts as WidestFieldCount fields
+  // wide, the missing ones empty (Field); they are not stored, so that a few long lines among many
+  // short ones cost no more than the file's own size.
   std::vector<QStringList> Rows;
-  // How many fields each row had before it was filled up.
+  // How many fields each row has in the file.
   std::vector<int> FieldCounts;
+  // The number of fields of the widest row.
+  int WidestFieldCount = 0;
   std::optional<TNDCsvOpenQuote> OpenQuote;
+
+  // Field INDEX of row ROW, empty past the fields the row has.
+  QString Field(std::size_t row, int index) const
+  {
+    const QStringList& fields = Rows[row];
+    return index < fields.size() ? fields[index] : QString();
+  }
 };
 
 // Splits TEXT (UTF-8) into rows at CR LF, LF or CR outside quotes and into fields at DELIMITER.
-// A byte-order mark at the start is dropped; a line break at the very end starts no new row.
+// Byte-order marks are dropped wherever they are: one inside the text comes from files joined
+// together and would otherwise become part of a login no one could sign in with. A line break at
+// the very end starts no new row.
 // White space outside quotes stays part of the field. A quote opens a quoted field only at the
 // start of a field; elsewhere it is an ordinary character.
 TNDCsvTable ParseCsv(const QByteArray& text, QChar delimiter = QLatin1Char(';'));

@@ -48,6 +48,8 @@ QString TNDDatabase::FileName() const { return FFileName.isEmpty() ? DefaultFile
 bool TNDDatabase::Open(const QString& initialAdminPassword)
 {
   LastError.clear();
+  LastOpenProblem = TOpenProblem::opNone;
+  LastOpenDetail.clear();
   FLoadFailed = false;
   try {
     if (QFileInfo::exists(FileName()))
@@ -73,11 +75,28 @@ void TNDDatabase::CreateDefault(const QString& adminPassword)
   Save();
 }
 
-std::uint32_t TNDDatabase::NewId() { return std::atomic_ref<std::uint32_t>(NextId).fetch_add(1); }
+std::uint32_t TNDDatabase::NewId()
+{
+  std::atomic_ref<std::uint32_t> next(NextId);
+  std::uint32_t id = next.load();
+  // Never past the last id: a wrapped counter would hand out ids in use.
+  do {
+    if (id > MaxNodeId)
+      throw ENDDatabaseError(QStringLiteral("The database has no node id left (the last is %1); nothing was added.")
+                                 .arg(MaxNodeId)
+                                 .toStdString());
+  } while (!next.compare_exchange_weak(id, id + 1));
+  return id;
+}
 
 TNDDatabaseNode* TNDDatabase::AddNode(TNDDatabaseNodeKind kind, const QByteArray& name)
 {
-  auto* node = new TNDDatabaseNode(NewId(), kind, name);
+  const std::uint32_t id = NewId();
+  // Storing under a taken id would free the node there while callers still hold it.
+  if (Node(id) != nullptr)
+    throw ENDDatabaseError(
+        QStringLiteral("The database's next node id %1 is already in use; nothing was added.").arg(id).toStdString());
+  auto* node = new TNDDatabaseNode(id, kind, name);
   Nodes.Add(node->Id, node);
   return node;
 }
@@ -218,7 +237,7 @@ TNDDatabaseNode* TNDDatabase::LoginWithHash(const QString& login, const QString&
 {
   if (entryUpgraded != nullptr) *entryUpgraded = false;
   for (const TLoginCandidate& candidate : LoginCandidates(login)) {
-    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest);
+    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest, PasswordIterations);
     if (!check.Accepted) continue;
     TNDDatabaseNode* user = Node(candidate.UserId);
     if (check.WantsUpgrade) {

@@ -19,6 +19,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The last id a node may have: a group id travels as a signed 32-bit number, -1 meaning none, so
+// an id above this one could not name its group. A counter one above it has no id left to give.
+inline constexpr std::uint32_t MaxNodeId = 0x7FFFFFFF;
+// A database file larger than this is refused before it is read; a save that would write one is
+// refused too, so that every file written can be read back.
+inline constexpr qint64 MaxDatabaseFileBytes = 64 * 1024 * 1024;
+
 // Every node of the database by id; removing an entry or clearing the map frees the nodes.
 using TNDDatabaseNodes = TZircelClassHashMap<std::int64_t, TNDDatabaseNode, TZircelHashMapUInt32Function>;
 
@@ -33,6 +40,11 @@ public:
 
   // The message of the last failed Open.
   QString LastError;
+  // What the last failed Open found, for a message in the user's language: a file that could not
+  // be read at all, or one that is damaged; with the reader's own detail.
+  enum class TOpenProblem { opNone, opUnreadable, opDamaged };
+  TOpenProblem LastOpenProblem = TOpenProblem::opNone;
+  QString LastOpenDetail;
   std::uint32_t NextId = 0;
   TNDDatabaseNodes Nodes;
   // The strength of the password entries this object makes; tests and benchmarks lower it.
@@ -48,7 +60,9 @@ public:
   // load is not written over until a later Open succeeds.
   bool Open(const QString& initialAdminPassword);
   // Replaces the content by the file's. Raises ENDDatabaseError naming the file, the field and
-  // its byte offset; the nodes read before the damage stay.
+  // its byte offset; the nodes read before the damage stay. A file over MaxDatabaseFileBytes,
+  // with an id or counter beyond MaxNodeId, or without the collections and property definitions
+  // that signing in and adding users need, is refused as damaged.
   void Load();
   // Writes the whole database through a temporary file, keeping the one it replaces as
   // "nodreldb.nddb.bak". Raises ENDDatabaseError; the old file and its backup then stay.
@@ -56,7 +70,10 @@ public:
   // The twelve nodes of a new database with the administrator account "admin", then Save.
   void CreateDefault(const QString& adminPassword);
 
+  // The next free id; raises ENDDatabaseError when the counter has passed MaxNodeId.
   std::uint32_t NewId();
+  // Raises ENDDatabaseError, adding nothing, when no id is left or the counter's id is taken:
+  // an addition never replaces a node.
   TNDDatabaseNode* AddNode(TNDDatabaseNodeKind kind, const QByteArray& name);
   // The node of that id, or null; never inserts.
   TNDDatabaseNode* Node(std::int64_t id) const;
@@ -83,8 +100,8 @@ public:
   bool DeleteGroup(TNDDatabaseNode* node);
 
   // The first member of "users", in link order, with this login whose entry accepts the
-  // password (or its digest). An accepted entry of the old unsalted form is rewritten in memory
-  // and *entryUpgraded set: the caller saves.
+  // password (or its digest). An accepted entry of the old unsalted form, or of another strength
+  // than PasswordIterations, is rewritten in memory and *entryUpgraded set: the caller saves.
   TNDDatabaseNode* Login(const QString& login, const QString& password, bool* entryUpgraded = nullptr);
   TNDDatabaseNode* LoginWithHash(const QString& login, const QString& digest, bool* entryUpgraded = nullptr);
   // Replaces the user's password entry by a new salted one for the digest.
@@ -113,6 +130,8 @@ private:
   FindDefinitions(std::initializer_list<std::pair<TNDDatabaseNodeKind, const char*>> wanted) const;
   bool DeleteMember(const char* collection, TNDDatabaseNode* node);
   void LoadFromBytes(const QByteArray& data);
+  // Raises ENDDatabaseReadError naming each collection and property definition that is missing.
+  void CheckRequiredNodes() const;
 
   QString FFileName;
   bool FLoadFailed = false;

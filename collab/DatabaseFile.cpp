@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -38,31 +41,63 @@ void TNDDatabase::Load()
   FLoadFailed = true;
   const QString fileName = FileName();
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
+  LastOpenProblem = TOpenProblem::opUnreadable;
+  LastOpenDetail.clear();
+  if (!file.open(QIODevice::ReadOnly)) {
+    LastOpenDetail = file.errorString();
     Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
+  }
+  // Refused before it is read; read with the same bound, in case the file grows meanwhile.
+  const auto tooLarge = [&](qint64 size) {
+    LastOpenDetail = QStringLiteral("%1 bytes, over the limit of %2 MiB").arg(size).arg(MaxDatabaseFileBytes / (1024 * 1024));
+    Fail(QStringLiteral("The database file \"%1\" was not read: it is %2 bytes long, over the limit of %3 MiB.")
+             .arg(Native(fileName))
+             .arg(size)
+             .arg(MaxDatabaseFileBytes / (1024 * 1024)));
+  };
+  if (file.size() > MaxDatabaseFileBytes) tooLarge(file.size());
+  const QByteArray data = file.read(std::min(file.size(), MaxDatabaseFileBytes) + 1);
+  if (file.error() != QFileDevice::NoError) {
+    LastOpenDetail = file.errorString();
     Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+  }
+  if (data.size() > MaxDatabaseFileBytes) tooLarge(data.size());
   try {
     LoadFromBytes(data);
   } catch (const ENDDatabaseReadError& e) {
+    LastOpenProblem = TOpenProblem::opDamaged;
+    LastOpenDetail = QString::fromStdString(e.what());
     Fail(QStringLiteral("The database file \"%1\" is damaged: %2.")
              .arg(Native(fileName), QString::fromStdString(e.what())));
   }
   FLoadFailed = false;
+  LastOpenProblem = TOpenProblem::opNone;
 }
 
 void TNDDatabase::LoadFromBytes(const QByteArray& data)
 {
   TNDByteReader stream(data);
   const std::uint32_t nextId = stream.ReadUInt32("NextId");
+  // One above the last id means that no id is left: such a file still opens, additions fail.
+  if (nextId > MaxNodeId + 1u)
+    TNDByteReader::Fail("NextId", 0,
+                        "the counter " + std::to_string(nextId) + " is beyond the last usable id "
+                            + std::to_string(MaxNodeId));
   const std::int64_t countOffset = stream.Offset();
   const std::uint32_t nodeCount = stream.ReadUInt32("NodeCount");
   stream.CheckCount(nodeCount, TNDDatabaseNode::MinRecordBytes, "NodeCount", countOffset);
   NextId = nextId;
   std::int64_t highestId = -1;
   for (std::uint32_t i = 0; i < nodeCount; ++i) {
+    const std::int64_t idOffset = stream.Offset();
     std::unique_ptr<TNDDatabaseNode> node = TNDDatabaseNode::LoadFromStream(stream);
+    if (node->Id > MaxNodeId)
+      TNDByteReader::Fail("Id", idOffset,
+                          "the id " + std::to_string(node->Id) + " is beyond the last usable id "
+                              + std::to_string(MaxNodeId));
+    // Id 0 stands for "nobody" wherever an id is looked up.
+    if (node->Id == 0 && node->Kind != dnkNull)
+      TNDByteReader::Fail("Id", idOffset, "the id 0 belongs to the null node alone");
     highestId = std::max<std::int64_t>(highestId, node->Id);
     // A repeated id: the later record wins and the earlier node is freed with its entry.
     Nodes.Remove(node->Id);
@@ -71,6 +106,23 @@ void TNDDatabase::LoadFromBytes(const QByteArray& data)
   }
   // A counter at or below an id in use would hand that id out again.
   if (highestId >= 0 && NextId <= highestId) NextId = static_cast<std::uint32_t>(highestId + 1);
+  CheckRequiredNodes();
+}
+
+void TNDDatabase::CheckRequiredNodes() const
+{
+  // Without these every sign-in is refused and added users cannot sign in: not a database to use.
+  static constexpr std::pair<TNDDatabaseNodeKind, const char*> required[] = {
+      {dnkCollection, "users"},    {dnkCollection, "groups"},  {dnkProperty, "login"}, {dnkProperty, "password"},
+      {dnkProperty, "first_name"}, {dnkProperty, "last_name"}, {dnkProperty, "role"},  {dnkProperty, "custom_time"},
+  };
+  QStringList missing;
+  for (const auto& [kind, name] : required)
+    if (FindDefinition(kind, QString::fromLatin1(name)) == nullptr)
+      missing << (kind == dnkCollection ? QStringLiteral("the collection \"%1\"")
+                                        : QStringLiteral("the property definition \"%1\""))
+                     .arg(QLatin1String(name));
+  if (!missing.isEmpty()) throw ENDDatabaseReadError("it lacks " + missing.join(QStringLiteral(", ")).toStdString());
 }
 
 void TNDDatabase::Save()
@@ -85,6 +137,11 @@ void TNDDatabase::Save()
   stream.WriteUInt32(Nodes.Count());
   for (auto it = Nodes.First(); it != Nodes.EndIterator(); it.Next())
     it.Value()->SaveToStream(stream);
+  if (stream.Data().size() > MaxDatabaseFileBytes)
+    Fail(QStringLiteral("The database was not saved: it would be %1 bytes long, over the limit of %2 MiB that can be "
+                        "read back.")
+             .arg(stream.Data().size())
+             .arg(MaxDatabaseFileBytes / (1024 * 1024)));
 
   const QString folder = QFileInfo(fileName).absolutePath();
   if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(Native(folder)));

@@ -59,7 +59,11 @@ std::optional<TNDDecodedFrame> TNDFrameDecoder::Next()
   frame.Code = static_cast<std::uint8_t>(header[0]);
   const std::uint32_t length = PayloadLength(header);
   const bool handled = IsCommandFor(FReceiver, frame.Code);
-  if (!PayloadLengthAllowed(frame.Code, length, handled, frame.Error)) {
+  const bool refusedHandIn = handled && frame.Code == scSolution && !FHandInsAllowed;
+  if (refusedHandIn)
+    frame.Error = QStringLiteral("A hand-in came over a connection that never logged in; it was refused and the "
+                                 "connection closed.");
+  if (refusedHandIn || !PayloadLengthAllowed(frame.Code, length, handled, frame.Error)) {
     FViolated = true;
     FBuffer = QByteArray();
     FRead = 0;
@@ -77,13 +81,11 @@ std::optional<TNDDecodedFrame> TNDFrameDecoder::Next()
     return frame;
   }
   if (BufferedBytes() - ProtocolLimits::HeaderBytes < static_cast<qsizetype>(length)) {
-    // The length is within its limit: make room for the whole frame once rather than growing
-    // the buffer step by step while a large hand-in arrives.
-    const qsizetype frameBytes = ProtocolLimits::HeaderBytes + length;
-    if (FBuffer.capacity() - FRead < frameBytes) {
+    // Not reserved for the declared length: a peer that declares much and sends little would
+    // hold that memory for nothing. The buffer grows by doubling as the bytes come.
+    if (FRead > 0) {
       FBuffer.remove(0, FRead);
       FRead = 0;
-      FBuffer.reserve(frameBytes);
     }
     return std::nullopt;
   }

@@ -23,8 +23,9 @@ struct TNDDecodedFrame {
 
 // Cuts a byte stream into frames, fed with whatever arrives. A frame is handled only once all of
 // it is there; its length is checked against the limit for its code as soon as the header is in,
-// before anything is kept. Skipped frames are discarded as their bytes arrive. After a violation
-// the decoder takes nothing more.
+// before anything is kept, and memory is taken as its bytes arrive, never for a length only
+// declared. Skipped frames are discarded as their bytes arrive. After a violation the decoder
+// takes nothing more.
 class TNDFrameDecoder {
 public:
   explicit TNDFrameDecoder(TNDProtocolReceiver receiver) : FReceiver(receiver) {}
@@ -37,6 +38,11 @@ public:
   std::optional<TNDDecodedFrame> Next();
 
   bool Violated() const { return FViolated; }
+  // Off, a hand-in's header is a violation at once and nothing of its body is kept: for a
+  // teacher's connection that has not signed in. On by default.
+  void SetHandInsAllowed(bool allowed) { FHandInsAllowed = allowed; }
+  // The memory held for incoming bytes.
+  qsizetype ReservedBytes() const { return FBuffer.capacity(); }
   // Bytes held for a frame not yet complete (a skipped frame's bytes are never held).
   qsizetype BufferedBytes() const { return FBuffer.size() - FRead; }
 
@@ -48,4 +54,5 @@ private:
   qsizetype FRead = 0;  // bytes of FBuffer already taken; the buffer is compacted now and then
   std::uint64_t FSkipRemaining = 0;
   bool FViolated = false;
+  bool FHandInsAllowed = true;
 };

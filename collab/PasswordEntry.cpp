@@ -84,7 +84,7 @@ QByteArray MakePasswordEntry(const QString& digest, std::int32_t iterations)
   return Scheme + '$' + QByteArray::number(iterations) + '$' + salt.toHex().toUpper() + '$' + key.toHex().toUpper();
 }
 
-TNDPasswordCheck CheckPasswordEntry(const QByteArray& entry, const QString& digest)
+TNDPasswordCheck CheckPasswordEntry(const QByteArray& entry, const QString& digest, std::int32_t currentIterations)
 {
   const QByteArray digestText = digest.toLatin1();
   if (!IsDigest(digestText)) return {};
@@ -95,7 +95,9 @@ TNDPasswordCheck CheckPasswordEntry(const QByteArray& entry, const QString& dige
   }
   TParsedEntry parsed;
   if (!ParseEntry(entry, parsed)) return {};
-  return {SameBytes(DeriveKey(QByteArray::fromHex(digestText), parsed.Salt, parsed.Iterations), parsed.Key), false};
+  const bool accepted =
+      SameBytes(DeriveKey(QByteArray::fromHex(digestText), parsed.Salt, parsed.Iterations), parsed.Key);
+  return {accepted, accepted && parsed.Iterations != currentIterations};
 }
 
 TNDPasswordEntryInfo PasswordEntryInfo(const QByteArray& entry)

@@ -7,10 +7,16 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolReceiver receiver, QObject* parent)
     : QObject(parent), FSocket(socket), FDecoder(receiver)
 {
   FSocket->setParent(this);
+  if (FSocket->state() == QAbstractSocket::ConnectedState)
+    FPeerText = FSocket->peerAddress().toString() + QLatin1Char(':') + QString::number(FSocket->peerPort());
   connect(FSocket, &QTcpSocket::connected, this, &TNDProtocolConnection::Connected);
   connect(FSocket, &QTcpSocket::readyRead, this, &TNDProtocolConnection::ReadAvailable);
   connect(FSocket, &QTcpSocket::disconnected, this, [this] {
@@ -20,7 +26,7 @@ TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolRece
   });
   connect(FSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
     // The peer closing its side is an ordinary end, reported by Closed.
-    if (error != QAbstractSocket::RemoteHostClosedError) emit ErrorOccurred(FSocket->errorString());
+    if (error != QAbstractSocket::RemoteHostClosedError) emit ErrorOccurred(FSocket->errorString(), false);
   });
   // Bytes may have arrived before this object took the socket over.
   if (FSocket->bytesAvailable() > 0) QTimer::singleShot(0, this, &TNDProtocolConnection::ReadAvailable);
@@ -48,6 +54,22 @@ bool TNDProtocolConnection::Send(const TNDProtocolMessage& message, QString& err
     return false;
   }
   return true;
+}
+
+qsizetype TNDProtocolConnection::ReservedBytes() const { return FDecoder.ReservedBytes() + FSocket->bytesAvailable(); }
+
+void TNDProtocolConnection::EnableKeepAlive()
+{
+  FSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  // The system's own default waits two hours before the first probe: longer than any test.
+  const qintptr descriptor = FSocket->socketDescriptor();
+  if (descriptor < 0) return;
+  const int idleSeconds = KeepAliveIdleSeconds;
+  const int intervalSeconds = KeepAliveIntervalSeconds;
+  const int probes = KeepAliveProbes;
+  setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds);
+  setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_KEEPINTVL, &intervalSeconds, sizeof intervalSeconds);
+  setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
 }
 
 bool TNDProtocolConnection::IsOpen() const
@@ -84,7 +106,7 @@ void TNDProtocolConnection::ReadAvailable()
       case TNDDecodedFrame::TKind::Message: emit MessageReceived(frame->Message); break;
       case TNDDecodedFrame::TKind::Ignored: break;
       case TNDDecodedFrame::TKind::Violation:
-        emit ErrorOccurred(frame->Error);
+        emit ErrorOccurred(frame->Error, true);
         // Not waited for here: the peer may never read, and the rest of the program carries on.
         FSocket->disconnectFromHost();
         return;

@@ -33,14 +33,30 @@ public:
 
   bool IsOpen() const;
   QTcpSocket* Socket() const { return FSocket; }
+  // The peer's address and port as "ADDRESS:PORT", taken when the connection was accepted, so it
+  // is still known after the socket closed; empty for a connection made from this side.
+  QString PeerText() const { return FPeerText; }
+
+  // Whether a hand-in may come over this connection: a teacher's connection takes none until
+  // its student has signed in, and closes at the first hand-in header before then.
+  void SetHandInsAllowed(bool allowed) { FDecoder.SetHandInsAllowed(allowed); }
+  // The memory held for bytes received and not yet handled.
+  qsizetype ReservedBytes() const;
+  // Has the system probe a silent peer, so that one that vanished (switched off, cable pulled) is
+  // noticed within a few minutes while a student who is merely quiet stays connected.
+  void EnableKeepAlive();
 
   static constexpr int CloseWaitMs = 5000;
+  // A silent peer is probed after a minute, then every 10 s; six probes unanswered close it.
+  static constexpr int KeepAliveIdleSeconds = 60;
+  static constexpr int KeepAliveIntervalSeconds = 10;
+  static constexpr int KeepAliveProbes = 6;
 
 signals:
   void Connected();
   void MessageReceived(const TNDProtocolMessage& message);
-  // The peer broke the protocol (the connection is being closed) or the socket failed.
-  void ErrorOccurred(const QString& error);
+  // The peer broke the protocol (VIOLATION; the connection is being closed) or the socket failed.
+  void ErrorOccurred(const QString& error, bool violation);
   // The connection is closed, by either side.
   void Closed();
 
@@ -50,4 +66,5 @@ private:
   QTcpSocket* FSocket;
   TNDFrameDecoder FDecoder;
   bool FClosedSignalled = false;
+  QString FPeerText;
 };

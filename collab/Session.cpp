@@ -9,7 +9,9 @@
 
 #include "ui/text/DisplayText.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -30,6 +32,36 @@ QString DefaultSessionText(std::uint64_t id)
     case 2212:
       return QStringLiteral("The project was saved to \"%s\", but it could not be handed in: the connection to "
                             "the teacher is closed.");
+    case 2214: return QStringLiteral("Sent data that is not a classroom message; the connection was closed.");
+    case 2215: return QStringLiteral("The connection broke off.");
+    case 2216:
+      return QStringLiteral("A hand-in for user %1 came over a connection that never logged in; it was refused and "
+                            "the connection closed.");
+    case 2217:
+      return QStringLiteral("A hand-in for user %1 came over the connection of user %2; it was refused and the "
+                            "connection closed.");
+    case 2218:
+      return QStringLiteral("The project handed in by %1 (user %2) cannot be read, so the previous hand-in is kept.");
+    case 2219:
+      return QStringLiteral("The hand-in of %1 (user %2) is kept in memory only: the folder for this test's "
+                            "hand-ins could not be created in \"%3\".");
+    case 2220:
+      return QStringLiteral("The hand-in of %1 (user %2) could not be written to \"%3\": %4. The previous file "
+                            "stays.");
+    case 2221: return QStringLiteral("The test name is longer than %1 bytes.");
+    case 2222: return QStringLiteral("The starting project of user %1 is larger than %2 MiB and cannot be sent.");
+    case 2223: return QStringLiteral("The teacher's answer carries no valid time; the connection was closed.");
+    case 2224: return QStringLiteral("The test cannot be hosted on port %1: %2");
+    case 2225: return QStringLiteral("The connection to the teacher failed: %1");
+    case 2226:
+      return QStringLiteral("The user database \"%1\" is damaged and cannot be used (%2). The copy kept by its last "
+                            "save is \"%3\": to go back to it, close the program and put that copy in place of the "
+                            "damaged file.");
+    case 2227:
+      return QStringLiteral("The user database \"%1\" is damaged and cannot be used (%2). There is no copy of an "
+                            "earlier save (\"%3\") beside it.");
+    case 2228: return QStringLiteral("The user database \"%1\" cannot be read: %2");
+    case 2229: return QStringLiteral("%1 (user %2) signed in again; the older connection was closed.");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }
@@ -66,6 +98,21 @@ QString TNDSession::Text(std::uint64_t id) const
   return DefaultSessionText(id);
 }
 
+QString TNDSession::DatabaseProblemText(const TNDDatabase& database) const
+{
+  // In the user's words: which file, what is wrong with it, and the copy of the last save beside it.
+  const QString file = QDir::toNativeSeparators(database.FileName());
+  const QString backup = file + QStringLiteral(".bak");
+  switch (database.LastOpenProblem) {
+    case TNDDatabase::TOpenProblem::opDamaged:
+      return Text(QFileInfo::exists(database.FileName() + QStringLiteral(".bak")) ? 2226 : 2227)
+          .arg(file, database.LastOpenDetail, backup);
+    case TNDDatabase::TOpenProblem::opUnreadable: return Text(2228).arg(file, database.LastOpenDetail);
+    case TNDDatabase::TOpenProblem::opNone: break;
+  }
+  return database.LastError;
+}
+
 QString TNDSession::UserDisplayName(const TNDDatabaseNode& user, const QString& fallback) const
 {
   const QString name = TrimControls(Db().UserProperty(user, "first_name").AsText() + QLatin1Char(' ')
@@ -88,7 +135,24 @@ void TNDSession::ReportError(const QString& message, bool show)
 
 void TNDSession::TcpError(const QString& message)
 {
-  ReportError(message, (Mode == smTeacher && Running) || Mode == smStudent);
+  // The teacher's students report through ReportPeerEvent; this is the student's one connection.
+  ReportError(Mode == smStudent ? Text(2225).arg(message) : message, Mode == smStudent);
+}
+
+void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail)
+{
+  TNDPeerEvent event;
+  event.Time = QDateTime::currentDateTime();
+  event.Text = text;
+  event.Detail = detail;
+  if (connection != nullptr) {
+    event.Address = connection->PeerText();
+    if (const std::uint32_t id = StudentIdBySocket(connection))
+      if (const TNDDatabaseNode* user = Db().Node(id)) event.Login = Db().UserProperty(*user, "login").AsText();
+  }
+  LastError = detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
+  emit ErrorReported(LastError);
+  emit PeerEventLogged(event);
 }
 
 bool TNDSession::WaitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -118,7 +182,7 @@ bool TNDSession::TeacherLogin(const QString& login, const QString& password)
   const QString adminPassword =
       Application.InitialAdminPassword ? Application.InitialAdminPassword() : QString::fromLatin1(DefaultAdminPassword);
   if (!database.Open(adminPassword)) {
-    LastError = database.LastError;
+    LastError = DatabaseProblemText(database);
     return false;
   }
   bool upgraded = false;

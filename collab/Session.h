@@ -4,13 +4,16 @@
 #include "collab/SessionAddress.h"
 #include "collab/SessionLinks.h"
 #include "collab/SessionRecords.h"
+#include "collab/SignInThrottle.h"
 #include "collab/ZircelList.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -29,6 +32,21 @@ enum TNDSessionMode : std::int32_t {
   smNone = 0,
   smTeacher = 1,
   smStudent = 2,
+};
+
+// Something a student's copy, or any other peer, did wrong during a hosted test: a frame that is
+// no classroom message, a refused hand-in, a connection that broke. Expected events of a network,
+// logged for the teacher and never put up as a dialog.
+struct TNDPeerEvent {
+  QDateTime Time;
+  // "ADDRESS:PORT" of the peer.
+  QString Address;
+  // The student's login when the connection had signed in; empty otherwise.
+  QString Login;
+  // One plain sentence in the interface language.
+  QString Text;
+  // The technical detail, for a hint; may be empty.
+  QString Detail;
 };
 
 // The session's network side: the teacher's listening server with its accepted students, or the
@@ -84,6 +102,17 @@ public:
   int ConnectTimeoutMs = 5000;
   int LoginWaitMs = 8000;
   int StopWaitMs = 30000;
+  // Teacher side: a connection that has not signed in within this time is closed. A signed-in
+  // student is never closed for silence (the system's keep-alive notices one that vanished).
+  int SignInTimeoutMs = 30000;
+  // Teacher side: at most this many connections that have not signed in (those whose password is
+  // being checked aside): more than a whole class signing in at once, well below the usual limit
+  // of 1,024 open files. A new one beyond it closes the oldest of them.
+  static constexpr int StrangerCap = 256;
+  // Teacher side: a connection is closed after this many refused sign-ins.
+  static constexpr int FailuresPerConnection = 5;
+  // Teacher side: connections that have not signed in and whose password is not being checked.
+  int StrangerCount() const;
 
   TNDSessionTestManagerLink TestManager;
   TNDSessionApplicationLink Application;
@@ -136,8 +165,10 @@ signals:
   void MessageHandled(const TNDProtocolMessage& message);
   void ProjectSubmitted(const QString& fileName, bool delivered);
   void ConnectionLost();
-  // Every failure worth telling the user, also those shown in the error dialog.
+  // Every failure worth telling the user, also those shown in the error dialog and the peers'.
   void ErrorReported(const QString& message);
+  // Teacher side: a peer's misdeed for the run page's log.
+  void PeerEventLogged(const TNDPeerEvent& event);
 
 public:
   // The outcome of a student's password check, made on a worker thread.
@@ -157,6 +188,27 @@ private:
 
   void BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message);
   void FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login, const TLoginResult& result);
+  // Answers a refused sign-in after WAITMS plus the login's growing delay, counts the failure,
+  // and closes the connection after FailuresPerConnection of them.
+  void RefuseLogin(TNDProtocolConnection* connection, const QByteArray& login, int waitMs);
+
+  // What the teacher knows of each connection of the hosted test.
+  struct TPeer {
+    QPointer<TNDProtocolConnection> Connection;
+    std::uint64_t Order = 0;  // accepting order: the oldest stranger goes first
+    QElapsedTimer Since;
+    int Failures = 0;
+    bool Checking = false;   // its password is being checked on a worker thread
+    bool Answering = false;  // a refusal is being waited out
+    bool SignedIn = false;
+  };
+  TPeer* Peer(const TNDProtocolConnection* connection);
+  void AddPeer(TNDProtocolConnection* connection);
+  void ForgetPeers();
+  void CloseStrangersOverCap();
+  void CloseSilentStrangers();
+  // Times one password check at the current strength, for the refusals that need none.
+  void TimePasswordCheck();
   void ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message);
   struct THandInWrite {
     std::uint32_t UserId = 0;
@@ -179,8 +231,13 @@ private:
 
   // LastError and the signal; SHOW also puts the error dialog up, queued after the current event.
   void ReportError(const QString& message, bool show);
+  // LastError and the signals of a peer's misdeed on CONNECTION: TEXT a plain sentence, DETAIL
+  // the technical reason (may be empty). Nothing modal.
+  void ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail = {});
   QString Text(std::uint64_t id) const;
   QString UserDisplayName(const TNDDatabaseNode& user, const QString& fallback) const;
+  // Why the database could not be opened, in the interface language.
+  QString DatabaseProblemText(const TNDDatabase& database) const;
   QString MakeHandInFolder() const;
   ITVCBAlgorithmEditor& ScratchEditor();
 
@@ -189,8 +246,10 @@ private:
   QString FHandInFolder;
   // Hand-ins being written on worker threads, by student.
   std::map<std::uint32_t, THandInQueue> FHandInWrites;
-  // Connections whose password check runs on a worker thread.
-  std::vector<QPointer<TNDProtocolConnection>> FPendingLogins;
+  std::map<const TNDProtocolConnection*, TPeer> FPeers;
+  std::uint64_t FPeerOrder = 0;
+  TNDSignInThrottle FThrottle;
+  QTimer FSignInSweep;
   bool FWaitingForLogin = false;
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.

@@ -45,10 +45,7 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
   // Only the student logged in on this connection hands in, and only his own project.
   if (!Summary.TryGetValue(message.UserId, student) || student.Socket != connection) {
     const std::uint32_t owner = StudentIdBySocket(connection);
-    ReportError(tr("A hand-in for user %1 came over a connection %2; it was refused and the connection closed.")
-                    .arg(message.UserId)
-                    .arg(owner == 0 ? tr("that never logged in") : tr("of user %1").arg(owner)),
-                true);
+    ReportPeerEvent(connection, owner == 0 ? Text(2216).arg(message.UserId) : Text(2217).arg(message.UserId).arg(owner));
     Drop(connection);
     return;
   }
@@ -63,19 +60,15 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
     TTVCBAlgorithmProject parsed(nullptr);
     parsed.LoadFromString(bytes.toStdString());
   } catch (const std::exception& e) {
-    ReportError(tr("The project handed in by %1 (user %2) cannot be read, so the previous hand-in is kept: %3")
-                    .arg(QString::fromStdString(login))
-                    .arg(message.UserId)
-                    .arg(QString::fromUtf8(e.what())),
-                true);
+    ReportPeerEvent(connection, Text(2218).arg(QString::fromStdString(login)).arg(message.UserId),
+                    QString::fromUtf8(e.what()));
     return;
   }
   student.Info.SetProject(bytes.toStdString());
   Summary.SetItem(message.UserId, student);
 
   if (FHandInFolder.isEmpty()) {
-    ReportError(tr("The hand-in of %1 (user %2) is kept in memory only: the folder for this test's hand-ins could "
-                   "not be created in \"%3\".")
+    ReportError(Text(2219)
                     .arg(QString::fromStdString(login))
                     .arg(message.UserId)
                     .arg(NodrelDataFolder()),
@@ -117,7 +110,7 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
     if (error.isEmpty())
       emit HandInSaved(write.UserId, write.FileName);
     else
-      ReportError(tr("The hand-in of %1 (user %2) could not be written to \"%3\": %4. The previous file stays.")
+      ReportError(Text(2220)
                       .arg(write.Login)
                       .arg(write.UserId)
                       .arg(write.FileName, error),

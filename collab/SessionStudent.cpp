@@ -113,7 +113,7 @@ bool TNDSession::AcceptTeacherMessage(const TNDAcceptMessage& message)
 {
   // The countdown is computed from these; a time no clock can show would never end the test.
   if (!std::isfinite(message.ServerTime) || !DayCountToDateTime(message.ServerTime).isValid()) {
-    ReportError(tr("The teacher's answer carries no valid time; the connection was closed."), true);
+    ReportError(Text(2223), true);
     Drop(Tcp.Client);
     return false;
   }

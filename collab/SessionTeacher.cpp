@@ -20,7 +20,7 @@ TNDSession::TLoginResult CheckCandidates(const std::vector<TNDDatabase::TLoginCa
 {
   TNDSession::TLoginResult result;
   for (const TNDDatabase::TLoginCandidate& candidate : candidates) {
-    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest);
+    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest, iterations);
     if (!check.Accepted) continue;
     result.UserId = candidate.UserId;
     if (check.WantsUpgrade) {
@@ -78,20 +78,23 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   // Every starting project must fit one acceptance message, or that student could never start.
   QString problem;
   if (static_cast<qsizetype>(Setup.Name.size()) > ProtocolLimits::NameBytes)
-    problem = tr("The test name is longer than %1 bytes.").arg(ProtocolLimits::NameBytes);
+    problem = Text(2221).arg(ProtocolLimits::NameBytes);
   for (const auto& entry : Summary)
     if (static_cast<qsizetype>(entry.Value.Info.Project.size()) > ProtocolLimits::ProjectBytes)
-      problem = tr("The starting project of user %1 is larger than %2 MiB and cannot be sent.")
-                    .arg(entry.Key)
-                    .arg(ProtocolLimits::ProjectBytes / (1024 * 1024));
+      problem = Text(2222).arg(entry.Key).arg(ProtocolLimits::ProjectBytes / (1024 * 1024));
   if (problem.isEmpty()) {
     // A new server for every test: the students of an earlier one are flushed and closed first.
     Tcp.Server.reset();
+    ForgetPeers();
     Tcp.Server = std::make_unique<TNDProtocolServer>();
     connect(Tcp.Server.get(), &TNDProtocolServer::NewConnection, this, &TNDSession::TcpAccept);
     connect(Tcp.Server.get(), &TNDProtocolServer::ConnectionClosed, this, &TNDSession::TcpClosed);
     Running = Tcp.Server->Listen(problem, Setup.Port, ListenAddress);
-    if (Running) FHandInFolder = MakeHandInFolder();
+    if (!Running) problem = Text(2224).arg(Setup.Port).arg(problem);
+    if (Running) {
+      FHandInFolder = MakeHandInFolder();
+      TimePasswordCheck();
+    }
   }
   if (!Running) ReportError(problem, true);
   RunHook(TestManager.UpdateLogged);
@@ -117,6 +120,7 @@ void TNDSession::StopTest()
       StopWaitMs);
   Running = false;
   if (Tcp.Server) Tcp.Server->CloseAll();
+  ForgetPeers();
   if (FDatabaseChanged) {
     FDatabaseChanged = false;
     try {
@@ -159,16 +163,22 @@ void TNDSession::TcpAccept(TNDProtocolConnection* connection)
 {
   connect(connection, &TNDProtocolConnection::MessageReceived, this,
           [this, connection](const TNDProtocolMessage& message) { TcpReceive(connection, message); });
-  connect(connection, &TNDProtocolConnection::ErrorOccurred, this, &TNDSession::TcpError);
+  // A peer's broken frame or failed socket is logged for the teacher, never put up as a dialog.
+  connect(connection, &TNDProtocolConnection::ErrorOccurred, this,
+          [this, connection](const QString& error, bool violation) {
+            ReportPeerEvent(connection, Text(violation ? 2214 : 2215), error);
+          });
   if (!Running) {
     Drop(connection);
     return;
   }
+  AddPeer(connection);
   RunHook(TestManager.UpdateLogged);
 }
 
 void TNDSession::TcpClosed(TNDProtocolConnection* connection)
 {
+  FPeers.erase(connection);
   const std::uint32_t id = StudentIdBySocket(connection);
   if (id != 0) {
     TNDSessionTestStudent student;
@@ -190,9 +200,9 @@ void TNDSession::HandleTeacherMessage(TNDProtocolConnection* connection, const T
 
 void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message)
 {
-  // One check at a time per connection: a peer repeating its login cannot queue up work.
-  const auto pending = std::find(FPendingLogins.begin(), FPendingLogins.end(), connection);
-  if (pending != FPendingLogins.end()) return;
+  TPeer* peer = Peer(connection);
+  // One sign-in at a time per connection: a peer repeating its login cannot queue up work.
+  if (peer == nullptr || peer->Checking || peer->Answering) return;
   // The collect and the end of the test have gone out: a student let in now would never hear of
   // them.
   if (FStopping) {
@@ -206,21 +216,29 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
     return Summary.Find(candidate.UserId) != Summary.end();
   });
   if (!anyInTest) {
-    FinishStudentLogin(connection, message.Login, TLoginResult{});
+    // Refused after as long as a check takes, by waiting: which logins exist does not show, and
+    // strangers take none of the time the class's checks need.
+    RefuseLogin(connection, message.Login, FThrottle.CheckTimeMs());
     return;
   }
-  FPendingLogins.emplace_back(connection);
+  peer->Checking = true;
   auto* watcher = new QFutureWatcher<TLoginResult>(this);
   QPointer<TNDProtocolConnection> guarded(connection);
   const QByteArray login = message.Login;
-  connect(watcher, &QFutureWatcher<TLoginResult>::finished, this, [this, watcher, guarded, login] {
+  QElapsedTimer clock;
+  clock.start();
+  connect(watcher, &QFutureWatcher<TLoginResult>::finished, this, [this, watcher, guarded, login, clock] {
     const TLoginResult result = watcher->result();
     watcher->deleteLater();
-    std::erase_if(FPendingLogins,
-                  [&guarded](const QPointer<TNDProtocolConnection>& each) { return each.isNull() || each == guarded; });
+    FThrottle.NoteCheckTime(clock.elapsed());
+    TPeer* peer = guarded ? Peer(guarded) : nullptr;
+    if (peer != nullptr) peer->Checking = false;
     // The student may have gone, or the test ended, while the check ran.
-    if (guarded.isNull() || !guarded->IsOpen() || Mode != smTeacher || !Running) return;
-    FinishStudentLogin(guarded, login, FStopping ? TLoginResult{} : result);
+    if (peer == nullptr || !guarded->IsOpen() || Mode != smTeacher || !Running) return;
+    if (FStopping)
+      SendCommand(scReject, guarded);
+    else
+      FinishStudentLogin(guarded, login, result);
   });
   watcher->setFuture(
       QtConcurrent::run(CheckCandidates, std::move(candidates), message.Digest, Db().PasswordIterations));
@@ -232,9 +250,10 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   TNDDatabaseNode* user = result.UserId != 0 ? Db().Node(result.UserId) : nullptr;
   TNDSessionTestStudent student;
   if (user == nullptr || !Summary.TryGetValue(result.UserId, student)) {
-    SendCommand(scReject, connection);
+    RefuseLogin(connection, login, 0);
     return;
   }
+  FThrottle.NoteSuccess(login);
   if (!result.UpgradedEntry.isEmpty()) {
     Db().StorePasswordEntry(*user, result.UpgradedEntry);
     FDatabaseChanged = true;
@@ -249,13 +268,24 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   accept.Login = receivedLogin;
   accept.DisplayName = CutToBytes(UserDisplayName(*user, receivedLogin), ProtocolLimits::NameBytes);
   accept.BlockedActions = BlockedActions.Items();
+  // Taken from the moment the acceptance is out, when the student may hand in.
+  connection->SetHandInsAllowed(true);
   if (!SendMessage(connection, accept)) return;
+  if (TPeer* peer = Peer(connection)) peer->SignedIn = true;
+  connection->EnableKeepAlive();
   // A connection speaks for one student: logging in again as another lets go of the first.
   while (const std::uint32_t previous = StudentIdBySocket(connection)) {
     TNDSessionTestStudent earlier;
     Summary.TryGetValue(previous, earlier);
     earlier.SetSocket(nullptr);
     Summary.SetItem(previous, earlier);
+  }
+  // One session per student: signing in again (after a restart, or from a second copy) closes the
+  // older connection at once, so no hand-in of the older copy can take the place of a newer one.
+  if (TNDProtocolConnection* older = student.Socket; older != nullptr && older != connection && older->IsOpen()) {
+    ReportPeerEvent(older, Text(2229).arg(receivedLogin).arg(result.UserId));
+    Drop(older);
+    Summary.TryGetValue(result.UserId, student);
   }
   student.SetSocket(connection);
   Summary.SetItem(result.UserId, student);

@@ -64,14 +64,17 @@ void TNDUsersImport::Prepare(const TNDCsvTable& table)
   FRows.resize(table.Rows.size());
   for (std::size_t r = 0; r < table.Rows.size(); ++r) {
     FRows[r].Number = static_cast<int>(r) + 1;
-    CheckRow(FRows[r], table.Rows[r], static_cast<int>(table.Rows[r].size()));
+    CheckRow(FRows[r], table, r);
   }
   for (TRow& row : FRows)
     if (row.Pending) FPending.push_back(&row);
 }
 
-void TNDUsersImport::CheckRow(TRow& row, const QStringList& fields, int fieldCount)
+void TNDUsersImport::CheckRow(TRow& row, const TNDCsvTable& table, std::size_t index)
 {
+  // A short row is read as filled up to the widest, so the widest decides the count.
+  const int fieldCount = table.WidestFieldCount;
+  const auto field = [&](int i) { return table.Field(index, i); };
   if (FOpenQuote && FOpenQuote->Row + 1 == row.Number) {
     const int swallowed = FOpenQuote->SwallowedLines;
     if (swallowed == 0)
@@ -88,7 +91,7 @@ void TNDUsersImport::CheckRow(TRow& row, const QStringList& fields, int fieldCou
     row.Error = QStringLiteral("Column count (%1) <> 6.").arg(fieldCount);
     return;
   }
-  row.Login = TrimControls(fields[0]);
+  row.Login = TrimControls(field(0));
   if (FLogins.contains(row.Login.toUtf8())) {
     row.Error = QStringLiteral("User %1 already exists.").arg(Quoted(row.Login));
     return;
@@ -97,22 +100,22 @@ void TNDUsersImport::CheckRow(TRow& row, const QStringList& fields, int fieldCou
     row.Error = QStringLiteral("Invalid user name %1.").arg(Quoted(row.Login));
     return;
   }
-  row.FirstName = TrimControls(fields[1]);
-  row.LastName = TrimControls(fields[2]);
+  row.FirstName = TrimControls(field(1));
+  row.LastName = TrimControls(field(2));
   std::int64_t role = 0;
   // Only the two roles there are: a typo must not make a teacher.
-  if (!ReadInt64(TrimControls(fields[3]), role) || (role != 0 && role != 1)) {
+  if (!ReadInt64(TrimControls(field(3)), role) || (role != 0 && role != 1)) {
     role = 0;
     row.Warnings << QStringLiteral("Invalid role number. Set to default value (0).");
   }
   row.Role = static_cast<std::uint8_t>(role);
   std::int64_t customTime = 0;
-  if (!ReadInt64(TrimControls(fields[4]), customTime) || customTime < MinCustomTime || customTime > MaxCustomTime) {
+  if (!ReadInt64(TrimControls(field(4)), customTime) || customTime < MinCustomTime || customTime > MaxCustomTime) {
     customTime = 0;
     row.Warnings << QStringLiteral("Invalid custom time value. Set to default value (0 s).");
   }
   row.CustomTime = customTime;
-  row.Password = TrimControls(fields[5]);
+  row.Password = TrimControls(field(5));
   if (!IsValidCredential(row.Password)) {
     row.Error = QStringLiteral("Invalid password for user %1.").arg(Quoted(row.Login));
     return;

@@ -75,7 +75,7 @@ public:
   };
 
 private:
-  void CheckRow(TRow& row, const QStringList& fields, int fieldCount);
+  void CheckRow(TRow& row, const TNDCsvTable& table, std::size_t index);
   void DeriveEntry(TRow& row) const;
 
   TNDDatabase& FDatabase;

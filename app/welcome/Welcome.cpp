@@ -307,8 +307,25 @@ void TfrmWelcome::ApplyLanguage()
   edLogin->setPlaceholderText(Text(2904));
   edPassword->setPlaceholderText(Text(2905));
   FLoginButton->SetCaption(Text(2906));
+  FitOnlineCheck();
   pnlTop->update();
   pnlOnlineCheck->update();
+}
+
+void TfrmWelcome::FitOnlineCheck()
+{
+  // The check's caption takes at most two lines: the narrowest width at which it does, from the
+  // 80 pixels it always had, and the address field moves right by what the caption needs more.
+  const QFontMetrics metrics(FCloseButton->font());
+  const QString caption = Text(2907);
+  int width = 80;
+  while (width < 300
+         && metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, caption).height() > 2 * metrics.height())
+    width += 4;
+  const int addressWidth = 400 - 150 - 20;
+  edAddress->move(70 + width, edAddress->y());
+  pnlOnlineCheck->setFixedSize(70 + width + addressWidth + 20, pnlOnlineCheck->height());
+  pgOnlineBeforeShow();
 }
 
 void TfrmWelcome::ApplyColorMode()

@@ -97,6 +97,7 @@ private:
   void ApplyColorMode();
   void BuildRecentList();
   void pgOnlineBeforeShow();
+  void FitOnlineCheck();
   QString Text(int id) const;
 
   // The hand-over: H1 interpreter stopped and insert mode ended, H2 new empty project and
@@ -106,6 +107,8 @@ private:
   void ResetProjectManager();
   // H6: the choice made, this window closed and the main window shown.
   void HandOver();
+  // A student's starting project in place of the empty one; the problem to tell, or nothing.
+  QString LoadStartProject();
 
   void pnlTopPaint(QPainter& p);
   void pgOnlinePaint(QPainter& p);

@@ -153,6 +153,10 @@ void TfrmWelcome::Login()
   }
   edPassword->clear();
   StopAndReset();
+  // A student starts from the section the teacher sent with the acceptance, loaded as a recent
+  // project is; one that cannot be read leaves the empty project and is told once the main
+  // window shows.
+  const QString startProblem = Session->Mode == smStudent ? LoadStartProject() : QString();
   ResetProjectManager();
   FMain.Editor->Relayout();
   FChoiceMade = true;
@@ -163,4 +167,23 @@ void TfrmWelcome::Login()
     FMain.SessionTimer->stop();
   FMain.show();
   FMain.UpdateAllActions();
+  if (!startProblem.isEmpty()) Ask(FMain).Error(&FMain, Text(201), startProblem);
+}
+
+QString TfrmWelcome::LoadStartProject()
+{
+  if (Session->StartProject.empty()) return {};
+  RunHook(FMain.ProjectCommands->Hooks.EndInsertMode);
+  TTVCBAlgorithmProject& project = *FMain.Editor->Project();
+  try {
+    project.LoadFromString(Session->StartProject);
+  } catch (const ETVCBProjectFileError& error) {
+    return QString(Text(2213)).replace(QStringLiteral("%s"),
+                                       FileErrorReason(FMain.Settings->CurrentLanguagePack(), FileErrorOf(error)));
+  }
+  // The test's project, tied to no file: the student's own copies go where the session puts them.
+  project.FileName.clear();
+  if (!Session->Setup.Name.empty()) project.Name = Session->Setup.Name;
+  RunHook(FMain.ProjectCommands->Hooks.ShowFirstFunction);
+  return {};
 }

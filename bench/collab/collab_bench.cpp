@@ -81,7 +81,7 @@ void BM_PasswordCheckDefaultStrength(benchmark::State& state)
   const QString digest = PasswordHash(QStringLiteral("nodrel-admin"));
   const QByteArray entry = MakePasswordEntry(digest, DefaultPasswordIterations);
   for (auto _ : state)
-    benchmark::DoNotOptimize(CheckPasswordEntry(entry, digest).Accepted);
+    benchmark::DoNotOptimize(CheckPasswordEntry(entry, digest, DefaultPasswordIterations).Accepted);
 }
 BENCHMARK(BM_PasswordCheckDefaultStrength)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -72,6 +73,7 @@ void TfrmTestMng::LinkSession()
   };
   session->TestManager.UpdateLogged = [this] { acUpdateLogged->trigger(); };
   session->TestManager.ScratchEditor = FScratchEditor.get();
+  connect(session, &TNDSession::PeerEventLogged, this, &TfrmTestMng::LogPeerEvent);
 }
 
 QAction* TfrmTestMng::CreateAction(std::function<void()> run)
@@ -181,6 +183,12 @@ int TfrmTestMng::SelectedFunction() const { return pgSelectStudents->SelectedFun
 
 void TfrmTestMng::showEvent(QShowEvent* event)
 {
+  // Only a showing that opens the window starts the wizard again. The desktop restoring a
+  // minimised window sends a show of its own, and a hosted test must keep its run page then.
+  if (event->spontaneous() || (FLinkedSession && FLinkedSession->Running)) {
+    QDialog::showEvent(event);
+    return;
+  }
   ResetWizard();
   ApplyTheme();
   ApplyTranslation();
@@ -201,8 +209,9 @@ void TfrmTestMng::ResetWizard()
   Setup.Duration = 2700;
   Setup.Port = 6565;
   StepDone = {false, false, true, false, true};
-  pgRun->edtHandIns->clear();
+  pgRun->SetHandInFolder(QString());
   pgRun->lstLoggedStudents->clear();
+  pgRun->lstPeerLog->clear();
   // As a user's edits would: the name becomes empty and the time stays 45 minutes.
   pgParams->edtParamsName->setText(QString());
   NameEdited();

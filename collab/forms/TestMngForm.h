@@ -25,6 +25,7 @@ class QListWidget;
 class QStackedWidget;
 class QTimer;
 class TNDSession;
+struct TNDPeerEvent;
 class TTestMngLockPage;
 class TTestMngParamsPage;
 class TTestMngRunPage;
@@ -124,6 +125,7 @@ private:
   void ExtraTime();
   void ForceEnd();
   void UpdateLogged();
+  void LogPeerEvent(const TNDPeerEvent& event);
   void TestTimerTick();
 
   TTestMngHost FHost;

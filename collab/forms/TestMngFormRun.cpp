@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
@@ -43,7 +44,7 @@ void TfrmTestMng::StartStopTest()
   } else {
     session.StartTest(Setup);
     // A failed listen was reported by the session in its error dialog; the page stays prepared.
-    if (session.Running) pgRun->edtHandIns->setText(QDir::toNativeSeparators(session.HandInFolder()));
+    if (session.Running) pgRun->SetHandInFolder(QDir::toNativeSeparators(session.HandInFolder()));
   }
   // The test's locked commands apply to the teacher's own window at once, not at some later update.
   if (FHost.UpdateAllActions) FHost.UpdateAllActions();
@@ -66,6 +67,15 @@ void TfrmTestMng::UpdateLogged()
     const int port = socket != nullptr ? socket->peerPort() : 0;
     list.addItem(QStringLiteral("[%1] %2 | %3:%4").arg(id).arg(login, address).arg(port));
   }
+}
+
+void TfrmTestMng::LogPeerEvent(const TNDPeerEvent& event)
+{
+  // Time, address, the login where the connection had signed in, and the plain sentence.
+  QStringList parts{QLocale().toString(event.Time.time(), QStringLiteral("HH:mm:ss")), event.Address};
+  if (!event.Login.isEmpty()) parts << event.Login;
+  parts << event.Text;
+  pgRun->AddLogLine(parts.join(QStringLiteral("  ")), event.Detail);
 }
 
 void TfrmTestMng::TestTimerTick()

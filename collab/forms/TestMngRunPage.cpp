@@ -5,6 +5,7 @@
 #include "ui/theme/Dpi.h"
 
 #include <QChildEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,29 @@ private:
   }
 };
 
+// A read-only path field that, while it does not have the focus, draws a path wider than itself
+// with its middle elided, so both the drive or home and the folder's own name stay in sight.
+class TPathEdit : public QLineEdit {
+public:
+  explicit TPathEdit(QWidget* parent) : QLineEdit(parent) {}
+
+protected:
+  void paintEvent(QPaintEvent* event) override
+  {
+    const QRect area = rect().adjusted(Scale(2), 0, -Scale(2), 0);
+    const QFontMetrics metrics(font());
+    if (hasFocus() || metrics.horizontalAdvance(text()) <= area.width()) {
+      QLineEdit::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(text(), Qt::ElideMiddle, area.width()));
+  }
+};
+
 }  // namespace
 
 TTestMngRunPage::TTestMngRunPage(const TTestMngContext& context, std::initializer_list<QAction*> actions,
@@ -87,7 +111,7 @@ TTestMngRunPage::TTestMngRunPage(const TTestMngContext& context, std::initialize
   auto* folder = new QHBoxLayout;
   folder->setSpacing(Scale(6));
   lblHandInsCaption = new QLabel(this);
-  edtHandIns = new QLineEdit(this);
+  edtHandIns = new TPathEdit(this);
   edtHandIns->setObjectName(QStringLiteral("edtHandIns"));
   // Selectable, so the teacher can copy the path into a file manager.
   edtHandIns->setReadOnly(true);
@@ -101,13 +125,42 @@ TTestMngRunPage::TTestMngRunPage(const TTestMngContext& context, std::initialize
   lstLoggedStudents->setFrameShape(QFrame::NoFrame);
   lstLoggedStudents->setItemDelegate(new TTestMngListDelegate(context, 25, lstLoggedStudents));
   layout->addWidget(lstLoggedStudents, 1);
+
+  lblPeerLogCaption = new QLabel(this);
+  layout->addWidget(lblPeerLogCaption);
+  lstPeerLog = new QListWidget(this);
+  lstPeerLog->setObjectName(QStringLiteral("lstPeerLog"));
+  lstPeerLog->setFrameShape(QFrame::NoFrame);
+  lstPeerLog->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstPeerLog->setWordWrap(true);
+  lstPeerLog->setFixedHeight(Scale(110));
+  layout->addWidget(lstPeerLog);
 }
 
-void TTestMngRunPage::ApplyTranslation() { lblHandInsCaption->setText(FContext.Text(2308)); }
+void TTestMngRunPage::SetHandInFolder(const QString& folder)
+{
+  edtHandIns->setText(folder);
+  edtHandIns->setCursorPosition(0);
+  edtHandIns->setToolTip(folder);
+}
+
+void TTestMngRunPage::AddLogLine(const QString& line, const QString& detail)
+{
+  auto* item = new QListWidgetItem(line, lstPeerLog);
+  item->setToolTip(detail.isEmpty() ? line : line + QStringLiteral("\n") + detail);
+  lstPeerLog->scrollToItem(item);
+}
+
+void TTestMngRunPage::ApplyTranslation()
+{
+  lblHandInsCaption->setText(FContext.Text(2308));
+  lblPeerLogCaption->setText(FContext.Text(2309));
+}
 
 void TTestMngRunPage::ApplyTheme()
 {
   ApplyListColors(*lstLoggedStudents, FContext);
+  ApplyListColors(*lstPeerLog, FContext);
   QPalette p = edtHandIns->palette();
   p.setColor(QPalette::Base, ColorToQColor(FContext.Scheme().PanelColor));
   p.setColor(QPalette::Text, ColorToQColor(FContext.Scheme().TextColor));
@@ -121,4 +174,5 @@ void TTestMngRunPage::paintEvent(QPaintEvent* event)
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   DrawFrameAround(painter, lstLoggedStudents, FContext.Scheme());
+  DrawFrameAround(painter, lstPeerLog, FContext.Scheme());
 }

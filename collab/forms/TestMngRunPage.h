@@ -24,9 +24,18 @@ public:
   QWidget* pnlRunTop;
   std::vector<TTVCBButton*> RunButtons;
   QLabel* lblHandInsCaption;
-  // Read-only and selectable; a path wider than the page scrolls instead of being cut.
+  // Read-only and selectable; a path wider than the field shows its middle elided, the whole
+  // path in its hint, and scrolls while the field has the focus.
   QLineEdit* edtHandIns;
   QListWidget* lstLoggedStudents;
+  QLabel* lblPeerLogCaption;
+  // The peers' misdeeds during the test, one line each: time, address, login, what happened.
+  QListWidget* lstPeerLog;
+
+  // Shows FOLDER as the hand-ins folder, its whole path in the hint.
+  void SetHandInFolder(const QString& folder);
+  // Appends one line to the log; DETAIL goes into the line's hint.
+  void AddLogLine(const QString& line, const QString& detail);
 
   void ApplyTheme();
   void ApplyTranslation();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -104,6 +105,33 @@ void SetColumnWidths(QTreeView* tree, std::initializer_list<int> widths)
   int column = 0;
   for (int width : widths)
     tree->setColumnWidth(column++, Scale(width));
+}
+
+// Widens the columns whose header or cells (and, for the role, either role's name) are wider
+// than the column's own width, so no caption or value is cut in any language.
+void FitColumns(QTreeView& tree, std::initializer_list<int> widths, const QStringList& roleNames)
+{
+  const QAbstractItemModel& model = *tree.model();
+  QFont header = tree.font();
+  header.setPixelSize(Scale(16));
+  const QFontMetrics headerMetrics(header);
+  int column = 0;
+  for (const int base : widths) {
+    QFont cell = tree.font();
+    cell.setPixelSize(Scale(column == 0 ? 19 : 16));
+    cell.setBold(column == 0);
+    const QFontMetrics cellMetrics(cell);
+    // The header's padding and sort indicator; a cell's 5 pixels before and 10 after its text,
+    // with room to spare for the font the rows are painted in.
+    int needed = headerMetrics.horizontalAdvance(model.headerData(column, Qt::Horizontal).toString()) + Scale(32);
+    QStringList texts = column == 3 ? roleNames : QStringList();
+    for (int row = 0; row < model.rowCount(); ++row)
+      texts << model.index(row, column).data().toString();
+    for (const QString& text : texts)
+      needed = std::max(needed, cellMetrics.horizontalAdvance(text) + Scale(30));
+    tree.setColumnWidth(column, std::max(Scale(base), needed));
+    ++column;
+  }
 }
 
 }  // namespace
@@ -285,6 +313,14 @@ void TfrmUsersMng::FillUsers()
     for (std::uint32_t id : users->Links)
       if (FContext.Db().Node(id) != nullptr) ids.push_back(id);
   UsersModel->SetUsers(std::move(ids));
+  FitUserColumns();
+}
+
+void TfrmUsersMng::FitUserColumns()
+{
+  const QStringList roles{FContext.Text(2420), FContext.Text(2421)};
+  FitColumns(*VSTUsers, {300, 150, 150, 100, 100}, roles);
+  FitColumns(*VSTGroupUsers, {218, 100, 100}, roles);
 }
 
 TNDDatabaseNode* TfrmUsersMng::SelectedUser() const
@@ -364,6 +400,7 @@ void TfrmUsersMng::ApplyTranslation()
   caption(acDeleteGroup, 2452);
   caption(acModifyGroup, 2453);
   acSaveDB->setToolTip(FContext.Text(2457));
+  FitUserColumns();
 }
 
 void TfrmUsersMng::showEvent(QShowEvent* event)

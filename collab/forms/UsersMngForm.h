@@ -35,6 +35,8 @@ public:
   // Runs the enabled rules of the eight actions.
   void RefreshActions();
   void FillUsers();
+  // Widens the columns of both user lists to their headers and values in the current language.
+  void FitUserColumns();
   // Rebuilds the member list, and the group list too when refreshList is set.
   void FillGroups(bool refreshList);
   // Writes the database file. A failure is shown; the changes stay in memory for the next save.

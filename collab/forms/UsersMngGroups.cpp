@@ -50,6 +50,7 @@ void TfrmUsersMng::FillGroups(bool refreshList)
     }
   }
   MembersModel->SetUsers(std::move(ids), std::move(ticks));
+  FitUserColumns();
   RefreshActions();
 }
 

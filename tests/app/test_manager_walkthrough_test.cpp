@@ -41,7 +41,9 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +218,42 @@ protected:
 
   void PrepareTest(const QString& mode);
   void HostTest(const QString& mode);
+
+  // Signed in as the welcome window signs in, hosting on loopback, the fixture project open.
+  void SignInWithFixture()
+  {
+    ASSERT_TRUE(Session->TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")))
+        << Session->LastError.toStdString();
+    Session->ListenAddress = QHostAddress::LocalHost;
+    const QString fixture = FTemp.filePath(QStringLiteral("loops.ndproj"));
+    ASSERT_TRUE(QFile::copy(NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")), fixture));
+    Dialogs.TaskAnswers = {saDontSave};
+    Dialogs.FileAnswers = {fixture};
+    ASSERT_TRUE(Run("acProjectOpen"));
+    Main->UpdateAllActions();
+  }
+
+  // Steps 1 to 3 walked and the test started on a free port; STEP runs on the run page, and the
+  // window is closed afterwards however it went.
+  void WithHostedTest(const QString& mode, const std::function<void()>& step)
+  {
+    bool walked = false;
+    QTimer::singleShot(0, Window, [&] {
+      walked = true;
+      PrepareTest(mode);
+      if (!HasFatalFailure()) {
+        Dialogs.InputAnswers = {QString::number(FreePort())};
+        Click(Window->pgRun->RunButtons[2]);
+        Click(Window->pgRun->RunButtons[0]);
+        if (Session->Running) step();
+        else ADD_FAILURE() << Errors.join(QLatin1Char('\n')).toStdString();
+      }
+      if (Session->Running) Window->acStartStopTest->trigger();
+      Window->close();
+    });
+    ASSERT_TRUE(Run("acCollabTest"));
+    ASSERT_TRUE(walked);
+  }
 
   TfrmTestMng* Window = nullptr;
   std::vector<std::unique_ptr<TNdclassProcess>> Students;
@@ -446,4 +484,98 @@ TEST_F(TestManagerWalkthroughTest, TeacherPreparesHostsAndEndsATestForTwoStudent
   EXPECT_TRUE(Dialogs.Errors.empty());
   Main->ApplyColorMode(true);
   Shot(Main, QStringLiteral("main-hand-in"));
+}
+
+namespace {
+
+// Counts the show events the desktop sends on its own, as a restore from the task bar does.
+class TSpontaneousShows : public QObject {
+public:
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Show && event->spontaneous()) ++Count;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(TestManagerWalkthroughTest, MinimisedAndRestoredDuringATestTheTeacherKeepsControl)
+{
+  SignInWithFixture();
+  WithHostedTest(QStringLiteral("minimise"), [this] {
+    TTestMngRunPage& run = *Window->pgRun;
+    TNdclassProcess& anna = StartStudent("anowak", "anna := 1", QStringLiteral("minimise"));
+    ASSERT_FALSE(anna.Take(QStringLiteral("accepted ")).isEmpty()) << anna.Transcript();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.lstLoggedStudents->count() == 1; }, WaitMs));
+    const QString folder = run.edtHandIns->text();
+
+    // Minimised from the title bar, which takes the whole program down, and restored.
+    TSpontaneousShows shows;
+    Window->installEventFilter(&shows);
+    Window->showMinimized();
+    Main->showMinimized();
+    QTest::qWait(50);
+    Main->showNormal();
+    Window->showNormal();
+    QTest::qWait(50);
+    Window->removeEventFilter(&shows);
+    EXPECT_GE(shows.Count, 1) << "the restore comes as the desktop's own show";
+    EXPECT_EQ(Window->CurrentStep(), TfrmTestMng::stRun);
+    EXPECT_EQ(Window->edtParamsName()->text(), QStringLiteral("Loops 1"));
+    EXPECT_EQ(run.edtHandIns->text(), folder);
+    EXPECT_EQ(run.lstLoggedStudents->count(), 1);
+    EXPECT_EQ(Window->acStartStopTest->text(), QStringLiteral("End Test"));
+    EXPECT_TRUE(Window->acExtraTime->isEnabled());
+    Window->close();
+    EXPECT_TRUE(Window->isVisible()) << "still refused while the test runs";
+
+    // The collection timer still collects.
+    Window->TestTimer->setInterval(20);
+    EXPECT_EQ(anna.Take(QStringLiteral("collect")), QStringLiteral("collect")) << anna.Transcript();
+    Window->TestTimer->setInterval(300000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, WaitMs));
+
+    // Extra time and the end, from the run page's buttons.
+    Dialogs.InputAnswers = {QStringLiteral("60")};
+    Click(run.RunButtons[3]);
+    EXPECT_EQ(anna.Take(QStringLiteral("addtime")), QStringLiteral("addtime 60")) << anna.Transcript();
+    Click(run.RunButtons[0]);
+    EXPECT_FALSE(Session->Running);
+    EXPECT_EQ(anna.Finish(), 0) << anna.Transcript();
+    EXPECT_EQ(anna.Take(QStringLiteral("end")), QStringLiteral("end")) << anna.Transcript();
+  });
+}
+
+TEST_F(TestManagerWalkthroughTest, BadFramesGoToTheRunPagesLogWithoutADialog)
+{
+  SignInWithFixture();
+  WithHostedTest(QStringLiteral("badframes"), [this] {
+    TTestMngRunPage& run = *Window->pgRun;
+    const QString message = QStringLiteral("Sent data that is not a classroom message");
+    const std::size_t asked = Dialogs.AskedTasks.size();
+    for (int i = 0; i < 10; ++i) {
+      QTcpSocket peer;
+      peer.connectToHost(QHostAddress::LocalHost, Session->Tcp.Port());
+      ASSERT_TRUE(peer.waitForConnected(WaitMs));
+      const quint16 port = peer.localPort();
+      // A frame whose code is no message of the protocol, claiming four gigabytes.
+      peer.write(QByteArray::fromHex("0900ffffffff"));
+      ASSERT_TRUE(peer.waitForBytesWritten(WaitMs));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return run.lstPeerLog->count() == i + 1; }, WaitMs)) << i;
+      const QString line = run.lstPeerLog->item(i)->text();
+      EXPECT_TRUE(line.contains(QStringLiteral("127.0.0.1:%1").arg(port))) << line.toStdString();
+      EXPECT_TRUE(line.contains(message)) << line.toStdString();
+      EXPECT_FALSE(line.contains(QStringLiteral("4294967295"))) << "no protocol jargon: " << line.toStdString();
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(QApplication::activeModalWidget(), Window) << "no other modal window";
+    EXPECT_EQ(Dialogs.AskedTasks.size(), asked) << "no error dialog";
+    EXPECT_TRUE(Dialogs.Errors.empty());
+    EXPECT_EQ(run.lstPeerLog->count(), 10);
+    Shot(Window, QStringLiteral("badframes-log"));
+  });
 }

@@ -9,6 +9,7 @@
 #include "ui/menus/PopupMenu.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QLabel>
 #include <QMenu>
@@ -17,13 +18,15 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <tuple>
+
 class WelcomeLoginTest : public WelcomeFixture {
 protected:
   void BeforeWindows() override { SeedDatabase(); }
 
   // The teacher's copy: a data folder of its own with the same accounts, the fixture project, a
   // test for Anna that blocks Sync Changes, listening on loopback.
-  std::unique_ptr<TNdclassProcess> StartTeacher(quint16& port)
+  std::unique_ptr<TNdclassProcess> StartTeacher(quint16& port, const QString& project = {})
   {
     const QString own = FTemp.filePath(QStringLiteral("teacher"));
     EXPECT_TRUE(QDir().mkpath(own + QStringLiteral("/nodrel-data")));
@@ -35,7 +38,8 @@ protected:
     auto teacher = std::make_unique<TNdclassProcess>(
         QStringList{QStringLiteral("teacher"), QStringLiteral("--login"), QStringLiteral("teacher"),
                     QStringLiteral("--password"), QStringLiteral("teach123"), QStringLiteral("--project"),
-                    NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")), QStringLiteral("--function"),
+                    project.isEmpty() ? NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")) : project,
+                    QStringLiteral("--function"),
                     QStringLiteral("0"), QStringLiteral("--section"), QStringLiteral("0=anowak"),
                     QStringLiteral("--lock"), QString::number(ActionIndex("acProjectUpdate")),
                     QStringLiteral("--address"), QStringLiteral("127.0.0.1")},
@@ -126,14 +130,41 @@ TEST_F(WelcomeLoginTest, ADamagedDatabaseIsReportedClearly)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("NDDB this is no database");
   }
-  ShowWelcome();
-  TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
-  Welcome->Login();
-  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
-  EXPECT_EQ(Dialogs.AskedTasks[0].Text, Database().LastError);
-  EXPECT_FALSE(Database().LastError.isEmpty());
-  EXPECT_TRUE(Welcome->isVisible());
-  EXPECT_EQ(Session->Mode, smNone);
+  const QString file = QDir::toNativeSeparators(Database().FileName());
+  // In the interface language, naming the file and the copy of the last save beside it (none
+  // yet, then one), with the dialog's title kept.
+  const struct {
+    const char* Language;
+    bool Backup;
+    const char* Start;
+    const char* Title;
+    const char* Says;
+  } cases[] = {
+      {"English", false, "The user database", "Unexpected error occurred", "There is no copy of an earlier save"},
+      {"Polski", false, "Baza użytkowników", "Wystąpił nieoczekiwany błąd", "nie ma kopii"},
+      {"Deutsch", true, "Die Benutzerdatenbank", "Ein unerwarteter Fehler ist aufgetreten", "Die Kopie der letzten"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    const QString backup = Database().FileName() + QStringLiteral(".bak");
+    QFile::remove(backup);
+    if (c.Backup) ASSERT_TRUE(QFile::copy(Database().FileName(), backup));
+    Main->Settings->SetLanguage(QString::fromUtf8(c.Language));
+    Dialogs.AskedTasks.clear();
+    ShowWelcome();
+    TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
+    Welcome->Login();
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+    const QString text = Dialogs.AskedTasks[0].Text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.Start))) << text.toStdString();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(file + QStringLiteral(".bak"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Says))) << text.toStdString();
+    EXPECT_EQ(Dialogs.AskedTasks[0].Title, QString::fromUtf8(c.Title));
+    EXPECT_FALSE(Database().LastError.isEmpty());
+    EXPECT_TRUE(Welcome->isVisible());
+    EXPECT_EQ(Session->Mode, smNone);
+  }
 }
 
 TEST_F(WelcomeLoginTest, AStudentSignsInToATeacherAndLogsOutHandingIn)
@@ -211,6 +242,120 @@ TEST_F(WelcomeLoginTest, AHandInLostOnTheWayOutIsReportedOverTheWelcomeWindow)
   EXPECT_FALSE(Main->isVisible());
   EXPECT_EQ(error.Owner, Welcome) << "owned by the hidden main window, the modal message would hide behind the "
                                      "always-on-top welcome window and block it";
+}
+
+// The blocks of the main chart as their texts, with the two lock flags of each.
+std::vector<std::tuple<std::string, bool, bool>> MainBlocks(const TTVCBAlgorithmProject& project)
+{
+  std::vector<std::tuple<std::string, bool, bool>> blocks;
+  const TTVCBProjectObjects& body = *project.Flowcharts->MainFlowchart()->Root->Body;
+  for (std::int64_t i = 0; i < body.Count(); ++i) {
+    const TTVCBProjectObject* block = body.GetItem(i);
+    blocks.emplace_back(block->GetDisplayText(), block->LockDeleting, block->LockModifing);
+  }
+  return blocks;
+}
+
+TEST_F(WelcomeLoginTest, AStudentStartsFromTheSectionWithItsLocksAndAgainFromTheHandIn)
+{
+  if (std::string(NDCLASS_PATH).empty()) GTEST_SKIP() << "ndclass is not built";
+  // The block after the first section is locked against deleting and changing.
+  QByteArray text = NodrelTest::ReadFileBytes(NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")));
+  const QByteArray unlocked = QByteArrayLiteral("<assign-block lock-deleting=\"false\" lock-modifing=\"false\"");
+  const qsizetype first = text.indexOf(unlocked);
+  ASSERT_GE(first, 0);
+  text.replace(first, unlocked.size(), QByteArrayLiteral("<assign-block lock-deleting=\"true\" lock-modifing=\"true\""));
+  const QString locked = FTemp.filePath(QStringLiteral("locked.ndproj"));
+  {
+    QFile f(locked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  quint16 port = 0;
+  auto teacher = StartTeacher(port, locked);
+  ASSERT_NE(port, 0);
+  ShowWelcome();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
+  Welcome->FLoginButton->Click();
+  ASSERT_TRUE(Dialogs.AskedTasks.empty()) << Dialogs.AskedTasks[0].Text.toStdString() << teacher->Transcript();
+  ASSERT_EQ(Session->Mode, smStudent);
+
+  // The section's start instructions, then its blocks with their locks; no section block.
+  TTVCBAlgorithmProject& project = *Main->Editor->Project();
+  using TBlock = std::tuple<std::string, bool, bool>;
+  EXPECT_EQ(MainBlocks(project),
+            (std::vector<TBlock>{{"x := 0", false, false}, {"a := 1", true, true}, {"b := 2", false, false}}));
+  EXPECT_EQ(project.Name, "Loops 1") << "the test's name";
+  EXPECT_TRUE(project.FileName.empty()) << "tied to no file";
+  Shot(Main, QStringLiteral("welcome/main-student-section.png"));
+
+  // The locked block refuses deletion, as a command and as the model's own operation.
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  main.Selected = main.Root->Body->GetItem(1);
+  main.SelectedList = main.Root->Body.get();
+  Main->UpdateAllActions();
+  EXPECT_FALSE(Main->ActionList1->Action("acDelete")->isEnabled());
+  EXPECT_FALSE(Main->ActionList1->Action("acBlockContent")->isEnabled());
+  EXPECT_FALSE(main.DeleteSelected());
+  EXPECT_EQ(main.Root->Body->Count(), 3);
+  // The free one goes.
+  main.Selected = main.Root->Body->GetItem(2);
+  main.SelectedList = main.Root->Body.get();
+  EXPECT_TRUE(main.DeleteSelected());
+
+  // Logged out, the work is handed in; signed in again, the student goes on from it.
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+  EXPECT_FALSE(teacher->Take(QStringLiteral("handin ")).isEmpty()) << teacher->Transcript();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  Welcome->FLoginButton->Click();
+  ASSERT_TRUE(Dialogs.AskedTasks.empty()) << Dialogs.AskedTasks[0].Text.toStdString() << teacher->Transcript();
+  EXPECT_EQ(MainBlocks(*Main->Editor->Project()),
+            (std::vector<TBlock>{{"x := 0", false, false}, {"a := 1", true, true}}));
+}
+
+TEST_F(WelcomeLoginTest, AnUnreadableStartingProjectIsToldAndTheEmptyProjectKept)
+{
+  // A teacher in this process whose starting project for Anna is no project at all.
+  TNDDatabase teacherDb;
+  teacherDb.PasswordIterations = 2;
+  teacherDb.SetFileName(FTemp.filePath(QStringLiteral("teacher.nddb")));
+  ASSERT_TRUE(teacherDb.Open(QStringLiteral("nodrel-admin")));
+  teacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
+  const std::uint32_t anna = teacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
+  teacherDb.Save();
+  TTVCBHeadlessEditor teacherEditor;
+  TNDSession teacher;
+  teacher.SetDatabase(&teacherDb);
+  teacher.ListenAddress = QHostAddress::LocalHost;
+  teacher.Application.ProjectEditor = [&teacherEditor]() -> ITVCBAlgorithmEditor* { return &teacherEditor; };
+  ASSERT_TRUE(teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+  TNDSessionTestSetup setup;
+  setup.Name = "Quiz";
+  setup.Duration = 600;
+  setup.Port = 0;
+  TNDSessionTestSection section;
+  section.TargetId = anna;
+  section.BlockIndex = -1;
+  setup.Sections.push_back(section);
+  teacher.StartTest(setup);
+  ASSERT_TRUE(teacher.Running);
+  TNDSessionTestStudent record = teacher.Summary.GetItem(anna);
+  record.Info.Project = "<html>no project</html>";
+  teacher.Summary.SetItem(anna, record);
+
+  ShowWelcome();
+  TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(teacher.Tcp.Port()));
+  Welcome->FLoginButton->Click();
+  ASSERT_EQ(Session->Mode, smStudent);
+  EXPECT_TRUE(Main->isVisible());
+  ASSERT_EQ(Dialogs.Errors.size(), 1u);
+  EXPECT_TRUE(Dialogs.Errors[0].contains(QStringLiteral("starting project"))) << Dialogs.Errors[0].toStdString();
+  EXPECT_TRUE(Dialogs.Errors[0].contains(QStringLiteral("empty project"))) << Dialogs.Errors[0].toStdString();
+  EXPECT_EQ(Main->Editor->Project()->Flowcharts->MainFlowchart()->Root->Body->Count(), 0);
+  Session->Reset();
+  teacher.StopTest();
 }
 
 TEST_F(WelcomeLoginTest, ARefusedStudentHearsText208AfterTheWholeWait)

@@ -59,10 +59,10 @@ TEST(CollabPasswordEntry, ANewEntryIsSaltedAndAcceptsOnlyItsDigest)
       << first.toStdString();
   EXPECT_NE(first, second) << "each entry has its own salt";
   for (const QByteArray& entry : {first, second}) {
-    const TNDPasswordCheck right = CheckPasswordEntry(entry, digest);
+    const TNDPasswordCheck right = CheckPasswordEntry(entry, digest, 3);
     EXPECT_TRUE(right.Accepted);
     EXPECT_FALSE(right.WantsUpgrade);
-    EXPECT_FALSE(CheckPasswordEntry(entry, PasswordHash(QStringLiteral("Secret"))).Accepted);
+    EXPECT_FALSE(CheckPasswordEntry(entry, PasswordHash(QStringLiteral("Secret")), 3).Accepted);
   }
   const TNDPasswordEntryInfo info = PasswordEntryInfo(first);
   EXPECT_EQ(info.Form, TNDPasswordEntryForm::Pbkdf2);
@@ -74,12 +74,30 @@ TEST(CollabPasswordEntry, ALegacyEntryIsTheDigestAndWantsAnUpgrade)
   const QString digest = PasswordHash(QStringLiteral("secret"));
   const QByteArray legacy = digest.toLatin1();
   EXPECT_EQ(PasswordEntryInfo(legacy).Form, TNDPasswordEntryForm::Legacy);
-  const TNDPasswordCheck check = CheckPasswordEntry(legacy, digest);
+  const TNDPasswordCheck check = CheckPasswordEntry(legacy, digest, 3);
   EXPECT_TRUE(check.Accepted);
   EXPECT_TRUE(check.WantsUpgrade);
-  const TNDPasswordCheck wrong = CheckPasswordEntry(legacy, PasswordHash(QStringLiteral("other")));
+  const TNDPasswordCheck wrong = CheckPasswordEntry(legacy, PasswordHash(QStringLiteral("other")), 3);
   EXPECT_FALSE(wrong.Accepted);
   EXPECT_FALSE(wrong.WantsUpgrade);
+}
+
+// An entry of another strength (the 210,000 iterations of earlier versions) still signs in and
+// asks to be re-derived at the current strength; a wrong password asks for nothing.
+TEST(CollabPasswordEntry, AnEntryOfAnotherStrengthWantsAnUpgrade)
+{
+  const QString digest = PasswordHash(QStringLiteral("secret"));
+  const QByteArray older = MakePasswordEntry(digest, 5);
+  const struct {
+    std::int32_t Current;
+    bool Upgrade;
+  } cases[] = {{5, false}, {4, true}, {6, true}};
+  for (const auto& c : cases) {
+    const TNDPasswordCheck check = CheckPasswordEntry(older, digest, c.Current);
+    EXPECT_TRUE(check.Accepted) << c.Current;
+    EXPECT_EQ(check.WantsUpgrade, c.Upgrade) << c.Current;
+    EXPECT_FALSE(CheckPasswordEntry(older, PasswordHash(QStringLiteral("other")), c.Current).WantsUpgrade);
+  }
 }
 
 TEST(CollabPasswordEntry, MalformedEntriesAndDigestsAreRefused)
@@ -100,13 +118,13 @@ TEST(CollabPasswordEntry, MalformedEntriesAndDigestsAreRefused)
       digest.toLatin1().left(127),
   };
   for (const QByteArray& entry : badEntries) {
-    EXPECT_FALSE(CheckPasswordEntry(entry, digest).Accepted) << entry.toStdString();
+    EXPECT_FALSE(CheckPasswordEntry(entry, digest, 2).Accepted) << entry.toStdString();
     EXPECT_EQ(PasswordEntryInfo(entry).Form, TNDPasswordEntryForm::Invalid) << entry.toStdString();
   }
   // The digest must be exactly what PasswordHash gives: lower case or cut is refused, for both
   // forms, as the stored digest was compared byte for byte before.
   for (const QString& badDigest : {digest.toLower(), digest.left(127), QString()}) {
-    EXPECT_FALSE(CheckPasswordEntry(good, badDigest).Accepted);
-    EXPECT_FALSE(CheckPasswordEntry(digest.toLatin1(), badDigest).Accepted);
+    EXPECT_FALSE(CheckPasswordEntry(good, badDigest, 2).Accepted);
+    EXPECT_FALSE(CheckPasswordEntry(digest.toLatin1(), badDigest, 2).Accepted);
   }
 }

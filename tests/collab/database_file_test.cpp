@@ -41,6 +41,26 @@ struct TRecordBuilder {
   }
 };
 
+// The collections and property definitions a database cannot do without, as empty records with
+// the ids FIRSTID to FIRSTID + 7: for files that test something else.
+constexpr std::uint32_t RequiredNodeCount = 8;
+void WriteRequiredNodes(TNDByteWriter& out, std::uint32_t firstId)
+{
+  const std::pair<std::uint8_t, QByteArray> nodes[] = {
+      {dnkCollection, "users"},    {dnkCollection, "groups"},  {dnkProperty, "login"}, {dnkProperty, "password"},
+      {dnkProperty, "first_name"}, {dnkProperty, "last_name"}, {dnkProperty, "role"},  {dnkProperty, "custom_time"},
+  };
+  std::uint32_t id = firstId;
+  for (const auto& [kind, name] : nodes) {
+    out.WriteUInt32(id++);
+    out.WriteUInt8(kind);
+    out.WriteInt32(static_cast<std::int32_t>(name.size()));
+    out.WriteBytes(name);
+    out.WriteInt64(0);
+    out.WriteUInt32(0);
+  }
+}
+
 }  // namespace
 
 // tests/data/collab/default_legacy.nddb: the 549-byte file of a new database as older copies of the
@@ -81,6 +101,7 @@ TEST_F(DatabaseFileTest, ALoginUpgradesTheLegacyEntryAndTheSaveKeepsIt)
   FDatabase.Save();
 
   TNDDatabase reread;
+  reread.PasswordIterations = FDatabase.PasswordIterations;
   ASSERT_TRUE(reread.Open(QStringLiteral("unused")));
   const QByteArray entry = reread.Node(11)->Property(4).AsBytes();
   EXPECT_TRUE(entry.startsWith("pbkdf2-sha512$2$")) << entry.toStdString();
@@ -133,7 +154,8 @@ TEST_F(DatabaseFileTest, EveryTypeCodeSurvivesARoundTrip)
 TEST_F(DatabaseFileTest, SmallFilesOfTheFormatRead)
 {
   // Links out of order and repeated, a text of length 0, a name length below 0.
-  TRecordBuilder file(7, 2);
+  TRecordBuilder file(7, 2 + RequiredNodeCount);
+  WriteRequiredNodes(file.Out, 100);
   file.Node(3, dnkRecord, "Rec");
   file.Out.WriteInt64(5);
   for (std::uint32_t link : {9u, 2u, 9u, 0u, 2u})
@@ -153,20 +175,21 @@ TEST_F(DatabaseFileTest, SmallFilesOfTheFormatRead)
   WriteFile(DatabaseFile(), file.Out.Data());
 
   ASSERT_TRUE(FDatabase.Open(QString())) << FDatabase.LastError.toStdString();
-  ASSERT_EQ(FDatabase.Nodes.Count(), 2u);
+  ASSERT_EQ(FDatabase.Nodes.Count(), 2u + RequiredNodeCount);
   TNDDatabaseNode* record = FDatabase.Node(3);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->Name(), QByteArrayLiteral("rec"));
   EXPECT_EQ(record->Links.Items(), (std::vector<std::uint32_t>{0, 2, 9}));
   EXPECT_EQ(record->Property(1), TNDDatabaseValue::UInt8(4));
   EXPECT_TRUE(FDatabase.Node(5)->Name().isEmpty());
-  EXPECT_EQ(FDatabase.NextId, 7u);
+  EXPECT_EQ(FDatabase.NextId, 108u) << "above the highest id";
 
   // A text of length 0 is its count and no bytes.
   record->Props.SetItem(1, TNDDatabaseValue::Text(QByteArray()));
   FDatabase.Save();
   const QByteArray saved = NodrelTest::ReadFileBytes(DatabaseFile());
-  TRecordBuilder expected(7, 2);
+  TRecordBuilder expected(108, 2 + RequiredNodeCount);
+  const QByteArray header = expected.Out.Data();
   expected.Node(3, dnkRecord, "rec");
   expected.Out.WriteInt64(3);
   for (std::uint32_t link : {0u, 2u, 9u})
@@ -175,25 +198,42 @@ TEST_F(DatabaseFileTest, SmallFilesOfTheFormatRead)
   expected.Out.WriteUInt32(1);
   expected.Out.WriteUInt16(dvtString);
   expected.Out.WriteInt32(0);
-  expected.Node(5, dnkCollection, "");
-  expected.Out.WriteInt64(0);
-  expected.Out.WriteUInt32(0);
-  EXPECT_EQ(saved, expected.Out.Data());
+  const QByteArray rec = expected.Out.Data().mid(header.size());
+  TRecordBuilder five(0, 0);
+  five.Node(5, dnkCollection, "");
+  five.Out.WriteInt64(0);
+  five.Out.WriteUInt32(0);
+  const QByteArray empty = five.Out.Data().mid(header.size());
+  EXPECT_TRUE(saved.startsWith(header));
+  EXPECT_TRUE(saved.contains(rec));
+  EXPECT_TRUE(saved.contains(empty));
+  TNDByteWriter required;
+  WriteRequiredNodes(required, 100);
+  EXPECT_EQ(saved.size(), header.size() + rec.size() + empty.size() + required.Data().size())
+      << "and the eight required records";
 }
 
-TEST_F(DatabaseFileTest, NodeCountZeroIsAnEmptyDatabase)
+// Well formed, but without a single user or definition: nobody could sign in and a user added to
+// it could not either, so it is refused as damaged and stays as it is.
+TEST_F(DatabaseFileTest, NodeCountZeroIsRefusedForLackingEverything)
 {
   WriteFile(DatabaseFile(), TRecordBuilder(0, 0).Out.Data());
-  ASSERT_TRUE(FDatabase.Open(QStringLiteral("x")));
-  EXPECT_TRUE(FDatabase.Nodes.IsEmpty());
-  EXPECT_EQ(FDatabase.NextId, 0u);
-  EXPECT_EQ(FDatabase.Login(QStringLiteral("admin"), QStringLiteral("nodrel-admin")), nullptr);
-  EXPECT_EQ(FDatabase.AddGroup(QStringLiteral("g"), QStringLiteral("admin"), 0), nullptr);
+  ASSERT_FALSE(FDatabase.Open(QStringLiteral("x")));
+  EXPECT_EQ(
+      FDatabase.LastError.toStdString(),
+      "The database file \"" + QDir::toNativeSeparators(DatabaseFile()).toStdString()
+          + "\" is damaged: it lacks the collection \"users\", the collection \"groups\", the property definition "
+            "\"login\", the property definition \"password\", the property definition \"first_name\", the "
+            "property definition \"last_name\", the property definition \"role\", the property definition "
+            "\"custom_time\".");
+  EXPECT_THROW(FDatabase.Save(), ENDDatabaseError);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), TRecordBuilder(0, 0).Out.Data());
 }
 
 TEST_F(DatabaseFileTest, TheCounterMovesAboveTheHighestIdAndRepeatedIdsReplace)
 {
-  TRecordBuilder file(2, 3);
+  TRecordBuilder file(2, 3 + RequiredNodeCount);
+  WriteRequiredNodes(file.Out, 10);
   const std::pair<std::uint32_t, const char*> records[] = {{4, "earlier"}, {9, "nine"}, {4, "later"}};
   for (const auto& [id, name] : records) {
     file.Node(id, dnkRecord, name);
@@ -202,10 +242,10 @@ TEST_F(DatabaseFileTest, TheCounterMovesAboveTheHighestIdAndRepeatedIdsReplace)
   }
   WriteFile(DatabaseFile(), file.Out.Data());
   ASSERT_TRUE(FDatabase.Open(QString()));
-  EXPECT_EQ(FDatabase.NextId, 10u);
-  EXPECT_EQ(FDatabase.Nodes.Count(), 2u);
+  EXPECT_EQ(FDatabase.NextId, 18u);
+  EXPECT_EQ(FDatabase.Nodes.Count(), 2u + RequiredNodeCount);
   EXPECT_EQ(FDatabase.Node(4)->Name(), QByteArrayLiteral("later")) << "the later record wins";
-  EXPECT_EQ(FDatabase.NewId(), 10u);
+  EXPECT_EQ(FDatabase.NewId(), 18u);
 }
 
 TEST_F(DatabaseFileTest, AFileCutAnywhereFailsClearlyAndStaysAsItWas)
@@ -383,7 +423,8 @@ TEST_F(DatabaseFileTest, ALongLinkListInFallingOrderReadsAsOneAscendingSet)
   // Inserting such a list id by id would move the whole list for each id (minutes for a few
   // megabytes); it is read in n log n.
   constexpr std::uint32_t count = 500000;
-  TRecordBuilder file(0, 1);
+  TRecordBuilder file(0, 1 + RequiredNodeCount);
+  WriteRequiredNodes(file.Out, 1000);
   file.Node(1, dnkCollection, "users");
   file.Out.WriteInt64(count + 1);
   for (std::uint32_t id = count; id > 0; --id)
@@ -397,4 +438,119 @@ TEST_F(DatabaseFileTest, ALongLinkListInFallingOrderReadsAsOneAscendingSet)
   EXPECT_EQ(links.GetItem(0), 1u);
   EXPECT_EQ(links.GetItem(count - 1), count);
   EXPECT_TRUE(std::is_sorted(links.begin(), links.end()));
+}
+
+// Damage that leaves the database unusable: refused with a message naming what is wrong, and
+// neither the file nor its backup is written over, whatever is tried after the refusal.
+TEST_F(DatabaseFileTest, UnusableIdsAndMissingDefinitionsAreRefusedAndNothingIsWrittenOver)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TNDDatabase&)> Damage;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"a counter near 2^32", [](TNDDatabase& db) { db.NextId = 0xFFFFFFF0u; },
+       "is damaged: field NextId at byte 0: the counter 4294967280 is beyond the last usable id 2147483647."},
+      {"an id of 0xFFFFFFFF",
+       [](TNDDatabase& db) { db.Nodes.Add(0xFFFFFFFFu, new TNDDatabaseNode(0xFFFFFFFFu, dnkRecord, {})); },
+       "the id 4294967295 is beyond the last usable id 2147483647."},
+      {"the users collection under id 0",
+       [](TNDDatabase& db) {
+         db.Nodes.Remove(9);
+         db.Nodes.Add(0, new TNDDatabaseNode(0, dnkCollection, "users"));
+       },
+       "field Id at byte 8: the id 0 belongs to the null node alone."},
+      {"no users", [](TNDDatabase& db) { db.Nodes.Remove(9); }, "is damaged: it lacks the collection \"users\"."},
+      {"no groups", [](TNDDatabase& db) { db.Nodes.Remove(10); }, "is damaged: it lacks the collection \"groups\"."},
+      {"no login definition", [](TNDDatabase& db) { db.Nodes.Remove(3); },
+       "is damaged: it lacks the property definition \"login\"."},
+      {"users as a record, not a collection", [](TNDDatabase& db) { db.Node(9)->Kind = dnkRecord; },
+       "is damaged: it lacks the collection \"users\"."},
+  };
+  const QByteArray backup = "the backup of an earlier save";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNDDatabase maker;
+    maker.PasswordIterations = 2;
+    maker.SetFileName(FTemp.filePath(QStringLiteral("maker.nddb")));
+    QFile::remove(maker.FileName());
+    ASSERT_TRUE(maker.Open(QStringLiteral("nodrel-admin")));
+    c.Damage(maker);
+    maker.Save();
+    const QByteArray damaged = NodrelTest::ReadFileBytes(maker.FileName());
+    WriteFile(DatabaseFile(), damaged);
+    WriteFile(DatabaseFile() + QStringLiteral(".bak"), backup);
+
+    TNDDatabase db;
+    db.PasswordIterations = 2;
+    EXPECT_FALSE(db.Open(QStringLiteral("nodrel-admin")));
+    EXPECT_TRUE(db.LastError.contains(QStringLiteral("nodreldb.nddb"))) << db.LastError.toStdString();
+    EXPECT_TRUE(db.LastError.contains(QString::fromUtf8(c.Expected))) << db.LastError.toStdString();
+    // What a users manager or an import would do next: add someone, then save.
+    try {
+      db.AddUser(QStringLiteral("New"), QStringLiteral("User"), QStringLiteral("newuser"), QStringLiteral("secret1"), 0,
+                 0, -1);
+    } catch (const ENDDatabaseError&) {
+    }
+    EXPECT_THROW(db.Save(), ENDDatabaseError);
+    EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), damaged);
+    EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + QStringLiteral(".bak")), backup);
+  }
+}
+
+TEST_F(DatabaseFileTest, AFileOverTheSizeLimitIsRefusedUnread)
+{
+  TNDDatabase& db = Fresh();
+  const QByteArray good = NodrelTest::ReadFileBytes(DatabaseFile());
+  WriteFile(DatabaseFile() + QStringLiteral(".bak"), good);
+  {
+    // Sparse: the teacher's disk need not hold it.
+    QFile file(DatabaseFile());
+    ASSERT_TRUE(file.resize(MaxDatabaseFileBytes + 1));
+  }
+  EXPECT_FALSE(db.Open(QStringLiteral("nodrel-admin")));
+  EXPECT_TRUE(
+      db.LastError.contains(QStringLiteral("was not read: it is 67108865 bytes long, over the limit of 64 MiB")))
+      << db.LastError.toStdString();
+  EXPECT_TRUE(db.Nodes.IsEmpty());
+  EXPECT_THROW(db.Save(), ENDDatabaseError);
+  EXPECT_EQ(QFileInfo(DatabaseFile()).size(), MaxDatabaseFileBytes + 1);
+  EXPECT_TRUE(NodrelTest::ReadFileBytes(DatabaseFile()).startsWith(good));
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + QStringLiteral(".bak")), good);
+}
+
+// The counter never wraps and never hands out an id in use: such an addition frees nothing and
+// adds nothing (it once replaced the node under that id while the caller still wrote into it).
+TEST_F(DatabaseFileTest, AnAdditionNeverReplacesANode)
+{
+  TNDDatabase& db = Fresh();
+  const std::int64_t nodes = db.Nodes.Count();
+  db.NextId = 9;  // the "users" collection's id
+  EXPECT_THROW(
+      db.AddUser(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("abcd"), QStringLiteral("secret1"), 0, 0, -1),
+      ENDDatabaseError);
+  EXPECT_EQ(db.Nodes.Count(), nodes);
+  ASSERT_NE(db.FindCollection(QStringLiteral("users")), nullptr);
+  EXPECT_EQ(db.FindCollection(QStringLiteral("users"))->Id, 9u);
+
+  db.NextId = MaxNodeId;
+  const TNDDatabaseNode* last =
+      db.AddUser(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("last"), QStringLiteral("secret1"), 0, 0, -1);
+  EXPECT_EQ(last->Id, MaxNodeId);
+  try {
+    db.AddGroup(QStringLiteral("g"), QStringLiteral("admin"), 0);
+    ADD_FAILURE() << "an id past the last was handed out";
+  } catch (const ENDDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("no node id left"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(db.NextId, MaxNodeId + 1u);
+  EXPECT_EQ(db.Nodes.Count(), nodes + 1);
+
+  // Saved so, it opens: signing in works, and additions keep failing clearly.
+  db.Save();
+  TNDDatabase reread;
+  ASSERT_TRUE(reread.Open(QString())) << reread.LastError.toStdString();
+  EXPECT_NE(reread.Login(QStringLiteral("last"), QStringLiteral("secret1")), nullptr);
+  EXPECT_THROW(reread.AddNode(dnkRecord, {}), ENDDatabaseError);
 }

@@ -66,7 +66,7 @@ TEST_F(NdclassTest, AnEmptyDataFolderGetsTheDefaultDatabase)
             "8\tproperty\t\"default_time\"\tlinks\n"
             "9\tcollection\t\"users\"\tlinks 11\n"
             "10\tcollection\t\"groups\"\tlinks\n"
-            "11\trecord\t\"\"\tlinks 9\t1 256 \"Administrator\"\t2 256 \"\"\t3 256 \"admin\"\t4 256 pbkdf2 210000"
+            "11\trecord\t\"\"\tlinks 9\t1 256 \"Administrator\"\t2 256 \"\"\t3 256 \"admin\"\t4 256 pbkdf2 60000"
             "\t5 17 1\t6 19 0\n");
   EXPECT_TRUE(QFileInfo::exists(DatabaseFile()));
 
@@ -115,7 +115,7 @@ TEST_F(NdclassTest, ALegacyEntryIsRewrittenAtLogin)
   const std::string fileArg = "--file '" + file.toStdString() + "'";
   EXPECT_NE(Run(fileArg).Out.find("\t4 256 legacy\t"), std::string::npos);
   EXPECT_EQ(Run(fileArg + " --login admin --password nodrel-admin").Out, "ok 11 1\n");
-  EXPECT_NE(Run(fileArg).Out.find("\t4 256 pbkdf2 210000\t"), std::string::npos);
+  EXPECT_NE(Run(fileArg).Out.find("\t4 256 pbkdf2 60000\t"), std::string::npos);
   EXPECT_EQ(Run(fileArg + " --login admin --password nodrel-admin").Out, "ok 11 1\n");
 }
 

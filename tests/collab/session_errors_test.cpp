@@ -51,18 +51,55 @@ TEST_F(SessionErrorsTest, TestThatCannotStartIsReportedInTheErrorDialog)
   EXPECT_TRUE(Shown[0].Message.contains(QStringLiteral("test name")));
 }
 
-TEST_F(SessionErrorsTest, NetworkErrorIsShownAfterTheHandlerReturns)
+TEST_F(SessionErrorsTest, APeersBadFrameIsLoggedWithItsAddressAndNeverShown)
 {
   Teacher.StartTest(SetupFor({AnnaId}));
   ASSERT_TRUE(Teacher.Running);
-  bool shownInsideHandler = false;
-  QObject::connect(&Teacher, &TNDSession::ErrorReported, [&] { shownInsideHandler = !Shown.empty(); });
+  std::vector<TNDPeerEvent> logged;
+  QObject::connect(&Teacher, &TNDSession::PeerEventLogged, [&](const TNDPeerEvent& e) { logged.push_back(e); });
   QTcpSocket peer;
   peer.connectToHost(QHostAddress::LocalHost, Teacher.Tcp.Port());
   ASSERT_TRUE(peer.waitForConnected(5000));
+  const quint16 port = peer.localPort();
   // A login frame claiming four gigabytes breaks the protocol's limits.
   peer.write(QByteArray::fromHex("0500ffffffff"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !logged.empty(); }, 5000));
+  QTest::qWait(50);
+  EXPECT_TRUE(Shown.empty()) << "a peer's misdeed is no dialog";
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].Address, QStringLiteral("127.0.0.1:%1").arg(port));
+  EXPECT_TRUE(logged[0].Login.isEmpty()) << "it never signed in";
+  EXPECT_EQ(logged[0].Text, QStringLiteral("Sent data that is not a classroom message; the connection was closed."));
+  EXPECT_FALSE(logged[0].Detail.isEmpty());
+  EXPECT_TRUE(logged[0].Time.isValid());
+}
+
+TEST_F(SessionErrorsTest, AStudentsNetworkErrorIsShownAfterTheHandlerReturns)
+{
+  // A "teacher" that answers the login with a frame beyond the limits.
+  QTcpServer teacher;
+  ASSERT_TRUE(teacher.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&teacher, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = teacher.nextPendingConnection();
+    socket->setParent(&teacher);
+    socket->write(QByteArray::fromHex("0300ffffffff"));
+  });
+  TNDSession student;
+  student.LoginWaitMs = 2000;
+  student.Application.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
+    Shown.push_back({caption, title, message});
+  };
+  bool shownInsideHandler = false;
+  bool reported = false;
+  QObject::connect(&student, &TNDSession::ErrorReported, [&] {
+    reported = true;
+    shownInsideHandler = !Shown.empty();
+  });
+  student.StudentConnect(QStringLiteral("anowak"), QStringLiteral("secret1"), QStringLiteral("127.0.0.1"),
+                         teacher.serverPort());
+  ASSERT_TRUE(reported);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown.empty(); }, 5000));
   EXPECT_FALSE(shownInsideHandler) << "the dialog's event loop must not run inside the network handler";
-  EXPECT_EQ(Shown[0].Message, Teacher.LastError);
+  EXPECT_TRUE(Shown[0].Message.startsWith(QStringLiteral("The connection to the teacher failed: ")))
+      << Shown[0].Message.toStdString();
 }

@@ -16,10 +16,14 @@ TEST(CsvReaderTest, QuotesDelimitersLineBreaksAndFillUp)
   const TNDCsvTable table = ParseCsv("a;\"b;c\";\"say \"\"hi\"\"\"\r\n\"two\nlines\";x\n d ;e\"f\n");
   ASSERT_EQ(table.Rows.size(), 3u);
   EXPECT_EQ(table.Rows[0], (QStringList{"a", "b;c", "say \"hi\""}));
-  EXPECT_EQ(table.Rows[1], (QStringList{"two\nlines", "x", ""}));
+  EXPECT_EQ(table.Rows[1], (QStringList{"two\nlines", "x"}));
   // White space outside quotes stays; a quote inside a field is an ordinary character.
-  EXPECT_EQ(table.Rows[2], (QStringList{" d ", "e\"f", ""}));
+  EXPECT_EQ(table.Rows[2], (QStringList{" d ", "e\"f"}));
   EXPECT_EQ(table.FieldCounts, (std::vector<int>{3, 2, 2}));
+  // Short rows read as filled up to the widest.
+  EXPECT_EQ(table.WidestFieldCount, 3);
+  EXPECT_EQ(table.Field(2, 1), QStringLiteral("e\"f"));
+  EXPECT_EQ(table.Field(2, 2), QString());
   EXPECT_FALSE(table.OpenQuote.has_value());
 }
 
@@ -33,6 +37,33 @@ TEST(CsvReaderTest, ByteOrderMarkEmptyTextAndOpenQuote)
   EXPECT_EQ(open.OpenQuote->Row, 1);
   EXPECT_EQ(open.OpenQuote->SwallowedLines, 2);
   EXPECT_EQ(open.Rows[1][0], QStringLiteral("b;c\nd\ne\n"));
+}
+
+// A file of 40 kB: one line of 20,000 delimiters, then 20,000 line breaks. Filled up to the widest
+// row it would hold 400 million fields; only the fields the file has are kept.
+TEST(CsvReaderTest, AWideAndTallFileTakesMemoryByItsOwnSize)
+{
+  const QByteArray text = QByteArray(20000, ';') + QByteArray(20000, '\n');
+  const TNDCsvTable table = ParseCsv(text);
+  ASSERT_EQ(table.Rows.size(), 20000u);
+  EXPECT_EQ(table.WidestFieldCount, 20001);
+  qsizetype stored = 0;
+  for (const QStringList& row : table.Rows)
+    stored += row.size();
+  EXPECT_EQ(stored, 20001 + 19999);
+  EXPECT_EQ(table.Field(19999, 20000), QString());
+}
+
+// Two exported files joined: the second one's byte-order mark sits at the start of a line, and
+// marks may come anywhere else too. Each is dropped, as the sign-in drops it.
+TEST(CsvReaderTest, ByteOrderMarksInsideTheFileAreDropped)
+{
+  const QByteArray mark = "\xEF\xBB\xBF";
+  const TNDCsvTable table = ParseCsv(mark + "anna;x\r\n" + mark + "bert;y\r\nca" + mark + "rl;\"" + mark + "z\"\r\n");
+  ASSERT_EQ(table.Rows.size(), 3u);
+  EXPECT_EQ(table.Rows[0], (QStringList{"anna", "x"}));
+  EXPECT_EQ(table.Rows[1], (QStringList{"bert", "y"}));
+  EXPECT_EQ(table.Rows[2], (QStringList{"carl", "z"}));
 }
 
 TEST(CsvReaderTest, UnreadableFileRaisesNamingIt)
@@ -156,6 +187,35 @@ TEST_F(UsersImportTest, StoresTheFieldsAndASaltedEntry)
   const TNDUsersImportResult again = ImportUsersFile(FDatabase, NodrelTest::QDataPath("collab/csv/bom_crlf.csv"));
   EXPECT_EQ(again.Erroneous, 2);
   EXPECT_EQ(again.Added, 0);
+}
+
+TEST_F(UsersImportTest, EveryUserOfTwoJoinedFilesCanSignIn)
+{
+  const QByteArray mark = "\xEF\xBB\xBF";
+  const TNDUsersImportResult result =
+      ImportUsers(FDatabase, ParseCsv(mark + "anna;Anna;N;0;0;secret1\r\n" + mark + "bert;Bert;K;0;0;secret2\r\n"));
+  EXPECT_EQ(result.Added, 2);
+  EXPECT_EQ(result.Report.toStdString(), "");
+  FDatabase.Save();
+  // As a student's sign-in reaches the teacher: the login's bytes and the password's digest.
+  TNDDatabase reread;
+  ASSERT_TRUE(reread.Open("unused")) << reread.LastError.toStdString();
+  reread.PasswordIterations = FDatabase.PasswordIterations;
+  EXPECT_NE(reread.LoginWithHash(QString::fromUtf8("anna"), PasswordHash("secret1")), nullptr);
+  EXPECT_NE(reread.LoginWithHash(QString::fromUtf8("bert"), PasswordHash("secret2")), nullptr);
+}
+
+// Twenty thousand rows of 20,001 fields each as the file's widest row says: each is reported once,
+// without the empty fields ever being made.
+TEST_F(UsersImportTest, AWideAndTallFileIsReportedRowByRow)
+{
+  const TNDUsersImportResult result =
+      ImportUsers(FDatabase, ParseCsv(QByteArray(20000, ';') + QByteArray(20000, '\n')));
+  EXPECT_FALSE(result.Failed);
+  EXPECT_EQ(result.Analyzed, 20000);
+  EXPECT_EQ(result.Erroneous, 20000);
+  EXPECT_TRUE(result.Report.startsWith(QStringLiteral("[Error@1]: Column count (20001) <> 6.\r\n")));
+  EXPECT_TRUE(result.Report.endsWith(QStringLiteral("[Error@20000]: Column count (20001) <> 6.\r\n")));
 }
 
 TEST_F(UsersImportTest, UsersAddedBeforeAFailureStay)

@@ -68,8 +68,14 @@ void TTVCBRibbon::SetMenuVisible(bool B)
 
 void TTVCBRibbon::SetImagesD2(const TImageStrip* Strip)
 {
+  if (Strip == FImagesD2) {
+    SafeInvalidate();
+    return;
+  }
   FImagesD2 = Strip;
-  SafeInvalidate();
+  // The buttons' widths include their icons: measured without them, the captions are cut.
+  LayoutTabs();
+  update();
 }
 
 // --- geometry ---

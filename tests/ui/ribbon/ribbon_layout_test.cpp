@@ -273,3 +273,22 @@ TEST_F(RibbonLayoutTest, ArrowsScrollARowThatDoesNotFit)
 }
 
 }  // namespace
+
+TEST_F(RibbonLayoutTest, IconsSetAfterTheButtonsWidenThemAtOnce)
+{
+  // As a window builds its ribbon first and hands it the icons when it is shown.
+  TTVCBRibbonGroup* g = AddTab("Tab")->Groups.Add();
+  TTVCBRibbonButton* first = AddButton(g, "New User", rbButton);
+  TTVCBRibbonButton* second = AddButton(g, "Delete", rbButton);
+  first->SetImageIndex(0);
+  second->SetImageIndex(0);
+  const int before = first->Rect().Width();
+  TImageStrip strip;
+  QImage icon(24, 24, QImage::Format_ARGB32);
+  icon.fill(Qt::blue);
+  strip.Add(icon);
+  Ribbon->SetImagesD2(&strip);
+  EXPECT_EQ(first->Rect().Width(), before + 24) << "laid out again with the icon's room";
+  EXPECT_EQ(first->Rect().Width(), first->GetWidth(*Ribbon) + 1);
+  EXPECT_EQ(second->Rect().Left, first->Rect().Right + 1);
+}
