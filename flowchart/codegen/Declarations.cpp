@@ -21,12 +21,12 @@ TKindRow KindRow(const char* i, const char* r, const char* b, const char* s, con
 const std::array<TKindRow, ProgrammingLanguageCount>& TypeNames()
 {
   static const std::array<TKindRow, ProgrammingLanguageCount> table = {
-      KindRow("Int64", "double", "boolean", "string", "char"),    // FreePascal
-      KindRow("long long", "double", "bool", "string", "char"),   // C++
-      KindRow("long", "double", "bool", "string", "char"),        // C#
-      KindRow("long", "double", "boolean", "String", "char"),     // Java
-      KindRow("", "", "", "", ""),                                // JavaScript
-      KindRow("int", "double", "bool", "str", "chr"),             // Python
+      KindRow("Int64", "double", "boolean", "string", "char"),   // FreePascal
+      KindRow("long long", "double", "bool", "string", "char"),  // C++
+      KindRow("long", "double", "bool", "string", "char"),       // C#
+      KindRow("long", "double", "boolean", "String", "char"),    // Java
+      KindRow("", "", "", "", ""),                               // JavaScript
+      KindRow("int", "double", "bool", "str", "chr"),            // Python
   };
   return table;
 }

@@ -239,8 +239,15 @@ std::string TTranslator::IntegerCast() const { return Is(tvCpp) ? "(long long)" 
 void TTranslator::Widen(TPiece& left, TPiece& right) const
 {
   if (!left.IsNarrow || !right.IsNarrow) return;
-  left.Text += Is(tvCpp) ? "LL" : "L";
-  left.IsNarrow = false;
+  WidenLiteral(left);
+}
+
+void TTranslator::WidenLiteral(TPiece& piece) const
+{
+  if (!piece.IsNarrow) return;
+  const bool digit = !piece.Text.empty() && piece.Text.back() >= '0' && piece.Text.back() <= '9';
+  piece.Text = digit ? piece.Text + (Is(tvCpp) ? "LL" : "L") : IntegerCast() + piece.Text;
+  piece.IsNarrow = false;
 }
 
 // C++: a quoted text becomes a std::string, so that + joins and < compares characters.

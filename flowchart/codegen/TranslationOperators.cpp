@@ -117,16 +117,15 @@ void TTranslator::Shift(const TTVCBAlgToken& token)
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   const bool toLeft = token.Kind == atkShiftLeft;
   if (Is(tvCSharp) || Is(tvJava)) {
-    if (left.IsNarrow) left.Text += "L";
+    WidenLiteral(left);
     if (Is(tvCSharp) && !right.IsNarrow) right.Text = "(int)" + Primary(right);
     FStack.push_back(Join(std::move(left), toLeft ? "<<" : ">>", std::move(right), ckInteger));
     return;
   }
-  static const char* const names[][2] = {{"ShiftLeft", "ShiftRight"}, {"shift_left", "shift_right"},
-                                         {"", ""},                     {"", ""},
-                                         {"shiftLeft", "shiftRight"},  {"shift_left", "shift_right"}};
-  FStack.push_back(Make(std::string(names[FLanguage][toLeft ? 0 : 1]) + "(" + left.Text + ", " + right.Text + ")",
-                        ckInteger));
+  static const char* const names[][2] = {{"ShiftLeft", "ShiftRight"}, {"shift_left", "shift_right"}, {"", ""}, {"", ""},
+                                         {"shiftLeft", "shiftRight"}, {"shift_left", "shift_right"}};
+  FStack.push_back(
+      Make(std::string(names[FLanguage][toLeft ? 0 : 1]) + "(" + left.Text + ", " + right.Text + ")", ckInteger));
 }
 
 bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece)
@@ -384,7 +383,7 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       // std::min and std::max take two operands of one type: a literal joins the long longs.
       if (Is(tvCpp))
         for (TPiece& arg : args)
-          if (arg.IsNarrow) arg.Text += "LL";
+          WidenLiteral(arg);
       const bool mixed = kind == ckReal && (args[0].Kind != ckReal || args[1].Kind != ckReal);
       if (Is(tvCpp) && kind == ckReal)
         return Make((name == "min" ? "fmin(" : "fmax(") + args[0].Text + ", " + args[1].Text + ")", kind);

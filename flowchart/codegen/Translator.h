@@ -88,6 +88,7 @@ private:
   static void CppString(TPiece& piece);
   std::string IntegerCast() const;
   void Widen(TPiece& left, TPiece& right) const;
+  void WidenLiteral(TPiece& piece) const;
 
   // Operators.
   TPiece Join(TPiece left, std::string_view op, TPiece right, TTVCBCodeKind kind, bool logicalWord = false,

@@ -239,8 +239,9 @@ TRandomValue TRandomExpression::Integer(int depth)
         return Value(Paren("abs(" + a.Text + ") shl " + std::to_string(shift)), (a.Bound + 1) * factor());
       }
       const std::string amount =
-          FRandom.Chance(70) ? std::to_string(shift)
-                             : Paren("abs(" + Text(TRandomType::rtInteger, depth - 1) + ")" + (Extended ? "" : " mod 32"));
+          FRandom.Chance(70)
+              ? std::to_string(shift)
+              : Paren("abs(" + Text(TRandomType::rtInteger, depth - 1) + ")" + (Extended ? "" : " mod 32"));
       return Value(Paren("abs(" + a.Text + ") shr " + amount), a.Bound);
     }
     case 15: {

@@ -76,8 +76,9 @@ std::string Counter(int nesting) { return "k" + std::to_string(nesting); }
 
 std::string Reduced(const TRandomValue& value)
 {
-  return value.Bound <= VariableBound ? value.Text
-                                      : "(" + value.Text + ") mod " + std::to_string(static_cast<std::int64_t>(VariableBound));
+  return value.Bound <= VariableBound
+             ? value.Text
+             : "(" + value.Text + ") mod " + std::to_string(static_cast<std::int64_t>(VariableBound));
 }
 
 // A function of the project with its parameters' names.

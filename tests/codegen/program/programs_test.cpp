@@ -120,7 +120,7 @@ TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
   for (const TToolchain& chain : Toolchains)
     if (!IsLeftOut(name, chain.Language))
       runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
-                              root / chain.Name, input));
+                                root / chain.Name, input));
   std::size_t run = 0;
   for (const TToolchain& chain : Toolchains) {
     if (IsLeftOut(name, chain.Language)) continue;
