@@ -139,7 +139,7 @@ TEST(Declarations, LiteralsStayValidInTheirLanguage)
       {Scalar("c", mvkChar, TVariant(std::string(1, '\0'))), 0, tvFreePascal, false, false, "c: char = #0;"},
       {Scalar("c", mvkChar, TVariant(std::string(1, '\0'))), 0, tvJava, false, false, "char c = '\\000';"},
       {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvJava, false, false, "long n = 3000000000L;"},
-      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false, "long long n = 3000000000;"},
+      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false, "long long n = 3000000000LL;"},
       {Scalar("r", mvkReal, TVariant(std::nan(""))), 0, tvCSharp, false, false, "double r = Double.NaN;"},
       {Scalar("r", mvkReal, TVariant(-INFINITY)), 0, tvPython, false, false, "r = -math.inf"},
       {Scalar("r", mvkReal, TVariant(1e20)), 0, tvJava, false, false, "double r = 1E20;"},
