@@ -80,7 +80,7 @@ TEST_F(FunctionCode, NamesBodiesAndDeclarations)
   Declare(g.MemoryManager->Variables, "t", mvkInteger, TVariant::Int64(0));
   g.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("t := K * 3"));
   EXPECT_EQ(GenerateFunctionCode(g, 0, tvFreePascal),
-            "function g: integer;\nconst \n  k: integer = 2;\nvar \n  t: integer = 0;\nbegin\n"
+            "function g: Int64;\nconst \n  k: Int64 = 2;\nvar \n  t: Int64 = 0;\nbegin\n"
             "  t := (k * 3);\n  \n  Result := t;\nend;");
   EXPECT_EQ(GenerateFunctionCode(g, 0, tvCpp),
             "long long g() {\n  const long long k = 2;\n  long long t = 0;\n\n  t = (k * 3);\n  \n  return t;\n}");
