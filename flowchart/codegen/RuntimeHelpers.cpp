@@ -537,6 +537,30 @@ function ShiftRight(A, B: Int64): Int64;
 begin
   Result := Int64(QWord(A) shr (B and 63));
 end;)~")},
+    {tvFreePascal, "IntegerPower", "", rsHelper, "", CODE(R"~(
+{ An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative exponent
+  gives the real power truncated (0 unless the base is 1 or -1). }
+function IntegerPower(A, B: Int64): Int64;
+var
+  R, X: QWord;
+begin
+  if B < 0 then
+  begin
+    if A = 1 then Result := 1
+    else if A = -1 then begin if Odd(B) then Result := -1 else Result := 1; end
+    else Result := 0;
+    Exit;
+  end;
+  R := 1;
+  X := QWord(A);
+  while B > 0 do
+  begin
+    if Odd(B) then R := R * X;
+    X := X * X;
+    B := B shr 1;
+  end;
+  Result := Int64(R);
+end;)~")},
     {tvFreePascal, "FirstChar", "", rsHelper, "", CODE(R"~(
 function FirstChar(const S: string): Char;
 begin
@@ -847,6 +871,18 @@ inline std::string char_at(const std::string& s, long long i) {
 inline long long shift_left(long long a, long long b) { return (long long)((unsigned long long)a << (b & 63)); })~")},
     {tvCpp, "shift_right", "", rsHelper, "",
      "inline long long shift_right(long long a, long long b) { return (long long)((unsigned long long)a >> (b & 63)); }"},
+    {tvCpp, "integer_power", "", rsHelper, "", CODE(R"~(
+// An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative exponent
+// gives the real power truncated (0 unless the base is 1 or -1).
+inline long long integer_power(long long a, long long b) {
+  if (b < 0) return a == 1 ? 1 : a == -1 ? (b % 2 == 0 ? 1 : -1) : 0;
+  unsigned long long result = 1, x = (unsigned long long)a;
+  for (; b > 0; b >>= 1) {
+    if (b & 1) result *= x;
+    x *= x;
+  }
+  return (long long)result;
+})~")},
     {tvCpp, "first_char", "", rsHelper, "", "inline char first_char(const std::string& s) { return s.empty() ? '\\0' : s[0]; }"},
     {tvCpp, "text_to_boolean", "", rsHelper, "<cctype> <stdexcept>", CODE(R"~(
 // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -944,6 +980,20 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvCSharp, "CharAt", "", rsMember, "", CODE(R"~(
   // The character at position i (from 1) as a text; empty outside the text.
   public static string CharAt(string s, long i) { return i < 1 || i > s.Length ? "" : s[(int)i - 1].ToString(); })~")},
+    {tvCSharp, "IntegerPower", "", rsMember, "", CODE(R"~(
+  // An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative
+  // exponent gives the real power truncated (0 unless the base is 1 or -1).
+  public static long IntegerPower(long a, long b)
+  {
+    if (b < 0) return a == 1 ? 1 : a == -1 ? (b % 2 == 0 ? 1 : -1) : 0;
+    long result = 1;
+    for (; b > 0; b >>= 1)
+    {
+      if ((b & 1) != 0) result = unchecked(result * a);
+      a = unchecked(a * a);
+    }
+    return result;
+  })~")},
     {tvCSharp, "FirstChar", "", rsMember, "", "  public static char FirstChar(string s) { return s.Length > 0 ? s[0] : '\\0'; }"},
     {tvCSharp, "TextToBoolean", "", rsMember, "System.Globalization", CODE(R"~(
   // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -1203,6 +1253,20 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvJava, "NodrelRuntime.charAt", "", rsMember, "", CODE(R"~(
   // The character at position i (from 1) as a text; empty outside the text.
   static String charAt(String s, long i) { return i < 1 || i > s.length() ? "" : String.valueOf(s.charAt((int) i - 1)); })~")},
+    {tvJava, "NodrelRuntime.integerPower", "", rsMember, "", CODE(R"~(
+  // An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative
+  // exponent gives the real power truncated (0 unless the base is 1 or -1).
+  static long integerPower(long a, long b)
+  {
+    if (b < 0) return a == 1 ? 1 : a == -1 ? (b % 2 == 0 ? 1 : -1) : 0;
+    long result = 1;
+    for (; b > 0; b >>= 1)
+    {
+      if ((b & 1) != 0) result *= a;
+      a *= a;
+    }
+    return result;
+  })~")},
     {tvJava, "NodrelRuntime.firstChar", "", rsMember, "", "  static char firstChar(String s) { return s.isEmpty() ? '\\0' : s.charAt(0); }"},
     {tvJava, "NodrelRuntime.textToBoolean", "", rsMember, "", CODE(R"~(
   // A text as a truth value: true or false in any case, else a number that is not 0.

@@ -128,6 +128,13 @@ void TTranslator::Shift(const TTVCBAlgToken& token)
       Make(std::string(names[FLanguage][toLeft ? 0 : 1]) + "(" + left.Text + ", " + right.Text + ")", ckInteger));
 }
 
+std::string TTranslator::IntegerPower(const std::string& base, const std::string& exponent) const
+{
+  static const char* const names[] = {
+      "IntegerPower", "integer_power", "IntegerPower", "NodrelRuntime.integerPower", "", ""};
+  return std::string(names[FLanguage]) + "(" + base + ", " + exponent + ")";
+}
+
 bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece)
 {
   if (piece.Text.empty()) return false;
@@ -143,7 +150,12 @@ void TTranslator::Power(const TTVCBAlgToken& token)
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   const TTVCBCodeKind kind = NumericKind(left, right);
   const bool whole = kind == ckInteger;
-  if (whole) Widen(left, right);
+  // A real power is exact only up to 2^53, and FreePascal's stops beyond 64 bits: the typed
+  // languages multiply as the interpreter does, wrapping at 64 bits.
+  if (whole && !Is(tvJavaScript) && !Is(tvPython)) {
+    FStack.push_back(Make(IntegerPower(left.Text, right.Text), kind));
+    return;
+  }
   const std::string& op = Fixed("**");
   if (Is(tvPython)) {
     // An integer to a negative power would give a float; to a real power Python's "**" gives a
@@ -163,12 +175,7 @@ void TTranslator::Power(const TTVCBAlgToken& token)
     return;
   }
   std::string text = Dict("f:power") + "(" + left.Text + ", " + right.Text + ")";
-  if (whole) {
-    if (Is(tvJavaScript))
-      text = IsNonNegativeIntegerLiteral(right) ? text : "Math.trunc(" + text + ")";
-    else
-      text = IntegerCast() + text;
-  }
+  if (whole && !IsNonNegativeIntegerLiteral(right)) text = "Math.trunc(" + text + ")";
   FStack.push_back(Make(std::move(text), kind));
 }
 
@@ -363,7 +370,7 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       if (name == "abs" && Is(tvCpp) && kind == ckReal) return Make("fabs(" + x.Text + ")", kind);
       // The C library's abs takes an int.
       if (name == "abs" && Is(tvCpp) && kind == ckInteger) return Make("llabs(" + x.Text + ")", kind);
-      if (name == "sqr" && kind == ckInteger && IsCFamily()) return Make(IntegerCast() + Named(name, args), kind);
+      if (name == "sqr" && kind == ckInteger && IsCFamily()) return Make(IntegerPower(x.Text, "2"), kind);
       if (name == "sqr" && Is(tvPython)) return Join(std::move(x), "**", Make("2", ckInteger), kind, false, true);
     }
     if (name == "ascharcode") {

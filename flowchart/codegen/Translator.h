@@ -87,6 +87,8 @@ private:
   TPiece Arithmetic(TPiece piece) const;
   static void CppString(TPiece& piece);
   std::string IntegerCast() const;
+  // The call of the runtime's exact integer power (the typed languages).
+  std::string IntegerPower(const std::string& base, const std::string& exponent) const;
   void Widen(TPiece& left, TPiece& right) const;
   void WidenLiteral(TPiece& piece) const;
 

@@ -87,14 +87,16 @@ TEST(Translation, ArithmeticAndAssignment)
       {"7 div 2", P, "(7 div 2)"},
       {"7 mod 2", CPP, "(7LL % 2)"},
       {"7 mod 2", P, "(7 mod 2)"},
-      {"2 ** 10", CPP, "(long long)pow(2LL, 10)"},  // an integer power stays an integer
+      {"2 ** 10", CPP, "integer_power(2, 10)"},  // an integer power stays an exact integer
       {"2 ** -1", JS, "Math.trunc(Math.pow(2, -1))"},
       {"2 ** -1", PY, "int(2 ** -1)"},
       {"2 ** r", PY, "math.pow(2, r)"},
       {"r ** 2", CPP, "pow(r, 2)"},
-      {"2 ** 10", CS, "(long)Math.Pow(2L, 10)"},
+      {"2 ** 10", CS, "IntegerPower(2, 10)"},
+      {"2 ** 10", JAVA, "NodrelRuntime.integerPower(2, 10)"},
       {"2 ** 10", JS, "Math.pow(2, 10)"},
-      {"2 ** 10", P, "(2 ** 10)"},
+      {"2 ** 10", P, "IntegerPower(2, 10)"},
+      {"r ** 2", P, "(r ** 2)"},
       {"2 ** 10", PY, "(2 ** 10)"},
       {"a shl 2", JAVA, "(a << 2)"},
       {"a >> 1", P, "ShiftRight(a, 1)"},
@@ -106,8 +108,8 @@ TEST(Translation, ArithmeticAndAssignment)
       {"-$FFFFFFFF", CS, "-(-1)"},  // the literal is the 32-bit -1
       {"-2 ** 2", PY, "-(2 ** 2)"},
       {"(-2) ** 2", PY, "((-2) ** 2)"},  // not -2 ** 2, which Python reads as -(2 ** 2)
-      {"(-2) ** 2", P, "((-2) ** 2)"},
-      {"(-2) ** 2", CPP, "(long long)pow(-2LL, 2)"},
+      {"(-2) ** 2", P, "IntegerPower((-2), 2)"},
+      {"(-2) ** 2", CPP, "integer_power(-2, 2)"},
   });
 }
 
@@ -254,7 +256,7 @@ TEST(Translation, NamesConstantsAndArrays)
 TEST(Translation, FunctionCalls)
 {
   CheckAll({
-      {"sqr(x)", CPP, "(long long)pow(x, 2)"},
+      {"sqr(x)", CPP, "integer_power(x, 2)"},
       {"sqr(r)", CPP, "pow(r, 2)"},
       {"sqr(x)", P, "sqr(x)"},
       {"sqr(x)", PY, "(x ** 2)"},
@@ -332,7 +334,7 @@ TEST(Translation, KindsFromTheDeclarations)
       {"i := round(i) + trunc(r)", CS, "i = ((i) + (long)Math.Truncate(r))"},
       {"i := round(r) mod 3", CPP, "i = ((long long)nearbyint(r) % 3)"},
       {"i := ceil(r)", JAVA, "i = (long)Math.ceil(r)"},
-      {"i := sqr(i) + i ** 2", JAVA, "i = ((long)Math.pow(i, 2) + (long)Math.pow(i, 2))"},
+      {"i := sqr(i) + i ** 2", JAVA, "i = (NodrelRuntime.integerPower(i, 2) + NodrelRuntime.integerPower(i, 2))"},
       {"a[sqr(i)] := 1", PY, "a[(i ** 2)] = 1"},
       {"r := abs(r)", CPP, "r = fabs(r)"},
       {"i := abs(i)", CPP, "i = llabs(i)"},

@@ -58,7 +58,8 @@ const char* const Samples[] = {"io_types",
                                "sixty_four_bit_integers",
                                "factorial_of_twenty",
                                "loop_to_real_not_reached",
-                               "char_at_its_default"};
+                               "char_at_its_default",
+                               "integer_power_beyond_2_53"};
 
 // Samples a language is not held to, by a difference the README keeps.
 struct TLeftOut {
@@ -67,6 +68,7 @@ struct TLeftOut {
 };
 const TLeftOut LeftOut[] = {
     {"factorial_of_twenty", tvJavaScript},  // beyond 2^53, where JavaScript's numbers are no longer exact
+    {"integer_power_beyond_2_53", tvJavaScript},
 };
 
 bool IsLeftOut(const std::string& sample, TTVCBProgrammingLanguage language)
