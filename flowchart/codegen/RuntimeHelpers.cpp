@@ -538,8 +538,8 @@ begin
   Result := Int64(QWord(A) shr (B and 63));
 end;)~")},
     {tvFreePascal, "IntegerPower", "", rsHelper, "", CODE(R"~(
-{ An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative exponent
-  gives the real power truncated (0 unless the base is 1 or -1). }
+{ An integer raised to an integer as the flowchart computes it: exact, wrapped to 64 bits; a
+  negative exponent gives the truncated real result (0 unless the base is 1 or -1). }
 function IntegerPower(A, B: Int64): Int64;
 var
   R, X: QWord;
