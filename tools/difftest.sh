@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/difftest.sh [-j JOBS] [--blocks M] BUILD_DIR FIRST_SEED LAST_SEED
-# tools/difftest.sh [-j JOBS] [--blocks M] --seeds "S1 S2 ..." BUILD_DIR
+# tools/difftest.sh [-j JOBS] [--blocks M] [--extended] BUILD_DIR FIRST_SEED LAST_SEED
+# tools/difftest.sh [-j JOBS] [--blocks M] [--extended] --seeds "S1 S2 ..." BUILD_DIR
 #
 # Differential test of the code generators: for each seed, ndrandom writes a project, ndrun
 # runs it, and the program ndgen writes in each language is built and run with the commands of
@@ -12,6 +12,8 @@
 #               once, so JOBS 2 already keeps twelve processes busy. The report is the same,
 #               in the order of the seeds, whatever JOBS is.
 #   --blocks M  passed to ndrandom (the size of the main program)
+#   --extended  passed to ndrandom: its extended charts (functions sharing the main program's
+#               variables, integers beyond 32 bits, wide shifts)
 #   --seeds     a list of seeds instead of a range
 #
 # Exit status: 0 every program matched, 1 some did not, 2 wrong arguments or tools missing.
@@ -19,18 +21,20 @@
 set -u
 
 usage() {
-  echo "usage: tools/difftest.sh [-j JOBS] [--blocks M] BUILD_DIR FIRST_SEED LAST_SEED" >&2
-  echo "       tools/difftest.sh [-j JOBS] [--blocks M] --seeds \"S1 S2 ...\" BUILD_DIR" >&2
+  echo "usage: tools/difftest.sh [-j JOBS] [--blocks M] [--extended] BUILD_DIR FIRST_SEED LAST_SEED" >&2
+  echo "       tools/difftest.sh [-j JOBS] [--blocks M] [--extended] --seeds \"S1 S2 ...\" BUILD_DIR" >&2
   exit 2
 }
 jobs=1
 blocks=()
+extended=()
 seeds=""
 while [ $# -gt 0 ]; do
   case $1 in
     -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
     --blocks) [ $# -ge 2 ] || usage; blocks=(--blocks "$2"); shift 2 ;;
     --seeds) [ $# -ge 2 ] || usage; seeds=$2; shift 2 ;;
+    --extended) extended=(--extended); shift ;;
     -*) usage ;;
     *) break ;;
   esac
@@ -121,7 +125,7 @@ check_seed() {
   local seed=$1
   local dir=$scratch/$seed
   mkdir -p "$dir"
-  if ! "$ndrandom" --seed "$seed" "${blocks[@]}" > "$dir/project.ndproj"; then
+  if ! "$ndrandom" --seed "$seed" "${blocks[@]}" "${extended[@]}" > "$dir/project.ndproj"; then
     echo "ndrandom-failed" > "$scratch/$seed.report"
     rm -rf "$dir"
     return

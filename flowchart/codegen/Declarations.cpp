@@ -21,12 +21,12 @@ TKindRow KindRow(const char* i, const char* r, const char* b, const char* s, con
 const std::array<TKindRow, ProgrammingLanguageCount>& TypeNames()
 {
   static const std::array<TKindRow, ProgrammingLanguageCount> table = {
-      KindRow("integer", "double", "boolean", "string", "char"),  // FreePascal
-      KindRow("int", "double", "bool", "string", "char"),         // C++
-      KindRow("int", "double", "bool", "string", "char"),         // C#
-      KindRow("int", "double", "boolean", "String", "char"),      // Java
-      KindRow("", "", "", "", ""),                                // JavaScript
-      KindRow("int", "double", "bool", "str", "chr"),             // Python
+      KindRow("Int64", "double", "boolean", "string", "char"),   // FreePascal
+      KindRow("long long", "double", "bool", "string", "char"),  // C++
+      KindRow("long", "double", "bool", "string", "char"),       // C#
+      KindRow("long", "double", "boolean", "String", "char"),    // Java
+      KindRow("", "", "", "", ""),                               // JavaScript
+      KindRow("int", "double", "bool", "str", "chr"),            // Python
   };
   return table;
 }
@@ -37,7 +37,7 @@ const std::array<TKindRow, ProgrammingLanguageCount>& ArrayOpen()
   static const std::array<TKindRow, ProgrammingLanguageCount> table = {
       KindRow("(", "(", "(", "(", "("),
       KindRow("{", "{", "{", "{", "{"),
-      KindRow("new int %s {", "new double %s {", "new bool %s {", "new string %s {", "new char %s {"),
+      KindRow("new long %s {", "new double %s {", "new bool %s {", "new string %s {", "new char %s {"),
       KindRow("{", "{", "{", "{", "{"),
       KindRow("[", "[", "[", "[", "["),
       KindRow("[", "[", "[", "[", "["),
@@ -60,7 +60,12 @@ std::string ScalarValue(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLangu
     case mvkString:
     case mvkArrayOfString: return TextLiteral(value.ToText(), false, language);
     case mvkChar:
-    case mvkArrayOfChar: return TextLiteral(value.ToText(), true, language);
+    case mvkArrayOfChar:
+      // A character holding nothing (the default) is the character 0 where a character is no
+      // text; the programs print it as nothing.
+      if (value.ToText().empty() && language != tvJavaScript && language != tvPython)
+        return language == tvFreePascal ? "#0" : "'\\0'";
+      return TextLiteral(value.ToText(), true, language);
     default: return {};
   }
 }

@@ -100,9 +100,9 @@ std::string TextLiteral(std::string_view text, bool asChar, TTVCBProgrammingLang
 std::string IntegerLiteral(std::int64_t value, TTVCBProgrammingLanguage language)
 {
   std::string text = IntToText(value);
-  if (language == tvJava
+  if ((language == tvJava || language == tvCSharp || language == tvCpp)
       && (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()))
-    text += 'L';
+    text += language == tvCpp ? "LL" : "L";
   return text;
 }
 

@@ -21,7 +21,9 @@
 // Only the quote that encloses the text is escaped, so 'it''s' in FreePascal and "it's" in C.
 std::string TextLiteral(std::string_view text, bool asChar, TTVCBProgrammingLanguage language);
 
-// A 64-bit integer in decimal; Java gets the suffix "L" when the value needs more than 32 bits.
+// A 64-bit integer in decimal; when the value needs more than 32 bits, Java and C# get the suffix
+// "L" (C# would take it as an unsigned 32-bit one up to 2^32) and C++ "LL" (a long long, as every
+// integer of the program, not a long).
 std::string IntegerLiteral(std::int64_t value, TTVCBProgrammingLanguage language);
 
 // A real in the general format with up to 15 significant digits and "." as decimal point. When

@@ -82,7 +82,7 @@ var
       case Args[A].VType of
         vtAnsiString: Result := AnsiString(Args[A].VAnsiString);
         vtString: Result := Args[A].VString^;
-        vtChar: Result := Args[A].VChar;
+        vtChar: if Args[A].VChar <> #0 then Result := Args[A].VChar;  { #0: a character holding nothing }
         vtPChar: Result := StrPas(Args[A].VPChar);
         vtWideChar: Result := UTF8Encode(WideString(Args[A].VWideChar));
         vtUnicodeString: Result := UTF8Encode(UnicodeString(Args[A].VUnicodeString));
@@ -526,6 +526,41 @@ function CharAt(const S: string; I: Int64): string;
 begin
   if (I < 1) or (I > Length(S)) then Result := '' else Result := S[I];
 end;)~")},
+    {tvFreePascal, "ShiftLeft", "", rsHelper, "", CODE(R"~(
+{ shl and shr as the flowchart shifts: 64 bits, the count taken modulo 64. }
+function ShiftLeft(A, B: Int64): Int64;
+begin
+  Result := Int64(QWord(A) shl (B and 63));
+end;)~")},
+    {tvFreePascal, "ShiftRight", "", rsHelper, "", CODE(R"~(
+function ShiftRight(A, B: Int64): Int64;
+begin
+  Result := Int64(QWord(A) shr (B and 63));
+end;)~")},
+    {tvFreePascal, "IntegerPower", "", rsHelper, "", CODE(R"~(
+{ An integer raised to an integer as the flowchart computes it: exact, wrapped to 64 bits; a
+  negative exponent gives the truncated real result (0 unless the base is 1 or -1). }
+function IntegerPower(A, B: Int64): Int64;
+var
+  R, X: QWord;
+begin
+  if B < 0 then
+  begin
+    if A = 1 then Result := 1
+    else if A = -1 then begin if Odd(B) then Result := -1 else Result := 1; end
+    else Result := 0;
+    Exit;
+  end;
+  R := 1;
+  X := QWord(A);
+  while B > 0 do
+  begin
+    if Odd(B) then R := R * X;
+    X := X * X;
+    B := B shr 1;
+  end;
+  Result := Int64(R);
+end;)~")},
     {tvFreePascal, "FirstChar", "", rsHelper, "", CODE(R"~(
 function FirstChar(const S: string): Char;
 begin
@@ -628,7 +663,7 @@ struct format_value {
   format_value(float v) : kind(1), i(0), d(v) {}
   format_value(double v) : kind(1), i(0), d(v) {}
   format_value(bool v) : kind(2), i(0), d(0), s(v ? "true" : "false") {}
-  format_value(char v) : kind(2), i(0), d(0), s(1, v) {}
+  format_value(char v) : kind(2), i(0), d(0), s(v != '\0' ? 1 : 0, v) {}  // '\0': a character holding nothing
   format_value(const std::string& v) : kind(2), i(0), d(0), s(v) {}
   format_value(const char* v) : kind(2), i(0), d(0), s(v) {}
 };
@@ -831,6 +866,23 @@ inline std::string real_to_string(double x, int precision = 15) {
 inline std::string char_at(const std::string& s, long long i) {
   return i < 1 || i > (long long)s.size() ? std::string() : s.substr(i - 1, 1);
 })~")},
+    {tvCpp, "shift_left", "", rsHelper, "", CODE(R"~(
+// shl and shr as the flowchart shifts: 64 bits, the count taken modulo 64.
+inline long long shift_left(long long a, long long b) { return (long long)((unsigned long long)a << (b & 63)); })~")},
+    {tvCpp, "shift_right", "", rsHelper, "",
+     "inline long long shift_right(long long a, long long b) { return (long long)((unsigned long long)a >> (b & 63)); }"},
+    {tvCpp, "integer_power", "", rsHelper, "", CODE(R"~(
+// An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative exponent
+// gives the real power truncated (0 unless the base is 1 or -1).
+inline long long integer_power(long long a, long long b) {
+  if (b < 0) return a == 1 ? 1 : a == -1 ? (b % 2 == 0 ? 1 : -1) : 0;
+  unsigned long long result = 1, x = (unsigned long long)a;
+  for (; b > 0; b >>= 1) {
+    if (b & 1) result *= x;
+    x *= x;
+  }
+  return (long long)result;
+})~")},
     {tvCpp, "first_char", "", rsHelper, "", "inline char first_char(const std::string& s) { return s.empty() ? '\\0' : s[0]; }"},
     {tvCpp, "text_to_boolean", "", rsHelper, "<cctype> <stdexcept>", CODE(R"~(
 // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -865,7 +917,7 @@ std::mt19937 __randomizer(std::time(NULL));
     return line;
   })~")},
     {tvCSharp, "ReadInteger", "", rsMember, "ReadText System.Globalization",
-     "  public static int ReadInteger() { return int.Parse(ReadText(), CultureInfo.InvariantCulture); }"},
+     "  public static long ReadInteger() { return long.Parse(ReadText(), CultureInfo.InvariantCulture); }"},
     {tvCSharp, "ReadReal", "", rsMember, "ReadText System.Globalization",
      "  public static double ReadReal() { return double.Parse(ReadText(), CultureInfo.InvariantCulture); }"},
     {tvCSharp, "ReadBoolean", "", rsMember, "ReadText",
@@ -873,12 +925,12 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvCSharp, "ReadChar", "", rsMember, "ReadText",
      "  public static char ReadChar() { string t = ReadText(); return t.Length > 0 ? t[0] : '\\0'; }"},
     {tvCSharp, "tointeger", "", rsMember, "System.Globalization", CODE(R"~(
-  public static int tointeger(object v)
+  public static long tointeger(object v)
   {
-    if (v is string) return int.Parse(((string)v).Trim(), CultureInfo.InvariantCulture);
+    if (v is string) return long.Parse(((string)v).Trim(), CultureInfo.InvariantCulture);
     if (v is bool) return (bool)v ? 1 : 0;
-    if (v is double) return (int)Math.Round((double)v);
-    return Convert.ToInt32(v, CultureInfo.InvariantCulture);
+    if (v is double) return (long)Math.Round((double)v);
+    return Convert.ToInt64(v, CultureInfo.InvariantCulture);
   })~")},
     {tvCSharp, "todouble", "", rsMember, "System.Globalization", CODE(R"~(
   public static double todouble(object v)
@@ -928,6 +980,20 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvCSharp, "CharAt", "", rsMember, "", CODE(R"~(
   // The character at position i (from 1) as a text; empty outside the text.
   public static string CharAt(string s, long i) { return i < 1 || i > s.Length ? "" : s[(int)i - 1].ToString(); })~")},
+    {tvCSharp, "IntegerPower", "", rsMember, "", CODE(R"~(
+  // An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative
+  // exponent gives the real power truncated (0 unless the base is 1 or -1).
+  public static long IntegerPower(long a, long b)
+  {
+    if (b < 0) return a == 1 ? 1 : a == -1 ? (b % 2 == 0 ? 1 : -1) : 0;
+    long result = 1;
+    for (; b > 0; b >>= 1)
+    {
+      if ((b & 1) != 0) result = unchecked(result * a);
+      a = unchecked(a * a);
+    }
+    return result;
+  })~")},
     {tvCSharp, "FirstChar", "", rsMember, "", "  public static char FirstChar(string s) { return s.Length > 0 ? s[0] : '\\0'; }"},
     {tvCSharp, "TextToBoolean", "", rsMember, "System.Globalization", CODE(R"~(
   // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -1088,7 +1154,7 @@ std::mt19937 __randomizer(std::time(NULL));
       }
       else
       {
-        text = v is bool ? ((bool)v ? "true" : "false") : Convert.ToString(v, culture);
+        text = v is bool ? ((bool)v ? "true" : "false") : v is char && (char)v == '\0' ? "" : Convert.ToString(v, culture);
         if (precision >= 0 && FormatTextLength(text) > precision)
         {
           int k = 0;
@@ -1121,7 +1187,7 @@ std::mt19937 __randomizer(std::time(NULL));
     return line;
   })~")},
     {tvJava, "NodrelRuntime.readInteger", "", rsMember, "NodrelRuntime.readText",
-     "  static int readInteger() { return Integer.parseInt(readText()); }"},
+     "  static long readInteger() { return Long.parseLong(readText()); }"},
     {tvJava, "NodrelRuntime.readReal", "", rsMember, "NodrelRuntime.readText",
      "  static double readReal() { return Double.parseDouble(readText()); }"},
     {tvJava, "NodrelRuntime.readBoolean", "", rsMember, "NodrelRuntime.readText",
@@ -1129,13 +1195,13 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvJava, "NodrelRuntime.readChar", "", rsMember, "NodrelRuntime.readText",
      "  static char readChar() { String t = readText(); return t.isEmpty() ? '\\0' : t.charAt(0); }"},
     {tvJava, "NodrelRuntime.tointeger", "", rsMember, "", CODE(R"~(
-  static int tointeger(Object v)
+  static long tointeger(Object v)
   {
-    if (v instanceof String) return Integer.parseInt(((String) v).trim());
+    if (v instanceof String) return Long.parseLong(((String) v).trim());
     if (v instanceof Boolean) return ((Boolean) v) ? 1 : 0;
-    if (v instanceof Character) return Integer.parseInt(v.toString());
-    if (v instanceof Double || v instanceof Float) return (int) Math.rint(((Number) v).doubleValue());
-    return ((Number) v).intValue();
+    if (v instanceof Character) return Long.parseLong(v.toString());
+    if (v instanceof Double || v instanceof Float) return (long) Math.rint(((Number) v).doubleValue());
+    return ((Number) v).longValue();
   })~")},
     {tvJava, "NodrelRuntime.todouble", "", rsMember, "", CODE(R"~(
   static double todouble(Object v)
@@ -1187,6 +1253,20 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvJava, "NodrelRuntime.charAt", "", rsMember, "", CODE(R"~(
   // The character at position i (from 1) as a text; empty outside the text.
   static String charAt(String s, long i) { return i < 1 || i > s.length() ? "" : String.valueOf(s.charAt((int) i - 1)); })~")},
+    {tvJava, "NodrelRuntime.integerPower", "", rsMember, "", CODE(R"~(
+  // An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative
+  // exponent gives the real power truncated (0 unless the base is 1 or -1).
+  static long integerPower(long a, long b)
+  {
+    if (b < 0) return a == 1 ? 1 : a == -1 ? (b % 2 == 0 ? 1 : -1) : 0;
+    long result = 1;
+    for (; b > 0; b >>= 1)
+    {
+      if ((b & 1) != 0) result *= a;
+      a *= a;
+    }
+    return result;
+  })~")},
     {tvJava, "NodrelRuntime.firstChar", "", rsMember, "", "  static char firstChar(String s) { return s.isEmpty() ? '\\0' : s.charAt(0); }"},
     {tvJava, "NodrelRuntime.textToBoolean", "", rsMember, "", CODE(R"~(
   // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -1322,7 +1402,7 @@ std::mt19937 __randomizer(std::time(NULL));
       }
       else
       {
-        text = String.valueOf(v);
+        text = v instanceof Character && (Character) v == '\0' ? "" : String.valueOf(v);
         if (precision >= 0 && text.codePointCount(0, text.length()) > precision) text = text.substring(0, text.offsetByCodePoints(0, precision));
       }
       int pad = Math.abs(width == null ? 0 : width) - text.codePointCount(0, text.length());
@@ -1491,6 +1571,27 @@ function textToBoolean(s) {
   if (t === "" || isNaN(d)) throw new Error("\"" + s + "\" is no Boolean");
   return d !== 0;
 })~")},
+    {tvJavaScript, "shiftLeft", "", rsHelper, "", CODE(R"~(
+// shl and shr as the flowchart shifts, on the integers' whole width rather than JavaScript's 32
+// bits: the count taken modulo 64.
+function shiftLeft(a, b) {
+  return a * Math.pow(2, b % 64);
+})~")},
+    {tvJavaScript, "shiftRight", "", rsHelper, "", CODE(R"~(
+function shiftRight(a, b) {
+  return Math.floor(a / Math.pow(2, b % 64));
+})~")},
+    {tvJavaScript, "bitwise", "bitAnd bitOr bitXor", rsHelper, "", CODE(R"~(
+// and, or and xor of integers wider than JavaScript's 32-bit operators take: each 32-bit half
+// on its own (the high half keeps the sign).
+function bitwise(a, b, op) {
+  var high = op(Math.floor(a / 4294967296), Math.floor(b / 4294967296));
+  var low = op(a % 4294967296 >>> 0, b % 4294967296 >>> 0) >>> 0;
+  return high * 4294967296 + low;
+}
+function bitAnd(a, b) { return bitwise(a, b, function (x, y) { return x & y; }); }
+function bitOr(a, b) { return bitwise(a, b, function (x, y) { return x | y; }); }
+function bitXor(a, b) { return bitwise(a, b, function (x, y) { return x ^ y; }); })~")},
     {tvJavaScript, "roundHalfEven", "", rsHelper, "", CODE(R"~(
 // Rounds to the nearest whole number, a half to the even one.
 function roundHalfEven(x) {
@@ -1658,6 +1759,14 @@ def format_text(f, *values):
     {tvPython, "sign", "", rsHelper, "", CODE(R"~(
 def sign(x):
   return (x > 0) - (x < 0))~")},
+    {tvPython, "shift_left", "", rsHelper, "", CODE(R"~(
+# shl and shr as the flowchart shifts: the count taken modulo 64, the result wrapped to 64 bits.
+def shift_left(a, b):
+  r = (a << (b % 64)) & 0xFFFFFFFFFFFFFFFF
+  return r - (1 << 64) if r >= (1 << 63) else r)~")},
+    {tvPython, "shift_right", "", rsHelper, "", CODE(R"~(
+def shift_right(a, b):
+  return (a & 0xFFFFFFFFFFFFFFFF) >> (b % 64))~")},
     {tvPython, "int_div", "", rsHelper, "", CODE(R"~(
 # Integer division and remainder as the flowchart computes them: the quotient truncated toward
 # zero (Python's // and % round toward minus infinity).

@@ -1,6 +1,7 @@
 #include "flowchart/codegen/Translation.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <vector>
@@ -133,6 +134,8 @@ void TTranslator::Step(const TTVCBAlgToken& token)
         piece.Literal = token.Value.AsString();
         piece.IsCString = Is(tvCpp) && piece.Kind == ckText;
       }
+      piece.IsNarrow = IsCFamily() && token.Value.IsInteger() && token.Value.AsInt64() >= INT32_MIN
+                       && token.Value.AsInt64() <= INT32_MAX;
       FStack.push_back(std::move(piece));
       return;
     }
@@ -155,8 +158,8 @@ void TTranslator::Step(const TTVCBAlgToken& token)
       return Numeric(std::move(left), "*", std::move(right));
     }
     case atkRDivide: return Divide(token);
-    case atkShiftLeft: return IntegerOperator(token, "<<");
-    case atkShiftRight: return IntegerOperator(token, ">>");
+    case atkShiftLeft:
+    case atkShiftRight: return Shift(token);
     case atkLess:
     case atkLessEqual:
     case atkGreater:
@@ -182,6 +185,8 @@ void TTranslator::Step(const TTVCBAlgToken& token)
     case atkArrayCloseElement: {
       TPiece index = Arithmetic(Pop(token, ekInvalidSyntax));
       TPiece array = Pop(token, ekInvalidSyntax);
+      // Java indexes arrays by int only; the integers are long.
+      if (Is(tvJava) && !index.IsNarrow) index.Text = "(int)" + Primary(index);
       // An element of an array of the kind is one of that kind.
       TPiece element = Make(array.Text + index.Text + "]", array.Kind);
       FStack.push_back(std::move(element));

@@ -128,9 +128,9 @@ TPiece TTranslator::ToInteger(TPiece piece) const
     case ckReal:  // rounded half to even
       switch (FLanguage) {
         case tvFreePascal: return Make("Round(" + piece.Text + ")", ckInteger);
-        case tvCpp: return Make("(int)nearbyint(" + piece.Text + ")", ckInteger);
-        case tvCSharp: return Make("(int)Math.Round(" + piece.Text + ", MidpointRounding.ToEven)", ckInteger);
-        case tvJava: return Make("(int)Math.rint(" + piece.Text + ")", ckInteger);
+        case tvCpp: return Make("(long long)nearbyint(" + piece.Text + ")", ckInteger);
+        case tvCSharp: return Make("(long)Math.Round(" + piece.Text + ", MidpointRounding.ToEven)", ckInteger);
+        case tvJava: return Make("(long)Math.rint(" + piece.Text + ")", ckInteger);
         case tvJavaScript: return Make("roundHalfEven(" + piece.Text + ")", ckInteger);
         case tvPython: return Make("round(" + piece.Text + ")", ckInteger);
       }
@@ -139,15 +139,16 @@ TPiece TTranslator::ToInteger(TPiece piece) const
       switch (FLanguage) {
         case tvFreePascal: return Make("-Ord(" + piece.Text + ")", ckInteger);
         case tvPython: return Make("(-1 if " + piece.Text + " else 0)", ckInteger);
+        case tvCpp: return Make("(" + piece.Text + " ? -1LL : 0LL)", ckInteger);
         default: return Make("(" + piece.Text + " ? -1 : 0)", ckInteger);
       }
     case ckChar: return ToInteger(ToText(std::move(piece)));
     case ckText:
       switch (FLanguage) {
-        case tvFreePascal: return Make("StrToInt(" + piece.Text + ")", ckInteger);
-        case tvCpp: return Make("stoi(" + piece.Text + ")", ckInteger);
-        case tvCSharp: return Make("int.Parse(" + piece.Text + ")", ckInteger);
-        case tvJava: return Make("Integer.parseInt(" + piece.Text + ")", ckInteger);
+        case tvFreePascal: return Make("StrToInt64(" + piece.Text + ")", ckInteger);
+        case tvCpp: return Make("stoll(" + piece.Text + ")", ckInteger);
+        case tvCSharp: return Make("long.Parse(" + piece.Text + ")", ckInteger);
+        case tvJava: return Make("Long.parseLong(" + piece.Text + ")", ckInteger);
         case tvJavaScript: return Make("parseInt(" + piece.Text + ", 10)", ckInteger);
         case tvPython: return Make("int(" + piece.Text + ")", ckInteger);
       }
@@ -228,6 +229,25 @@ TPiece TTranslator::Convert(TPiece piece, TTVCBCodeKind kind) const
 TPiece TTranslator::Arithmetic(TPiece piece) const
 {
   return piece.Kind == ckBoolean ? ToInteger(std::move(piece)) : piece;
+}
+
+// The cast to the 64-bit integer of the C family.
+std::string TTranslator::IntegerCast() const { return Is(tvCpp) ? "(long long)" : "(long)"; }
+
+// The C family computes with two integer literals in 32 bits; the left one is made 64-bit, so
+// that the operation is done as the interpreter does it.
+void TTranslator::Widen(TPiece& left, TPiece& right) const
+{
+  if (!left.IsNarrow || !right.IsNarrow) return;
+  WidenLiteral(left);
+}
+
+void TTranslator::WidenLiteral(TPiece& piece) const
+{
+  if (!piece.IsNarrow) return;
+  const bool digit = !piece.Text.empty() && piece.Text.back() >= '0' && piece.Text.back() <= '9';
+  piece.Text = digit ? piece.Text + (Is(tvCpp) ? "LL" : "L") : IntegerCast() + piece.Text;
+  piece.IsNarrow = false;
 }
 
 // C++: a quoted text becomes a std::string, so that + joins and < compares characters.

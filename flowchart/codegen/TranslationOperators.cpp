@@ -81,6 +81,7 @@ void TTranslator::Numeric(TPiece left, std::string_view op, TPiece right)
 {
   left = Arithmetic(std::move(left));
   right = Arithmetic(std::move(right));
+  Widen(left, right);
   const TTVCBCodeKind kind = NumericKind(left, right);
   FStack.push_back(Join(std::move(left), op, std::move(right), kind));
 }
@@ -99,12 +100,39 @@ void TTranslator::IntegerOperator(const TTVCBAlgToken& token, const std::string&
 {
   TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
+  Widen(left, right);
   if (!op.empty() && op[0] == '&') {
     const std::vector<std::string> args{left.Text, right.Text};
     FStack.push_back(Make(FillTemplate(std::string_view(op).substr(1), args), ckInteger));
     return;
   }
   FStack.push_back(Join(std::move(left), op, std::move(right), ckInteger));
+}
+
+// shl and shr as the interpreter shifts: a 64-bit integer, the count taken modulo 64 (both are
+// never negative there). C# and Java shift a long so on their own; the others have a helper.
+void TTranslator::Shift(const TTVCBAlgToken& token)
+{
+  TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
+  TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
+  const bool toLeft = token.Kind == atkShiftLeft;
+  if (Is(tvCSharp) || Is(tvJava)) {
+    WidenLiteral(left);
+    if (Is(tvCSharp) && !right.IsNarrow) right.Text = "(int)" + Primary(right);
+    FStack.push_back(Join(std::move(left), toLeft ? "<<" : ">>", std::move(right), ckInteger));
+    return;
+  }
+  static const char* const names[][2] = {{"ShiftLeft", "ShiftRight"}, {"shift_left", "shift_right"}, {"", ""}, {"", ""},
+                                         {"shiftLeft", "shiftRight"}, {"shift_left", "shift_right"}};
+  FStack.push_back(
+      Make(std::string(names[FLanguage][toLeft ? 0 : 1]) + "(" + left.Text + ", " + right.Text + ")", ckInteger));
+}
+
+std::string TTranslator::IntegerPower(const std::string& base, const std::string& exponent) const
+{
+  static const char* const names[] = {
+      "IntegerPower", "integer_power", "IntegerPower", "NodrelRuntime.integerPower", "", ""};
+  return std::string(names[FLanguage]) + "(" + base + ", " + exponent + ")";
 }
 
 bool TTranslator::IsNonNegativeIntegerLiteral(const TPiece& piece)
@@ -122,6 +150,12 @@ void TTranslator::Power(const TTVCBAlgToken& token)
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   const TTVCBCodeKind kind = NumericKind(left, right);
   const bool whole = kind == ckInteger;
+  // A real power is exact only up to 2^53, and FreePascal's stops beyond 64 bits: the typed
+  // languages multiply as the interpreter does, wrapping at 64 bits.
+  if (whole && !Is(tvJavaScript) && !Is(tvPython)) {
+    FStack.push_back(Make(IntegerPower(left.Text, right.Text), kind));
+    return;
+  }
   const std::string& op = Fixed("**");
   if (Is(tvPython)) {
     // An integer to a negative power would give a float; to a real power Python's "**" gives a
@@ -141,12 +175,7 @@ void TTranslator::Power(const TTVCBAlgToken& token)
     return;
   }
   std::string text = Dict("f:power") + "(" + left.Text + ", " + right.Text + ")";
-  if (whole) {
-    if (Is(tvJavaScript))
-      text = IsNonNegativeIntegerLiteral(right) ? text : "Math.trunc(" + text + ")";
-    else
-      text = "(int)" + text;
-  }
+  if (whole && !IsNonNegativeIntegerLiteral(right)) text = "Math.trunc(" + text + ")";
   FStack.push_back(Make(std::move(text), kind));
 }
 
@@ -214,6 +243,13 @@ void TTranslator::LogicalOperator(const TTVCBAlgToken& token)
   if (!logical) {
     left = Arithmetic(std::move(left));
     right = Arithmetic(std::move(right));
+    Widen(left, right);
+    // JavaScript's bitwise operators take 32 bits; a helper takes the integers' whole width.
+    if (Is(tvJavaScript)) {
+      const char* helper = token.Kind == atkAnd ? "bitAnd(" : token.Kind == atkOr ? "bitOr(" : "bitXor(";
+      FStack.push_back(Make(helper + left.Text + ", " + right.Text + ")", ckInteger));
+      return;
+    }
   }
   const TTVCBCodeKind kind =
       logical ? ckBoolean : (left.Kind == ckUnknown || right.Kind == ckUnknown ? ckUnknown : ckInteger);
@@ -226,7 +262,6 @@ void TTranslator::LogicalOperator(const TTVCBAlgToken& token)
     FStack.push_back(Join(std::move(left), Fixed("xor"), std::move(right), kind));
     return;
   }
-  const char* prefix = logical ? "c:" : "d:";
   FStack.push_back(
       Join(std::move(left),
            Fixed(logical ? (token.Kind == atkAnd ? "c:and" : "c:or") : (token.Kind == atkAnd ? "d:and" : "d:or")),
@@ -238,6 +273,11 @@ void TTranslator::Not(const TTVCBAlgToken& token)
   TPiece operand = Pop(token, ekInvalidSyntax);
   const bool logical = Logical(token, operand, nullptr);
   if (!logical) operand = Arithmetic(std::move(operand));
+  if (!logical && Is(tvJavaScript)) {
+    // "~" would cut the integer to 32 bits; not x is -x - 1 in two's complement.
+    FStack.push_back(Make("(-" + Primary(operand) + " - 1)", ckInteger));
+    return;
+  }
   const std::string& op = Fixed(logical ? "c:not" : "d:not");
   const bool word = !op.empty() && std::isalpha(static_cast<unsigned char>(op[0]));
   TPiece result = Make(op + " " + operand.Text, logical ? ckBoolean : operand.Kind);
@@ -252,8 +292,10 @@ void TTranslator::Sign(const TTVCBAlgToken& token)
   // A sign before a sign would read as ++ or -- in the C family.
   if (!operand.Text.empty() && (operand.Text[0] == '+' || operand.Text[0] == '-'))
     operand.Text = "(" + operand.Text + ")";
+  const bool wrapped = !operand.Text.empty() && operand.Text[0] == '(';
   TPiece result = Make((token.Kind == atkPlus ? "+" : "-") + operand.Text, operand.Kind);
   result.IsPrefixed = true;
+  result.IsNarrow = operand.IsNarrow && !wrapped;
   FStack.push_back(std::move(result));
 }
 
@@ -298,7 +340,7 @@ TPiece TTranslator::Whole(const std::string& name, TPiece arg) const
     return ToInteger(std::move(arg));
   }
   std::string text = Named(name, {arg});
-  if (IsCFamily() && !text.starts_with("(int)")) text = "(int)" + text;
+  if (IsCFamily() && !text.starts_with(IntegerCast())) text = IntegerCast() + text;
   return Make(std::move(text), ckInteger);
 }
 
@@ -326,14 +368,16 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       x = Arithmetic(std::move(x));
       kind = x.Kind;
       if (name == "abs" && Is(tvCpp) && kind == ckReal) return Make("fabs(" + x.Text + ")", kind);
-      if (name == "sqr" && kind == ckInteger && IsCFamily()) return Make("(int)" + Named(name, args), kind);
+      // The C library's abs takes an int.
+      if (name == "abs" && Is(tvCpp) && kind == ckInteger) return Make("llabs(" + x.Text + ")", kind);
+      if (name == "sqr" && kind == ckInteger && IsCFamily()) return Make(IntegerPower(x.Text, "2"), kind);
       if (name == "sqr" && Is(tvPython)) return Join(std::move(x), "**", Make("2", ckInteger), kind, false, true);
     }
     if (name == "ascharcode") {
       if (x.Kind == ckText) {
         if (Is(tvFreePascal)) return Make("Ord(" + Primary(x) + "[1])", ckInteger);
-        if (Is(tvCpp) || Is(tvCSharp)) return Make("(int)" + Primary(x) + "[0]", ckInteger);
-        if (Is(tvJava)) return Make("(int)" + Primary(x) + ".charAt(0)", ckInteger);
+        if (Is(tvCpp) || Is(tvCSharp)) return Make(IntegerCast() + Primary(x) + "[0]", ckInteger);
+        if (Is(tvJava)) return Make(IntegerCast() + Primary(x) + ".charAt(0)", ckInteger);
       }
       if (Is(tvJavaScript)) return Make(Primary(x) + ".charCodeAt(0)", ckInteger);
     }
@@ -343,6 +387,10 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       args[0] = Arithmetic(std::move(args[0]));
       args[1] = Arithmetic(std::move(args[1]));
       kind = NumericKind(args[0], args[1]);
+      // std::min and std::max take two operands of one type: a literal joins the long longs.
+      if (Is(tvCpp))
+        for (TPiece& arg : args)
+          WidenLiteral(arg);
       const bool mixed = kind == ckReal && (args[0].Kind != ckReal || args[1].Kind != ckReal);
       if (Is(tvCpp) && kind == ckReal)
         return Make((name == "min" ? "fmin(" : "fmax(") + args[0].Text + ", " + args[1].Text + ")", kind);
@@ -358,7 +406,7 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
 TPiece TTranslator::Length(TPiece text) const
 {
   switch (FLanguage) {
-    case tvCpp: CppString(text); return Make("(int)" + Primary(text) + ".length()", ckInteger);
+    case tvCpp: CppString(text); return Make("(long long)" + Primary(text) + ".length()", ckInteger);
     case tvCSharp: return Make(Primary(text) + ".Length", ckInteger);
     case tvJava: return Make(Primary(text) + ".length()", ckInteger);
     case tvJavaScript: return Make(Primary(text) + ".length", ckInteger);

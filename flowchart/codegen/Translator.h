@@ -21,6 +21,7 @@ struct TPiece {
   bool IsWordNot = false;   // a not spelled as a word ("not x")
   bool IsLiteral = false;   // a text or character literal; Literal holds its value
   bool IsCString = false;   // C++: a quoted text, which is no std::string yet
+  bool IsNarrow = false;    // C family: an integer literal the language takes as 32 bits
   std::string Literal;
 };
 
@@ -85,6 +86,11 @@ private:
   TPiece Convert(TPiece piece, TTVCBCodeKind kind) const;
   TPiece Arithmetic(TPiece piece) const;
   static void CppString(TPiece& piece);
+  std::string IntegerCast() const;
+  // The call of the runtime's exact integer power (the typed languages).
+  std::string IntegerPower(const std::string& base, const std::string& exponent) const;
+  void Widen(TPiece& left, TPiece& right) const;
+  void WidenLiteral(TPiece& piece) const;
 
   // Operators.
   TPiece Join(TPiece left, std::string_view op, TPiece right, TTVCBCodeKind kind, bool logicalWord = false,
@@ -94,6 +100,7 @@ private:
   void Numeric(TPiece left, std::string_view op, TPiece right);
   void Divide(const TTVCBAlgToken& token);
   void IntegerOperator(const TTVCBAlgToken& token, const std::string& op);
+  void Shift(const TTVCBAlgToken& token);
   static bool IsNonNegativeIntegerLiteral(const TPiece& piece);
   void Power(const TTVCBAlgToken& token);
   void Compare(const TTVCBAlgToken& token);

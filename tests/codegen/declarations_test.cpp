@@ -38,7 +38,7 @@ const TVariant Five(std::int64_t{5});
 TEST(Declarations, ScalarsInEveryLanguage)
 {
   CheckAll({
-      {Scalar("max", mvkInteger, TVariant(std::int64_t{10})), 1, tvFreePascal, true, false, "  max: integer = 10;"},
+      {Scalar("max", mvkInteger, TVariant(std::int64_t{10})), 1, tvFreePascal, true, false, "  max: Int64 = 10;"},
       {Scalar("s", mvkString, TVariant("abc")), 1, tvFreePascal, false, false, "  s: string = 'abc';"},
       {Scalar("flag", mvkBoolean, TVariant(true)), 1, tvJava, true, false, "\tfinal boolean flag = true;"},
       {Scalar("x", mvkReal, TVariant(2.5)), 0, tvPython, false, false, "x = 2.5"},
@@ -47,11 +47,11 @@ TEST(Declarations, ScalarsInEveryLanguage)
       {Scalar("flag", mvkBoolean, TVariant(true)), 1, tvFreePascal, false, true, "  flag: boolean = True;"},
       {Scalar("x", mvkInteger, Zero), 0, tvJavaScript, false, false, "var x = 0;"},
       {Scalar("x", mvkInteger, Zero), 0, tvJavaScript, true, true, "const x = 0;"},
-      {Scalar("x", mvkInteger, Five), 2, tvCSharp, true, false, "\t\tconst int x = 5;"},
-      {Scalar("x", mvkInteger, Five), 1, tvCSharp, true, true, "\tstatic readonly int x = 5;"},
-      {Scalar("x", mvkInteger, Five), 1, tvCSharp, false, true, "\tstatic int x = 5;"},
-      {Scalar("x", mvkInteger, Five), 1, tvJava, true, true, "\tstatic final int x = 5;"},
-      {Scalar("x", mvkInteger, Five), 0, tvCpp, true, true, "const int x = 5;"},
+      {Scalar("x", mvkInteger, Five), 2, tvCSharp, true, false, "\t\tconst long x = 5;"},
+      {Scalar("x", mvkInteger, Five), 1, tvCSharp, true, true, "\tstatic readonly long x = 5;"},
+      {Scalar("x", mvkInteger, Five), 1, tvCSharp, false, true, "\tstatic long x = 5;"},
+      {Scalar("x", mvkInteger, Five), 1, tvJava, true, true, "\tstatic final long x = 5;"},
+      {Scalar("x", mvkInteger, Five), 0, tvCpp, true, true, "const long long x = 5;"},
       {Scalar("x", mvkReal, TVariant(0.1)), 1, tvCpp, false, false, "  double x = 0.1;"},
       {Scalar("x", mvkReal, TVariant(2.0)), 1, tvCpp, false, false, "  double x = 2;"},
       {Scalar("c", mvkChar, TVariant("x")), 0, tvCSharp, false, false, "char c = 'x';"},
@@ -68,8 +68,8 @@ TEST(Declarations, ScalarsInEveryLanguage)
 TEST(Declarations, NamesAreWrittenInLowerCase)
 {
   const auto count = Scalar("Count", mvkInteger, Zero);
-  const char* expected[] = {"count: integer = 0;", "int count = 0;", "int count = 0;",
-                            "int count = 0;",      "var count = 0;", "count = 0"};
+  const char* expected[] = {"count: Int64 = 0;", "long long count = 0;", "long count = 0;",
+                            "long count = 0;",      "var count = 0;", "count = 0"};
   for (auto lang : AllProgrammingLanguages)
     EXPECT_EQ(GenerateDeclaration(count, 0, lang, false, false, true), expected[lang]);
 }
@@ -77,7 +77,7 @@ TEST(Declarations, NamesAreWrittenInLowerCase)
 TEST(Declarations, WithoutValue)
 {
   const auto x = Scalar("x", mvkInteger, Zero);
-  const char* expected[] = {"x: integer;", "int x;", "int x;", "int x;", "var x;", "x"};
+  const char* expected[] = {"x: Int64;", "long long x;", "long x;", "long x;", "var x;", "x"};
   for (auto lang : AllProgrammingLanguages)
     EXPECT_EQ(GenerateDeclaration(x, 0, lang, false, false, false), expected[lang]);
 }
@@ -86,20 +86,20 @@ TEST(Declarations, ArraysOfOneAndTwoDimensions)
 {
   const auto grid = Array("a", mvkArrayOfInteger, 2, 2, Zero);
   CheckAll({
-      {grid, 0, tvFreePascal, false, false, "a: array[0..1, 0..1] of integer = ((0, 0), (0, 0));"},
-      {grid, 0, tvCpp, false, false, "int a[2][2] = {{0, 0}, {0, 0}};"},
-      {grid, 0, tvCSharp, false, false, "int[][] a = new int [][] {new int [] {0, 0}, new int [] {0, 0}};"},
-      {grid, 0, tvJava, false, false, "int[][] a = {{0, 0}, {0, 0}};"},
+      {grid, 0, tvFreePascal, false, false, "a: array[0..1, 0..1] of Int64 = ((0, 0), (0, 0));"},
+      {grid, 0, tvCpp, false, false, "long long a[2][2] = {{0, 0}, {0, 0}};"},
+      {grid, 0, tvCSharp, false, false, "long[][] a = new long [][] {new long [] {0, 0}, new long [] {0, 0}};"},
+      {grid, 0, tvJava, false, false, "long[][] a = {{0, 0}, {0, 0}};"},
       {grid, 0, tvJavaScript, false, false, "var a = [[0, 0], [0, 0]];"},
       {grid, 0, tvPython, false, false, "a = [[0, 0], [0, 0]]"},
       {Array("a", mvkArrayOfInteger, 2, 10, Zero), 0, tvCpp, true, false,
-       "const int a[10][10] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "
+       "const long long a[10][10] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "
        "{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "
        "{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "
        "{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};"},
       {Array("a", mvkArrayOfReal, 1, 3, TVariant(1.5)), 1, tvCSharp, true, true,
        "\tstatic readonly double[] a = new double [] {1.5, 1.5, 1.5};"},
-      {Array("a", mvkArrayOfInteger, 1, 2, Five), 2, tvCSharp, true, false, "\t\tint[] a = new int [] {5, 5};"},
+      {Array("a", mvkArrayOfInteger, 1, 2, Five), 2, tvCSharp, true, false, "\t\tlong[] a = new long [] {5, 5};"},
       {Array("v", mvkArrayOfString, 1, 2, TVariant("ab")), 0, tvFreePascal, false, false,
        "v: array[0..1] of string = ('ab', 'ab');"},
       {Array("v", mvkArrayOfChar, 1, 2, TVariant("q")), 0, tvCSharp, false, false,
@@ -116,12 +116,12 @@ TEST(Declarations, ArraysOfThreeDimensions)
 {
   const auto cube = Array("a", mvkArrayOfInteger, 3, 2, Five);
   CheckAll({
-      {cube, 0, tvCpp, false, false, "int a[2][2][2] = {{{5, 5}, {5, 5}}, {{5, 5}, {5, 5}}};"},
+      {cube, 0, tvCpp, false, false, "long long a[2][2][2] = {{{5, 5}, {5, 5}}, {{5, 5}, {5, 5}}};"},
       {cube, 0, tvFreePascal, false, false,
-       "a: array[0..1, 0..1, 0..1] of integer = (((5, 5), (5, 5)), ((5, 5), (5, 5)));"},
+       "a: array[0..1, 0..1, 0..1] of Int64 = (((5, 5), (5, 5)), ((5, 5), (5, 5)));"},
       {cube, 0, tvCSharp, false, false,
-       "int[][][] a = new int [][][] {new int [][] {new int [] {5, 5}, new int [] {5, 5}}, "
-       "new int [][] {new int [] {5, 5}, new int [] {5, 5}}};"},
+       "long[][][] a = new long [][][] {new long [][] {new long [] {5, 5}, new long [] {5, 5}}, "
+       "new long [][] {new long [] {5, 5}, new long [] {5, 5}}};"},
       {cube, 0, tvPython, false, false, "a = [[[5, 5], [5, 5]], [[5, 5], [5, 5]]]"},
   });
 }
@@ -138,8 +138,8 @@ TEST(Declarations, LiteralsStayValidInTheirLanguage)
       {Scalar("c", mvkChar, TVariant("'")), 0, tvCSharp, false, false, "char c = '\\'';"},
       {Scalar("c", mvkChar, TVariant(std::string(1, '\0'))), 0, tvFreePascal, false, false, "c: char = #0;"},
       {Scalar("c", mvkChar, TVariant(std::string(1, '\0'))), 0, tvJava, false, false, "char c = '\\000';"},
-      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvJava, false, false, "int n = 3000000000L;"},
-      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false, "int n = 3000000000;"},
+      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvJava, false, false, "long n = 3000000000L;"},
+      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false, "long long n = 3000000000LL;"},
       {Scalar("r", mvkReal, TVariant(std::nan(""))), 0, tvCSharp, false, false, "double r = Double.NaN;"},
       {Scalar("r", mvkReal, TVariant(-INFINITY)), 0, tvPython, false, false, "r = -math.inf"},
       {Scalar("r", mvkReal, TVariant(1e20)), 0, tvJava, false, false, "double r = 1E20;"},

@@ -29,10 +29,10 @@ const TExpectedRow MendedRows[] = {
     {"v:neginfinity", {"NegInfinity", "-numeric_limits<double>::infinity()", "Double.NegativeInfinity", "Double.NEGATIVE_INFINITY", "Number.NEGATIVE_INFINITY", "-math.inf"}},
     {"div", {"div", "/", "/", "/", "&Math.trunc(%s / %s)", "&int_div(%s, %s)"}},
     {"mod", {"mod", "%", "%", "%", "%", "&int_mod(%s, %s)"}},
-    {"f:ascharcode", {"ord", "(int)", "(int)", "(int)", "&%s.charCodeAt(0)", "ord"}},
+    {"f:ascharcode", {"ord", "(long long)", "(long)", "(long)", "&%s.charCodeAt(0)", "ord"}},
     {"f:asstring", {"RealToStr", "real_to_string", "RealToString", "NodrelRuntime.realToString", "realToString", "real_to_string"}},
-    {"f:slength", {"Length", "&(int)string(%s).length()", "&%s.Length", "&%s.length()", "&%s.length", "len"}},
-    {"f:alength", {"Length", "&(int)extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
+    {"f:slength", {"Length", "&(long long)string(%s).length()", "&%s.Length", "&%s.length()", "&%s.length", "len"}},
+    {"f:alength", {"Length", "&(long long)extent<decltype(%s)>::value", "&%s.GetLength(0)", "&%s.length", "&%s.length", "len"}},
     {"f:charat", {"CharAt", "char_at", "CharAt", "NodrelRuntime.charAt", "&%s.charAt(%s - 1)", "char_at"}},
     {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
     {"f:degtorad", {"degtorad", "&(%s * (M_PI / 180))", "&(%s * (Math.PI / 180))", "Math.toRadians", "&(%s * (Math.PI / 180))", "math.radians"}},
@@ -45,11 +45,11 @@ const TExpectedRow MendedRows[] = {
     {"f:max", {"max", "max", "Math.Max", "Math.max", "Math.max", "max"}},
     {"f:isnan", {"isnan", "isnan", "Double.IsNaN", "Double.isNaN", "Number.isNaN", "math.isnan"}},
     {"f:isinfinite", {"isinfinite", "isinf", "Double.IsInfinity", "Double.isInfinite", "&(Math.abs(%s) === Infinity)", "math.isinf"}},
-    {"f:round", {"Round", "&(int)nearbyint(%s)", "&(int)Math.Round(%s, MidpointRounding.ToEven)", "&(int)Math.rint(%s)", "roundHalfEven", "round"}},
-    {"f:ceil", {"ceil64", "&(int)ceil(%s)", "&(int)Math.Ceiling(%s)", "&(int)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
-    {"f:floor", {"floor64", "&(int)floor(%s)", "&(int)Math.Floor(%s)", "&(int)Math.floor(%s)", "Math.floor", "math.floor"}},
-    {"f:trunc", {"trunc", "&(int)trunc(%s)", "&(int)Math.Truncate(%s)", "&(int)(%s)", "Math.trunc", "math.trunc"}},
-    {"f:sign", {"sign", "sign", "Math.Sign", "(int)Math.signum", "Math.sign", "sign"}},
+    {"f:round", {"Round", "&(long long)nearbyint(%s)", "&(long)Math.Round(%s, MidpointRounding.ToEven)", "&(long)Math.rint(%s)", "roundHalfEven", "round"}},
+    {"f:ceil", {"ceil64", "&(long long)ceil(%s)", "&(long)Math.Ceiling(%s)", "&(long)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
+    {"f:floor", {"floor64", "&(long long)floor(%s)", "&(long)Math.Floor(%s)", "&(long)Math.floor(%s)", "Math.floor", "math.floor"}},
+    {"f:trunc", {"trunc", "&(long long)trunc(%s)", "&(long)Math.Truncate(%s)", "&(long)(%s)", "Math.trunc", "math.trunc"}},
+    {"f:sign", {"sign", "&(long long)sign(%s)", "Math.Sign", "(long)Math.signum", "Math.sign", "sign"}},
     {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&require(\"fs\").existsSync(%s)",  // Node, not a browser
      "&pathlib.Path(%s).is_file()"}},
     {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&require(\"fs\").readFileSync(%s, \"utf8\")", "&pathlib.Path(%s).read_text()"}},
@@ -294,7 +294,7 @@ TEST(Dictionary, LenientLookup)
       {"ab:c", tvCpp, "ab:c"},         // ":" elsewhere does not count
       {"@line-ending", tvPython, ""},  // an empty text is a valid value
       {"f:ascharcode", tvJavaScript, "&%s.charCodeAt(0)"},
-      {"f:ascharcode", tvJava, "(int)"},
+      {"f:ascharcode", tvJava, "(long)"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LookupLangDefinition(c.Key, c.Language), c.Text) << c.Key;

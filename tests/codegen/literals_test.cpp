@@ -54,7 +54,7 @@ TEST(Literals, Numbers)
   EXPECT_EQ(IntegerLiteral(-2147483648LL, tvJava), "-2147483648");
   EXPECT_EQ(IntegerLiteral(2147483648LL, tvJava), "2147483648L");
   EXPECT_EQ(IntegerLiteral(std::numeric_limits<std::int64_t>::min(), tvJava), "-9223372036854775808L");
-  EXPECT_EQ(IntegerLiteral(2147483648LL, tvCSharp), "2147483648");
+  EXPECT_EQ(IntegerLiteral(2147483648LL, tvCSharp), "2147483648L");
 
   struct TReal {
     double Value;

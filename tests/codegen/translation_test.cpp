@@ -78,26 +78,28 @@ TEST(Translation, ArithmeticAndAssignment)
       {"(a - b) / b", JAVA, "((a - b) / (double) b)"},
       {"7 / 2", CPP, "(7 / (double) 2)"},
       {"7 / 2", JS, "(7 / 2)"},
-      {"7 div 2", CPP, "(7 / 2)"},
+      {"7 div 2", CPP, "(7LL / 2)"},
       // div and mod truncate toward zero: JavaScript and Python through a template.
       {"7 div 2", PY, "int_div(7, 2)"},
       {"-7 mod 2", PY, "int_mod(-7, 2)"},
       {"7 div 2", JS, "Math.trunc(7 / 2)"},
       {"7 mod 2", JS, "(7 % 2)"},
       {"7 div 2", P, "(7 div 2)"},
-      {"7 mod 2", CPP, "(7 % 2)"},
+      {"7 mod 2", CPP, "(7LL % 2)"},
       {"7 mod 2", P, "(7 mod 2)"},
-      {"2 ** 10", CPP, "(int)pow(2, 10)"},  // an integer power stays an integer
+      {"2 ** 10", CPP, "integer_power(2, 10)"},  // an integer power stays an exact integer
       {"2 ** -1", JS, "Math.trunc(Math.pow(2, -1))"},
       {"2 ** -1", PY, "int(2 ** -1)"},
       {"2 ** r", PY, "math.pow(2, r)"},
       {"r ** 2", CPP, "pow(r, 2)"},
-      {"2 ** 10", CS, "(int)Math.Pow(2, 10)"},
+      {"2 ** 10", CS, "IntegerPower(2, 10)"},
+      {"2 ** 10", JAVA, "NodrelRuntime.integerPower(2, 10)"},
       {"2 ** 10", JS, "Math.pow(2, 10)"},
-      {"2 ** 10", P, "(2 ** 10)"},
+      {"2 ** 10", P, "IntegerPower(2, 10)"},
+      {"r ** 2", P, "(r ** 2)"},
       {"2 ** 10", PY, "(2 ** 10)"},
       {"a shl 2", JAVA, "(a << 2)"},
-      {"a >> 1", P, "(a >> 1)"},
+      {"a >> 1", P, "ShiftRight(a, 1)"},
       {"-x", CPP, "-x"},
       {"+x", CPP, "+x"},
       {"x - -1", CPP, "(x - -1)"},
@@ -106,8 +108,8 @@ TEST(Translation, ArithmeticAndAssignment)
       {"-$FFFFFFFF", CS, "-(-1)"},  // the literal is the 32-bit -1
       {"-2 ** 2", PY, "-(2 ** 2)"},
       {"(-2) ** 2", PY, "((-2) ** 2)"},  // not -2 ** 2, which Python reads as -(2 ** 2)
-      {"(-2) ** 2", P, "((-2) ** 2)"},
-      {"(-2) ** 2", CPP, "(int)pow(-2, 2)"},
+      {"(-2) ** 2", P, "IntegerPower((-2), 2)"},
+      {"(-2) ** 2", CPP, "integer_power(-2, 2)"},
   });
 }
 
@@ -142,10 +144,10 @@ TEST(Translation, LogicalAndBitwiseFormsFollowTheEvaluation)
       {"flag xor c", CPP, "(flag != c)"},  // logical xor: "^" would give a number
       {"flag xor c", JS, "(flag !== c)"},
       {"flag xor c", CS, "(flag ^ c)"},
-      {"5 and 3", CPP, "(5 & 3)"},
+      {"5 and 3", CPP, "(5LL & 3)"},
       {"5 and 3", PY, "(5 & 3)"},
       {"5 and 3", P, "(5 and 3)"},
-      {"5 xor 3", CPP, "(5 ^ 3)"},
+      {"5 xor 3", CPP, "(5LL ^ 3)"},
       {"5 xor 3", P, "(5 xor 3)"},
       {"a or b", PY, "(a | b)"},
       {"a or b", JAVA, "(a | b)"},
@@ -177,7 +179,7 @@ TEST(Translation, UnevaluatedOperatorsJudgeTheirOperands)
       {"(a div z > 0) and flag", "(((a / z) > 0) && flag)"},
       {"not (a div z > 0)", "! ((a / z) > 0)"},
       {"(a div z) or b", "((a / z) | b)"},
-      {"(a div z) and isnan(r)", "((a / z) & (isnan(r) ? -1 : 0))"},  // a Boolean among integers is -1 or 0
+      {"(a div z) and isnan(r)", "((a / z) & (isnan(r) ? -1LL : 0LL))"},  // a Boolean among integers is -1 or 0
   };
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, false, false);
@@ -217,9 +219,9 @@ TEST(Translation, Literals)
       {"true", P, "True"},
       {"false", CPP, "false"},
       {"c := true", PY, "c = True"},
-      {"$FF + %101", CPP, "(255 + 5)"},
+      {"$FF + %101", CPP, "(255LL + 5)"},
       {"x := 3000000000", JAVA, "x = 3000000000L"},
-      {"x := 3000000000", CS, "x = 3000000000"},
+      {"x := 3000000000", CS, "x = 3000000000L"},
       {"s := 'say \"hi\"'", CPP, "s = \"say \\\"hi\\\"\""},
       {"s := 'say \"hi\"'", P, "s := 'say \"hi\"'"},
       {"s := 'a\\b'", CPP, "s = \"a\\\\b\""},
@@ -245,7 +247,7 @@ TEST(Translation, NamesConstantsAndArrays)
       {"max", CPP, "max"},  // a declared constant keeps its name
       {"MAX + X", P, "(max + x)"},
       {"arr[i]", CPP, "arr[i]"},
-      {"grid[i][j]", JAVA, "grid[i][j]"},
+      {"grid[i][j]", JAVA, "grid[(int)i][(int)j]"},
       {"arr[i] := arr[i + 1]", PY, "arr[i] = arr[(i + 1)]"},
       {"arr[arr[j]] := 5", P, "arr[arr[j]] := 5"},
   });
@@ -254,7 +256,7 @@ TEST(Translation, NamesConstantsAndArrays)
 TEST(Translation, FunctionCalls)
 {
   CheckAll({
-      {"sqr(x)", CPP, "(int)pow(x, 2)"},
+      {"sqr(x)", CPP, "integer_power(x, 2)"},
       {"sqr(r)", CPP, "pow(r, 2)"},
       {"sqr(x)", P, "sqr(x)"},
       {"sqr(x)", PY, "(x ** 2)"},
@@ -266,14 +268,14 @@ TEST(Translation, FunctionCalls)
       {"random()", JS, "Math.random()"},
       {"random()", CS, "(new Random()).NextDouble()"},
       {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
-      {"ascharcode(ch)", JAVA, "(int)(ch)"},
+      {"ascharcode(ch)", JAVA, "(long)(ch)"},
       {"aschar(65)", CPP, "(char)(65)"},
       {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
-      {"slength(s) + alength(arr)", CPP, "((int)s.length() + (int)extent<decltype(arr)>::value)"},
+      {"slength(s) + alength(arr)", CPP, "((long long)s.length() + (long long)extent<decltype(arr)>::value)"},
       {"fileexists(s)", JAVA, "(new File(s)).exists()"},
   });
-  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt(t)",         "stoi(t)",         "int.Parse(t)",
-                                                   "Integer.parseInt(t)", "parseInt(t, 10)", "int(t)"};
+  const TTVCBProgrammingLanguageArray toInteger = {"StrToInt64(t)",     "stoll(t)",        "long.Parse(t)",
+                                                   "Long.parseLong(t)", "parseInt(t, 10)", "int(t)"};
   for (auto lang : AllProgrammingLanguages) {
     auto e = Evaluated("tointeger(t)");
     EXPECT_EQ(TranslateExpression(*e, lang), toInteger[lang]) << lang;
@@ -325,27 +327,27 @@ TEST(Translation, KindsFromTheDeclarations)
   };
   const TCase cases[] = {
       // integer and real built-ins keep their kinds
-      {"i := min(i, r)", CPP, "i = (int)nearbyint(fmin(i, r))"},
+      {"i := min(i, r)", CPP, "i = (long long)nearbyint(fmin(i, r))"},
       {"r := min(i, n)", CPP, "r = min(i, n)"},
       {"r := max(i, r)", PY, "r = float(max(i, r))"},
       {"r := max(i, r)", P, "r := max(Double(i), r)"},
-      {"i := round(i) + trunc(r)", CS, "i = ((i) + (int)Math.Truncate(r))"},
-      {"i := round(r) mod 3", CPP, "i = ((int)nearbyint(r) % 3)"},
-      {"i := ceil(r)", JAVA, "i = (int)Math.ceil(r)"},
-      {"i := sqr(i) + i ** 2", JAVA, "i = ((int)Math.pow(i, 2) + (int)Math.pow(i, 2))"},
+      {"i := round(i) + trunc(r)", CS, "i = ((i) + (long)Math.Truncate(r))"},
+      {"i := round(r) mod 3", CPP, "i = ((long long)nearbyint(r) % 3)"},
+      {"i := ceil(r)", JAVA, "i = (long)Math.ceil(r)"},
+      {"i := sqr(i) + i ** 2", JAVA, "i = (NodrelRuntime.integerPower(i, 2) + NodrelRuntime.integerPower(i, 2))"},
       {"a[sqr(i)] := 1", PY, "a[(i ** 2)] = 1"},
       {"r := abs(r)", CPP, "r = fabs(r)"},
-      {"i := abs(i)", CPP, "i = abs(i)"},
-      {"s := tostring(slength(s))", CPP, "s = to_string((int)s.length())"},
+      {"i := abs(i)", CPP, "i = llabs(i)"},
+      {"s := tostring(slength(s))", CPP, "s = to_string((long long)s.length())"},
       {"s := tostring(r)", JAVA, "s = NodrelRuntime.realToString(r)"},
       {"s := asstring(i)", PY, "s = real_to_string(i)"},
       // a real stored into an integer is rounded half to even, also as an argument
-      {"i := r / n", CPP, "i = (int)nearbyint((r / n))"},
+      {"i := r / n", CPP, "i = (long long)nearbyint((r / n))"},
       {"i := r", JS, "i = roundHalfEven(r)"},
-      {"i := f(r, i)", CPP, "i = f((int)nearbyint(r), i)"},
+      {"i := f(r, i)", CPP, "i = f((long long)nearbyint(r), i)"},
       {"i := f(r, i)", PY, "i = f(round(r), i)"},
       // True counts as -1
-      {"i := tointeger(b)", CPP, "i = (b ? -1 : 0)"},
+      {"i := tointeger(b)", CPP, "i = (b ? -1LL : 0LL)"},
       {"i := tointeger(b)", P, "i := -Ord(b)"},
       {"i := tointeger(b)", PY, "i = (-1 if b else 0)"},
       {"i := i + b", JAVA, "i = (i + (b ? -1 : 0))"},
@@ -366,9 +368,9 @@ TEST(Translation, KindsFromTheDeclarations)
       {"s < 'ab'", CPP, "(s < \"ab\")"},
       {"'ab' < 'b'", CPP, "(string(\"ab\") < \"b\")"},
       {"charat(s, i) = 'x'", CPP, "(char_at(s, i) == \"x\")"},
-      {"i := ascharcode(charat(s, 1))", JAVA, "i = (int)NodrelRuntime.charAt(s, 1).charAt(0)"},
+      {"i := ascharcode(charat(s, 1))", JAVA, "i = (long)NodrelRuntime.charAt(s, 1).charAt(0)"},
       // Booleans order as numbers: True (-1) comes before False
-      {"b < (i > n)", CPP, "((b ? -1 : 0) < ((i > n) ? -1 : 0))"},
+      {"b < (i > n)", CPP, "((b ? -1LL : 0LL) < ((i > n) ? -1LL : 0LL))"},
       {"b = (i > n)", CPP, "(b == (i > n))"},
   };
   for (const TCase& c : cases)

@@ -1,6 +1,7 @@
 #include "tools/ndrandom/RandomExpression.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,11 @@ std::int64_t TRandomSource::Between(std::int64_t low, std::int64_t high)
 
 TRandomValue TRandomExpression::IntegerLiteral()
 {
+  if (Extended && FRandom.Chance(10)) {
+    // Beyond 32 bits.
+    const std::int64_t value = FRandom.Between(std::int64_t{1} << 31, std::int64_t{1} << 40);
+    return Value(std::to_string(value), static_cast<double>(value));
+  }
   if (FRandom.Chance(5)) {
     // A hexadecimal literal, a 32-bit value in the interpreter.
     static const char* const digits = "0123456789ABCDEF";
@@ -185,7 +191,7 @@ TRandomValue TRandomExpression::Integer(int depth)
     }
     case 6: {
       const TRandomValue a = sub();
-      if (a.Bound > 30000) return a;
+      if (a.Bound > (Extended ? 33554432 : 30000)) return a;
       return Value("sqr(" + a.Text + ")", a.Bound * a.Bound);
     }
     case 7: {
@@ -224,16 +230,18 @@ TRandomValue TRandomExpression::Integer(int depth)
     case 14: {
       const TRandomValue a = sub();
       const bool left = FRandom.Chance(50);
-      std::int64_t shift = FRandom.Between(0, 31);
+      // The extended charts shift by 64 places and more too: the count is taken modulo 64.
+      std::int64_t shift = FRandom.Between(0, Extended ? 70 : 31);
+      const auto factor = [&] { return std::ldexp(1.0, static_cast<int>(shift % 64)); };
       if (left) {
-        while (shift > 0 && (a.Bound + 1) * static_cast<double>(std::int64_t{1} << shift) > MaxBound)
+        while (shift % 64 > 0 && (a.Bound + 1) * factor() > MaxBound)
           --shift;
-        return Value(Paren("abs(" + a.Text + ") shl " + std::to_string(shift)),
-                     (a.Bound + 1) * static_cast<double>(std::int64_t{1} << shift));
+        return Value(Paren("abs(" + a.Text + ") shl " + std::to_string(shift)), (a.Bound + 1) * factor());
       }
-      const std::string amount = FRandom.Chance(70)
-                                     ? std::to_string(shift)
-                                     : Paren("abs(" + Text(TRandomType::rtInteger, depth - 1) + ") mod 32");
+      const std::string amount =
+          FRandom.Chance(70)
+              ? std::to_string(shift)
+              : Paren("abs(" + Text(TRandomType::rtInteger, depth - 1) + ")" + (Extended ? "" : " mod 32"));
       return Value(Paren("abs(" + a.Text + ") shr " + amount), a.Bound);
     }
     case 15: {
@@ -375,7 +383,7 @@ TRandomValue TRandomExpression::Real(int depth)
     }
     case 18: {
       const TRandomValue a = sub();
-      if (a.Bound > 30000) return a;
+      if (a.Bound > (Extended ? 33554432 : 30000)) return a;
       return Value("sqr(" + a.Text + ")", a.Bound * a.Bound);
     }
     case 19: {

@@ -52,10 +52,21 @@ struct TRandomValue {
 };
 
 // The largest bound of an expression: well inside 32 bits, so that one more addition of a
-// bounded variable cannot overflow either.
-inline constexpr double MaxBound = 1e9;
+// bounded variable cannot overflow either. The extended charts go up to 2^50, beyond 32 bits
+// but inside the 2^53 to which JavaScript's numbers are exact.
+inline double MaxBound = 1e9;
 // The bound of every integer and real variable and parameter: assignments keep to it.
-inline constexpr double VariableBound = 1000;
+inline double VariableBound = 1000;
+// The extended charts (ndrandom --extended): wider integers and shifts, functions that share
+// the main program's variables. Off, every seed gives the charts it always gave.
+inline bool Extended = false;
+// Switches the extended charts on, with their bounds.
+inline void UseExtendedCharts()
+{
+  Extended = true;
+  MaxBound = 1125899906842624.0;  // 2^50
+  VariableBound = 1e9;
+}
 
 // A user function as its callers see it; Result is meaningless when HasResult is false.
 struct TRandomCallee {

@@ -1,4 +1,4 @@
-// ndrandom --seed N [--blocks M]
+// ndrandom --seed N [--blocks M] [--extended]
 //
 // Writes a random project to standard output that the interpreter runs to its end without
 // input, for the differential test of the code generators (tools/difftest.sh). The same seed
@@ -31,6 +31,13 @@
 // and ascharcode of texts that may hold letters beyond ASCII; aschar beyond 32..126; NaN,
 // infinities and -0.0 made on purpose.
 //
+// --extended: the charts the generated programs were not tuned on. Functions declare only some
+// of the names above and read and write the main program's variables in their blocks and return
+// expressions; calls come more often, inside conditions and loops too; integers go beyond 32
+// bits up to 2^50 (within the 2^53 to which JavaScript's numbers are exact), with literals
+// beyond 32 bits and shifts by 64 places and more. Without it a seed gives the bytes it always
+// gave.
+//
 // Exit status: 0 written, 2 the arguments were wrong.
 
 #include "tools/ndrandom/RandomExpression.h"
@@ -61,7 +68,7 @@ constexpr std::int64_t ArraySize = 5;
 int Usage(const std::string& message)
 {
   std::cerr << "ndrandom: " << message << "\n"
-            << "usage: ndrandom --seed N [--blocks M]\n";
+            << "usage: ndrandom --seed N [--blocks M] [--extended]\n";
   return 2;
 }
 
@@ -69,7 +76,9 @@ std::string Counter(int nesting) { return "k" + std::to_string(nesting); }
 
 std::string Reduced(const TRandomValue& value)
 {
-  return value.Bound <= VariableBound ? value.Text : "(" + value.Text + ") mod 1000";
+  return value.Bound <= VariableBound
+             ? value.Text
+             : "(" + value.Text + ") mod " + std::to_string(static_cast<std::int64_t>(VariableBound));
 }
 
 // A function of the project with its parameters' names.
@@ -155,15 +164,18 @@ public:
     static const std::vector<std::string> asciiStarts = {"abc", "Nodrel", "x y"};
     static const std::vector<std::string> wideStarts = {"Żółw", "Größe", ""};
     static const std::vector<std::string> charStarts = {"x", "A", "7"};
-    add(manager.Variables, "i0", mvkInteger, TVariant(FRandom.Between(-9, 9)));
-    add(manager.Variables, "i1", mvkInteger, TVariant(std::int64_t{0}));
-    add(manager.Variables, "r0", mvkReal, TVariant(1.5));
-    add(manager.Variables, "b0", mvkBoolean, TVariant(FRandom.Chance(50)));
-    add(manager.Variables, "s0", mvkString, TVariant(FRandom.Pick(wideStarts)));
-    add(manager.Variables, "t0", mvkString, TVariant(FRandom.Pick(asciiStarts)));
-    add(manager.Variables, "c0", mvkChar, TVariant(FRandom.Pick(charStarts)));
-    add(manager.Variables, "a", mvkArrayOfInteger, TVariant(std::int64_t{0}));
-    add(manager.Variables, "x", mvkArrayOfReal, TVariant(0.25));
+    // In the extended charts a function declares each of these names only now and then; the
+    // others it reads and writes are the main program's.
+    const auto local = [&] { return !Extended || function == nullptr || FRandom.Chance(50); };
+    if (local()) add(manager.Variables, "i0", mvkInteger, TVariant(FRandom.Between(-9, 9)));
+    if (local()) add(manager.Variables, "i1", mvkInteger, TVariant(std::int64_t{0}));
+    if (local()) add(manager.Variables, "r0", mvkReal, TVariant(1.5));
+    if (local()) add(manager.Variables, "b0", mvkBoolean, TVariant(FRandom.Chance(50)));
+    if (local()) add(manager.Variables, "s0", mvkString, TVariant(FRandom.Pick(wideStarts)));
+    if (local()) add(manager.Variables, "t0", mvkString, TVariant(FRandom.Pick(asciiStarts)));
+    if (local()) add(manager.Variables, "c0", mvkChar, TVariant(FRandom.Pick(charStarts)));
+    if (local()) add(manager.Variables, "a", mvkArrayOfInteger, TVariant(std::int64_t{0}));
+    if (local()) add(manager.Variables, "x", mvkArrayOfReal, TVariant(0.25));
     for (int nesting = 0; nesting < MaxNesting; ++nesting)
       add(manager.Variables, Counter(nesting), mvkInteger, TVariant(std::int64_t{0}));
   }
@@ -215,6 +227,11 @@ private:
         list.Add(MakeCall());
         return 1;
       case 13: {
+        // The extended charts call more often, inside conditions and loops too.
+        if (Extended && !FCallees.empty() && FRandom.Chance(50)) {
+          list.Add(MakeCall());
+          return 1;
+        }
         static const std::vector<std::string> notes = {"licznik pętli", "Prüfung der Größe", "zwykły komentarz",
                                                        "note"};
         list.Add(std::make_unique<TTVCBProjectObjectComment>(FRandom.Pick(notes)));
@@ -503,7 +520,9 @@ int main(int argc, char** argv)
   std::int64_t blocks = 20;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--seed" || argument == "--blocks") && i + 1 < argc) {
+    if (argument == "--extended") {
+      UseExtendedCharts();
+    } else if ((argument == "--seed" || argument == "--blocks") && i + 1 < argc) {
       const std::string number = argv[++i];
       std::size_t used = 0;
       std::int64_t value = -1;

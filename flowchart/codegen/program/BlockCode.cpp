@@ -14,6 +14,7 @@
 #include "expr/Expression.h"
 #include "expr/TextHelpers.h"
 #include "flowchart/codegen/Basics.h"
+#include "flowchart/codegen/Declarations.h"
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/Literals.h"
 #include "flowchart/codegen/Translation.h"
@@ -21,6 +22,7 @@
 #include "flowchart/codegen/program/TranslationScope.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/interp/ScopeBridge.h"
+#include "flowchart/interp/ScriptMessages.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/BreakpointBlock.h"
@@ -486,6 +488,21 @@ std::string LoopEndName(const TTVCBProjectObject& block, const std::string& iter
   return n > 1 ? name + std::to_string(n) : name;
 }
 
+// The statement that ends the program with the interpreter's message, on the error output.
+std::string StopStatement(const std::string& message, TTVCBProgrammingLanguage language)
+{
+  const std::string text = TextLiteral(message, false, language);
+  switch (language) {
+    case tvFreePascal: return "begin WriteLn(StdErr, " + text + "); Halt(1); end;";
+    case tvCpp: return "{ std::cerr << " + text + " << std::endl; std::exit(1); }";
+    case tvCSharp: return "{ Console.Error.WriteLine(" + text + "); Environment.Exit(1); }";
+    case tvJava: return "{ System.out.flush(); System.err.println(" + text + "); System.exit(1); }";
+    case tvJavaScript: return "{ console.error(" + text + "); process.exit(1); }";
+    case tvPython: return "raise SystemExit(" + text + ")";
+  }
+  return {};
+}
+
 void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& loop = static_cast<const TTVCBProjectObjectFor&>(block);
@@ -495,18 +512,34 @@ void WriteFor(const TTVCBProjectObject& block, std::string& code, int indent, TT
     std::string t = TranslateTyped(block, text, language, kind).Text;
     return t.empty() ? none : t;
   };
+  // The interpreter counts only between a start and an end of one kind; a whole start with a
+  // real end (or the other way round) stops the run when the loop is reached.
+  const TTVCBCodeKind fromKind = TranslateTyped(block, loop.RangeFrom, language).Kind;
+  const TTVCBCodeKind toKind = TranslateTyped(block, loop.RangeTo, language).Kind;
+  const auto isNumber = [](TTVCBCodeKind kind) { return kind == ckInteger || kind == ckReal; };
+  if (isNumber(fromKind) && isNumber(toKind) && fromKind != toKind) {
+    code += ind + StopStatement(MsgForLoopInvalid, language);
+    return;
+  }
   // The start is stored into the counter as into any variable of its kind.
   const TTVCBCodeKind counterKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, loop.Iterator));
   const std::string it = translate(loop.Iterator, ckUnknown);
   const std::string from = translate(loop.RangeFrom, counterKind);
   std::string to = translate(loop.RangeTo, ckUnknown);
+  // A real end: the whole counter runs up to its floor (down to its ceiling), which Pascal's
+  // and Python's loops need as an integer.
+  if (toKind == ckReal && to != none && (language == tvFreePascal || language == tvPython)) {
+    const bool down = loop.IsDownTo;
+    to = language == tvFreePascal ? std::string(down ? "Ceil64(" : "Floor64(") + to + ")"
+                                  : std::string(down ? "math.ceil(" : "math.floor(") + to + ")";
+  }
   if (language != tvFreePascal && language != tvPython && to != none && EndMayChange(loop)) {
     const std::string name = LoopEndName(block, it, language);
     const bool real = TranslateTyped(block, loop.RangeTo, language).Kind == ckReal;
     code += ind
             + (language == tvJavaScript ? "var "
                : real                   ? "double "
-                                        : "int ")
+                                        : LangTypeName(language, mvkInteger) + " ")
             + name + " = " + to + D("@line-ending", language) + LineBreak;
     to = name;
   }

@@ -67,9 +67,16 @@ std::string TranslateReturn(const TTVCBFunctionFlowchart& flowchart, TTVCBProgra
     expression.ScopedNames = true;
     expression.ScopeHash = manager.GetHashCode();
     const TTVCBAlgorithmProject* project = editor != nullptr ? editor->Project() : nullptr;
-    expression.MainScopeHash = project != nullptr && project->Flowcharts != nullptr && project->Flowcharts->Count() > 0
-                                   ? project->Flowcharts->MainFlowchart()->MemoryManager->GetHashCode()
-                                   : manager.GetHashCode();
+    const bool inProject = project != nullptr && project->Flowcharts != nullptr && project->Flowcharts->Count() > 0;
+    expression.MainScopeHash =
+        inProject ? project->Flowcharts->MainFlowchart()->MemoryManager->GetHashCode() : manager.GetHashCode();
+    // The return expression sees what the function's blocks see: its own names first, then the
+    // main program's.
+    if (inProject) {
+      const auto& list = *project->Flowcharts;
+      for (std::int64_t i = 0; i < list.Count(); ++i)
+        if (i == 0 || list.GetItem(i) == &flowchart) DeclareVariables(*list.GetItem(i), expression);
+    }
     DeclareVariables(flowchart, expression);
     if (!TrimText(manager.ReturnExpression).empty()) expression.SetExpression(manager.ReturnExpression);
     // The result is handed over as a variable of the return kind would hold it.

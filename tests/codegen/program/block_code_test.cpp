@@ -105,8 +105,8 @@ TEST_F(BlockCode, AssignAndCall)
                        "  x = 1;\n  /*pusta lub błędna instrukcja*/\n  flag = true;"},
                       {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\nr = (x / 2)"},
                       // A real stored into an integer is rounded as the interpreter stores it.
-                      {Assign("x := r * 2"), 0, CS, "x = (int)Math.Round((r * 2), MidpointRounding.ToEven);"},
-                      {Assign("x := 7 / 2"), 0, JAVA, "x = (int)Math.rint((7 / (double) 2));"},
+                      {Assign("x := r * 2"), 0, CS, "x = (long)Math.Round((r * 2), MidpointRounding.ToEven);"},
+                      {Assign("x := 7 / 2"), 0, JAVA, "x = (long)Math.rint((7 / (double) 2));"},
                       {Assign("x := unknown + 1"), 0, P, "x := (unknown + 1);"},
                       {Call("", ""), 1, P, "  {brak};"},
                       {Call("  ", " "), 0, PY, "\"\"\"brak\"\"\""},
@@ -285,22 +285,40 @@ TEST_F(BlockCode, CountingLoop)
 // The interpreter takes the end once; where the body changes it, the C family holds it.
 TEST_F(BlockCode, ALoopEndTheBodyChangesIsTakenOnceInTheCFamily)
 {
-  CheckAll(*this, {
-                      {ForBlock("x", "1", "r", false, true), 1, CPP,
-                       "  double x_end = r;\n  for (x = 1; x <= x_end; x++) {\n    r = (r + x);\n  }"},
-                      {ForBlock("x", "1", "r - 1", false, true), 0, JS,
-                       "var x_end = (r - 1);\nfor (x = 1; x <= x_end; x++) {\n  r = (r + x);\n}"},
-                      {ForBlock("x", "1", "r", false, true), 0, PY, "for x in range(1, r+1, 1) :\n    r = (r + x)\n"},
-                  });
+  CheckAll(*this,
+           {
+               {ForBlock("x", "r", "r", false, true), 1, CPP,
+                "  double x_end = r;\n  for (x = (long long)nearbyint(r); x <= x_end; x++) {\n    r = (r + x);\n  }"},
+               {ForBlock("x", "r", "r - 1", false, true), 0, JS,
+                "var x_end = (r - 1);\nfor (x = roundHalfEven(r); x <= x_end; x++) {\n  r = (r + x);\n}"},
+           });
 }
 
-// The start is stored as into the counter: rounded into an integer.
+// The start is stored as into the counter: rounded into an integer. A real end takes the whole
+// counter to its floor (down to its ceiling), which Pascal and Python need as an integer.
 TEST_F(BlockCode, ARealLoopStartIsRoundedIntoTheIntegerCounter)
 {
   CheckAll(*this, {
-                      {ForBlock("x", "r", "10", false, false), 0, JAVA,
-                       "for (x = (int)Math.rint(r); x <= 10; x++) {\n/*brak*/\n}"},
+                      {ForBlock("x", "r", "r + 10", false, false), 0, JAVA,
+                       "for (x = (long)Math.rint(r); x <= (r + 10); x++) {\n/*brak*/\n}"},
+                      {ForBlock("x", "r", "r", true, false), 0, P,
+                       "for x := Round(r) downto Ceil64(r) do begin\n{brak}\nend;"},
+                      {ForBlock("x", "r", "r", false, true), 0, PY,
+                       "for x in range(round(r), math.floor(r)+1, 1) :\n    r = (r + x)\n"},
                   });
+}
+
+// A whole start with a real end (or the other way round) stops the interpreter when it reaches
+// the loop; the program stops there too, with the interpreter's message, and still compiles.
+TEST_F(BlockCode, ALoopBetweenAWholeAndARealNumberStops)
+{
+  CheckAll(*this,
+           {
+               {ForBlock("x", "1", "r", false, true), 0, P,
+                "begin WriteLn(StdErr, 'Pętla licznikowa nie jest poprawnie ustawiona.'); Halt(1); end;"},
+               {ForBlock("x", "r", "10", true, true), 1, CPP,
+                "  { std::cerr << \"Pętla licznikowa nie jest poprawnie ustawiona.\" << std::endl; std::exit(1); }"},
+           });
 }
 
 TEST_F(BlockCode, KindsWithoutCode)

@@ -42,10 +42,10 @@ TEST_F(FunctionCode, FunctionWithoutBlocks)
     int Indent;
     const char* Expected;
   } cases[] = {
-      {tvFreePascal, 0, "function add(a: integer; b: integer): integer;\nbegin\n  // brak\n  Result := (a + b);\nend;"},
-      {tvCpp, 0, "int add(int a, int b) {\n  // brak\n  return (a + b);\n}"},
-      {tvCSharp, 1, "\tpublic static int add(int a, int b) {\n\t\t// brak\n\t\treturn (a + b);\n\t}"},
-      {tvJava, 1, "\tpublic static int add(int a, int b) {\n\t\t// brak\n\t\treturn (a + b);\n\t}"},
+      {tvFreePascal, 0, "function add(a: Int64; b: Int64): Int64;\nbegin\n  // brak\n  Result := (a + b);\nend;"},
+      {tvCpp, 0, "long long add(long long a, long long b) {\n  // brak\n  return (a + b);\n}"},
+      {tvCSharp, 1, "\tpublic static long add(long a, long b) {\n\t\t// brak\n\t\treturn (a + b);\n\t}"},
+      {tvJava, 1, "\tpublic static long add(long a, long b) {\n\t\t// brak\n\t\treturn (a + b);\n\t}"},
       {tvJavaScript, 0, "function add(a, b) {\n  // brak\n  return (a + b);\n}"},
       {tvPython, 0, "def add(a, b):\n    # brak\n    return (a + b)\n"},
   };
@@ -80,10 +80,10 @@ TEST_F(FunctionCode, NamesBodiesAndDeclarations)
   Declare(g.MemoryManager->Variables, "t", mvkInteger, TVariant::Int64(0));
   g.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("t := K * 3"));
   EXPECT_EQ(GenerateFunctionCode(g, 0, tvFreePascal),
-            "function g: integer;\nconst \n  k: integer = 2;\nvar \n  t: integer = 0;\nbegin\n"
+            "function g: Int64;\nconst \n  k: Int64 = 2;\nvar \n  t: Int64 = 0;\nbegin\n"
             "  t := (k * 3);\n  \n  Result := t;\nend;");
   EXPECT_EQ(GenerateFunctionCode(g, 0, tvCpp),
-            "int g() {\n  const int k = 2;\n  int t = 0;\n\n  t = (k * 3);\n  \n  return t;\n}");
+            "long long g() {\n  const long long k = 2;\n  long long t = 0;\n\n  t = (k * 3);\n  \n  return t;\n}");
 }
 
 // Python makes every name a function assigns local unless it is declared global; a function of

@@ -82,15 +82,15 @@ TEST_F(ProgramCode, NameDeclarationsFunctionsAndBody)
   // Constants before variables, each under its head, right after the modules; an initialised
   // global cannot count a Pascal for loop, so x gets its value as the program begins.
   EXPECT_NE(pascal.find(GetLangDefinition("@modules", tvFreePascal)
-                        + "\nconst \n  k: integer = 5;\nvar \n  x: integer;\n"
-                          "function f: integer;\n"),
+                        + "\nconst \n  k: Int64 = 5;\nvar \n  x: Int64;\n"
+                          "function f: Int64;\n"),
             std::string::npos);
   EXPECT_NE(pascal.find("end;\n\nprocedure g;\n"), std::string::npos);
   EXPECT_NE(pascal.find("begin\n  Randomize;\n\n  x := 3;\n  x := (x + k);\nend.\n"), std::string::npos) << pascal;
 
   const std::string cs = Program(tvCSharp);
-  EXPECT_NE(cs.find("class Program\n{\n\n\tstatic readonly int k = 5;\n\tstatic int x = 3;\n"
-                    "\tpublic static int f() {\n"),
+  EXPECT_NE(cs.find("class Program\n{\n\n\tstatic readonly long k = 5;\n\tstatic long x = 3;\n"
+                    "\tpublic static long f() {\n"),
             std::string::npos);
   EXPECT_NE(cs.find("\t{\n\t\tx = (x + k);\n\t}\n}\n\n}\n"), std::string::npos);
 
@@ -126,7 +126,7 @@ TEST_F(ProgramCode, CarriesOnlyTheHelpersItUses)
        {"using static NodrelRuntime;", "static class NodrelRuntime", "ReadInteger()", "PrintF("},
        {"ReadReal", "tostring", "System.IO"}},
       {tvJava,
-       {"final class NodrelRuntime", "static int readInteger()", "static String printf("},
+       {"final class NodrelRuntime", "static long readInteger()", "static String printf("},
        {"readReal", "tostring", "java.nio.file"}},
       {tvJavaScript, {"function readText()", "function readInteger()", "function printf(f)"}, {"readReal", "tostring"}},
       {tvPython, {"import sys", "def read_integer():", "def format_text("}, {"import math", "read_real", "tostring"}},
@@ -155,10 +155,10 @@ TEST_F(ProgramCode, AFunctionCalledBeforeItsDefinitionIsDeclaredAhead)
   Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(output));
 
   const std::string pascal = Program(tvFreePascal);
-  EXPECT_NE(pascal.find("\nfunction g(n: integer): integer; forward;\n\nfunction f: integer;"), std::string::npos)
+  EXPECT_NE(pascal.find("\nfunction g(n: Int64): Int64; forward;\n\nfunction f: Int64;"), std::string::npos)
       << pascal;
   const std::string cpp = Program(tvCpp);
-  EXPECT_NE(cpp.find("\nint g(int n);\n\nint f() {"), std::string::npos) << cpp;
+  EXPECT_NE(cpp.find("\nlong long g(long long n);\n\nlong long f() {"), std::string::npos) << cpp;
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const std::filesystem::path root(scratch.path().toStdString());
@@ -168,10 +168,10 @@ TEST_F(ProgramCode, AFunctionCalledBeforeItsDefinitionIsDeclaredAhead)
       EXPECT_EQ(CompileAndRun(chain, Program(chain.Language), root / chain.Name, root / "input.txt"), "8")
           << chain.Name;
   // Nothing is declared ahead where no call goes ahead, nor in the other languages.
-  EXPECT_EQ(Program(tvJava).find("int g(int n);"), std::string::npos);
+  EXPECT_EQ(Program(tvJava).find("long g(long n);"), std::string::npos);
   Project().Flowcharts->GetItem(1)->MemoryManager->ReturnExpression = "3";
   EXPECT_EQ(Program(tvFreePascal).find("forward;"), std::string::npos);
-  EXPECT_EQ(Program(tvCpp).find("int g(int n);"), std::string::npos);
+  EXPECT_EQ(Program(tvCpp).find("long long g(long long n);"), std::string::npos);
 }
 
 TEST_F(ProgramCode, SourcesOfAllLanguagesMatchTheSingleOnes)

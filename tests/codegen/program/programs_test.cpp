@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <future>
@@ -52,7 +53,29 @@ const char* const Samples[] = {"io_types",
                                "tochar_of_real",
                                "trunc_of_integer",
                                "loop_end_changed_in_body",
-                               "conversions_as_the_interpreter_does"};
+                               "conversions_as_the_interpreter_does",
+                               "return_reads_main_variables",
+                               "sixty_four_bit_integers",
+                               "factorial_of_twenty",
+                               "loop_to_real_not_reached",
+                               "char_at_its_default",
+                               "integer_power_beyond_2_53"};
+
+// Samples a language is not held to, by a difference the README keeps.
+struct TLeftOut {
+  const char* Sample;
+  TTVCBProgrammingLanguage Language;
+};
+const TLeftOut LeftOut[] = {
+    {"factorial_of_twenty", tvJavaScript},  // beyond 2^53, where JavaScript's numbers are no longer exact
+    {"integer_power_beyond_2_53", tvJavaScript},
+};
+
+bool IsLeftOut(const std::string& sample, TTVCBProgrammingLanguage language)
+{
+  return std::any_of(std::begin(LeftOut), std::end(LeftOut),
+                     [&](const TLeftOut& l) { return sample == l.Sample && language == l.Language; });
+}
 
 // What the interpreter prints for the project with the input, as ndrun writes it.
 std::string InterpreterOutput(const std::string& project, const std::string& input, std::string& problem)
@@ -97,12 +120,14 @@ TEST_P(GeneratedPrograms, PrintWhatTheFlowchartPrints)
   const fs::path root = fs::path(scratch.path().toStdString()) / name;
   std::vector<std::future<std::string>> runs;
   for (const TToolchain& chain : Toolchains)
-    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
-                              root / chain.Name, input));
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const std::string output = runs[i].get();
-    EXPECT_EQ(output, expected) << Toolchains[i].Name << " program of " << name << "\n"
-                                << sources[Toolchains[i].Language];
+    if (!IsLeftOut(name, chain.Language))
+      runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
+                                root / chain.Name, input));
+  std::size_t run = 0;
+  for (const TToolchain& chain : Toolchains) {
+    if (IsLeftOut(name, chain.Language)) continue;
+    const std::string output = runs[run++].get();
+    EXPECT_EQ(output, expected) << chain.Name << " program of " << name << "\n" << sources[chain.Language];
   }
 }
 
