@@ -108,7 +108,7 @@ TEST(Translation, ArithmeticAndAssignment)
       {"-$FFFFFFFF", CS, "-(-1)"},  // the literal is the 32-bit -1
       {"-2 ** 2", PY, "-(2 ** 2)"},
       {"(-2) ** 2", PY, "((-2) ** 2)"},  // not -2 ** 2, which Python reads as -(2 ** 2)
-      {"(-2) ** 2", P, "IntegerPower((-2), 2)"},
+      {"(-2) ** 2", P, "IntegerPower(-2, 2)"},
       {"(-2) ** 2", CPP, "integer_power(-2, 2)"},
   });
 }

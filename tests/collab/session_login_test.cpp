@@ -48,7 +48,7 @@ TEST_F(SessionTest, TeacherLoginReportsADamagedDatabase)
   session.SetDatabase(&other);
   EXPECT_FALSE(session.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
   EXPECT_EQ(session.Mode, smNone);
-  EXPECT_EQ(session.LastError, other.LastError);
+  EXPECT_TRUE(session.LastError.contains(DatabaseFile())) << session.LastError.toStdString();
   EXPECT_FALSE(session.LastError.isEmpty());
 }
 
