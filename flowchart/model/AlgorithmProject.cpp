@@ -96,12 +96,30 @@ const std::array<const char*, 75> IdentifierReservedWords = {
 
 namespace {
 
-// Refuses, before anything is written, what the reader would refuse or what XML cannot hold:
-// a saved file must always load again. Node by node in document order, without recursion.
-void CheckStorable(pugi::xml_node root)
+// Calls visit for every node below root in document order, without recursion, so that a
+// deeply nested file cannot exhaust the stack.
+template <typename TVisit>
+void ForEachNodeInOrder(pugi::xml_node root, TVisit visit)
 {
   pugi::xml_node child = root.first_child();
   while (child) {
+    visit(child);
+    if (pugi::xml_node first = child.first_child()) {
+      child = first;
+      continue;
+    }
+    while (child != root && !child.next_sibling()) {
+      child = child.parent();
+    }
+    child = child == root ? pugi::xml_node() : child.next_sibling();
+  }
+}
+
+// Refuses, before anything is written, what the reader would refuse or what XML cannot hold:
+// a saved file must always load again.
+void CheckStorable(pugi::xml_node root)
+{
+  ForEachNodeInOrder(root, [](pugi::xml_node child) {
     const pugi::xml_node node = child.parent();
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       if (!IsXmlStorableText(child.value(), TXmlTextPlace::xtpAttribute)) {
@@ -125,16 +143,8 @@ void CheckStorable(pugi::xml_node root)
       if (name == "data" && ModelText::IsBlank(child.attribute("name").value())) {
         throw std::runtime_error("A declaration without a name cannot be saved.");
       }
-      if (pugi::xml_node first = child.first_child()) {
-        child = first;
-        continue;
-      }
     }
-    while (child != root && !child.next_sibling()) {
-      child = child.parent();
-    }
-    child = child == root ? pugi::xml_node() : child.next_sibling();
-  }
+  });
 }
 
 // A control character other than tab, line feed and carriage return: XML 1.0 has no place
@@ -163,28 +173,18 @@ const char* WithoutUnstorable(const char* text, std::string& out, std::int64_t& 
 
 // Replaces, in every text and attribute of the document, what a project file cannot keep, so
 // that whatever the reader accepts can be saved again; the number of replaced characters.
-// Node by node in document order, without recursion.
 std::int64_t ReplaceUnstorableCharacters(pugi::xml_node root)
 {
   std::int64_t count = 0;
   std::string replaced;
-  pugi::xml_node child = root.first_child();
-  while (child) {
+  ForEachNodeInOrder(root, [&](pugi::xml_node child) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       if (const char* text = WithoutUnstorable(child.value(), replaced, count)) child.set_value(text);
     } else if (child.type() == pugi::node_element) {
       for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
         if (const char* text = WithoutUnstorable(a.value(), replaced, count)) a.set_value(text);
-      if (pugi::xml_node first = child.first_child()) {
-        child = first;
-        continue;
-      }
     }
-    while (child != root && !child.next_sibling()) {
-      child = child.parent();
-    }
-    child = child == root ? pugi::xml_node() : child.next_sibling();
-  }
+  });
   return count;
 }
 
