@@ -136,7 +136,9 @@ void TNDSession::ReportError(const QString& message, bool show)
 void TNDSession::TcpError(const QString& message)
 {
   // The teacher's students report through ReportPeerEvent; this is the student's one connection.
-  ReportError(Mode == smStudent ? Text(2225).arg(message) : message, Mode == smStudent);
+  // A frame can arrive while the sign-in still waits for the connection, before the mode is set.
+  const bool student = Mode == smStudent || FWaitingForLogin;
+  ReportError(student ? Text(2225).arg(message) : message, student);
 }
 
 void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail)

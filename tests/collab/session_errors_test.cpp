@@ -74,8 +74,7 @@ TEST_F(SessionErrorsTest, APeersBadFrameIsLoggedWithItsAddressAndNeverShown)
   EXPECT_TRUE(logged[0].Time.isValid());
 }
 
-// Disabled: the fake teacher's oversized frame no longer reaches the student's dialog; being looked into.
-TEST_F(SessionErrorsTest, DISABLED_AStudentsNetworkErrorIsShownAfterTheHandlerReturns)
+TEST_F(SessionErrorsTest, AStudentsNetworkErrorIsShownAfterTheHandlerReturns)
 {
   // A "teacher" that answers the login with a frame beyond the limits.
   QTcpServer teacher;
