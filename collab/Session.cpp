@@ -136,9 +136,7 @@ void TNDSession::ReportError(const QString& message, bool show)
 void TNDSession::TcpError(const QString& message)
 {
   // The teacher's students report through ReportPeerEvent; this is the student's one connection.
-  // A frame can arrive while the sign-in still waits for the connection, before the mode is set.
-  const bool student = Mode == smStudent || FWaitingForLogin;
-  ReportError(student ? Text(2225).arg(message) : message, student);
+  ReportError(Mode == smStudent ? Text(2225).arg(message) : message, Mode == smStudent);
 }
 
 void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail)
