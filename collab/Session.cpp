@@ -136,7 +136,9 @@ void TNDSession::ReportError(const QString& message, bool show)
 void TNDSession::TcpError(const QString& message)
 {
   // The teacher's students report through ReportPeerEvent; this is the student's one connection.
-  ReportError(Mode == smStudent ? Text(2225).arg(message) : message, Mode == smStudent);
+  // While the sign-in still waits, the failure fails the sign-in, and that is what the user is told.
+  const bool student = Mode == smStudent;
+  ReportError(student ? Text(2225).arg(message) : message, student && !FWaitingForLogin);
 }
 
 void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail)

@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -74,19 +75,31 @@ TEST_F(SessionErrorsTest, APeersBadFrameIsLoggedWithItsAddressAndNeverShown)
   EXPECT_TRUE(logged[0].Time.isValid());
 }
 
-// Disabled: the fake teacher's oversized frame no longer reaches the student's dialog; being looked into.
-TEST_F(SessionErrorsTest, DISABLED_AStudentsNetworkErrorIsShownAfterTheHandlerReturns)
+// A frame that breaks the limits before the sign-in is answered only fails the sign-in (the
+// welcome window says so once); after it, the student is told, outside the network handler.
+TEST_F(SessionErrorsTest, AStudentsNetworkErrorIsShownAfterTheHandlerReturns)
 {
-  // A "teacher" that answers the login with a frame beyond the limits.
+  // A "teacher" that accepts the login and then sends a frame beyond the limits.
   QTcpServer teacher;
   ASSERT_TRUE(teacher.listen(QHostAddress::LocalHost, 0));
   QObject::connect(&teacher, &QTcpServer::newConnection, [&] {
-    QTcpSocket* socket = teacher.nextPendingConnection();
-    socket->setParent(&teacher);
-    socket->write(QByteArray::fromHex("0300ffffffff"));
+    auto* connection =
+        new TNDProtocolConnection(teacher.nextPendingConnection(), TNDProtocolReceiver::Teacher, &teacher);
+    QObject::connect(connection, &TNDProtocolConnection::MessageReceived, [connection](const TNDProtocolMessage& m) {
+      if (!std::holds_alternative<TNDLoginMessage>(m)) return;
+      TNDAcceptMessage accept;
+      accept.UserId = 7;
+      accept.ServerTime = DateTimeToDayCount(QDateTime::currentDateTime());
+      accept.Duration = 600;
+      accept.Login = QStringLiteral("anowak");
+      QString error;
+      connection->Send(accept, error);
+      QTimer::singleShot(100, connection,
+                         [connection] { connection->Socket()->write(QByteArray::fromHex("0300ffffffff")); });
+    });
   });
   TNDSession student;
-  student.LoginWaitMs = 2000;
+  student.LoginWaitMs = 5000;
   student.Application.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
     Shown.push_back({caption, title, message});
   };
@@ -96,11 +109,34 @@ TEST_F(SessionErrorsTest, DISABLED_AStudentsNetworkErrorIsShownAfterTheHandlerRe
     reported = true;
     shownInsideHandler = !Shown.empty();
   });
-  student.StudentConnect(QStringLiteral("anowak"), QStringLiteral("secret1"), QStringLiteral("127.0.0.1"),
-                         teacher.serverPort());
-  ASSERT_TRUE(reported);
+  ASSERT_TRUE(student.StudentConnect(QStringLiteral("anowak"), QStringLiteral("secret1"), QStringLiteral("127.0.0.1"),
+                                     teacher.serverPort()))
+      << student.LastError.toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reported; }, 5000));
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown.empty(); }, 5000));
   EXPECT_FALSE(shownInsideHandler) << "the dialog's event loop must not run inside the network handler";
   EXPECT_TRUE(Shown[0].Message.startsWith(QStringLiteral("The connection to the teacher failed: ")))
       << Shown[0].Message.toStdString();
+}
+
+// Before the sign-in is answered, such a frame fails the sign-in and shows nothing of its own.
+TEST_F(SessionErrorsTest, ABadFrameBeforeTheSignInIsAnsweredOnlyFailsTheSignIn)
+{
+  QTcpServer teacher;
+  ASSERT_TRUE(teacher.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&teacher, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = teacher.nextPendingConnection();
+    socket->setParent(&teacher);
+    socket->write(QByteArray::fromHex("0300ffffffff"));
+  });
+  TNDSession student;
+  student.LoginWaitMs = 5000;
+  student.Application.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
+    Shown.push_back({caption, title, message});
+  };
+  EXPECT_FALSE(student.StudentConnect(QStringLiteral("anowak"), QStringLiteral("secret1"), QStringLiteral("127.0.0.1"),
+                                      teacher.serverPort()));
+  EXPECT_FALSE(student.LastError.isEmpty());
+  QTest::qWait(100);
+  EXPECT_TRUE(Shown.empty());
 }
