@@ -337,7 +337,7 @@ bool TfrmUsersMng::SaveDatabase()
     return true;
   } catch (const std::exception& error) {
     FContext.Dialogs().Error(this, FContext.Text(201),
-                             FContext.Text(2425) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(error.what()));
+                             FContext.Text(2425) + QStringLiteral("\r\n\r\n") + FContext.DatabaseErrorText(error));
     return false;
   }
 }
