@@ -61,19 +61,24 @@ void TMainForm::FitCountdownCaption()
   const int left = lbTime->geometry().left() > 0 ? lbTime->geometry().left() : 5;
   const int room = std::max(Scale(40), SearchBoxRect.left() - Scale(8) - left);
   const int height = pnlTopBar->height() - Scale(8);
-  lbTime->setMaximumWidth(room);
   lbTime->setWordWrap(true);
   QFont font = pnlTopBar->font();
   const QString text = lbTime->text();
   const bool pixels = font.pointSizeF() <= 0;
+  QRect needed;
   for (int step = 0; step < 12; ++step) {
-    if (QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <= height) break;
+    needed = QFontMetrics(font).boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+    if (needed.height() <= height) break;
     if (pixels)
       font.setPixelSize(std::max(8, font.pixelSize() - 1));
     else
       font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
   }
   lbTime->setFont(font);
+  // A word-wrapped label picks a narrower width of its own liking and would wrap into more lines
+  // than measured here, cut off at the top and bottom of the bar: it gets the width it was
+  // measured with.
+  lbTime->setFixedWidth(std::min(room, needed.width() + 2));
 }
 
 void TMainForm::pnlTopBarMouseDown(const QPoint& p)

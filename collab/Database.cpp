@@ -48,6 +48,8 @@ QString TNDDatabase::FileName() const { return FFileName.isEmpty() ? DefaultFile
 bool TNDDatabase::Open(const QString& initialAdminPassword)
 {
   LastError.clear();
+  LastProblem = TNDDatabaseProblem::dpOther;
+  LastProblemArgs.clear();
   LastOpenProblem = TOpenProblem::opNone;
   LastOpenDetail.clear();
   FLoadFailed = false;
@@ -57,6 +59,11 @@ bool TNDDatabase::Open(const QString& initialAdminPassword)
     else
       CreateDefault(initialAdminPassword);
     return true;
+  } catch (const ENDDatabaseError& e) {
+    LastError = QString::fromStdString(e.what());
+    LastProblem = e.Problem;
+    LastProblemArgs = e.Args;
+    return false;
   } catch (const std::exception& e) {
     LastError = QString::fromStdString(e.what());
     return false;

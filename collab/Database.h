@@ -6,6 +6,7 @@
 #include "collab/ZircelClassHashMap.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,10 +14,42 @@
 #include <utility>
 #include <vector>
 
+// What went wrong with the database file, so that a window can say it in the user's language;
+// the exception's own message stays the English one for logs and harnesses.
+enum class TNDDatabaseProblem {
+  dpOther,
+  // Open: the file could not be read (file name, reason).
+  dpUnreadable,
+  // Open: the file is over MaxDatabaseFileBytes (file name, size in bytes, limit in MiB).
+  dpTooLarge,
+  // Open: the file is damaged (file name, the reader's detail).
+  dpDamaged,
+  // Save: the last open failed, and writing would replace the file by what was read (file name).
+  dpLoadFailed,
+  // Save: the file would be too large to read back (size in bytes, limit in MiB, file name).
+  dpSaveTooLarge,
+  // Save: the folder could not be created (folder).
+  dpFolder,
+  // Save: the file could not be written (file name, reason).
+  dpWrite,
+  // Save: the file being replaced could not be read for its backup (file name, reason).
+  dpBackupRead,
+  // Save: the backup could not be written (backup file name, reason).
+  dpBackupWrite,
+};
+
 // A database file that cannot be read or written; the message names the file.
 class ENDDatabaseError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+  ENDDatabaseError(const QString& message, TNDDatabaseProblem problem, QStringList args)
+      : std::runtime_error(message.toStdString()), Problem(problem), Args(std::move(args))
+  {
+  }
+
+  TNDDatabaseProblem Problem = TNDDatabaseProblem::dpOther;
+  // The values the message is made of, in the order the problem lists them.
+  QStringList Args;
 };
 
 // The last id a node may have: a group id travels as a signed 32-bit number, -1 meaning none, so
@@ -40,6 +73,9 @@ public:
 
   // The message of the last failed Open.
   QString LastError;
+  // The problem of the last failed Open with its values (dpOther with none for other failures).
+  TNDDatabaseProblem LastProblem = TNDDatabaseProblem::dpOther;
+  QStringList LastProblemArgs;
   // What the last failed Open found, for a message in the user's language: a file that could not
   // be read at all, or one that is damaged; with the reader's own detail.
   enum class TOpenProblem { opNone, opUnreadable, opDamaged };

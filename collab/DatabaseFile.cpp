@@ -18,7 +18,10 @@ namespace {
 
 QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
 
-[[noreturn]] void Fail(const QString& message) { throw ENDDatabaseError(message.toStdString()); }
+[[noreturn]] void Fail(const QString& message, TNDDatabaseProblem problem, const QStringList& args)
+{
+  throw ENDDatabaseError(message, problem, args);
+}
 
 // Writes DATA to FILENAME through a temporary file renamed over it, so that a failure leaves the
 // old file whole.
@@ -26,7 +29,8 @@ void WriteWhole(const QString& fileName, const QByteArray& data, QSaveFile& file
 {
   file.setFileName(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
-    Fail(QStringLiteral("Cannot write the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+    Fail(QStringLiteral("Cannot write the database file \"%1\": %2").arg(Native(fileName), file.errorString()),
+         TNDDatabaseProblem::dpWrite, {Native(fileName), file.errorString()});
 }
 
 }  // namespace
@@ -45,21 +49,26 @@ void TNDDatabase::Load()
   LastOpenDetail.clear();
   if (!file.open(QIODevice::ReadOnly)) {
     LastOpenDetail = file.errorString();
-    Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+    Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()),
+         TNDDatabaseProblem::dpUnreadable, {Native(fileName), file.errorString()});
   }
   // Refused before it is read; read with the same bound, in case the file grows meanwhile.
   const auto tooLarge = [&](qint64 size) {
-    LastOpenDetail = QStringLiteral("%1 bytes, over the limit of %2 MiB").arg(size).arg(MaxDatabaseFileBytes / (1024 * 1024));
+    LastOpenDetail =
+        QStringLiteral("%1 bytes, over the limit of %2 MiB").arg(size).arg(MaxDatabaseFileBytes / (1024 * 1024));
     Fail(QStringLiteral("The database file \"%1\" was not read: it is %2 bytes long, over the limit of %3 MiB.")
              .arg(Native(fileName))
              .arg(size)
-             .arg(MaxDatabaseFileBytes / (1024 * 1024)));
+             .arg(MaxDatabaseFileBytes / (1024 * 1024)),
+         TNDDatabaseProblem::dpTooLarge,
+         {Native(fileName), QString::number(size), QString::number(MaxDatabaseFileBytes / (1024 * 1024))});
   };
   if (file.size() > MaxDatabaseFileBytes) tooLarge(file.size());
   const QByteArray data = file.read(std::min(file.size(), MaxDatabaseFileBytes) + 1);
   if (file.error() != QFileDevice::NoError) {
     LastOpenDetail = file.errorString();
-    Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+    Fail(QStringLiteral("Cannot read the database file \"%1\": %2").arg(Native(fileName), file.errorString()),
+         TNDDatabaseProblem::dpUnreadable, {Native(fileName), file.errorString()});
   }
   if (data.size() > MaxDatabaseFileBytes) tooLarge(data.size());
   try {
@@ -68,7 +77,8 @@ void TNDDatabase::Load()
     LastOpenProblem = TOpenProblem::opDamaged;
     LastOpenDetail = QString::fromStdString(e.what());
     Fail(QStringLiteral("The database file \"%1\" is damaged: %2.")
-             .arg(Native(fileName), QString::fromStdString(e.what())));
+             .arg(Native(fileName), QString::fromStdString(e.what())),
+         TNDDatabaseProblem::dpDamaged, {Native(fileName), QString::fromStdString(e.what())});
   }
   FLoadFailed = false;
   LastOpenProblem = TOpenProblem::opNone;
@@ -131,7 +141,8 @@ void TNDDatabase::Save()
   if (FLoadFailed)
     Fail(QStringLiteral("The database was not saved: the file \"%1\" could not be read, and saving would replace it "
                         "by the part that was read.")
-             .arg(Native(fileName)));
+             .arg(Native(fileName)),
+         TNDDatabaseProblem::dpLoadFailed, {Native(fileName)});
   TNDByteWriter stream;
   stream.WriteUInt32(NextId);
   stream.WriteUInt32(Nodes.Count());
@@ -141,10 +152,15 @@ void TNDDatabase::Save()
     Fail(QStringLiteral("The database was not saved: it would be %1 bytes long, over the limit of %2 MiB that can be "
                         "read back.")
              .arg(stream.Data().size())
-             .arg(MaxDatabaseFileBytes / (1024 * 1024)));
+             .arg(MaxDatabaseFileBytes / (1024 * 1024)),
+         TNDDatabaseProblem::dpSaveTooLarge,
+         {QString::number(stream.Data().size()), QString::number(MaxDatabaseFileBytes / (1024 * 1024)),
+          Native(fileName)});
 
   const QString folder = QFileInfo(fileName).absolutePath();
-  if (!QDir().mkpath(folder)) Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(Native(folder)));
+  if (!QDir().mkpath(folder))
+    Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(Native(folder)), TNDDatabaseProblem::dpFolder,
+         {Native(folder)});
   QSaveFile file;
   WriteWhole(fileName, stream.Data(), file);
   // The file being replaced becomes the backup, itself written whole or not at all.
@@ -152,13 +168,16 @@ void TNDDatabase::Save()
     QFile old(fileName);
     if (!old.open(QIODevice::ReadOnly))
       Fail(QStringLiteral("Cannot read the database file \"%1\" to keep a backup: %2")
-               .arg(Native(fileName), old.errorString()));
+               .arg(Native(fileName), old.errorString()),
+           TNDDatabaseProblem::dpBackupRead, {Native(fileName), old.errorString()});
     const QByteArray previous = old.readAll();
     QSaveFile backup;
     WriteWhole(fileName + QStringLiteral(".bak"), previous, backup);
     if (!backup.commit())
-      Fail(QStringLiteral("Cannot save the backup \"%1\": %2").arg(Native(backup.fileName()), backup.errorString()));
+      Fail(QStringLiteral("Cannot save the backup \"%1\": %2").arg(Native(backup.fileName()), backup.errorString()),
+           TNDDatabaseProblem::dpBackupWrite, {Native(backup.fileName()), backup.errorString()});
   }
   if (!file.commit())
-    Fail(QStringLiteral("Cannot save the database file \"%1\": %2").arg(Native(fileName), file.errorString()));
+    Fail(QStringLiteral("Cannot save the database file \"%1\": %2").arg(Native(fileName), file.errorString()),
+         TNDDatabaseProblem::dpWrite, {Native(fileName), file.errorString()});
 }

@@ -2,6 +2,7 @@
 
 #include "collab/Credentials.h"
 #include "collab/Database.h"
+#include "collab/DatabaseMessage.h"
 #include "collab/ProtocolConnection.h"
 #include "collab/ProtocolServer.h"
 #include "flowchart/model/HeadlessEditor.h"
@@ -53,15 +54,8 @@ QString DefaultSessionText(std::uint64_t id)
     case 2223: return QStringLiteral("The teacher's answer carries no valid time; the connection was closed.");
     case 2224: return QStringLiteral("The test cannot be hosted on port %1: %2");
     case 2225: return QStringLiteral("The connection to the teacher failed: %1");
-    case 2226:
-      return QStringLiteral("The user database \"%1\" is damaged and cannot be used (%2). The copy kept by its last "
-                            "save is \"%3\": to go back to it, close the program and put that copy in place of the "
-                            "damaged file.");
-    case 2227:
-      return QStringLiteral("The user database \"%1\" is damaged and cannot be used (%2). There is no copy of an "
-                            "earlier save (\"%3\") beside it.");
-    case 2228: return QStringLiteral("The user database \"%1\" cannot be read: %2");
     case 2229: return QStringLiteral("%1 (user %2) signed in again; the older connection was closed.");
+    case 2239: return QStringLiteral("Your work could not be saved for handing in: %1");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }
@@ -101,16 +95,8 @@ QString TNDSession::Text(std::uint64_t id) const
 QString TNDSession::DatabaseProblemText(const TNDDatabase& database) const
 {
   // In the user's words: which file, what is wrong with it, and the copy of the last save beside it.
-  const QString file = QDir::toNativeSeparators(database.FileName());
-  const QString backup = file + QStringLiteral(".bak");
-  switch (database.LastOpenProblem) {
-    case TNDDatabase::TOpenProblem::opDamaged:
-      return Text(QFileInfo::exists(database.FileName() + QStringLiteral(".bak")) ? 2226 : 2227)
-          .arg(file, database.LastOpenDetail, backup);
-    case TNDDatabase::TOpenProblem::opUnreadable: return Text(2228).arg(file, database.LastOpenDetail);
-    case TNDDatabase::TOpenProblem::opNone: break;
-  }
-  return database.LastError;
+  const QString message = DatabaseProblemMessage(database.LastProblem, database.LastProblemArgs, Application.Text);
+  return message.isEmpty() ? database.LastError : message;
 }
 
 QString TNDSession::UserDisplayName(const TNDDatabaseNode& user, const QString& fallback) const

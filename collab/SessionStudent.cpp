@@ -150,13 +150,13 @@ void TNDSession::SubmitProject()
   QString error;
   const QString fileName = StudentCopyFileName(&error);
   if (fileName.isEmpty()) {
-    ReportError(error, true);
+    ReportError(Text(2239).arg(error), true);
     return;
   }
   try {
     editor->Project()->SaveToFile(fileName.toStdString());
   } catch (const std::exception& e) {
-    ReportError(QString::fromUtf8(e.what()), true);
+    ReportError(Text(2239).arg(QString::fromUtf8(e.what())), true);
     return;
   }
   // Sent exactly as written, so the teacher's copy equals this one byte for byte.

@@ -1,4 +1,5 @@
 #include "collab/Database.h"
+#include "collab/DatabaseMessage.h"
 #include "collab/DayCountDateTime.h"
 #include "collab/PasswordEntry.h"
 #include "collab/ProtocolCodec.h"
@@ -126,7 +127,7 @@ void TNDSession::StopTest()
     try {
       Db().Save();
     } catch (const std::exception& e) {
-      ReportError(QString::fromUtf8(e.what()), true);
+      ReportError(DatabaseErrorMessage(e, Application.Text), true);
     }
   }
   RunHook(TestManager.UpdateLogged);

@@ -59,6 +59,8 @@ public:
   // The program behind IP Configuration; replaceable so a test can name one that fails.
   QString IpConfigProgram = QStringLiteral("ip");
   QStringList IpConfigArguments = {QStringLiteral("addr")};
+  // How long IP Configuration waits for the program to start and to end.
+  int IpConfigWaitMs = 10000;
   // How long Force End waits for the student's hand-in before closing the connection.
   int ForceEndWaitMs = 10000;
   // Force End is waiting for a hand-in.

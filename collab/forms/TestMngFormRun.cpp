@@ -92,15 +92,14 @@ void TfrmTestMng::IPConfig()
   process.start(IpConfigProgram, IpConfigArguments);
   const QString command = (QStringList{IpConfigProgram} + IpConfigArguments).join(QLatin1Char(' '));
   // An empty message would read as an empty configuration; a command that cannot run says why.
-  if (!process.waitForStarted(10000)) {
-    FContext.Dialogs().Error(this, FContext.Text(4306),
-                             tr("\"%1\" could not be run: %2").arg(command, process.errorString()));
+  if (!process.waitForStarted(IpConfigWaitMs)) {
+    FContext.Dialogs().Error(this, FContext.Text(4306), FContext.Text(2237).arg(command, process.errorString()));
     return;
   }
-  if (!process.waitForFinished(10000)) {
+  if (!process.waitForFinished(IpConfigWaitMs)) {
     process.kill();
     process.waitForFinished(1000);
-    FContext.Dialogs().Error(this, FContext.Text(4306), tr("\"%1\" did not finish in time.").arg(command));
+    FContext.Dialogs().Error(this, FContext.Text(4306), FContext.Text(2238).arg(command).arg(IpConfigWaitMs / 1000));
     return;
   }
   FContext.Dialogs().Message(this, QString::fromLocal8Bit(process.readAllStandardOutput()));

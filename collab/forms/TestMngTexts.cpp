@@ -5,7 +5,9 @@
 
 QString DefaultTestMngText(std::uint64_t id)
 {
-  static constexpr std::array<std::pair<std::uint64_t, const char*>, 19> texts = {{
+  static constexpr std::array<std::pair<std::uint64_t, const char*>, 21> texts = {{
+      {2237, "The network configuration cannot be shown: the command \"%1\" could not be run (%2)."},
+      {2238, "The network configuration cannot be shown: the command \"%1\" did not finish within %2 seconds."},
       {2300, "Test Wizard"},
       {2301, "Basic Information"},
       {2302, "Student/Group Selection"},

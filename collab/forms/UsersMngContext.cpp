@@ -1,6 +1,7 @@
 #include "collab/forms/UsersMngContext.h"
 
 #include "collab/Database.h"
+#include "collab/DatabaseMessage.h"
 #include "collab/Session.h"
 #include "ui/dialogs/DialogService.h"
 
@@ -8,6 +9,11 @@
 #include <utility>
 
 QString TUsersMngContext::Text(std::uint64_t id) const { return Host->Text ? Host->Text(id) : DefaultUsersMngText(id); }
+
+QString TUsersMngContext::DatabaseErrorText(const std::exception& error) const
+{
+  return DatabaseErrorMessage(error, Host->Text);
+}
 
 TTVCBPalette TUsersMngContext::Scheme() const { return Host->ColorScheme ? Host->ColorScheme() : LightPalette(); }
 

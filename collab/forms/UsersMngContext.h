@@ -3,6 +3,8 @@
 
 #include "collab/forms/UsersMngHost.h"
 
+#include <exception>
+
 class TNDDatabase;
 class TNDDatabaseNode;
 class TNDDialogService;
@@ -12,6 +14,8 @@ struct TUsersMngContext {
   const TUsersMngHost* Host = nullptr;
 
   QString Text(std::uint64_t id) const;
+  // Why the database could not be saved, in the interface language.
+  QString DatabaseErrorText(const std::exception& error) const;
   TTVCBPalette Scheme() const;
   TColor Accent() const;
   bool Dark() const { return IsDarkPalette(Scheme()); }

@@ -21,6 +21,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <numeric>
+#include <vector>
+
 namespace {
 
 void ApplyListColors(QWidget& widget, const TUsersMngContext& context)
@@ -108,13 +111,17 @@ void SetColumnWidths(QTreeView* tree, std::initializer_list<int> widths)
 }
 
 // Widens the columns whose header or cells (and, for the role, either role's name) are wider
-// than the column's own width, so no caption or value is cut in any language.
+// than the column's own width, so no caption or value is cut in any language. Where the widened
+// columns no longer fit the list, the columns with room to spare (the login's, first) give it
+// up, down to what their own texts need, so the last column is not pushed out of sight.
 void FitColumns(QTreeView& tree, std::initializer_list<int> widths, const QStringList& roleNames)
 {
   const QAbstractItemModel& model = *tree.model();
   QFont header = tree.font();
   header.setPixelSize(Scale(16));
   const QFontMetrics headerMetrics(header);
+  std::vector<int> chosen;
+  std::vector<int> least;
   int column = 0;
   for (const int base : widths) {
     QFont cell = tree.font();
@@ -129,9 +136,19 @@ void FitColumns(QTreeView& tree, std::initializer_list<int> widths, const QStrin
       texts << model.index(row, column).data().toString();
     for (const QString& text : texts)
       needed = std::max(needed, cellMetrics.horizontalAdvance(text) + Scale(30));
-    tree.setColumnWidth(column, std::max(Scale(base), needed));
+    needed = std::max(needed, tree.header()->minimumSectionSize());
+    chosen.push_back(std::max(Scale(base), needed));
+    least.push_back(needed);
     ++column;
   }
+  int excess = std::accumulate(chosen.begin(), chosen.end(), 0) - tree.viewport()->width();
+  for (std::size_t i = 0; i < chosen.size() && excess > 0; ++i) {
+    const int given = std::min(excess, chosen[i] - least[i]);
+    chosen[i] -= given;
+    excess -= given;
+  }
+  for (std::size_t i = 0; i < chosen.size(); ++i)
+    tree.setColumnWidth(static_cast<int>(i), chosen[i]);
 }
 
 }  // namespace
@@ -214,6 +231,7 @@ QWidget* TfrmUsersMng::CreateUsersPage()
   VSTUsers->setObjectName(QStringLiteral("VSTUsers"));
   SetColumnWidths(VSTUsers, {300, 150, 150, 100, 100});
   VSTUsers->header()->setMinimumSectionSize(Scale(100));
+  VSTUsers->viewport()->installEventFilter(this);
   layout->addWidget(VSTUsers);
   connect(VSTUsers->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RefreshActions(); });
   connect(UsersModel, &QAbstractItemModel::modelReset, this, [this] { RefreshActions(); });
@@ -239,6 +257,7 @@ QWidget* TfrmUsersMng::CreateGroupsPage()
   VSTGroupUsers = CreateUserTree(Splitter1, MembersModel, new TUsersMngRowDelegate(FContext, true, this));
   VSTGroupUsers->setObjectName(QStringLiteral("VSTGroupUsers"));
   SetColumnWidths(VSTGroupUsers, {218, 100, 100});
+  VSTGroupUsers->viewport()->installEventFilter(this);
   Splitter1->addWidget(lstGroups);
   Splitter1->addWidget(VSTGroupUsers);
   Splitter1->setStretchFactor(1, 1);
@@ -337,7 +356,7 @@ bool TfrmUsersMng::SaveDatabase()
     return true;
   } catch (const std::exception& error) {
     FContext.Dialogs().Error(this, FContext.Text(201),
-                             FContext.Text(2425) + QStringLiteral("\r\n\r\n") + QString::fromUtf8(error.what()));
+                             FContext.Text(2425) + QStringLiteral("\r\n\r\n") + FContext.DatabaseErrorText(error));
     return false;
   }
 }
@@ -422,6 +441,10 @@ void TfrmUsersMng::done(int result)
 bool TfrmUsersMng::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::Resize && watched == pgGroups) BoundGroupList();
+  // Both lists exist once the window is built; the first resizes come while it is.
+  if (event->type() == QEvent::Resize && VSTUsers != nullptr && VSTGroupUsers != nullptr
+      && (watched == VSTUsers->viewport() || watched == VSTGroupUsers->viewport()))
+    FitUserColumns();
   if (event->type() != QEvent::Paint) return QDialog::eventFilter(watched, event);
   const TTVCBPalette scheme = FContext.Scheme();
   if (watched == pnlShadow) {

@@ -56,10 +56,10 @@ public:
   QStackedWidget* ntTables;
   QWidget* pgUsers;
   QWidget* pgGroups;
-  QTreeView* VSTUsers;
+  QTreeView* VSTUsers = nullptr;
   QListWidget* lstGroups;
   QSplitter* Splitter1;
-  QTreeView* VSTGroupUsers;
+  QTreeView* VSTGroupUsers = nullptr;
   TUsersMngUserModel* UsersModel;
   TUsersMngUserModel* MembersModel;
 

@@ -191,6 +191,28 @@ TEST_F(StudentCountdownTest, TheLabelShowsExactlyWhileTheCountdownRuns)
   EXPECT_TRUE(Form->lbTime->isHidden());
 }
 
+// In a window that is not maximised the caption wraps left of the search box, and the label is
+// as wide as the wrapping was measured for: no line is cut at the top or bottom of the bar.
+TEST_F(StudentCountdownTest, TheCaptionStaysWholeLeftOfTheSearchBoxInANarrowWindow)
+{
+  SignInAt10(1800);
+  Form->resize(800, 500);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  for (const char* language : {"Polski", "English", "Deutsch"}) {
+    SCOPED_TRACE(language);
+    Form->Settings->SetLanguage(QString::fromLatin1(language));
+    TickAt(Accepted.addSecs(60));
+    QCoreApplication::processEvents();
+    const QLabel& label = *Form->lbTime;
+    EXPECT_LT(label.geometry().right(), Form->SearchBoxRect.left());
+    const QRect text =
+        QFontMetrics(label.font())
+            .boundingRect(QRect(0, 0, label.contentsRect().width(), 10000), Qt::TextWordWrap, label.text());
+    EXPECT_LE(text.height(), label.contentsRect().height()) << label.text().toStdString();
+  }
+}
+
 TEST_F(StudentCountdownTest, ScreenshotsOfTheStudentsTabWithTheCountdown)
 {
   if (!NodrelTest::ScreenshotsWanted()) GTEST_SKIP() << "NODREL_SCREENSHOTS is not set";

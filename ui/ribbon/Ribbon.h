@@ -86,6 +86,9 @@ public:
   TTVCBRibbonTab* ActiveTabItem() const;
   QTimer& AnimationTimer() { return FTimer; }
   bool Compressed() const { return FCompressed; }
+  // The caption as the tab draws it in FONT: whole where it fits, otherwise (tabs sharing a strip
+  // too narrow for them) elided at its end, the whole caption then being the tab's hint.
+  QString ShownTabCaption(const TTVCBRibbonTab& Tab, const QFont& Font) const;
   // The underline: left, right and its vertical position (Top).
   TTVCBRect Underline() const { return FUnderline; }
   double AnimationClock() const { return FClock; }

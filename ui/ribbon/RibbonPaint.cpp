@@ -6,6 +6,7 @@
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -112,6 +113,14 @@ void TTVCBRibbon::PaintMenuButton(QPainter& p, double radius)
   }
 }
 
+QString TTVCBRibbon::ShownTabCaption(const TTVCBRibbonTab& Tab, const QFont& Font) const
+{
+  // Centred text wider than its tab would lose both ends ("rzędzia głów"); an ellipsis at the
+  // end keeps the start readable.
+  const int room = Tab.Rect().Width() - 2 * Scale(4);
+  return QFontMetrics(Font).elidedText(Tab.Caption(), Qt::ElideRight, std::max(0, room));
+}
+
 // Returns how far the underline reaches past the active tab's ends: half a step out while the
 // mouse rests on it. A compressed ribbon hints the caption of the tab under the mouse.
 double TTVCBRibbon::PaintTabs(QPainter& p, double radius, TPaintedHint& hint)
@@ -142,7 +151,7 @@ double TTVCBRibbon::PaintTabs(QPainter& p, double radius, TPaintedHint& hint)
     p.fillPath(path, ColorToQColor(fill));
     p.setFont(MakeFont(Palette.TabFontSize, bold));
     p.setPen(ColorToQColor(tab->HasCustomColor() ? tab->CustomColor() : Palette.TabFontColor));
-    p.drawText(r.ToQRect(), Qt::AlignCenter, tab->Caption());
+    p.drawText(r.ToQRect(), Qt::AlignCenter, ShownTabCaption(*tab, p.font()));
     if (FCompressed) {
       p.setPen(QPen(ColorToQColor(Palette.LineColor), 1));
       p.drawLine(QPointF(r.Right + 1.5, r.Top), QPointF(r.Right + 1.5, r.Bottom));

@@ -95,6 +95,27 @@ TEST_F(RibbonLayoutTest, TabsTakeTheirCaptionWidthsOrShareTheStrip)
   }
 }
 
+// Tabs that share a strip too narrow for their captions show each caption's start with an
+// ellipsis, never a middle cut at both ends; tabs with room show their captions whole.
+TEST_F(RibbonLayoutTest, ASharedStripElidesCaptionsAtTheirEnd)
+{
+  const QString caption = QString::fromUtf8("Narzędzia główne");
+  for (int i = 0; i < 3; ++i)
+    AddTab(caption);
+  ASSERT_FALSE(Ribbon->Compressed());
+  const QFont bold = Ribbon->MakeFont(Ribbon->Palette.TabFontSize, true);
+  EXPECT_EQ(Ribbon->ShownTabCaption(*Ribbon->Tabs().GetItem(0), bold), caption);
+  for (int i = 0; i < 9; ++i)
+    AddTab(caption);
+  ASSERT_TRUE(Ribbon->Compressed());
+  for (const auto& tab : Ribbon->Tabs()) {
+    const QString shown = Ribbon->ShownTabCaption(*tab, bold);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(caption.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), tab->Rect().Width()) << shown.toStdString();
+  }
+}
+
 // The active tab's caption is drawn bold; it must fit its own tab with the padding on both
 // sides, whichever tab is active.
 TEST_F(RibbonLayoutTest, BoldCaptionOfTheActiveTabFitsItsTab)
