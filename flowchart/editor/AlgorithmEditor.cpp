@@ -275,8 +275,11 @@ void TTVCBAlgorithmEditor::SetZoom(double value)
 
 void TTVCBAlgorithmEditor::RefreshZoom()
 {
-  SetZoom(FZoom + 0.01);
-  SetZoom(FZoom - 0.01);
+  // Back to the value itself, not to value + 0.01 - 0.01: in floating point that is not always
+  // the same number (2.0 would become 1.9999999999999998), and the zoom would leave its step.
+  const double zoom = FZoom;
+  SetZoom(zoom + 0.01);
+  SetZoom(zoom);
 }
 
 void TTVCBAlgorithmEditor::SetDragging(bool value)

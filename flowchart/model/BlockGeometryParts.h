@@ -15,6 +15,8 @@
 #include <QPen>
 #include <QRectF>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +45,27 @@ inline TIntSize TextSize(QPainter& surface, const TTVCBProjectObject& block, con
 {
   const QSizeF size = MeasureText(surface, BlockSurfaceFont(block.Font, block.Location.Scale), text);
   return {RoundHalfEven(size.width()), RoundHalfEven(size.height())};
+}
+
+// How far a text stays from the slanted edges of its shape: the inner half of the outline,
+// at most half the margin, so that a thick pen cannot ask for an endless shape.
+inline double TextClearance(const TTVCBProjectObject& block, std::int32_t margin)
+{
+  return std::min(ScaleBlockPen(block.Pen, block.Location.Scale).Width / 2.0, margin / 2.0);
+}
+
+// A text of tw x th centred in a diamond of half sizes hw and hh lies inside it when
+// (tw/2)/hw + (th/2)/hh <= 1. The least half width at which it does, with the clearance around
+// the text, and never less than `least`.
+inline std::int32_t DiamondHalfWidth(std::int32_t least, std::int32_t tw, std::int32_t th, std::int32_t hh,
+                                     double clearance)
+{
+  const double a = tw / 2.0 + clearance, b = th / 2.0 + clearance;
+  if (b >= hh) {
+    return least;
+  }
+  // The small allowance keeps an exact fit from rounding up by a pixel.
+  return std::max(least, static_cast<std::int32_t>(std::ceil(a * hh / (hh - b) - 1e-9)));
 }
 
 inline std::int32_t Bottom(const TTVCBProjectObject& b) { return b.Location.Top + b.Location.Height; }

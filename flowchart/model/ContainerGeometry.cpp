@@ -306,18 +306,22 @@ void TTVCBProjectObjectIf::Measure(QPainter& surface, double scale)
   const bool elseEmpty = ElseBody->Count() == 0, trueEmpty = TrueBody->Count() == 0;
   const std::int32_t b = (elseEmpty || trueEmpty) ? 2 * gap : gap;
   const std::int32_t c = (elseEmpty && trueEmpty) ? gap : e.W + tr.W;
-  Location.Width = t.W + 2 * m + b + c;
+  // A diamond only as wide as its text plus the margins draws the text over its slanted edges:
+  // it grows in width until the text fits, and the block grows with it on both sides.
+  const std::int32_t hw = DiamondHalfWidth(m + t.W / 2, t.W, t.H, t.H + m, TextClearance(*this, m));
+  const std::int32_t wider = hw - (m + t.W / 2);
+  Location.Width = t.W + 2 * m + b + c + 2 * wider;
   Location.Height = 2 * t.H + std::max(tr.H, e.H) + 2 * m + 2 * gap;
   // The diamond's centre; the two halves are added before they are halved, so that with alike
   // branches it is the block's middle, where the blocks above and below it have theirs.
-  Location.Metrics = {m, gap, t.W, t.H, std::max(e.W, gap) + m + (gap + t.W) / 2};
+  Location.Metrics = {m, gap, t.W, t.H, std::max(e.W, gap) + wider + m + (gap + t.W) / 2, hw};
 }
 
 void TTVCBProjectObjectIf::SetPosition(std::int32_t x, std::int32_t y)
 {
   TTVCBProjectObject::SetPosition(x, y);
   const auto& mt = Location.Metrics;
-  if (mt.size() < 5) {
+  if (mt.size() < 6) {
     return;
   }
   const std::int32_t cx = Location.Left + mt[4];
@@ -332,13 +336,13 @@ void TTVCBProjectObjectIf::SetPosition(std::int32_t x, std::int32_t y)
 void TTVCBProjectObjectIf::Paint(QPainter& surface)
 {
   const auto& mt = Location.Metrics;
-  if (mt.size() < 5) {
+  if (mt.size() < 6) {
     return;
   }
   const double s = Location.Scale;
-  const std::int32_t m = mt[0], gap = mt[1], tw = mt[2], th = mt[3];
+  const std::int32_t m = mt[0], gap = mt[1], th = mt[3];
   const std::int32_t left = Location.Left, top = Location.Top, right = Right(*this), bottom = Bottom(*this);
-  const std::int32_t hw = m + tw / 2, hh = th + m, cx = left + mt[4];
+  const std::int32_t hw = mt[5], hh = th + m, cx = left + mt[4];
   const double a = ArrowHalfHeight(s, 1.0);
   const std::int32_t r6 = RoundHalfEven(6 * s);
   const std::int32_t joinY = bottom - r6;
@@ -392,11 +396,11 @@ bool TTVCBProjectObjectIf::FindInsertionPoint(QPoint point, TTVCBInsertionTarget
 {
   target = TTVCBInsertionTarget{};
   const auto& mt = Location.Metrics;
-  if (mt.size() < 5) {
+  if (mt.size() < 6) {
     return false;
   }
-  const std::int32_t m = mt[0], gap = mt[1], tw = mt[2], th = mt[3], dx = mt[4];
-  const std::int32_t hw = m + tw / 2;
+  const std::int32_t m = mt[0], gap = mt[1], th = mt[3], dx = mt[4];
+  const std::int32_t hw = mt[5];
   const std::int32_t i3 = RoundHalfEven(3 * Location.Scale);
   const std::int32_t ys = Location.Top + th + m, yb = Bottom(*this) - i3;
   const std::int32_t xe =

@@ -3,10 +3,17 @@
 #include "app/MainForm.h"
 #include "app/WatchEditor.h"
 #include "flowchart/interp/AlgoScript.h"
+#include "flowchart/model/FunctionFlowchart.h"
+#include "flowchart/model/ProjectObject.h"
 #include "ui/ribbon/Ribbon.h"
 
 #include <QAction>
+#include <QImage>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/app/MainFormFixture.h"
 
@@ -24,7 +31,23 @@ protected:
       if (b->GetAction() == &Action("acViewZoomReset")) return b;
     return nullptr;
   }
+  // Where every block of the shown chart lies, with the lengths it keeps for painting.
+  std::vector<TTVCBProjectObjectLocation> Layout()
+  {
+    std::vector<TTVCBProjectObjectLocation> all;
+    Form->Editor->GetActiveFlowchart()->Root->ForEach([&](TTVCBProjectObject* b) { all.push_back(b->Location); });
+    return all;
+  }
+  QImage Picture() { return Form->Editor->viewport()->grab().toImage(); }
 };
+
+bool SameLayout(const std::vector<TTVCBProjectObjectLocation>& x, const std::vector<TTVCBProjectObjectLocation>& y)
+{
+  return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& a, const auto& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height && a.Metrics == b.Metrics
+           && a.Scale == b.Scale && a.EntryPoint == b.EntryPoint && a.ExitPoint == b.ExitPoint;
+  });
+}
 
 TEST_F(ZoomCommandsTest, StepsShowAtOnceAndResetHidesAgain)
 {
@@ -89,6 +112,57 @@ TEST_F(ZoomCommandsTest, EveryStepUpAndDownAndBackToExactlyOne)
   }
   EXPECT_EQ(Form->Editor->Zoom(), 1.0);
   EXPECT_FALSE(Action("acViewZoomReset").isVisible());
+}
+
+// Whatever way the zoom went, back at 100 % the chart is laid out and drawn as it was at the
+// start: the same scale, the same rectangles, the same pixels.
+TEST_F(ZoomCommandsTest, BackAtOneHundredTheChartIsAsAtTheStart)
+{
+  Load("loops.ndproj");
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  const auto fresh = Layout();
+  const QImage freshPicture = Picture();
+  ASSERT_FALSE(fresh.empty());
+  const struct {
+    const char* Name;
+    std::vector<std::string> Steps;  // commands, or "refresh" for a new layout after a style change
+  } sequences[] = {
+      {"out, in", {"acViewZoomOut", "acViewZoomIn"}},
+      {"in, out", {"acViewZoomIn", "acViewZoomOut"}},
+      {"down to 10 % and up", std::vector<std::string>(9, "acViewZoomOut")},
+      {"up to 300 % with a style change on the way, and reset",
+       {"acViewZoomIn", "acViewZoomIn", "refresh", "acViewZoomIn", "refresh", "acViewZoomReset"}},
+      {"200 % with a style change, and down", {}},
+      {"a style change at 100 %", {"refresh", "refresh"}},
+  };
+  for (auto sequence : sequences) {
+    SCOPED_TRACE(sequence.Name);
+    if (std::string(sequence.Name) == "down to 10 % and up")
+      sequence.Steps.insert(sequence.Steps.end(), 9, "acViewZoomIn");
+    if (std::string(sequence.Name) == "200 % with a style change, and down") {
+      sequence.Steps.assign(10, "acViewZoomIn");
+      sequence.Steps.push_back("refresh");
+      sequence.Steps.insert(sequence.Steps.end(), 10, "acViewZoomOut");
+    }
+    for (const std::string& step : sequence.Steps) {
+      if (step != "refresh") {
+        ASSERT_TRUE(Run(step.c_str())) << step;
+        continue;
+      }
+      // A new layout after a style change keeps the zoom exactly where it was.
+      const double zoom = Form->Editor->Zoom();
+      const auto before = Layout();
+      Form->Editor->RefreshZoom();
+      EXPECT_EQ(Form->Editor->Zoom(), zoom);
+      EXPECT_TRUE(SameLayout(Layout(), before)) << "after a style change at " << zoom;
+    }
+    EXPECT_EQ(Form->Editor->Zoom(), 1.0);
+    EXPECT_EQ(Action("acViewZoomLabel").text(), QStringLiteral("100%"));
+    EXPECT_FALSE(Action("acViewZoomReset").isVisible());
+    EXPECT_TRUE(SameLayout(Layout(), fresh));
+    EXPECT_TRUE(Picture() == freshPicture);
+  }
 }
 
 TEST_F(ZoomCommandsTest, ZoomIsOffWhileAProgramRunsButThePaletteMayOpenWhenPaused)

@@ -33,6 +33,18 @@ struct GeometryTest : ::testing::Test {
     return {RoundHalfEven(fm.horizontalAdvance(QString::fromStdString(text))), RoundHalfEven(fm.height())};
   }
   void Layout(TTVCBProjectObject& block, int x = 0, int y = 0) { MeasureAndPlace(block, x, y, 1.0, *Surface); }
+
+  // The diamond's half width as laid out: the least at which the text of size t, with half the
+  // outline around it, lies inside ((w/2)/hw + (h/2)/hh <= 1), never narrower than text plus margins.
+  static int DiamondHalfWidthOf(const TTVCBProjectObjectIf& block, QSize t)
+  {
+    const int hw = block.Location.Metrics.at(5), hh = t.height() + 10;
+    const auto fits = [&](int half) { return (t.width() / 2.0 + 0.5) / half + (t.height() / 2.0 + 0.5) / hh <= 1; };
+    EXPECT_TRUE(fits(hw));
+    if (hw > 10 + t.width() / 2) EXPECT_FALSE(fits(hw - 1));
+    EXPECT_GE(hw, 10 + t.width() / 2);
+    return hw;
+  }
 };
 
 TEST_F(GeometryTest, SurfaceFontIsSixPointsLargerAndFamiliesAreSubstituted)
@@ -106,15 +118,16 @@ TEST_F(GeometryTest, EmptyIfIsCentredWithFourDropZones)
   TTVCBProjectObjectIf block;
   Layout(block, 100, 50);
   const QSize t = Text(block, block.GetDisplayText());
-  const int w = t.width() + 20 + 120;
+  const int hw = DiamondHalfWidthOf(block, t);
+  const int wider = hw - (10 + t.width() / 2);
+  const int w = t.width() + 20 + 120 + 2 * wider;
   ASSERT_EQ(block.Location.Width, w);
   EXPECT_EQ(block.Location.Height, 2 * t.height() + 20 + 80);
-  const int dx = 40 + 20 + 10 + t.width() / 2;
-  EXPECT_EQ(block.Location.Metrics, (TTVCBIntArray{10, 40, t.width(), t.height(), dx}));
+  const int dx = 40 + 20 + 10 + wider + t.width() / 2;
+  EXPECT_EQ(block.Location.Metrics, (TTVCBIntArray{10, 40, t.width(), t.height(), dx, hw}));
   EXPECT_EQ(block.Location.EntryPoint.x(), 100 + dx);
   EXPECT_EQ(block.Location.ExitPoint, QPoint(100 + dx, 50 + block.Location.Height));
 
-  const int hw = 10 + t.width() / 2;
   const int xe = 100 + dx - hw - 40, xt = 100 + dx + hw + 40;
   const int ys = 50 + t.height() + 10, yb = 50 + block.Location.Height - 3;
   struct Case {
@@ -150,7 +163,8 @@ TEST_F(GeometryTest, IfBranchesTakeTheirBlocksWidth)
   const TTVCBProjectObject& a = *block.TrueBody->First();
   const TTVCBProjectObject& c = *block.ElseBody->Last();
   const int ew = c.Location.Width;  // the widest of the else branch
-  EXPECT_EQ(block.Location.Width, t.width() + 20 + 40 + ew + a.Location.Width);
+  const int wider = DiamondHalfWidthOf(block, t) - (10 + t.width() / 2);
+  EXPECT_EQ(block.Location.Width, t.width() + 20 + 40 + ew + a.Location.Width + 2 * wider);
   const int lists = block.ElseBody->First()->Location.Height + 40 + c.Location.Height;
   EXPECT_EQ(block.Location.Height, 2 * t.height() + lists + 20 + 80);
   // The true branch ends at the block's right edge, the else branch starts at its left.
