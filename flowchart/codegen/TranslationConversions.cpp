@@ -140,7 +140,11 @@ TPiece TTranslator::ToInteger(TPiece piece) const
         case tvFreePascal: return Make("-Ord(" + piece.Text + ")", ckInteger);
         case tvPython: return Make("(-1 if " + piece.Text + " else 0)", ckInteger);
         case tvCpp: return Make("(" + piece.Text + " ? -1LL : 0LL)", ckInteger);
-        default: return Make("(" + piece.Text + " ? -1 : 0)", ckInteger);
+        default: {
+          TPiece integer = Make("(" + piece.Text + " ? -1 : 0)", ckInteger);
+          integer.IsNarrow = IsCFamily();  // an int in C# and Java
+          return integer;
+        }
       }
     case ckChar: return ToInteger(ToText(std::move(piece)));
     case ckText:

@@ -273,6 +273,9 @@ void TTranslator::Not(const TTVCBAlgToken& token)
   TPiece operand = Pop(token, ekInvalidSyntax);
   const bool logical = Logical(token, operand, nullptr);
   if (!logical) operand = Arithmetic(std::move(operand));
+  // The complement of the largest 32-bit integer is the smallest, whose sign and abs leave 32
+  // bits: the C family complements a 64-bit integer.
+  if (!logical) WidenLiteral(operand);
   if (!logical && Is(tvJavaScript)) {
     // "~" would cut the integer to 32 bits; not x is -x - 1 in two's complement.
     FStack.push_back(Make("(-" + Primary(operand) + " - 1)", ckInteger));
@@ -292,10 +295,9 @@ void TTranslator::Sign(const TTVCBAlgToken& token)
   // A sign before a sign would read as ++ or -- in the C family.
   if (!operand.Text.empty() && (operand.Text[0] == '+' || operand.Text[0] == '-'))
     operand.Text = "(" + operand.Text + ")";
-  const bool wrapped = !operand.Text.empty() && operand.Text[0] == '(';
   TPiece result = Make((token.Kind == atkPlus ? "+" : "-") + operand.Text, operand.Kind);
   result.IsPrefixed = true;
-  result.IsNarrow = operand.IsNarrow && !wrapped;
+  result.IsNarrow = operand.IsNarrow;  // still a 32-bit integer in the C family
   FStack.push_back(std::move(result));
 }
 
@@ -400,15 +402,33 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
           arg = arg.Kind == ckReal ? std::move(arg) : ToReal(std::move(arg));
     }
   }
-  return Make(Named(name, args), kind);
+  TPiece result = Make(Named(name, args), kind);
+  result.IsNarrow = IsNarrowCall(name, args);
+  return result;
+}
+
+// C# and Java: the built-ins whose result the language types as a 32-bit integer, which a shift
+// or a product with another such integer would cut to 32 bits. abs, min and max keep their
+// operands' type; a length and C#'s Math.Sign are always an int.
+bool TTranslator::IsNarrowCall(const std::string& name, const std::vector<TPiece>& args) const
+{
+  if (!Is(tvCSharp) && !Is(tvJava)) return false;
+  if (name == "slength" || name == "alength" || (name == "sign" && Is(tvCSharp))) return true;
+  if (name == "abs") return args.size() == 1 && args[0].IsNarrow;
+  if (name == "min" || name == "max") return args.size() == 2 && args[0].IsNarrow && args[1].IsNarrow;
+  return false;
 }
 
 TPiece TTranslator::Length(TPiece text) const
 {
   switch (FLanguage) {
     case tvCpp: CppString(text); return Make("(long long)" + Primary(text) + ".length()", ckInteger);
-    case tvCSharp: return Make(Primary(text) + ".Length", ckInteger);
-    case tvJava: return Make(Primary(text) + ".length()", ckInteger);
+    case tvCSharp:
+    case tvJava: {
+      TPiece length = Make(Primary(text) + (Is(tvCSharp) ? ".Length" : ".length()"), ckInteger);
+      length.IsNarrow = true;  // an int
+      return length;
+    }
     case tvJavaScript: return Make(Primary(text) + ".length", ckInteger);
     case tvPython: return Make("len(" + text.Text + ")", ckInteger);
     default: return Make("Length(" + text.Text + ")", ckInteger);

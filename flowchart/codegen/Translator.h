@@ -21,7 +21,7 @@ struct TPiece {
   bool IsWordNot = false;   // a not spelled as a word ("not x")
   bool IsLiteral = false;   // a text or character literal; Literal holds its value
   bool IsCString = false;   // C++: a quoted text, which is no std::string yet
-  bool IsNarrow = false;    // C family: an integer literal the language takes as 32 bits
+  bool IsNarrow = false;    // C family: an integer the language types as 32 bits (a literal, a length)
   std::string Literal;
 };
 
@@ -114,6 +114,7 @@ private:
   std::string Named(const std::string& name, const std::vector<TPiece>& args) const;
   TPiece Whole(const std::string& name, TPiece arg) const;
   TPiece BuiltIn(const std::string& name, std::vector<TPiece>& args);
+  bool IsNarrowCall(const std::string& name, const std::vector<TPiece>& args) const;
   TPiece Length(TPiece text) const;
   TPiece CharAt(TPiece text, TPiece position) const;
   void Call(const TTVCBAlgToken& token);

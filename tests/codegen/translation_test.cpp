@@ -113,6 +113,27 @@ TEST(Translation, ArithmeticAndAssignment)
   });
 }
 
+// C# and Java type a literal, a length, abs of a literal and C#'s Math.Sign as a 32-bit int: such
+// an operand is widened where a shift or a product would cut it to 32 bits, and C++'s std::min
+// takes no int beside a long long.
+TEST(Translation, ThirtyTwoBitOperandsAreWidened)
+{
+  CheckAll({
+      {"abs(5) shl 34", CS, "((long)Math.Abs(5) << 34)"},
+      {"abs(5) shl 34", JAVA, "((long)Math.abs(5) << 34)"},
+      {"abs(not 13) shl 45", CS, "(Math.Abs(~ 13L) << 45)"},
+      {"sign(r) shl 40", CS, "((long)Math.Sign(r) << 40)"},
+      {"sign(r) shl 40", JAVA, "((long)Math.signum(r) << 40)"},
+      {"slength(s) shl 33", JAVA, "((long)s.length() << 33)"},
+      {"alength(arr) * 2000000000", CS, "((long)arr.GetLength(0) * 2000000000)"},
+      {"tointeger(c) * 2000000000", CS, "((long)(c ? -1 : 0) * 2000000000)"},
+      {"min(abs(2), -(-3)) shl 40", JAVA, "((long)Math.min(Math.abs(2), -(-3)) << 40)"},
+      {"min(a, not (-83))", CPP, "min(a, ~ -83LL)"},
+      {"min(a, -(-83))", CPP, "min(a, (long long)-(-83))"},
+      {"abs(a) shl 34", CS, "(Math.Abs(a) << 34)"},
+  });
+}
+
 TEST(Translation, ComparisonsInEveryLanguage)
 {
   CheckAll({

@@ -175,6 +175,8 @@ TRandomValue TRandomExpression::Integer(int depth)
       const TRandomValue a = sub(), b = sub();
       if (a.Bound * b.Bound <= MaxBound) return Value(Paren(a.Text + " * " + b.Text), a.Bound * b.Bound);
       const TRandomValue c = IntegerLiteral();
+      // A literal beyond 32 bits would take the product past 64 bits (and JavaScript's 2^53).
+      if (Extended && a.Bound * c.Bound > MaxBound) return a;
       return Value(Paren(a.Text + " * " + c.Text), a.Bound * c.Bound);
     }
     case 3: {

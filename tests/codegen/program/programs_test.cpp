@@ -59,7 +59,8 @@ const char* const Samples[] = {"io_types",
                                "factorial_of_twenty",
                                "loop_to_real_not_reached",
                                "char_at_its_default",
-                               "integer_power_beyond_2_53"};
+                               "integer_power_beyond_2_53",
+                               "thirty_two_bit_operands"};
 
 // Samples a language is not held to, by a difference the README keeps.
 struct TLeftOut {
