@@ -42,6 +42,16 @@ protected:
     QWidget::childEvent(event);
     updateGeometry();
   }
+  // A button whose caption changed (Start Test and End Test differ in width) asks for a new
+  // layout; without one it would grow over its neighbour.
+  bool event(QEvent* event) override
+  {
+    if (event->type() == QEvent::LayoutRequest) {
+      Arrange(width(), true);
+      updateGeometry();
+    }
+    return QWidget::event(event);
+  }
 
 private:
   int Arrange(int width, bool place) const
@@ -86,8 +96,7 @@ protected:
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(text(), Qt::ElideMiddle, area.width()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text(), Qt::ElideMiddle, area.width()));
   }
 };
 
@@ -113,8 +122,10 @@ TTestMngRunPage::TTestMngRunPage(const TTestMngContext& context, std::initialize
   lblHandInsCaption = new QLabel(this);
   edtHandIns = new TPathEdit(this);
   edtHandIns->setObjectName(QStringLiteral("edtHandIns"));
-  // Selectable, so the teacher can copy the path into a file manager.
+  // Selectable, so the teacher can copy the path into a file manager; focused only by a click, so
+  // that the focus a disabled button gives up never selects it and scrolls it to its end.
   edtHandIns->setReadOnly(true);
+  edtHandIns->setFocusPolicy(Qt::ClickFocus);
   edtHandIns->setFrame(false);
   folder->addWidget(lblHandInsCaption);
   folder->addWidget(edtHandIns, 1);

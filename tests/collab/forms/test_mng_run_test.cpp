@@ -2,7 +2,9 @@
 
 #include "collab/Credentials.h"
 #include "collab/ProtocolServer.h"
+#include "ui/buttons/Button.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -72,6 +74,21 @@ TEST_F(TestMngRunTest, HostedTestListsItsStudentsAndShowsTheHandInsFolder)
   EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
 }
 
+// Start Test and End Test differ in width in some languages; a caption that grows pushes its
+// neighbours on instead of growing over them.
+TEST_F(TestMngRunTest, ACaptionThatGrowsNeverOverlapsTheNextButton)
+{
+  PrepareToRun();
+  Form->acStartStopTest->setText(QStringLiteral("A caption much longer than Start Test"));
+  QApplication::processEvents();
+  const std::vector<TTVCBButton*>& buttons = Form->pgRun->RunButtons;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_GE(buttons[i]->width(), buttons[i]->sizeHint().width()) << i;
+    for (std::size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(buttons[i]->geometry().intersects(buttons[j]->geometry())) << i << " and " << j;
+  }
+}
+
 TEST_F(TestMngRunTest, AddTimeAsksUntilTheSecondsReadAndReachesTheStudents)
 {
   PrepareToRun();
@@ -98,6 +115,14 @@ TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
   ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
   Select(AnnaId);
   ASSERT_TRUE(Form->acForceEnd->isEnabled());
+  // The teacher clicks the button, which then has the focus.
+  TTVCBButton* button = nullptr;
+  for (TTVCBButton* b : Form->pgRun->RunButtons)
+    if (b->Action() == Form->acForceEnd) button = b;
+  ASSERT_NE(button, nullptr);
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  button->setFocus();
   Form->acForceEnd->trigger();
   EXPECT_EQ(Saved.count(AnnaId), 1u) << "the requested project arrived before the close";
   EXPECT_EQ(Saved.count(BobId), 0u);
@@ -105,6 +130,10 @@ TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
   EXPECT_EQ(LoggedLines(), QStringList{LineOf(BobId, "bkowal", bob)});
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Teacher.Running);
+  // The button is disabled without a selection; the focus it leaves never lands in the folder's
+  // path, which would then show selected and scrolled to its end.
+  EXPECT_FALSE(Form->acForceEnd->isEnabled());
+  EXPECT_NE(QApplication::focusWidget(), Form->pgRun->edtHandIns);
 }
 
 TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
