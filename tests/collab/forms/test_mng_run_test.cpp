@@ -314,7 +314,8 @@ TEST_F(TestMngRunTest, TheStudentsAndTheLogShareTheHeightBelowTheButtons)
   PrepareToRun();
   Form->resize(850, 600);
   for (int i = 0; i < 12; ++i) {
-    Form->lstLoggedStudents()->addItem(QStringLiteral("[%1] student%1 | 127.0.0.%1:4%1000").arg(i + 12));
+    Form->lstLoggedStudents()->addItem(QStringLiteral("[%1] student%1 | 127.0.0.%1:").arg(i + 12)
+                                       + QString::number(40000 + i));
     Form->pgRun->AddLogLine(QStringLiteral("10:%1:00 127.0.0.%1 student%1: a bad frame").arg(i + 12), QString());
   }
   QCoreApplication::processEvents();
@@ -330,7 +331,8 @@ TEST_F(TestMngRunTest, TheStudentsAndTheLogShareTheHeightBelowTheButtons)
   EXPECT_GE(shownLines(log), 6);
   const int studentsHeight = students.height();
   const int logHeight = log.height();
-  EXPECT_LT(std::abs(studentsHeight - logHeight), (studentsHeight + logHeight) / 5) << studentsHeight << " " << logHeight;
+  EXPECT_LT(std::abs(studentsHeight - logHeight), (studentsHeight + logHeight) / 5)
+      << studentsHeight << " " << logHeight;
   if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-850x600.png"));
 
   Form->resize(1200, 900);
