@@ -178,12 +178,12 @@ TNDCsvTable ReadCsvFile(const QString& fileName, char delimiter)
   if (!file.open(QIODevice::ReadOnly))
     throw ENDCsvError(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file.errorString()).toStdString());
   const auto tooLarge = [&](qint64 size) {
-    throw ENDCsvError(QStringLiteral("The file \"%1\" was not read: it is %2 bytes long, over the limit of %3 bytes "
-                                     "(%4 MiB) for a list of users.")
+    throw ENDCsvError(QStringLiteral("The file \"%1\" was not read: it is %2 bytes long, over the limit of %3 KiB "
+                                     "(%4 bytes) for a list of users.")
                           .arg(fileName)
                           .arg(size)
+                          .arg(MaxCsvFileBytes / 1024)
                           .arg(MaxCsvFileBytes)
-                          .arg(MaxCsvFileBytes / (1024.0 * 1024.0))
                           .toStdString());
   };
   // Refused before it is read; read with the same bound, in case the file grows meanwhile.

@@ -19,10 +19,11 @@ public:
 };
 
 // A CSV file larger than this is refused before it is read. A file of line breaks alone is the
-// most costly one: every byte is a row with a report line of its own, shown in the import's
-// dialog. At this size the whole import, report and dialog included, stays well under 256 MB,
-// and the limit is still far above any class list (a thousand users take some 60 kB).
-inline constexpr qint64 MaxCsvFileBytes = 1024 * 1024;
+// most costly one: every byte is a row with a report line of its own, and the task dialog lays
+// out every line of its details (some 900 bytes a row in all). At this size the whole import,
+// report and dialog included, stays under 256 MB, and the limit is still far above any class list
+// (a thousand users take some 40 kB).
+inline constexpr qint64 MaxCsvFileBytes = 192 * 1024;
 
 // A quoted field still open at the end of the text: it took in every line after its own.
 struct TNDCsvOpenQuote {

@@ -186,6 +186,8 @@ TNDUsersImportResult TNDUsersImport::Finish()
   }
   result.Erroneous = FErroneous + failedAdditions;
   result.Analyzed = result.Added + result.Erroneous;
+  // The report grew line by line; the dialog that shows it lives while it does.
+  FReport.squeeze();
   result.Report = std::move(FReport);
   FReport.clear();
   return result;

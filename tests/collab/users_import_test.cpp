@@ -322,8 +322,8 @@ TEST_F(UsersImportTest, AFileOverTheSizeLimitIsRefusedUnreadAndOneAtTheLimitIsIm
   const TNDUsersImportResult refused = ImportUsersFile(FDatabase, over);
   EXPECT_TRUE(refused.Failed);
   EXPECT_EQ(refused.ExceptionClass, QStringLiteral("ENDCsvError"));
-  EXPECT_EQ(refused.ExceptionMessage, QStringLiteral("The file \"%1\" was not read: it is 1048577 bytes long, over the "
-                                                     "limit of 1048576 bytes (1 MiB) for a list of users.")
+  EXPECT_EQ(refused.ExceptionMessage, QStringLiteral("The file \"%1\" was not read: it is 196609 bytes long, over the "
+                                                     "limit of 192 KiB (196608 bytes) for a list of users.")
                                           .arg(over));
   EXPECT_EQ(FDatabase.Nodes.Count(), before);
 
@@ -338,7 +338,7 @@ TEST_F(UsersImportTest, AFileOverTheSizeLimitIsRefusedUnreadAndOneAtTheLimitIsIm
   EXPECT_EQ(result.Analyzed, MaxCsvFileBytes);
   EXPECT_EQ(result.Erroneous, MaxCsvFileBytes);
   EXPECT_TRUE(result.Report.startsWith(QStringLiteral("[Error@1]: Column count (1) <> 6.\r\n")));
-  EXPECT_TRUE(result.Report.endsWith(QStringLiteral("[Error@1048576]: Column count (1) <> 6.\r\n")));
+  EXPECT_TRUE(result.Report.endsWith(QStringLiteral("[Error@196608]: Column count (1) <> 6.\r\n")));
   EXPECT_EQ(FDatabase.Nodes.Count(), before);
 }
 
