@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -17,6 +18,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A CSV file larger than this is refused before it is read. A file of line breaks alone is the
+// most costly one: every byte is a row with a report line of its own, and the task dialog lays
+// out every line of its details (some 900 bytes a row in all). At this size the whole import,
+// report and dialog included, stays under 256 MB, and the limit is still far above any class list
+// (a thousand users take some 40 kB).
+inline constexpr qint64 MaxCsvFileBytes = 192 * 1024;
+
 // A quoted field still open at the end of the text: it took in every line after its own.
 struct TNDCsvOpenQuote {
   // The row (from 0) the quote opened in.
@@ -25,32 +33,43 @@ struct TNDCsvOpenQuote {
   int SwallowedLines = 0;
 };
 
-struct TNDCsvTable {
-  // The fields of each row as the file holds them. Every row counts as WidestFieldCount fields
-  // wide, the missing ones empty (Field); they are not stored, so that a few long lines among many
-  // short ones cost no more than the file's own size.
-  std::vector<QStringList> Rows;
-  // How many fields each row has in the file.
-  std::vector<int> FieldCounts;
+// The rows of a CSV text. Every row counts as WidestFieldCount fields wide, the missing ones
+// empty; a row keeps only its fields up to its last non-empty one, as UTF-8 in one buffer, so a
+// blank line costs four bytes and the whole table at most a few times the text's size.
+class TNDCsvTable {
+public:
+  std::size_t RowCount() const { return FRowFirstField.empty() ? 0 : FRowFirstField.size() - 1; }
+  // Field INDEX of row ROW, empty past the fields the row has.
+  QString Field(std::size_t row, int index) const;
+  // The fields of row ROW up to its last non-empty one.
+  QStringList Fields(std::size_t row) const;
+  // The bytes the table holds, for the memory it may take.
+  std::size_t HeldBytes() const;
+
   // The number of fields of the widest row.
   int WidestFieldCount = 0;
   std::optional<TNDCsvOpenQuote> OpenQuote;
 
-  // Field INDEX of row ROW, empty past the fields the row has.
-  QString Field(std::size_t row, int index) const
-  {
-    const QStringList& fields = Rows[row];
-    return index < fields.size() ? fields[index] : QString();
-  }
+private:
+  friend class TNDCsvParser;
+
+  // The stored fields' contents one after the other; a field starts where the one before it ends.
+  QByteArray FText;
+  // Where each stored field ends in FText.
+  std::vector<std::uint32_t> FFieldEnds;
+  // The first stored field of each row, and one past the last row's.
+  std::vector<std::uint32_t> FRowFirstField;
 };
 
-// Splits TEXT (UTF-8) into rows at CR LF, LF or CR outside quotes and into fields at DELIMITER.
+// Splits TEXT (UTF-8) into rows at CR LF, LF or CR outside quotes and into fields at DELIMITER
+// (an ASCII character).
 // Byte-order marks are dropped wherever they are: one inside the text comes from files joined
 // together and would otherwise become part of a login no one could sign in with. A line break at
 // the very end starts no new row.
 // White space outside quotes stays part of the field. A quote opens a quoted field only at the
 // start of a field; elsewhere it is an ordinary character.
-TNDCsvTable ParseCsv(const QByteArray& text, QChar delimiter = QLatin1Char(';'));
+TNDCsvTable ParseCsv(const QByteArray& text, char delimiter = ';');
 
-// Reads the whole file and parses it. Raises ENDCsvError when the file cannot be read.
-TNDCsvTable ReadCsvFile(const QString& fileName, QChar delimiter = QLatin1Char(';'));
+// Reads the whole file and parses it. Raises ENDCsvError when the file cannot be read or is
+// larger than MaxCsvFileBytes (then before reading it).
+TNDCsvTable ReadCsvFile(const QString& fileName, char delimiter = ';');

@@ -220,7 +220,9 @@ TNDDatabaseNode* TNDDatabase::AddGroup(const QString& name, const QString& owner
 
 bool TNDDatabase::DeleteMember(const char* collection, TNDDatabaseNode* node)
 {
-  if (node == nullptr) return false;
+  // A member that is no record (a collection or definition a damaged file links) is not a user
+  // or group: removing it would take away a node the file needs.
+  if (node == nullptr || node->Kind != dnkRecord) return false;
   const TNDDatabaseNode* members = FindCollection(QString::fromLatin1(collection));
   if (members == nullptr || !members->Links.Contains(node->Id)) return false;
   // A copy: a node that links itself changes its own list below.
@@ -229,6 +231,17 @@ bool TNDDatabase::DeleteMember(const char* collection, TNDDatabaseNode* node)
     if (TNDDatabaseNode* other = Node(id)) other->Links.Remove(node->Id, false);
   Nodes.Remove(node->Id);
   return true;
+}
+
+std::vector<TNDDatabaseNode*> TNDDatabase::Records(const char* collection) const
+{
+  std::vector<TNDDatabaseNode*> records;
+  if (const TNDDatabaseNode* members = FindCollection(QString::fromLatin1(collection)))
+    for (std::uint32_t id : members->Links) {
+      TNDDatabaseNode* node = Node(id);
+      if (node != nullptr && node->Kind == dnkRecord) records.push_back(node);
+    }
+  return records;
 }
 
 bool TNDDatabase::DeleteUser(TNDDatabaseNode* node) { return DeleteMember("users", node); }

@@ -28,6 +28,8 @@ enum class TNDDatabaseProblem {
   dpLoadFailed,
   // Save: the file would be too large to read back (size in bytes, limit in MiB, file name).
   dpSaveTooLarge,
+  // Save: the file would be refused when read back (the reader's detail, file name).
+  dpSaveUnreadable,
   // Save: the folder could not be created (folder).
   dpFolder,
   // Save: the file could not be written (file name, reason).
@@ -97,12 +99,15 @@ public:
   bool Open(const QString& initialAdminPassword);
   // Replaces the content by the file's. Raises ENDDatabaseError naming the file, the field and
   // its byte offset; the nodes read before the damage stay. A file over MaxDatabaseFileBytes,
-  // with an id or counter beyond MaxNodeId, or without the collections and property definitions
+  // with an id or counter beyond MaxNodeId, with an id used twice, or without the collections and property definitions
   // that signing in and adding users need, is refused as damaged.
   void Load();
   // Writes the whole database through a temporary file, keeping the one it replaces as
-  // "nodreldb.nddb.bak". Raises ENDDatabaseError; the old file and its backup then stay.
+  // "nodreldb.nddb.bak". Raises ENDDatabaseError; the old file and its backup then stay. A
+  // database that Load would refuse (too large, damaged, lacking a collection) is not written.
   void Save();
+  // The file's bytes as Save writes them, unchecked.
+  QByteArray ToBytes() const;
   // The twelve nodes of a new database with the administrator account "admin", then Save.
   void CreateDefault(const QString& adminPassword);
 
@@ -132,6 +137,10 @@ public:
                                     std::int32_t groupId);
   // A group in "groups" linking its owner; null, adding nothing, when no user has that login.
   TNDDatabaseNode* AddGroup(const QString& name, const QString& ownerLogin, std::uint32_t defaultTime);
+  // The members of the collection ("users", "groups") that are records, in link order: other
+  // nodes a collection may link stay in the file but are no users or groups.
+  std::vector<TNDDatabaseNode*> Records(const char* collection) const;
+  // False, removing nothing, for a node that is not a record of the collection.
   bool DeleteUser(TNDDatabaseNode* node);
   bool DeleteGroup(TNDDatabaseNode* node);
 

@@ -108,9 +108,11 @@ void TNDDatabase::LoadFromBytes(const QByteArray& data)
     // Id 0 stands for "nobody" wherever an id is looked up.
     if (node->Id == 0 && node->Kind != dnkNull)
       TNDByteReader::Fail("Id", idOffset, "the id 0 belongs to the null node alone");
+    // A later record would silently replace the earlier one: a student's record under the
+    // administrator's id would remove the administrator at the next save.
+    if (Node(node->Id) != nullptr)
+      TNDByteReader::Fail("Id", idOffset, "the id " + std::to_string(node->Id) + " is used by an earlier node too");
     highestId = std::max<std::int64_t>(highestId, node->Id);
-    // A repeated id: the later record wins and the earlier node is freed with its entry.
-    Nodes.Remove(node->Id);
     const std::uint32_t id = node->Id;
     Nodes.Add(id, node.release());
   }
@@ -135,6 +137,16 @@ void TNDDatabase::CheckRequiredNodes() const
   if (!missing.isEmpty()) throw ENDDatabaseReadError("it lacks " + missing.join(QStringLiteral(", ")).toStdString());
 }
 
+QByteArray TNDDatabase::ToBytes() const
+{
+  TNDByteWriter stream;
+  stream.WriteUInt32(NextId);
+  stream.WriteUInt32(Nodes.Count());
+  for (auto it = Nodes.First(); it != Nodes.EndIterator(); it.Next())
+    it.Value()->SaveToStream(stream);
+  return stream.Data();
+}
+
 void TNDDatabase::Save()
 {
   const QString fileName = FileName();
@@ -143,26 +155,31 @@ void TNDDatabase::Save()
                         "by the part that was read.")
              .arg(Native(fileName)),
          TNDDatabaseProblem::dpLoadFailed, {Native(fileName)});
-  TNDByteWriter stream;
-  stream.WriteUInt32(NextId);
-  stream.WriteUInt32(Nodes.Count());
-  for (auto it = Nodes.First(); it != Nodes.EndIterator(); it.Next())
-    it.Value()->SaveToStream(stream);
-  if (stream.Data().size() > MaxDatabaseFileBytes)
+  const QByteArray data = ToBytes();
+  if (data.size() > MaxDatabaseFileBytes)
     Fail(QStringLiteral("The database was not saved: it would be %1 bytes long, over the limit of %2 MiB that can be "
                         "read back.")
-             .arg(stream.Data().size())
+             .arg(data.size())
              .arg(MaxDatabaseFileBytes / (1024 * 1024)),
          TNDDatabaseProblem::dpSaveTooLarge,
-         {QString::number(stream.Data().size()), QString::number(MaxDatabaseFileBytes / (1024 * 1024)),
-          Native(fileName)});
+         {QString::number(data.size()), QString::number(MaxDatabaseFileBytes / (1024 * 1024)), Native(fileName)});
+  // Read back with the reader itself, so that no file is written that the next start would refuse.
+  try {
+    TNDDatabase readBack;
+    readBack.LoadFromBytes(data);
+  } catch (const ENDDatabaseReadError& e) {
+    Fail(QStringLiteral("The database was not saved: the file would be refused when read back (%1). \"%2\" and its "
+                        "backup stay as they were.")
+             .arg(QString::fromStdString(e.what()), Native(fileName)),
+         TNDDatabaseProblem::dpSaveUnreadable, {QString::fromStdString(e.what()), Native(fileName)});
+  }
 
   const QString folder = QFileInfo(fileName).absolutePath();
   if (!QDir().mkpath(folder))
     Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(Native(folder)), TNDDatabaseProblem::dpFolder,
          {Native(folder)});
   QSaveFile file;
-  WriteWhole(fileName, stream.Data(), file);
+  WriteWhole(fileName, data, file);
   // The file being replaced becomes the backup, itself written whole or not at all.
   if (QFileInfo::exists(fileName)) {
     QFile old(fileName);

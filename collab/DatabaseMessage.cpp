@@ -25,6 +25,9 @@ QString DefaultDatabaseText(std::uint64_t id)
     case 2232:
       return QStringLiteral("The user database was not saved: it would be %1 bytes long, more than the %2 MiB that "
                             "can be read back. \"%3\" stays as it was.");
+    case 2260:
+      return QStringLiteral("The user database was not saved: the file would be refused the next time it is read "
+                            "(%1). \"%2\" and its backup copy stay as they were.");
     case 2233: return QStringLiteral("The user database was not saved: the folder \"%1\" could not be created.");
     case 2234:
       return QStringLiteral("The user database could not be written to \"%1\": %2. The previous file stays as it was.");
@@ -66,6 +69,7 @@ QString DatabaseProblemMessage(TNDDatabaseProblem problem, const QStringList& ar
     }
     case TNDDatabaseProblem::dpLoadFailed: return say(2231);
     case TNDDatabaseProblem::dpSaveTooLarge: return say(2232);
+    case TNDDatabaseProblem::dpSaveUnreadable: return say(2260);
     case TNDDatabaseProblem::dpFolder: return say(2233);
     case TNDDatabaseProblem::dpWrite: return say(2234);
     case TNDDatabaseProblem::dpBackupRead: return say(2235);

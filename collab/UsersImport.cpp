@@ -8,6 +8,7 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -23,11 +24,6 @@ QString ExceptionClassName(const std::exception& error)
 }
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-void AddLine(QString& report, const char* kind, int row, const QString& message)
-{
-  report += QStringLiteral("[%1@%2]: %3\r\n").arg(QLatin1String(kind)).arg(row).arg(message);
-}
 
 // Reads a whole integer field; only digits with an optional sign count.
 bool ReadInt64(const QString& text, std::int64_t& value)
@@ -45,12 +41,29 @@ TNDUsersImport::TNDUsersImport(TNDDatabase& database) : FDatabase(database)
   FIterations = database.PasswordIterations;
 }
 
+void TNDUsersImport::AddLine(const char* kind, int row, const QString& message)
+{
+  // Appended piece by piece: a file of blank lines makes a line for each of its bytes.
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, row).ptr;
+  FReport += QLatin1Char('[');
+  FReport += QLatin1String(kind);
+  FReport += QLatin1Char('@');
+  FReport += QLatin1String(number, end);
+  FReport += QLatin1String("]: ");
+  FReport += message;
+  FReport += QLatin1String("\r\n");
+}
+
 void TNDUsersImport::Prepare(const TNDCsvTable& table)
 {
-  FRows.clear();
   FPending.clear();
+  FReport.clear();
+  FErroneous = 0;
   FLogins.clear();
   FOpenQuote = table.OpenQuote;
+  FWidestFieldCount = table.WidestFieldCount;
+  FColumnCountError = QStringLiteral("Column count (%1) <> 6.").arg(FWidestFieldCount);
   // One walk over the users instead of a query per row: a class of thousands stays linear.
   if (const TNDDatabaseNode* users = FDatabase.FindCollection(QStringLiteral("users"))) {
     const TNDDatabaseNode* loginProperty = FDatabase.FindProperty(QStringLiteral("login"));
@@ -61,67 +74,57 @@ void TNDUsersImport::Prepare(const TNDCsvTable& table)
       if (login.IsText()) FLogins.insert(login.AsBytes());
     }
   }
-  FRows.resize(table.Rows.size());
-  for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-    FRows[r].Number = static_cast<int>(r) + 1;
-    CheckRow(FRows[r], table, r);
-  }
-  for (TRow& row : FRows)
-    if (row.Pending) FPending.push_back(&row);
+  for (std::size_t r = 0; r < table.RowCount(); ++r)
+    if (std::optional<TRow> row = CheckRow(static_cast<int>(r) + 1, table, r)) FPending.push_back(std::move(*row));
 }
 
-void TNDUsersImport::CheckRow(TRow& row, const TNDCsvTable& table, std::size_t index)
+std::optional<TNDUsersImport::TRow> TNDUsersImport::CheckRow(int number, const TNDCsvTable& table, std::size_t index)
 {
-  // A short row is read as filled up to the widest, so the widest decides the count.
-  const int fieldCount = table.WidestFieldCount;
-  const auto field = [&](int i) { return table.Field(index, i); };
-  if (FOpenQuote && FOpenQuote->Row + 1 == row.Number) {
+  const auto error = [&](const QString& message) {
+    AddLine("Error", number, message);
+    ++FErroneous;
+    return std::nullopt;
+  };
+  if (FOpenQuote && FOpenQuote->Row + 1 == number) {
     const int swallowed = FOpenQuote->SwallowedLines;
-    if (swallowed == 0)
-      row.Error = QStringLiteral("Quote left open.");
-    else if (swallowed == 1)
-      row.Error = QStringLiteral("Quote left open. Row %1 was read into it and not imported.").arg(row.Number + 1);
-    else
-      row.Error = QStringLiteral("Quote left open. Rows %1 to %2 were read into it and not imported.")
-                      .arg(row.Number + 1)
-                      .arg(row.Number + swallowed);
-    return;
+    if (swallowed == 0) return error(QStringLiteral("Quote left open."));
+    if (swallowed == 1)
+      return error(QStringLiteral("Quote left open. Row %1 was read into it and not imported.").arg(number + 1));
+    return error(QStringLiteral("Quote left open. Rows %1 to %2 were read into it and not imported.")
+                     .arg(number + 1)
+                     .arg(number + swallowed));
   }
-  if (fieldCount != 6) {
-    row.Error = QStringLiteral("Column count (%1) <> 6.").arg(fieldCount);
-    return;
-  }
-  row.Login = TrimControls(field(0));
-  if (FLogins.contains(row.Login.toUtf8())) {
-    row.Error = QStringLiteral("User %1 already exists.").arg(Quoted(row.Login));
-    return;
-  }
-  if (!IsValidCredential(row.Login)) {
-    row.Error = QStringLiteral("Invalid user name %1.").arg(Quoted(row.Login));
-    return;
-  }
-  row.FirstName = TrimControls(field(1));
-  row.LastName = TrimControls(field(2));
+  // A short row is read as filled up to the widest, so the widest decides the count.
+  if (FWidestFieldCount != 6) return error(FColumnCountError);
+  const auto field = [&](int i) { return TrimControls(table.Field(index, i)); };
+  TRow row;
+  row.Number = number;
+  row.Login = field(0);
+  if (FLogins.contains(row.Login.toUtf8()))
+    return error(QStringLiteral("User %1 already exists.").arg(Quoted(row.Login)));
+  if (!IsValidCredential(row.Login)) return error(QStringLiteral("Invalid user name %1.").arg(Quoted(row.Login)));
+  row.FirstName = field(1);
+  row.LastName = field(2);
   std::int64_t role = 0;
   // Only the two roles there are: a typo must not make a teacher.
-  if (!ReadInt64(TrimControls(field(3)), role) || (role != 0 && role != 1)) {
+  if (!ReadInt64(field(3), role) || (role != 0 && role != 1)) {
     role = 0;
-    row.Warnings << QStringLiteral("Invalid role number. Set to default value (0).");
+    AddLine("Warning", number, QStringLiteral("Invalid role number. Set to default value (0)."));
   }
   row.Role = static_cast<std::uint8_t>(role);
   std::int64_t customTime = 0;
-  if (!ReadInt64(TrimControls(field(4)), customTime) || customTime < MinCustomTime || customTime > MaxCustomTime) {
+  if (!ReadInt64(field(4), customTime) || customTime < MinCustomTime || customTime > MaxCustomTime) {
     customTime = 0;
-    row.Warnings << QStringLiteral("Invalid custom time value. Set to default value (0 s).");
+    AddLine("Warning", number, QStringLiteral("Invalid custom time value. Set to default value (0 s)."));
   }
   row.CustomTime = customTime;
-  row.Password = TrimControls(field(5));
-  if (!IsValidCredential(row.Password)) {
-    row.Error = QStringLiteral("Invalid password for user %1.").arg(Quoted(row.Login));
-    return;
-  }
-  row.Pending = true;
+  row.Password = field(5);
+  if (!IsValidCredential(row.Password))
+    return error(QStringLiteral("Invalid password for user %1.").arg(Quoted(row.Login)));
   FLogins.insert(row.Login.toUtf8());
+  row.ReportAt = FReport.size();
+  row.ErroneousBefore = FErroneous;
+  return row;
 }
 
 int TNDUsersImport::PendingUsers() const { return static_cast<int>(FPending.size()); }
@@ -138,8 +141,8 @@ void TNDUsersImport::DeriveEntry(TRow& row) const
 
 QFuture<void> TNDUsersImport::DeriveEntries()
 {
-  return QtConcurrent::map(FPending, [this](TRow* row) {
-    DeriveEntry(*row);
+  return QtConcurrent::map(FPending, [this](TRow& row) {
+    DeriveEntry(row);
     // Pool threads outlive the import; give back what the crypto library keeps per thread.
     ReleasePasswordThreadState();
   });
@@ -157,33 +160,36 @@ TNDUsersImportResult TNDUsersImport::FailedResult(const std::exception& error)
 TNDUsersImportResult TNDUsersImport::Finish()
 {
   TNDUsersImportResult result;
-  try {
-    for (TRow& row : FRows) {
-      for (const QString& warning : row.Warnings)
-        AddLine(result.Report, "Warning", row.Number, warning);
-      if (!row.Pending) {
-        AddLine(result.Report, "Error", row.Number, row.Error);
-        ++result.Erroneous;
-        continue;
-      }
+  // Lines of failed additions, each inserted after its row's warnings.
+  qsizetype inserted = 0;
+  int failedAdditions = 0;
+  for (TRow& row : FPending) {
+    try {
       if (!row.EntryDone) DeriveEntry(row);
       if (row.EntryError) std::rethrow_exception(row.EntryError);
       if (FDatabase.AddUserWithEntry(row.FirstName, row.LastName, row.Login, row.Entry, row.Role, row.CustomTime, -1)
           == nullptr) {
-        AddLine(result.Report, "Error", row.Number, QStringLiteral("Database error."));
-        ++result.Erroneous;
+        const QString line = QStringLiteral("[Error@%1]: Database error.\r\n").arg(row.Number);
+        FReport.insert(row.ReportAt + inserted, line);
+        inserted += line.size();
+        ++failedAdditions;
         continue;
       }
-      ++result.Added;
+    } catch (const std::exception& error) {
+      TNDUsersImportResult failed = FailedResult(error);
+      failed.Added = result.Added;
+      failed.Erroneous = row.ErroneousBefore + failedAdditions;
+      failed.Analyzed = failed.Added + failed.Erroneous;
+      return failed;
     }
-  } catch (const std::exception& error) {
-    TNDUsersImportResult failed = FailedResult(error);
-    failed.Added = result.Added;
-    failed.Erroneous = result.Erroneous;
-    failed.Analyzed = result.Added + result.Erroneous;
-    return failed;
+    ++result.Added;
   }
+  result.Erroneous = FErroneous + failedAdditions;
   result.Analyzed = result.Added + result.Erroneous;
+  // The report grew line by line; the dialog that shows it lives while it does.
+  FReport.squeeze();
+  result.Report = std::move(FReport);
+  FReport.clear();
   return result;
 }
 

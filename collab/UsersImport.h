@@ -57,6 +57,7 @@ public:
   // The failure of a step outside the rows (the file that cannot be read), as Finish reports one.
   static TNDUsersImportResult FailedResult(const std::exception& error);
 
+  // A row that gets a user, once its password entry is made.
   struct TRow {
     int Number = 0;
     QString Login;
@@ -65,26 +66,35 @@ public:
     QString Password;
     std::uint8_t Role = 0;
     std::int64_t CustomTime = 0;
-    QStringList Warnings;
-    QString Error;
-    // Whether the row gets a user; then its entry or its failure.
-    bool Pending = false;
+    // Where a failure of the adding goes in the report: after the row's warnings.
+    qsizetype ReportAt = 0;
+    // The erroneous rows before this one.
+    int ErroneousBefore = 0;
     bool EntryDone = false;
     QByteArray Entry;
     std::exception_ptr EntryError;
   };
 
 private:
-  void CheckRow(TRow& row, const TNDCsvTable& table, std::size_t index);
+  // Checks the row, writing its warnings and error to the report; the row to add, if any.
+  std::optional<TRow> CheckRow(int number, const TNDCsvTable& table, std::size_t index);
+  void AddLine(const char* kind, int row, const QString& message);
   void DeriveEntry(TRow& row) const;
 
   TNDDatabase& FDatabase;
-  std::vector<TRow> FRows;
-  std::vector<TRow*> FPending;
+  // Only the rows to add are kept; the others are reported as they are checked, so that a file of
+  // blank lines costs its report and nothing more.
+  std::vector<TRow> FPending;
+  // The report of the rows checked: warnings and errors in file order.
+  QString FReport;
+  int FErroneous = 0;
   // The logins of the database and of the rows accepted so far, as UTF-8 bytes.
   QSet<QByteArray> FLogins;
   std::int32_t FIterations = DefaultPasswordIterations;
   std::optional<TNDCsvOpenQuote> FOpenQuote;
+  int FWidestFieldCount = 0;
+  // Every row's error when the widest row has not six fields.
+  QString FColumnCountError;
 };
 
 // Imports the table without a progress dialog (entries still derived on the pool).

@@ -16,10 +16,10 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -324,6 +324,8 @@ void TfrmTestMng::Prev()
 void TfrmTestMng::Next()
 {
   const int step = CurrentStep();
+  // Next ends the editing of the time even when the field keeps the focus.
+  if (step == stParams) TimeEditingDone();
   if (step == stSelectStudents && StepDone[stSelectStudents]) {
     StepDone[stSelectStudents] = pgSelectStudents->BuildTestSections();
     UpdateActions();
@@ -350,23 +352,24 @@ void TfrmTestMng::NameEdited()
 void TfrmTestMng::TimeChanged()
 {
   if (FRewritingTime) return;
-  // While the digits are deleted and " min" is left, the teacher is about to type new ones.
-  if (pgParams->edtParamsTime->text().trimmed() != QLatin1String("min")) TimeEditingDone();
+  // The text stays as typed ("10 min" typed over a selected "45 min" passes through "1", "10",
+  // "10 m"); the duration follows it whenever it reads as minutes.
+  if (const std::optional<std::int64_t> minutes = ParseTestMinutes(pgParams->edtParamsTime->text()))
+    Setup.Duration = *minutes * 60;
+  UpdateActions();
+  UpdateStepState();
 }
 
 void TfrmTestMng::TimeEditingDone()
 {
+  TimeChanged();
+  // What the field shows after editing is what the test runs: an entry that never read as
+  // minutes brings back the last one that did.
   QLineEdit& edit = *pgParams->edtParamsTime;
-  if (const std::optional<std::int64_t> minutes = ParseTestMinutes(edit.text())) Setup.Duration = *minutes * 60;
   const QString shown = QStringLiteral("%1 min").arg(Setup.Duration / 60);
   if (edit.text() != shown) {
-    // Typing goes on where it was: the cursor keeps its place within the new text.
-    const int cursor = std::min<int>(edit.cursorPosition(), static_cast<int>(shown.size()) - 4);
     FRewritingTime = true;
     edit.setText(shown);
     FRewritingTime = false;
-    edit.setCursorPosition(std::max(0, cursor));
   }
-  UpdateActions();
-  UpdateStepState();
 }

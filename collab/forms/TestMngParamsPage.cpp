@@ -7,18 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 std::optional<std::int64_t> ParseTestMinutes(const QString& text)
 {
   // Anchored to the whole text: a number found inside other text ("-5 min", "1234567 min") is
-  // no valid entry.
-  if (!RegexMatches(text, QStringLiteral("\\A *0*[1-9][0-9]{0,5} *min *\\z"))) return std::nullopt;
-  QString digits = text.trimmed();
-  digits.chop(3);
-  bool ok = false;
-  const std::int64_t minutes = digits.trimmed().toLongLong(&ok);
-  return ok ? std::optional<std::int64_t>(minutes) : std::nullopt;
+  // no valid entry. "10", "10 m" and "10 mi" are "10 min" being typed.
+  static const QRegularExpression pattern(QStringLiteral("\\A *0*([1-9][0-9]{0,5}) *(?:m(?:in?)?)? *\\z"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1).toLongLong();
 }
 
 QString TrimTestName(const QString& text)

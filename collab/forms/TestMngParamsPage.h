@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 
 // The minutes of a time entry that matches as a whole: blanks, 1 to 999999 (leading zeros
-// allowed), blanks, "min", blanks. Nothing for any other text.
+// allowed), blanks, "min" or a beginning of it, blanks. Nothing for any other text.
 std::optional<std::int64_t> ParseTestMinutes(const QString& text);
 // The name as stored: every character below code 33 removed from both ends.
 QString TrimTestName(const QString& text);

@@ -144,8 +144,9 @@ TTestMngRunPage::TTestMngRunPage(const TTestMngContext& context, std::initialize
   lstPeerLog->setFrameShape(QFrame::NoFrame);
   lstPeerLog->setSelectionMode(QAbstractItemView::SingleSelection);
   lstPeerLog->setWordWrap(true);
-  lstPeerLog->setFixedHeight(Scale(110));
-  layout->addWidget(lstPeerLog);
+  // The students and the log share the height below the buttons: a take-over or a bad frame must
+  // be found without scrolling through a three-line strip.
+  layout->addWidget(lstPeerLog, 1);
 }
 
 void TTestMngRunPage::SetHandInFolder(const QString& folder)

@@ -328,9 +328,8 @@ void TfrmUsersMng::RefreshActions()
 void TfrmUsersMng::FillUsers()
 {
   std::vector<std::uint32_t> ids;
-  if (const TNDDatabaseNode* users = FContext.Db().FindCollection(QStringLiteral("users")))
-    for (std::uint32_t id : users->Links)
-      if (FContext.Db().Node(id) != nullptr) ids.push_back(id);
+  for (const TNDDatabaseNode* user : FContext.Db().Records("users"))
+    ids.push_back(user->Id);
   UsersModel->SetUsers(std::move(ids));
   FitUserColumns();
 }

@@ -19,8 +19,6 @@ TNDDatabaseNode* TfrmUsersMng::SelectedGroup() const
 void TfrmUsersMng::FillGroups(bool refreshList)
 {
   TNDDatabase& db = FContext.Db();
-  const TNDDatabaseNode* users = db.FindCollection(QStringLiteral("users"));
-  const TNDDatabaseNode* groups = db.FindCollection(QStringLiteral("groups"));
   const TNDDatabaseNode* loginProperty = db.FindProperty(QStringLiteral("login"));
   const TNDDatabaseNode* teacher = loginProperty == nullptr ? nullptr
                                                             : db.Query(QStringLiteral("users"), {loginProperty->Id},
@@ -29,19 +27,17 @@ void TfrmUsersMng::FillGroups(bool refreshList)
     // Rebuilding the list must not rebuild the members once per removed item.
     const QSignalBlocker block(lstGroups);
     lstGroups->clear();
-    if (groups != nullptr && teacher != nullptr)
-      for (std::uint32_t id : groups->Links) {
-        const TNDDatabaseNode* group = db.Node(id);
-        if (group != nullptr && group->Links.Contains(teacher->Id)) lstGroups->addItem(QString::number(id));
-      }
+    if (teacher != nullptr)
+      for (const TNDDatabaseNode* group : db.Records("groups"))
+        if (group->Links.Contains(teacher->Id)) lstGroups->addItem(QString::number(group->Id));
   }
   std::vector<std::uint32_t> ids;
   std::vector<bool> ticks;
   const TNDDatabaseNode* group = SelectedGroup();
-  if (group != nullptr && users != nullptr) {
-    for (std::uint32_t id : users->Links) {
-      const TNDDatabaseNode* user = db.Node(id);
-      if (user == nullptr || user == teacher) continue;
+  if (group != nullptr) {
+    for (const TNDDatabaseNode* user : db.Records("users")) {
+      if (user == teacher) continue;
+      const std::uint32_t id = user->Id;
       // Only students are members; teachers never appear here.
       const TNDDatabaseValue role = db.UserProperty(*user, "role");
       if (!role.IsInteger() || role.AsInt64() != 0) continue;

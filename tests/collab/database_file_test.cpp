@@ -2,6 +2,7 @@
 
 #include "collab/ByteWriter.h"
 #include "collab/Credentials.h"
+#include "collab/DatabaseMessage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -230,11 +231,11 @@ TEST_F(DatabaseFileTest, NodeCountZeroIsRefusedForLackingEverything)
   EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), TRecordBuilder(0, 0).Out.Data());
 }
 
-TEST_F(DatabaseFileTest, TheCounterMovesAboveTheHighestIdAndRepeatedIdsReplace)
+TEST_F(DatabaseFileTest, TheCounterMovesAboveTheHighestId)
 {
-  TRecordBuilder file(2, 3 + RequiredNodeCount);
+  TRecordBuilder file(2, 2 + RequiredNodeCount);
   WriteRequiredNodes(file.Out, 10);
-  const std::pair<std::uint32_t, const char*> records[] = {{4, "earlier"}, {9, "nine"}, {4, "later"}};
+  const std::pair<std::uint32_t, const char*> records[] = {{4, "four"}, {9, "nine"}};
   for (const auto& [id, name] : records) {
     file.Node(id, dnkRecord, name);
     file.Out.WriteInt64(0);
@@ -244,8 +245,36 @@ TEST_F(DatabaseFileTest, TheCounterMovesAboveTheHighestIdAndRepeatedIdsReplace)
   ASSERT_TRUE(FDatabase.Open(QString()));
   EXPECT_EQ(FDatabase.NextId, 18u);
   EXPECT_EQ(FDatabase.Nodes.Count(), 2u + RequiredNodeCount);
-  EXPECT_EQ(FDatabase.Node(4)->Name(), QByteArrayLiteral("later")) << "the later record wins";
   EXPECT_EQ(FDatabase.NewId(), 18u);
+}
+
+// A student's record carrying the administrator's id once replaced the administrator, and the next
+// save made it permanent: a repeated id is damage, named, and nothing is written over.
+TEST_F(DatabaseFileTest, ARepeatedIdIsRefusedNamingIt)
+{
+  TNDDatabase& db = Fresh();
+  TNDDatabase maker;
+  maker.PasswordIterations = 2;
+  maker.SetFileName(FTemp.filePath(QStringLiteral("maker.nddb")));
+  ASSERT_TRUE(maker.Open(QStringLiteral("nodrel-admin")));
+  maker.AddUser(QStringLiteral("Eve"), QString(), QStringLiteral("eve1"), QStringLiteral("secret1"), 0, 0, -1);
+  QByteArray bytes = maker.ToBytes();
+  // The new student's record (id 12, the last one written) takes the administrator's id 11.
+  const qsizetype at = bytes.lastIndexOf(QByteArray::fromHex("0c00000003"));
+  ASSERT_GT(at, 0);
+  bytes[at] = 11;
+  WriteFile(DatabaseFile(), bytes);
+  WriteFile(DatabaseFile() + QStringLiteral(".bak"), "an earlier save");
+
+  EXPECT_FALSE(db.Open(QStringLiteral("nodrel-admin")));
+  EXPECT_TRUE(db.LastError.contains(QStringLiteral("is damaged: field Id at byte %1: the id 11 is used by an earlier "
+                                                   "node too.")
+                                        .arg(at)))
+      << db.LastError.toStdString();
+  EXPECT_EQ(db.LastProblem, TNDDatabaseProblem::dpDamaged);
+  EXPECT_THROW(db.Save(), ENDDatabaseError);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), bytes);
+  EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile() + QStringLiteral(".bak")), QByteArray("an earlier save"));
 }
 
 TEST_F(DatabaseFileTest, AFileCutAnywhereFailsClearlyAndStaysAsItWas)
@@ -476,9 +505,29 @@ TEST_F(DatabaseFileTest, UnusableIdsAndMissingDefinitionsAreRefusedAndNothingIsW
     maker.SetFileName(FTemp.filePath(QStringLiteral("maker.nddb")));
     QFile::remove(maker.FileName());
     ASSERT_TRUE(maker.Open(QStringLiteral("nodrel-admin")));
+    const QByteArray made = NodrelTest::ReadFileBytes(maker.FileName());
+    WriteFile(maker.FileName() + QStringLiteral(".bak"), backup);
     c.Damage(maker);
-    maker.Save();
-    const QByteArray damaged = NodrelTest::ReadFileBytes(maker.FileName());
+    // A save never writes what the reader would refuse: it names the damage and leaves the file
+    // and its backup alone.
+    try {
+      maker.Save();
+      ADD_FAILURE() << "the damaged database was saved";
+    } catch (const ENDDatabaseError& e) {
+      std::string detail = c.Expected;
+      if (detail.rfind("is damaged: ", 0) == 0) detail.erase(0, 12);
+      detail.pop_back();  // the full stop
+      EXPECT_EQ(e.Problem, TNDDatabaseProblem::dpSaveUnreadable);
+      EXPECT_NE(std::string(e.what()).find(detail + "). "), std::string::npos) << e.what();
+      const QString message = DatabaseErrorMessage(e, nullptr);
+      EXPECT_TRUE(message.startsWith(QStringLiteral("The user database was not saved: the file would be refused")))
+          << message.toStdString();
+      EXPECT_TRUE(message.contains(QStringLiteral("maker.nddb\" and its backup copy stay as they were.")))
+          << message.toStdString();
+    }
+    EXPECT_EQ(NodrelTest::ReadFileBytes(maker.FileName()), made);
+    EXPECT_EQ(NodrelTest::ReadFileBytes(maker.FileName() + QStringLiteral(".bak")), backup);
+    const QByteArray damaged = maker.ToBytes();
     WriteFile(DatabaseFile(), damaged);
     WriteFile(DatabaseFile() + QStringLiteral(".bak"), backup);
 

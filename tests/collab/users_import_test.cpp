@@ -7,6 +7,12 @@
 
 #include <QFile>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include <stdexcept>
 
 namespace {
@@ -14,29 +20,94 @@ namespace {
 TEST(CsvReaderTest, QuotesDelimitersLineBreaksAndFillUp)
 {
   const TNDCsvTable table = ParseCsv("a;\"b;c\";\"say \"\"hi\"\"\"\r\n\"two\nlines\";x\n d ;e\"f\n");
-  ASSERT_EQ(table.Rows.size(), 3u);
-  EXPECT_EQ(table.Rows[0], (QStringList{"a", "b;c", "say \"hi\""}));
-  EXPECT_EQ(table.Rows[1], (QStringList{"two\nlines", "x"}));
+  ASSERT_EQ(table.RowCount(), 3u);
+  EXPECT_EQ(table.Fields(0), (QStringList{"a", "b;c", "say \"hi\""}));
+  EXPECT_EQ(table.Fields(1), (QStringList{"two\nlines", "x"}));
   // White space outside quotes stays; a quote inside a field is an ordinary character.
-  EXPECT_EQ(table.Rows[2], (QStringList{" d ", "e\"f"}));
-  EXPECT_EQ(table.FieldCounts, (std::vector<int>{3, 2, 2}));
+  EXPECT_EQ(table.Fields(2), (QStringList{" d ", "e\"f"}));
   // Short rows read as filled up to the widest.
   EXPECT_EQ(table.WidestFieldCount, 3);
   EXPECT_EQ(table.Field(2, 1), QStringLiteral("e\"f"));
   EXPECT_EQ(table.Field(2, 2), QString());
   EXPECT_FALSE(table.OpenQuote.has_value());
+  // Empty fields between others keep their places; empty ones at the end of a row are not kept.
+  const TNDCsvTable gaps = ParseCsv(";x;;\"\";y;;\r\n;;\r\n\"\"\r\nz\r");
+  ASSERT_EQ(gaps.RowCount(), 4u);
+  EXPECT_EQ(gaps.Fields(0), (QStringList{"", "x", "", "", "y"}));
+  EXPECT_EQ(gaps.Fields(1), QStringList());
+  EXPECT_EQ(gaps.Fields(2), QStringList());
+  EXPECT_EQ(gaps.Fields(3), QStringList{"z"});
+  EXPECT_EQ(gaps.WidestFieldCount, 7);
+  EXPECT_EQ(gaps.Field(0, 6), QString());
+  EXPECT_EQ(ParseCsv("\"a\r\nb\"\rc\r\r\n").Fields(0), QStringList{"a\r\nb"});
+  EXPECT_EQ(ParseCsv("\"a\r\nb\"\rc\r\r\n").RowCount(), 3u);
+  EXPECT_EQ(ParseCsv("na\xC3\xAFve;\xE2\x82\xAC").Fields(0),
+            (QStringList{QStringLiteral("na\u00EFve"), QStringLiteral("\u20AC")}));
 }
 
 TEST(CsvReaderTest, ByteOrderMarkEmptyTextAndOpenQuote)
 {
-  EXPECT_EQ(ParseCsv("\xEF\xBB\xBFlogin;x").Rows[0][0], QStringLiteral("login"));
-  EXPECT_TRUE(ParseCsv("").Rows.empty());
+  EXPECT_EQ(ParseCsv("\xEF\xBB\xBFlogin;x").Field(0, 0), QStringLiteral("login"));
+  EXPECT_EQ(ParseCsv("").RowCount(), 0u);
+  EXPECT_EQ(ParseCsv("\xEF\xBB\xBF").RowCount(), 0u);
   const TNDCsvTable open = ParseCsv("a\n\"b;c\nd\ne\n");
-  ASSERT_EQ(open.Rows.size(), 2u);
+  ASSERT_EQ(open.RowCount(), 2u);
   ASSERT_TRUE(open.OpenQuote.has_value());
   EXPECT_EQ(open.OpenQuote->Row, 1);
   EXPECT_EQ(open.OpenQuote->SwallowedLines, 2);
-  EXPECT_EQ(open.Rows[1][0], QStringLiteral("b;c\nd\ne\n"));
+  EXPECT_EQ(open.Field(1, 0), QStringLiteral("b;c\nd\ne\n"));
+}
+
+// The heap in use by this process, as the allocator counts it.
+std::size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Blank lines once cost a list of one empty string each, 100 bytes for every byte of the file.
+// A table keeps what its rows hold: for any text, a few times the text's size.
+TEST(CsvReaderTest, TheTableTakesAFewTimesTheTextsSizeWhateverTheText)
+{
+  constexpr int size = 300000;
+  const auto repeat = [](const QByteArray& unit) {
+    QByteArray text;
+    while (text.size() + unit.size() <= size)
+      text += unit;
+    return text;
+  };
+  const struct {
+    const char* Name;
+    QByteArray Text;
+  } cases[] = {
+      {"line breaks", repeat("\n")},
+      {"CR LF", repeat("\r\n")},
+      {"delimiters", repeat(";")},
+      {"one delimiter a line", repeat(";\n")},
+      {"one letter a line", repeat("a\n")},
+      {"an empty field before a letter", repeat(";a\n")},
+      {"quoted quotes", repeat("\"\"\"\";\n")},
+      {"ordinary rows", repeat("anowak;Anna;Nowak;0;0;secret1\r\n")},
+      {"a wide row, then line breaks", QByteArray(size / 2, ';') + QByteArray(size / 2, '\n')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::size_t before = HeapInUse();
+    const TNDCsvTable table = ParseCsv(c.Text);
+    const std::size_t held = HeapInUse() - before;
+    // With the text itself, at most eight times its size.
+    EXPECT_LE(held, 7u * static_cast<std::size_t>(c.Text.size())) << held;
+    EXPECT_LE(table.HeldBytes(), held);
+    EXPECT_GE(table.RowCount(), 1u);
+  }
+  // A blank line stays a row with its number.
+  const TNDCsvTable blank = ParseCsv(repeat("\n"));
+  EXPECT_EQ(blank.RowCount(), static_cast<std::size_t>(size));
+  EXPECT_EQ(blank.WidestFieldCount, 1);
 }
 
 // A file of 40 kB: one line of 20,000 delimiters, then 20,000 line breaks. Filled up to the widest
@@ -45,12 +116,9 @@ TEST(CsvReaderTest, AWideAndTallFileTakesMemoryByItsOwnSize)
 {
   const QByteArray text = QByteArray(20000, ';') + QByteArray(20000, '\n');
   const TNDCsvTable table = ParseCsv(text);
-  ASSERT_EQ(table.Rows.size(), 20000u);
+  ASSERT_EQ(table.RowCount(), 20000u);
   EXPECT_EQ(table.WidestFieldCount, 20001);
-  qsizetype stored = 0;
-  for (const QStringList& row : table.Rows)
-    stored += row.size();
-  EXPECT_EQ(stored, 20001 + 19999);
+  EXPECT_LE(table.HeldBytes(), 7u * static_cast<std::size_t>(text.size()));
   EXPECT_EQ(table.Field(19999, 20000), QString());
 }
 
@@ -59,11 +127,12 @@ TEST(CsvReaderTest, AWideAndTallFileTakesMemoryByItsOwnSize)
 TEST(CsvReaderTest, ByteOrderMarksInsideTheFileAreDropped)
 {
   const QByteArray mark = "\xEF\xBB\xBF";
-  const TNDCsvTable table = ParseCsv(mark + "anna;x\r\n" + mark + "bert;y\r\nca" + mark + "rl;\"" + mark + "z\"\r\n");
-  ASSERT_EQ(table.Rows.size(), 3u);
-  EXPECT_EQ(table.Rows[0], (QStringList{"anna", "x"}));
-  EXPECT_EQ(table.Rows[1], (QStringList{"bert", "y"}));
-  EXPECT_EQ(table.Rows[2], (QStringList{"carl", "z"}));
+  const TNDCsvTable table =
+      ParseCsv(mark + "anna;x\r\n" + mark + "bert;y\r\nca" + mark + "rl;\"" + mark + "z\"\r" + mark + "\n" + mark);
+  ASSERT_EQ(table.RowCount(), 3u);
+  EXPECT_EQ(table.Fields(0), (QStringList{"anna", "x"}));
+  EXPECT_EQ(table.Fields(1), (QStringList{"bert", "y"}));
+  EXPECT_EQ(table.Fields(2), (QStringList{"carl", "z"}));
 }
 
 TEST(CsvReaderTest, UnreadableFileRaisesNamingIt)
@@ -236,6 +305,41 @@ EXPECT_EQ(result.Added, 1);
 EXPECT_NE(User("anna"), nullptr);
 EXPECT_EQ(User("bert"), nullptr);
 EXPECT_EQ(User("carl"), nullptr);
+}
+
+// A file over the limit is refused before it is read, as a file that cannot be read is reported;
+// the costliest file at the limit, a line break for every row, is imported and reported row by row.
+TEST_F(UsersImportTest, AFileOverTheSizeLimitIsRefusedUnreadAndOneAtTheLimitIsImported)
+{
+  const std::int64_t before = FDatabase.Nodes.Count();
+  const QString over = FTemp.filePath("over.csv");
+  {
+    // Sparse: the disk need not hold it.
+    QFile file(over);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(MaxCsvFileBytes + 1));
+  }
+  const TNDUsersImportResult refused = ImportUsersFile(FDatabase, over);
+  EXPECT_TRUE(refused.Failed);
+  EXPECT_EQ(refused.ExceptionClass, QStringLiteral("ENDCsvError"));
+  EXPECT_EQ(refused.ExceptionMessage, QStringLiteral("The file \"%1\" was not read: it is 196609 bytes long, over the "
+                                                     "limit of 192 KiB (196608 bytes) for a list of users.")
+                                          .arg(over));
+  EXPECT_EQ(FDatabase.Nodes.Count(), before);
+
+  const QString atLimit = FTemp.filePath("blank.csv");
+  {
+    QFile file(atLimit);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(MaxCsvFileBytes, '\n')), MaxCsvFileBytes);
+  }
+  const TNDUsersImportResult result = ImportUsersFile(FDatabase, atLimit);
+  EXPECT_FALSE(result.Failed) << result.ExceptionMessage.toStdString();
+  EXPECT_EQ(result.Analyzed, MaxCsvFileBytes);
+  EXPECT_EQ(result.Erroneous, MaxCsvFileBytes);
+  EXPECT_TRUE(result.Report.startsWith(QStringLiteral("[Error@1]: Column count (1) <> 6.\r\n")));
+  EXPECT_TRUE(result.Report.endsWith(QStringLiteral("[Error@196608]: Column count (1) <> 6.\r\n")));
+  EXPECT_EQ(FDatabase.Nodes.Count(), before);
 }
 
 TEST_F(UsersImportTest, UnreadableFileIsAFailureThatAddsNothing)

@@ -307,6 +307,40 @@ TEST_F(TestMngRunTest, IpConfigurationShowsTheOutputOrWhyItCouldNotRun)
   EXPECT_EQ(Dialogs.Messages.size(), 1u) << "no empty message that looks like an empty configuration";
 }
 
+// The log once had a fixed strip of three lines below the students: at the window's own size the
+// two lists share the height, each showing at least six lines, and both grow with the window.
+TEST_F(TestMngRunTest, TheStudentsAndTheLogShareTheHeightBelowTheButtons)
+{
+  PrepareToRun();
+  Form->resize(850, 600);
+  for (int i = 0; i < 12; ++i) {
+    Form->lstLoggedStudents()->addItem(QStringLiteral("[%1] student%1 | 127.0.0.%1:").arg(i + 12)
+                                       + QString::number(40000 + i));
+    Form->pgRun->AddLogLine(QStringLiteral("10:%1:00 127.0.0.%1 student%1: a bad frame").arg(i + 12), QString());
+  }
+  QCoreApplication::processEvents();
+  const auto shownLines = [](const QListWidget& list) {
+    int shown = 0;
+    for (int row = 0; row < list.count(); ++row)
+      if (list.viewport()->rect().contains(list.visualItemRect(list.item(row)))) ++shown;
+    return shown;
+  };
+  QListWidget& students = *Form->lstLoggedStudents();
+  QListWidget& log = *Form->pgRun->lstPeerLog;
+  EXPECT_GE(shownLines(students), 6);
+  EXPECT_GE(shownLines(log), 6);
+  const int studentsHeight = students.height();
+  const int logHeight = log.height();
+  EXPECT_LT(std::abs(studentsHeight - logHeight), (studentsHeight + logHeight) / 5)
+      << studentsHeight << " " << logHeight;
+  if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-850x600.png"));
+
+  Form->resize(1200, 900);
+  QCoreApplication::processEvents();
+  EXPECT_GT(students.height(), studentsHeight + 100);
+  EXPECT_GT(log.height(), logHeight + 100);
+}
+
 TEST_F(TestMngRunTest, Screenshots)
 {
   if (!NodrelTest::ScreenshotsWanted()) GTEST_SKIP() << "NODREL_SCREENSHOTS is not set";

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 struct TimeCase {
@@ -59,11 +62,14 @@ TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
 TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
 {
   Open();
-  // Each entry follows the previous one; one that does not match brings back the last valid value.
+  // Each entry follows the previous one and is kept as typed; the duration follows an entry that
+  // reads as minutes, and editing done shows the duration. One that does not read brings back
+  // the last valid value.
   const TimeCase cases[] = {
       {"90 min", 5400, "90 min"},
       {"007 min", 420, "7 min"},
       {"0 min", 420, "7 min"},
+      {"0", 420, "7 min"},
       {"abc", 420, "7 min"},
       {"-5 min", 420, "7 min"},
       {"1234567 min", 420, "7 min"},
@@ -71,19 +77,67 @@ TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
       {"999999 min", 59999940, "999999 min"},
       {"12 min extra", 59999940, "999999 min"},
       {"5min", 300, "5 min"},
+      {"10", 600, "10 min"},
+      {"11 ", 660, "11 min"},
+      {"12 m", 720, "12 min"},
+      {"13 mi", 780, "13 min"},
+      {"14 mn", 780, "13 min"},
+      {" min", 780, "13 min"},
   };
+  QLineEdit& edit = *Form->edtParamsTime();
+  edit.setFocus();
   for (const TimeCase& c : cases) {
-    Form->edtParamsTime()->setText(QString::fromLatin1(c.Entry));
+    edit.setText(QString::fromLatin1(c.Entry));
     EXPECT_EQ(Form->Setup.Duration, c.Duration) << c.Entry;
-    EXPECT_EQ(Form->edtParamsTime()->text(), QString::fromLatin1(c.Shown)) << c.Entry;
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.Entry)) << "kept as typed";
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), QString::fromLatin1(c.Shown)) << c.Entry;
+    EXPECT_EQ(Form->Setup.Duration, c.Duration) << c.Entry;
   }
-  // With the digits deleted the field waits for new ones, and editing done restores the value.
-  Form->edtParamsTime()->setText(QStringLiteral(" min"));
-  EXPECT_EQ(Form->edtParamsTime()->text(), QStringLiteral(" min"));
-  Form->edtParamsTime()->setFocus();
-  QTest::keyClick(Form->edtParamsTime(), Qt::Key_Return);
-  EXPECT_EQ(Form->edtParamsTime()->text(), QStringLiteral("5 min"));
-  EXPECT_EQ(Form->Setup.Duration, 300);
+}
+
+// "10 min" typed over the selected "45 min", as the field itself writes it, once became
+// "405 min". Editing ends by leaving the field or by Next, which leaves the focus where it is.
+TEST_F(TestMngWizardTest, TypingOverTheSelectedTimeGivesWhatWasTyped)
+{
+  Open();
+  Form->edtParamsName()->setText(QStringLiteral("Loops"));
+  QLineEdit& edit = *Form->edtParamsTime();
+  const struct {
+    const char* Typed;
+    std::int64_t Minutes;
+    std::function<void()> End;
+  } cases[] = {
+      {"10 min", 10, [&] { Form->edtParamsName()->setFocus(); }},
+      {"0", 10, [&] { Form->edtParamsName()->setFocus(); }},
+      {"25", 25, [&] { Form->acNext->trigger(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    edit.setFocus();
+    ASSERT_TRUE(edit.hasFocus());
+    edit.selectAll();
+    QString typed;
+    for (const char key : std::string(c.Typed)) {
+      QTest::keyClick(&edit, key);
+      typed += QLatin1Char(key);
+      EXPECT_EQ(edit.text(), typed);
+    }
+    EXPECT_EQ(Form->Setup.Duration, c.Minutes * 60);
+    c.End();
+    EXPECT_EQ(edit.text(), QStringLiteral("%1 min").arg(c.Minutes));
+    EXPECT_EQ(Form->Setup.Duration, c.Minutes * 60);
+  }
+  EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stSelectStudents);
+  if (NodrelTest::ScreenshotsWanted()) {
+    Form->acPrev->trigger();
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("10 mi"));
+    Shot(QStringLiteral("testmng/time-typing.png"));
+    Form->edtParamsName()->setFocus();
+    Shot(QStringLiteral("testmng/time-done.png"));
+  }
 }
 
 TEST_F(TestMngWizardTest, NameIsTrimmedOfControlCharactersAndBlanks)

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QStackedWidget>
 
+#include <set>
+
 namespace {
 
 constexpr int Yes = 6;
@@ -236,6 +238,47 @@ TEST_F(UsersMngTest, OnlyTheTeachersGroupsAndOnlyStudentsAsMembers)
   EXPECT_TRUE(Form->acDeleteGroup->isEnabled());
   const std::map<QString, bool> expected = {{"anowak", true}, {"bkowal", true}, {"cwolny", false}};
   EXPECT_EQ(Members(), expected);
+}
+
+// A damaged file may make a collection link nodes that are no users or groups. They stay as they
+// are, but are not listed, cannot be deleted, and the file saved afterwards opens again.
+TEST_F(UsersMngTest, CollectionMembersThatAreNoRecordsStayUnlistedAndUndeletable)
+{
+  TNDDatabaseNode* users = FDatabase.FindCollection("users");
+  TNDDatabaseNode* groups = FDatabase.FindCollection("groups");
+  TNDDatabaseNode* login = FDatabase.FindProperty("login");
+  // The users collection links the teacher, so as a member of "groups" it would pass for his group.
+  groups->Links.Add(users->Id);
+  users->Links.Add(groups->Id);
+  users->Links.Add(login->Id);
+  const std::vector<std::uint32_t> usersLinks = users->Links.Items();
+  const std::vector<std::uint32_t> groupsLinks = groups->Links.Items();
+
+  Open(0);
+  std::set<std::uint32_t> listed;
+  for (int row = 0; row < Form->UsersModel->rowCount(); ++row)
+    listed.insert(Form->UsersModel->UserId(row));
+  std::set<std::uint32_t> records;
+  for (const TNDDatabaseNode* user : FDatabase.Records("users"))
+    records.insert(user->Id);
+  EXPECT_EQ(listed, records);
+  EXPECT_EQ(listed.count(groups->Id) + listed.count(login->Id), 0u);
+  Open(1);
+  EXPECT_EQ(GroupNames(), QStringList{"3a"});
+
+  EXPECT_FALSE(FDatabase.DeleteUser(login));
+  EXPECT_FALSE(FDatabase.DeleteUser(groups));
+  EXPECT_FALSE(FDatabase.DeleteGroup(users));
+  EXPECT_EQ(users->Links.Items(), usersLinks);
+  EXPECT_EQ(groups->Links.Items(), groupsLinks);
+
+  Form->acSaveDB->trigger();
+  EXPECT_TRUE(Dialogs.Errors.empty());
+  TNDDatabase reread;
+  reread.SetFileName(FDatabase.FileName());
+  ASSERT_TRUE(reread.Open(QString())) << reread.LastError.toStdString();
+  EXPECT_EQ(reread.FindCollection("users")->Links.Items(), usersLinks);
+  EXPECT_EQ(reread.FindCollection("groups")->Links.Items(), groupsLinks);
 }
 
 TEST_F(UsersMngTest, TicksBelongToTheirGroup)
