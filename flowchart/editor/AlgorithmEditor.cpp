@@ -144,12 +144,16 @@ void TTVCBAlgorithmEditor::UpdateScrollBars()
 {
   const QSize chart = ChartSize();
   const QSize client = viewport()->size();
+  // An arrow of a bar moves as far as an arrow key: the bar's own step is one pixel otherwise.
+  const int line = std::max(LineStep(), 1);
   FUpdatingBars = true;
   QScrollBar* vertical = verticalScrollBar();
+  vertical->setSingleStep(line);
   vertical->setPageStep(std::max(client.height(), 1));
   vertical->setRange(0, std::max(chart.height() - client.height(), 0));
   vertical->setValue(FScrollPos.y());
   QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setSingleStep(line);
   horizontal->setPageStep(std::max(client.width(), 1));
   horizontal->setRange(0, std::max(chart.width() - client.width(), 0));
   horizontal->setValue(FScrollPos.x());
