@@ -1,7 +1,11 @@
 #include "EditorTestUtil.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -105,6 +109,48 @@ TEST_F(TEditorScrollBars, ThumbArrowsPageWheelAndKeysAgreeWithTheView)
       bar->triggerAction(QAbstractSlider::SliderToMinimum);
       EXPECT_EQ(Offset(o), 0);
       EXPECT_EQ(NearEdge(o), 0);
+    }
+  }
+}
+
+// The thumb is the part of the bar that stands out: at the start of the bar it is the darkest
+// part of the bar's left half (top half), at the end of its right half, and never lighter than
+// the groove as Fusion draws it on the light canvas, where the groove then passes for the thumb.
+TEST_F(TEditorScrollBars, TheThumbIsDrawnDarkerThanItsGroove)
+{
+  QPalette light = QApplication::palette();
+  light.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+  light.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+  light.setColor(QPalette::Mid, QColor(0xCE, 0xCE, 0xCE));
+  Editor->setPalette(light);
+  UseSizedChart(3000, 2400);
+  QApplication::processEvents();
+  for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    QScrollBar* bar = Bar(o);
+    for (const bool atEnd : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (o == Qt::Horizontal ? "horizontal" : "vertical")
+                                      << (atEnd ? ", end" : ", start"));
+      bar->triggerAction(atEnd ? QAbstractSlider::SliderToMaximum : QAbstractSlider::SliderToMinimum);
+      const QImage shot = bar->grab().toImage();
+      if (const char* folder = std::getenv("NODREL_SCREENSHOTS"))
+        shot.save(QStringLiteral("%1/scroll-bar-%2-%3.png").arg(folder).arg(int(o)).arg(atEnd));
+      // Mean lightness of the middle line along the bar, in the near and far halves of its
+      // track (the arrow buttons left out).
+      const int length = o == Qt::Horizontal ? shot.width() : shot.height();
+      const int across = (o == Qt::Horizontal ? shot.height() : shot.width()) / 2;
+      const int button = o == Qt::Horizontal ? shot.height() : shot.width();
+      const auto mean = [&](int from, int to) {
+        long sum = 0;
+        for (int i = from; i < to; ++i)
+          sum += qGray(o == Qt::Horizontal ? shot.pixel(i, across) : shot.pixel(across, i));
+        return double(sum) / (to - from);
+      };
+      const double nearHalf = mean(button, length / 2);
+      const double farHalf = mean(length / 2, length - button);
+      if (atEnd)
+        EXPECT_LT(farHalf, nearHalf);
+      else
+        EXPECT_LT(nearHalf, farHalf);
     }
   }
 }
