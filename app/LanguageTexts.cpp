@@ -1365,8 +1365,8 @@ const std::array<TNDTextRow, NDTextCount> NDTextTable = {{
     {5050, "Some characters of the file were replaced.",
      "Niektóre znaki pliku zostały zastąpione.",
      "Einige Zeichen der Datei wurden ersetzt."},
-    {5051, "The project held characters that a project file cannot keep (control characters). Each was replaced by the sign �, so that the project can be saved. Replaced characters: %d.",
-     "Projekt zawierał znaki, których plik projektu nie może przechować (znaki sterujące). Każdy z nich zastąpiono znakiem �, aby projekt można było zapisać. Zastąpione znaki: %d.",
-     "Das Projekt enthielt Zeichen, die eine Projektdatei nicht speichern kann (Steuerzeichen). Jedes wurde durch das Zeichen � ersetzt, damit sich das Projekt speichern lässt. Ersetzte Zeichen: %d."},
+    {5051, "The project held characters that a project file cannot keep (such as control characters or bytes that are not UTF-8). Each was replaced by the sign �, so that the project can be saved. Replaced characters: %d.",
+     "Projekt zawierał znaki, których plik projektu nie może przechować (np. znaki sterujące lub bajty spoza UTF-8). Każdy z nich zastąpiono znakiem �, aby projekt można było zapisać. Zastąpione znaki: %d.",
+     "Das Projekt enthielt Zeichen, die eine Projektdatei nicht speichern kann (etwa Steuerzeichen oder Bytes, die kein UTF-8 sind). Jedes wurde durch das Zeichen � ersetzt, damit sich das Projekt speichern lässt. Ersetzte Zeichen: %d."},
 }};
 // clang-format on

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,3 +35,9 @@ enum class TXmlTextPlace { xtpAttribute, xtpElementText };
 // True when the text is well-formed UTF-8 made only of characters an XML 1.0 document can hold
 // in that place (no NUL, no other control character, no surrogate, U+FFFE or U+FFFF).
 bool IsXmlStorableText(std::string_view text, TXmlTextPlace place);
+
+// The text with every character that IsXmlStorableText refuses in that place replaced by U+FFFD,
+// and everything else as it is. A refused character is a code point XML cannot hold, a sequence
+// that is no UTF-8 (overlong, a surrogate, beyond U+10FFFF: the bytes its lead byte announces),
+// a lead byte cut short, or a stray byte; each one becomes one U+FFFD and adds one to replaced.
+std::string ToXmlStorableText(std::string_view text, TXmlTextPlace place, std::int64_t& replaced);

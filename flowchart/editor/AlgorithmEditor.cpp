@@ -1,5 +1,7 @@
 #include "flowchart/editor/AlgorithmEditor.h"
 
+#include "flowchart/editor/EditorScrollBarStyle.h"
+
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/BlockNesting.h"
@@ -27,6 +29,11 @@ TTVCBAlgorithmEditor::TTVCBAlgorithmEditor(QWidget* owner) : QAbstractScrollArea
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setMouseTracking(true);
+  // The bars keep the application's style, but with a thumb that can be told from its groove.
+  auto* barStyle = new TTVCBEditorScrollBarStyle();  // owned by the editor
+  barStyle->setParent(this);
+  horizontalScrollBar()->setStyle(barStyle);
+  verticalScrollBar()->setStyle(barStyle);
   // The whole canvas is painted each time; the background fill is ours.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   FProject = std::make_unique<TTVCBAlgorithmProject>(this);
@@ -144,12 +151,16 @@ void TTVCBAlgorithmEditor::UpdateScrollBars()
 {
   const QSize chart = ChartSize();
   const QSize client = viewport()->size();
+  // An arrow of a bar moves as far as an arrow key: the bar's own step is one pixel otherwise.
+  const int line = std::max(LineStep(), 1);
   FUpdatingBars = true;
   QScrollBar* vertical = verticalScrollBar();
+  vertical->setSingleStep(line);
   vertical->setPageStep(std::max(client.height(), 1));
   vertical->setRange(0, std::max(chart.height() - client.height(), 0));
   vertical->setValue(FScrollPos.y());
   QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setSingleStep(line);
   horizontal->setPageStep(std::max(client.width(), 1));
   horizontal->setRange(0, std::max(chart.width() - client.width(), 0));
   horizontal->setValue(FScrollPos.x());

@@ -147,42 +147,25 @@ void CheckStorable(pugi::xml_node root)
   });
 }
 
-// A control character other than tab, line feed and carriage return: XML 1.0 has no place
-// for it, so the writer refuses it, while the parser lets it through.
-bool IsUnstorableControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
-
-// The text with every such character replaced by U+FFFD; how many there were goes into count.
-// U+FFFD rather than a blank: it stands out where it is, and an expression that held the
-// character fails visibly instead of quietly reading as something else.
-const char* WithoutUnstorable(const char* text, std::string& out, std::int64_t& count)
-{
-  const std::string_view view(text);
-  if (std::none_of(view.begin(), view.end(), [](char c) { return IsUnstorableControl(static_cast<unsigned char>(c)); }))
-    return nullptr;
-  out.clear();
-  for (const char c : view) {
-    if (IsUnstorableControl(static_cast<unsigned char>(c))) {
-      out += "\xEF\xBF\xBD";
-      ++count;
-    } else {
-      out += c;
-    }
-  }
-  return out.c_str();
-}
-
-// Replaces, in every text and attribute of the document, what a project file cannot keep, so
-// that whatever the reader accepts can be saved again; the number of replaced characters.
+// Replaces, in every text and attribute of the document, what the writer would refuse by
+// U+FFFD, so that whatever the reader accepts can be saved again; the number of replaced
+// characters. The place is the writer's: a declaration's value is element text, where a
+// carriage return does not survive; every other text keeps it. U+FFFD rather than a blank: it
+// stands out where it is, and an expression that held the character fails visibly instead of
+// quietly reading as something else.
 std::int64_t ReplaceUnstorableCharacters(pugi::xml_node root)
 {
   std::int64_t count = 0;
-  std::string replaced;
+  const auto replace = [&count](auto&& item, TXmlTextPlace place) {
+    if (!IsXmlStorableText(item.value(), place)) item.set_value(ToXmlStorableText(item.value(), place, count).c_str());
+  };
   ForEachNodeInOrder(root, [&](pugi::xml_node child) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      if (const char* text = WithoutUnstorable(child.value(), replaced, count)) child.set_value(text);
+      const bool value = std::string_view(child.parent().name()) == "data";
+      replace(child, value ? TXmlTextPlace::xtpElementText : TXmlTextPlace::xtpAttribute);
     } else if (child.type() == pugi::node_element) {
       for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
-        if (const char* text = WithoutUnstorable(a.value(), replaced, count)) a.set_value(text);
+        replace(a, TXmlTextPlace::xtpAttribute);
     }
   });
   return count;

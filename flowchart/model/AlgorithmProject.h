@@ -37,9 +37,9 @@ public:
   // Counts the times the whole content was replaced (reset, read): a window that kept something
   // of the chart shown before (its scroll position) can tell whether it still belongs to it.
   std::uint64_t Generation = 0;
-  // How many characters the last successful read replaced by U+FFFD because a project file
-  // cannot keep them (control characters other than tab, line feed and carriage return); 0
-  // after a reset. The window that opened the file tells the user.
+  // How many characters the last successful read replaced by U+FFFD because the writer would
+  // refuse them (what XML cannot hold, bytes that are no UTF-8); 0 after a reset. The window
+  // that opened the file tells the user.
   std::int64_t ReplacedCharacters = 0;
 
   // Store the trimmed text and report a change when the text differs from the stored one.

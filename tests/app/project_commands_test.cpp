@@ -369,6 +369,60 @@ TEST_F(ProjectCommandsTest, OpeningAFileWithControlCharactersTellsTheUserOnceInT
   }
 }
 
+// What the writer would refuse is read as U+FFFD and the user hears it once; the project then
+// saves and opens again without a word. A file the writer would write itself is never touched.
+TEST_F(ProjectCommandsTest, OpeningAFileTheWriterWouldRefuseTellsTheUserAndSavesAgain)
+{
+  QFile file(MakeProjectFile("clean.ndproj", "Clean"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray clean = file.readAll();
+  file.close();
+  const QByteArray fffd = "\xEF\xBF\xBD";
+  const QByteArray valid = "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" + fffd;
+  const struct {
+    const char* Name;
+    QByteArray Input, Read;
+    int Replaced;
+  } cases[] = {
+      {"references", "&#xD800;&#xFFFE;&#xFFFF;&#x11FFFF;", fffd + fffd + fffd + fffd, 4},
+      {"raw U+FFFE", "\xEF\xBF\xBE", fffd, 1},
+      {"bytes that are no UTF-8", QByteArray("\xFF|\xC0\x80|\xED\xA0\x80|\xF4\x90\x80\x80"),
+       fffd + "|" + fffd + "|" + fffd + "|" + fffd, 4},
+      {"2-, 3- and 4-byte characters and U+FFFD", valid, valid, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QByteArray text = clean;
+    text.replace("<name>Clean</name>", "<name>" + c.Input + "</name>");
+    QFile spoiled(Path("spoiled.ndproj"));
+    ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+    spoiled.write(text);
+    spoiled.close();
+
+    Project().Modified = false;
+    Dialogs.AskedTasks.clear();
+    Dialogs.FileAnswers = {Path("spoiled.ndproj")};
+    ASSERT_TRUE(Commands.Open());
+    EXPECT_EQ(QByteArray::fromStdString(Project().Name), c.Read);
+    if (c.Replaced == 0) {
+      EXPECT_TRUE(Dialogs.AskedTasks.empty());
+    } else {
+      ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+      EXPECT_EQ(Dialogs.AskedTasks[0].Title, "Some characters of the file were replaced.");
+      EXPECT_TRUE(Dialogs.AskedTasks[0].Text.endsWith(QStringLiteral("Replaced characters: %1.").arg(c.Replaced)))
+          << Dialogs.AskedTasks[0].Text.toStdString();
+    }
+
+    Dialogs.AskedTasks.clear();
+    Dialogs.FileAnswers = {Path("saved.ndproj")};
+    ASSERT_TRUE(Commands.SaveAs());
+    Dialogs.FileAnswers = {Path("saved.ndproj")};
+    ASSERT_TRUE(Commands.Open());
+    EXPECT_EQ(QByteArray::fromStdString(Project().Name), c.Read);
+    EXPECT_TRUE(Dialogs.AskedTasks.empty());
+  }
+}
+
 TEST_F(ProjectCommandsTest, DroppedFiles)
 {
   const QString file = MakeProjectFile("drop.ndproj", "Dropped");

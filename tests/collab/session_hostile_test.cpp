@@ -272,27 +272,51 @@ TEST_F(SessionHostileTest, UnreadableHandInIsRefusedAndTheLastGoodOneStays)
   }
 }
 
-// A hand-in whose texts hold control characters reads, so the teacher takes it as it came; the
-// stored file then opens with the characters replaced, and saves again.
-TEST_F(SessionHostileTest, AHandInWithControlCharactersIsTakenAndOpensForTheTeacher)
+// A hand-in whose texts hold what the writer would refuse (control characters, references to
+// characters XML cannot hold, a raw U+FFFE) reads, so the teacher takes it as it came, without a
+// word; the stored file then opens with those characters replaced, and saves again. Text the
+// writer accepts comes back byte for byte.
+TEST_F(SessionHostileTest, AHandInWithCharactersTheWriterRefusesIsTakenAndOpensForTheTeacher)
 {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string valid = "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" + fffd;
+  const struct {
+    const char* Name;
+    std::string Input, Read;
+    int Replaced;
+  } cases[] = {
+      {"control characters", "\x01\x1F", fffd + fffd, 2},
+      {"references", "&#xD800;&#xFFFE;&#xFFFF;&#x11FFFF;", fffd + fffd + fffd + fffd, 4},
+      {"raw U+FFFE", "\xEF\xBF\xBE", fffd, 1},
+      {"2-, 3- and 4-byte characters and U+FFFD", valid, valid, 0},
+  };
   TRawStudent& anna = HandedIn("anowak", AnnaId);
-  const int saves = SaveCount[AnnaId];
-  std::string project = NextProject();
-  const std::size_t name = project.find("<name>");
-  ASSERT_NE(name, std::string::npos);
-  project.insert(name + 6, "\x01\x1F");
-  anna.Project = project;
-  Errors.clear();
-  anna.HandIn();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return SaveCount[AnnaId] == saves + 1; }, 5000)) << Errors.join("\n").toStdString();
-  EXPECT_TRUE(Errors.isEmpty());
-  Kept(anna, AnnaId, saves + 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int saves = SaveCount[AnnaId];
+    std::string project = NextProject();
+    const std::size_t name = project.find("<name>");
+    ASSERT_NE(name, std::string::npos);
+    project.insert(name + 6, c.Input);
+    anna.Project = project;
+    Errors.clear();
+    anna.HandIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SaveCount[AnnaId] == saves + 1; }, 5000))
+        << Errors.join("\n").toStdString();
+    EXPECT_TRUE(Errors.isEmpty());
+    Kept(anna, AnnaId, saves + 1);
 
-  TTVCBHeadlessEditor teacher;
-  ASSERT_NO_THROW(teacher.Project()->LoadFromFile(Saved[AnnaId].toStdString()));
-  EXPECT_EQ(teacher.Project()->ReplacedCharacters, 2);
-  EXPECT_FALSE(teacher.Project()->SaveToString().empty());
+    TTVCBHeadlessEditor teacher;
+    ASSERT_NO_THROW(teacher.Project()->LoadFromFile(Saved[AnnaId].toStdString()));
+    EXPECT_EQ(teacher.Project()->ReplacedCharacters, c.Replaced);
+    EXPECT_EQ(teacher.Project()->Name.substr(0, c.Read.size()), c.Read);
+    const std::string again = Saved[AnnaId].toStdString() + ".saved.ndproj";
+    ASSERT_NO_THROW(teacher.Project()->SaveToFile(again));
+    TTVCBHeadlessEditor reopened;
+    ASSERT_NO_THROW(reopened.Project()->LoadFromFile(again));
+    EXPECT_EQ(reopened.Project()->ReplacedCharacters, 0);
+    EXPECT_EQ(reopened.Project()->Name, teacher.Project()->Name);
+  }
 }
 
 // The student's side: a "teacher" that answers every connection with a hostile acceptance.

@@ -512,6 +512,74 @@ TEST_F(ProjectTest, ControlCharactersInEveryTextAreReplacedSoTheProjectSavesAgai
   EXPECT_EQ(Project().ReplacedCharacters, 0);
 }
 
+// Text the writer refuses (characters XML cannot hold, bytes that are no UTF-8) is read as
+// U+FFFD, one for each such character, wherever the writer checks it: the project then saves and
+// reads back unchanged. Text the writer accepts, U+FFFD itself included, comes back byte for byte.
+TEST_F(ProjectTest, WhatTheWriterRefusesIsReadAsReplacementCharactersAndSavesAgain)
+{
+  const std::string marker = "@mark@";
+  {
+    Project().SetName("N" + marker);
+    Project().SetDescription(marker + "D");
+    auto block = std::make_unique<TTVCBProjectObjectAssign>("x := '" + marker + "'");
+    block->Font.Name = "F" + marker;
+    Project().Flowcharts->MainFlowchart()->MemoryManager->Variables.Add(
+        new TTVCBAlgMemoryVar("s", mvkString, TVariant::String(""), TVariant::String(marker)));
+    Project().Flowcharts->MainFlowchart()->Root->Body->Add(std::move(block));
+  }
+  const std::string original = Project().SaveToString();
+  ASSERT_FALSE(original.empty());
+  const std::string fffd = "\xEF\xBF\xBD";
+  // Each input stands in five places: the name, the description, an expression, a font name
+  // and a declared value. A declared value is element text, where a carriage return is refused.
+  const struct {
+    const char* Name;
+    std::string Input, Read, Value;
+    int Replaced;
+  } cases[] = {
+      {"surrogate reference", "a&#xD800;b", "a" + fffd + "b", "a" + fffd + "b", 5},
+      {"U+FFFE reference", "&#xFFFE;", fffd, fffd, 5},
+      {"U+FFFF references", "&#xFFFF;&#xfffe;", fffd + fffd, fffd + fffd, 10},
+      {"reference beyond U+10FFFF", "&#x11FFFF;z", fffd + "z", fffd + "z", 5},
+      {"raw U+FFFE", "\xEF\xBF\xBE", fffd, fffd, 5},
+      {"byte FF", "\xFF", fffd, fffd, 5},
+      {"overlong NUL", "\xC0\x80", fffd, fffd, 5},
+      {"encoded surrogate", "\xED\xA0\x80", fffd, fffd, 5},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", fffd, fffd, 5},
+      {"cut short, then a letter", "\xE2\x82q", fffd + "q", fffd + "q", 5},
+      {"control character", "&#1;", fffd, fffd, 5},
+      {"carriage return", "a&#13;b", "a\rb", "a" + fffd + "b", 1},
+      {"2-, 3- and 4-byte characters and U+FFFD", "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" + fffd,
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" + fffd, "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" + fffd, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = original;
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + c.Input.size()))
+      text.replace(at, marker.size(), c.Input);
+    const std::string path = TempPath("spoiled.ndproj");
+    WriteFile(path, text);
+
+    TTVCBHeadlessEditor first;
+    ASSERT_NO_THROW(first.Project()->LoadFromFile(path));
+    EXPECT_EQ(first.Project()->ReplacedCharacters, c.Replaced);
+    TTVCBProjectObject* block = first.Project()->Flowcharts->MainFlowchart()->Root->Body->GetItem(0);
+    const std::vector<std::string> read = {
+        first.Project()->Name, first.Project()->Description, static_cast<TTVCBProjectObjectAssign*>(block)->Expression,
+        block->Font.Name,
+        first.Project()->Flowcharts->MainFlowchart()->MemoryManager->Variables.GetItem(0)->InitialValue.AsString()};
+    EXPECT_EQ(read,
+              (std::vector<std::string>{"N" + c.Read, c.Read + "D", "x := '" + c.Read + "'", "F" + c.Read, c.Value}));
+
+    const std::string saved = TempPath("saved.ndproj");
+    ASSERT_NO_THROW(first.Project()->SaveToFile(saved)) << "what was read can be saved";
+    TTVCBHeadlessEditor second;
+    ASSERT_NO_THROW(second.Project()->LoadFromFile(saved));
+    EXPECT_EQ(second.Project()->ReplacedCharacters, 0);
+    EXPECT_EQ(second.Project()->SaveToString(), first.Project()->SaveToString());
+  }
+}
+
 TEST_F(ProjectTest, FailedSaveChangesNothing)
 {
   const std::string path = TempPath("keep.ndproj");
