@@ -114,6 +114,11 @@ public:
   static constexpr int FailuresPerConnection = 5;
   // Teacher side: connections that have not signed in and whose sign-in is not queued for a check.
   int StrangerCount() const;
+  // Teacher side: how many password checks run at once; 0: as many as the worker pool has threads.
+  int SignInSlots = 0;
+  // Teacher side: while held, sign-ins queue up and no check starts; for lining sign-ins up in a
+  // test or a harness.
+  void HoldSignIns(bool hold);
   // Teacher side: the order in which the students' passwords are checked.
   const TNDSignInQueue& SignInQueue() const { return FSignInQueue; }
   // Teacher side: how long a password check is taken to last, from the checks that ran.
@@ -277,6 +282,7 @@ private:
   // The connection of each queued sign-in, by the peer's Order.
   std::map<TNDSignInQueue::TTryId, QPointer<TNDProtocolConnection>> FSignInTries;
   QTimer FSignInSweep;
+  bool FSignInsHeld = false;
   bool FWaitingForLogin = false;
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.

@@ -56,15 +56,24 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
   }
   peer->Checking = true;
   FSignInTries[peer->Order] = connection;
-  FSignInQueue.SetSlots(QThreadPool::globalInstance()->maxThreadCount());
+  FSignInQueue.SetSlots(SignInSlots > 0 ? SignInSlots : QThreadPool::globalInstance()->maxThreadCount());
   FSignInQueue.Add({peer->Order, peer->Address, message.Login, message.Digest});
   ServeSignIns();
   // A sign-in parked beyond the queue's bound still counts among the strangers.
   CloseStrangersOverCap();
 }
 
+void TNDSession::HoldSignIns(bool hold)
+{
+  FSignInsHeld = hold;
+  if (hold) return;
+  if (SignInSlots > 0) FSignInQueue.SetSlots(SignInSlots);
+  ServeSignIns();
+}
+
 void TNDSession::ServeSignIns()
 {
+  if (FSignInsHeld) return;
   for (const TNDSignInQueue::TCheck& check : FSignInQueue.TakeStartable())
     StartSignInCheck(check);
 }
