@@ -73,7 +73,8 @@ void TNDSession::HoldSignIns(bool hold)
 
 void TNDSession::ServeSignIns()
 {
-  if (FSignInsHeld) return;
+  // A session logged out (or going) starts no check; those that run finish.
+  if (FSignInsHeld || Mode != smTeacher) return;
   for (const TNDSignInQueue::TCheck& check : FSignInQueue.TakeStartable())
     StartSignInCheck(check);
 }

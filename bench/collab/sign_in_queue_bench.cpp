@@ -18,6 +18,7 @@
 #include "collab/ProtocolConnection.h"
 
 #include <QEventLoop>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
