@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -35,15 +34,6 @@ public:
     else
       FTurns.push_back(key);
     return item;
-  }
-
-  // KEY has just been served from elsewhere: its next turn comes after the others'.
-  void MoveToBack(const QString& key)
-  {
-    const auto found = std::find(FTurns.begin(), FTurns.end(), key);
-    if (found == FTurns.end()) return;
-    FTurns.erase(found);
-    FTurns.push_back(key);
   }
 
   // Removes every item PREDICATE holds for and returns how many.

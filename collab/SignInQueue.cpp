@@ -1,6 +1,7 @@
 #include "collab/SignInQueue.h"
 
 #include <algorithm>
+#include <optional>
 
 TNDSignInQueue::TNDSignInQueue(int slotCount, std::size_t maxQueuedTries)
     : FSlots(std::max(1, slotCount)), FMaxQueued(std::max<std::size_t>(1, maxQueuedTries))
@@ -21,65 +22,29 @@ TNDSignInQueue::TAdded TNDSignInQueue::Add(const TTry& attempt)
   // Waiting unanswered, not refused: a refusal would count against the login.
   if (FQueued >= FMaxQueued) {
     FParked.Push(attempt.Address, attempt);
-    FPlaces[attempt.Id] = {TPlace::Parked, 0, {}};
+    FPlaces[attempt.Id] = {TPlace::Parked, 0, attempt.Address};
     return TAdded::Parked;
   }
-  const auto login = FLogins.find(attempt.Login);
-  const bool joins = login != FLogins.end() && login->second.Current
-                     && FChecks.at(*login->second.Current).Check.Digest == attempt.Digest;
   Admit(attempt);
-  return joins ? TAdded::Joined : TAdded::Queued;
+  return FPlaces.at(attempt.Id).Place == TPlace::Check ? TAdded::Joined : TAdded::Queued;
 }
 
 void TNDSignInQueue::Admit(const TTry& attempt)
 {
   ++FQueued;
-  TLoginState& login = FLogins[attempt.Login];
-  if (login.Current) {
-    TCheckState& check = FChecks.at(*login.Current);
+  if (const auto running = FRunningLogins.find(attempt.Login); running != FRunningLogins.end()) {
+    TRunning& check = FChecks.at(running->second);
     if (check.Check.Digest == attempt.Digest) {
       check.Tries.push_back(attempt.Id);
-      FPlaces[attempt.Id] = {TPlace::Check, check.Check.Id, {}};
-    } else {
-      login.Waiting.Push(attempt.Address, attempt);
-      FPlaces[attempt.Id] = {TPlace::Login, 0, attempt.Login};
+      FPlaces[attempt.Id] = {TPlace::Check, check.Check.Id, attempt.Address};
+      return;
     }
-    return;
   }
-  const TCheckId id = ++FNextCheck;
-  FChecks[id] = {{id, attempt.Login, attempt.Digest, attempt.Address}, {attempt.Id}, false};
-  FPlaces[attempt.Id] = {TPlace::Check, id, {}};
-  login.Current = id;
-  login.CurrentAddress = attempt.Address;
-  FWaiting.Push(attempt.Address, id);
-}
-
-void TNDSignInQueue::NextForLogin(const QByteArray& loginKey)
-{
-  const auto found = FLogins.find(loginKey);
-  if (found == FLogins.end()) return;
-  TLoginState& login = found->second;
-  login.Waiting.MoveToBack(login.CurrentAddress);
-  const std::optional<TTry> next = login.Waiting.Pop();
-  if (!next) {
-    if (!login.Current) FLogins.erase(found);
-    return;
-  }
-  const TCheckId id = ++FNextCheck;
-  TCheckState& check = FChecks[id];
-  check.Check = {id, next->Login, next->Digest, next->Address};
-  check.Tries.push_back(next->Id);
-  // Every other try with the same password takes this check's result.
-  login.Waiting.RemoveIf([&](const TTry& other) {
-    if (other.Digest != next->Digest) return false;
-    check.Tries.push_back(other.Id);
-    return true;
-  });
-  for (TTryId tryId : check.Tries)
-    FPlaces[tryId] = {TPlace::Check, id, {}};
-  login.Current = id;
-  login.CurrentAddress = next->Address;
-  FWaiting.Push(next->Address, id);
+  std::deque<TTry>& tries = FWaiting[attempt.Address];
+  if (tries.empty()) FTurns.push_back(attempt.Address);
+  tries.push_back(attempt);
+  ++FWaitingCount;
+  FPlaces[attempt.Id] = {TPlace::Waiting, 0, attempt.Address};
 }
 
 void TNDSignInQueue::AdmitParked()
@@ -92,6 +57,18 @@ void TNDSignInQueue::AdmitParked()
   }
 }
 
+void TNDSignInQueue::RemoveWaiting(const QString& address, TTryId id)
+{
+  const auto found = FWaiting.find(address);
+  if (found == FWaiting.end()) return;
+  const std::size_t removed = std::erase_if(found->second, [id](const TTry& attempt) { return attempt.Id == id; });
+  FWaitingCount -= removed;
+  if (found->second.empty()) {
+    FWaiting.erase(found);
+    std::erase(FTurns, address);
+  }
+}
+
 void TNDSignInQueue::Withdraw(TTryId id)
 {
   const auto found = FPlaces.find(id);
@@ -100,55 +77,70 @@ void TNDSignInQueue::Withdraw(TTryId id)
   FPlaces.erase(found);
   switch (where.Place) {
     case TPlace::Parked: FParked.RemoveIf([id](const TTry& attempt) { return attempt.Id == id; }); return;
-    case TPlace::Login:
-      FLogins.at(where.Login).Waiting.RemoveIf([id](const TTry& attempt) { return attempt.Id == id; });
-      --FQueued;
+    case TPlace::Waiting: RemoveWaiting(where.Address, id); break;
+    case TPlace::Check:
+      // The check runs on: what it finds (a re-derived entry) is kept even with nobody left.
+      std::erase(FChecks.at(where.Check).Tries, id);
       break;
-    case TPlace::Check: {
-      TCheckState& check = FChecks.at(where.Check);
-      std::erase(check.Tries, id);
-      --FQueued;
-      // A started check runs on: what it finds (a re-derived entry) is kept even with nobody left.
-      if (check.Tries.empty() && !check.Started) {
-        const QByteArray login = check.Check.Login;
-        FWaiting.RemoveIf([&](TCheckId waiting) { return waiting == where.Check; });
-        FChecks.erase(where.Check);
-        FLogins.at(login).Current.reset();
-        NextForLogin(login);
-      }
-      break;
-    }
   }
+  --FQueued;
   AdmitParked();
 }
 
 std::vector<TNDSignInQueue::TCheck> TNDSignInQueue::TakeStartable()
 {
-  std::vector<TCheck> checks;
-  while (FRunning < FSlots) {
-    const std::optional<TCheckId> id = FWaiting.Pop();
-    if (!id) break;
-    TCheckState& check = FChecks.at(*id);
-    check.Started = true;
-    ++FRunning;
-    checks.push_back(check.Check);
+  std::vector<TCheck> started;
+  while (static_cast<int>(FChecks.size()) < FSlots) {
+    // The first address in turn with a try whose login has no check running; the others keep
+    // their place.
+    std::optional<TTry> next;
+    for (const QString& address : FTurns) {
+      const std::deque<TTry>& tries = FWaiting.at(address);
+      const auto free = std::find_if(tries.begin(), tries.end(),
+                                     [this](const TTry& attempt) { return !FRunningLogins.count(attempt.Login); });
+      if (free != tries.end()) {
+        next = *free;
+        break;
+      }
+    }
+    if (!next) break;
+    RemoveWaiting(next->Address, next->Id);
+    if (const auto waiting = FWaiting.find(next->Address); waiting != FWaiting.end()) {
+      // Served: its next turn comes after the others'.
+      std::erase(FTurns, next->Address);
+      FTurns.push_back(next->Address);
+    }
+    const TCheckId id = ++FNextCheck;
+    TRunning& check = FChecks[id];
+    check.Check = {id, next->Login, next->Digest, next->Address};
+    check.Tries.push_back(next->Id);
+    // Every other waiting try with the same login and password takes this check's result.
+    std::vector<TTry> same;
+    for (const auto& [address, tries] : FWaiting)
+      for (const TTry& attempt : tries)
+        if (attempt.Login == next->Login && attempt.Digest == next->Digest) same.push_back(attempt);
+    for (const TTry& attempt : same) {
+      RemoveWaiting(attempt.Address, attempt.Id);
+      check.Tries.push_back(attempt.Id);
+    }
+    for (TTryId tryId : check.Tries)
+      FPlaces[tryId] = {TPlace::Check, id, {}};
+    FRunningLogins[next->Login] = id;
+    started.push_back(check.Check);
   }
-  return checks;
+  return started;
 }
 
 std::vector<TNDSignInQueue::TTryId> TNDSignInQueue::Finish(TCheckId id)
 {
   const auto found = FChecks.find(id);
-  if (found == FChecks.end() || !found->second.Started) return {};
+  if (found == FChecks.end()) return {};
   std::vector<TTryId> tries = std::move(found->second.Tries);
-  const QByteArray login = found->second.Check.Login;
+  FRunningLogins.erase(found->second.Check.Login);
   FChecks.erase(found);
-  --FRunning;
   FQueued -= tries.size();
   for (TTryId tryId : tries)
     FPlaces.erase(tryId);
-  FLogins.at(login).Current.reset();
-  NextForLogin(login);
   AdmitParked();
   return tries;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // The order in which the teacher's side checks the passwords of students signing in. A check
 // costs tens of milliseconds of a core, so what one peer sends must not take the others' turns:
-// - a login has at most one check running or waiting; a try with the same login and password
-//   joins it and takes its result, a try with another password waits for it;
-// - waiting checks, and the tries waiting for one login, are served in turn by the peer's
-//   address, so a guessing address gets its share of the check time and no more;
-// - a check that has not started is dropped once every try waiting for it is withdrawn (its
-//   connection closed); one that has started runs to its end;
-// - at most MaxQueuedTries tries are queued; a try beyond them is parked unanswered, and comes in
+// - the waiting tries are served in turn by the peer's address, so a guessing address gets its
+//   share of the check time and no more, and a class behind one address still gets every other
+//   turn while another address guesses;
+// - a login has at most one check running; a further try for it waits, and a try with the same
+//   login and password takes that check's result (those waiting with it are served by it too);
+// - a try whose connection closed is withdrawn, and no check starts for it; a check that has
+//   started runs to its end even when nobody waits for it any more;
+// - at most MaxQueuedTries tries are queued; one beyond them is parked unanswered, and comes in
 //   (in turn by address) when there is room.
 // No sockets and no clock: the session feeds it tries and says when a check is done.
 
@@ -17,8 +18,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <map>
-#include <optional>
 #include <vector>
 
 class TNDSignInQueue {
@@ -39,7 +40,7 @@ public:
     TCheckId Id = 0;
     QByteArray Login;
     QString Digest;
-    // The address of the try it was made for.
+    // The address whose turn it was.
     QString Address;
   };
 
@@ -55,54 +56,49 @@ public:
 
   enum class TAdded { Joined, Queued, Parked, AlreadyThere };
   TAdded Add(const TTry& attempt);
-  // The try's connection closed: it leaves the queue, and a check that waited for it alone with it.
+  // The try's connection closed: it leaves the queue; a check that has started runs on.
   void Withdraw(TTryId id);
 
   // The checks to start now, in their turn; each holds a slot until Finish.
   std::vector<TCheck> TakeStartable();
   // A started check is done: its slot is free, and the result goes to the tries returned (those
-  // withdrawn meanwhile are not among them). The login's next try, if any, becomes a waiting check.
+  // withdrawn meanwhile are not among them).
   std::vector<TTryId> Finish(TCheckId id);
 
   bool Contains(TTryId id) const { return FPlaces.count(id) != 0; }
   bool IsParked(TTryId id) const;
-  // Tries queued (parked ones not counted), checks waiting to start and checks running.
+  // Tries queued (parked ones not counted), those of them waiting for a check, checks running.
   std::size_t QueuedTries() const { return FQueued; }
-  std::size_t WaitingChecks() const { return FWaiting.Size(); }
-  int RunningChecks() const { return FRunning; }
+  std::size_t WaitingTries() const { return FWaitingCount; }
+  int RunningChecks() const { return static_cast<int>(FChecks.size()); }
 
 private:
-  struct TCheckState {
+  struct TRunning {
     TCheck Check;
     std::vector<TTryId> Tries;
-    bool Started = false;
   };
-  struct TLoginState {
-    std::optional<TCheckId> Current;
-    // The address the current check was made for: the others go first next.
-    QString CurrentAddress;
-    TNDRoundRobin<TTry> Waiting;
-  };
-  enum class TPlace { Parked, Check, Login };
+  enum class TPlace { Parked, Waiting, Check };
   struct TWhere {
     TPlace Place = TPlace::Parked;
     TCheckId Check = 0;
-    QByteArray Login;
+    QString Address;
   };
 
   void Admit(const TTry& attempt);
-  // The login's next check from the tries waiting for it, in turn by address.
-  void NextForLogin(const QByteArray& login);
   void AdmitParked();
+  // Removes the waiting try ID of ADDRESS; the address leaves the round when it has no more.
+  void RemoveWaiting(const QString& address, TTryId id);
 
   int FSlots;
   std::size_t FMaxQueued;
   std::size_t FQueued = 0;
-  int FRunning = 0;
+  std::size_t FWaitingCount = 0;
   TCheckId FNextCheck = 0;
-  std::map<TCheckId, TCheckState> FChecks;
-  std::map<QByteArray, TLoginState> FLogins;
-  TNDRoundRobin<TCheckId> FWaiting;
+  // The waiting tries of each address, and the addresses in their turn.
+  std::map<QString, std::deque<TTry>> FWaiting;
+  std::deque<QString> FTurns;
+  std::map<TCheckId, TRunning> FChecks;
+  std::map<QByteArray, TCheckId> FRunningLogins;
   TNDRoundRobin<TTry> FParked;
   std::map<TTryId, TWhere> FPlaces;
 };

@@ -47,12 +47,12 @@ TEST(SignInQueueTest, ALoginHasOneCheckAndTheSamePasswordTakesItsResult)
   TNDSignInQueue queue(4);
   EXPECT_EQ(queue.Add(Try(1, "127.0.0.2", "anna", "right")), TAdded::Queued);
   EXPECT_EQ(queue.Add(Try(2, "127.0.0.9", "anna", "guess1")), TAdded::Queued);
-  EXPECT_EQ(queue.Add(Try(3, "127.0.0.2", "anna", "right")), TAdded::Joined);
+  EXPECT_EQ(queue.Add(Try(3, "127.0.0.2", "anna", "right")), TAdded::Queued);
   EXPECT_EQ(queue.Add(Try(4, "127.0.0.9", "anna", "guess2")), TAdded::Queued);
   EXPECT_EQ(queue.Add(Try(5, "127.0.0.3", "anna", "guess1")), TAdded::Queued);
   EXPECT_EQ(queue.Add(Try(5, "127.0.0.3", "anna", "guess1")), TAdded::AlreadyThere);
-  EXPECT_EQ(queue.WaitingChecks(), 1u) << "one check per login, however many slots are free";
 
+  // One check per login, however many slots are free.
   const std::vector<TNDSignInQueue::TCheck> first = queue.TakeStartable();
   ASSERT_EQ(Names(first), std::vector<std::string>{"anna/right@127.0.0.2"});
   EXPECT_TRUE(queue.TakeStartable().empty()) << "the login's next check waits for this one";
@@ -87,6 +87,10 @@ TEST(SignInQueueTest, ChecksAndTheTriesForOneLoginAreServedInTurnByAddress)
       {"the tries for one login: a guesser's passwords take turns with the student's",
        {Try(1, "g", "anna", "p1"), Try(2, "g", "anna", "p2"), Try(3, "g", "anna", "p3"), Try(4, "a", "anna", "s")},
        {"anna/p1@g", "anna/s@a", "anna/p2@g", "anna/p3@g"}},
+      {"a guesser's tries for the students' own logins do not hold them back",
+       {Try(1, "g", "anna", "p"), Try(2, "g", "bob", "p"), Try(3, "g", "carl", "p"), Try(4, "a", "anna", "s"),
+        Try(5, "b", "bob", "s"), Try(6, "c", "carl", "s")},
+       {"anna/p@g", "anna/s@a", "bob/s@b", "carl/s@c", "bob/p@g", "carl/p@g"}},
       {"nobody else: one address is served as it came",
        {Try(1, "c", "s1", "s"), Try(2, "c", "s2", "s"), Try(3, "c", "s3", "s")},
        {"s1/s@c", "s2/s@c", "s3/s@c"}},
@@ -100,6 +104,20 @@ TEST(SignInQueueTest, ChecksAndTheTriesForOneLoginAreServedInTurnByAddress)
   }
 }
 
+// A try whose login has a check running lets the next address go first, and keeps its place.
+TEST(SignInQueueTest, ATryForALoginBeingCheckedKeepsItsPlace)
+{
+  TNDSignInQueue queue(2);
+  queue.Add(Try(1, "g", "anna", "p1"));
+  queue.Add(Try(2, "a", "anna", "s"));
+  queue.Add(Try(3, "b", "bob", "s"));
+  queue.Add(Try(4, "g", "carl", "p1"));
+  const std::vector<TNDSignInQueue::TCheck> first = queue.TakeStartable();
+  EXPECT_EQ(Names(first), (std::vector<std::string>{"anna/p1@g", "bob/s@b"}));
+  queue.Finish(first[0].Id);
+  EXPECT_EQ(Names(queue.TakeStartable()), std::vector<std::string>{"anna/s@a"});
+}
+
 TEST(SignInQueueTest, AWaitingCheckIsDroppedOnlyWhenEveryoneWaitingForItHasGone)
 {
   TNDSignInQueue queue(1);
@@ -111,10 +129,11 @@ TEST(SignInQueueTest, AWaitingCheckIsDroppedOnlyWhenEveryoneWaitingForItHasGone)
   const std::vector<TNDSignInQueue::TCheck> running = queue.TakeStartable();
   ASSERT_EQ(Names(running), std::vector<std::string>{"anna/s@a"});
 
-  // Gone before their turn: carl's check goes, bob's stays while one of its two connections is open.
+  // Gone before their turn: carl's try goes, bob's guess stays while one of its two connections is
+  // open.
   queue.Withdraw(4);
   queue.Withdraw(2);
-  EXPECT_EQ(queue.WaitingChecks(), 1u);
+  EXPECT_EQ(queue.WaitingTries(), 2u);
   // A started check is never dropped, and its result goes to nobody who has gone.
   queue.Withdraw(1);
   EXPECT_EQ(queue.RunningChecks(), 1);
