@@ -80,7 +80,8 @@ void TNDSession::CloseStrangersOverCap()
   // Closing the oldest keeps room for a student who has just connected and is about to sign in;
   // once his sign-in is queued for its check he no longer counts. The oldest is taken from the
   // address that holds the most, so one address flooding the teacher only pushes out its own.
-  while (StrangerCount() > StrangerCap) {
+  // Counting is needed only when there could be too many.
+  while (FPeers.size() > static_cast<std::size_t>(StrangerCap) && StrangerCount() > StrangerCap) {
     struct TAddressStrangers {
       int Count = 0;
       const TPeer* Oldest = nullptr;
