@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdint>
@@ -287,6 +288,9 @@ private:
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.
   bool FDatabaseChanged = false;
+  // The threads that check passwords, one per core. Last, so that it goes first and waits for
+  // its checks: none may outlive the session (and the crypto library at exit).
+  QThreadPool FPasswordPool;
 };
 
 // The global session; null only before start-up creates it and after exit frees it.

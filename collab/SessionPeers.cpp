@@ -162,7 +162,7 @@ void TNDSession::TimePasswordCheck()
     if (const qint64 ms = watcher->result(); ms >= 0) FThrottle.NoteCheckTime(ms);
     watcher->deleteLater();
   });
-  watcher->setFuture(QtConcurrent::run([iterations = Db().PasswordIterations]() -> qint64 {
+  watcher->setFuture(QtConcurrent::run(&FPasswordPool, [iterations = Db().PasswordIterations]() -> qint64 {
     qint64 ms = -1;
     try {
       const QString digest = PasswordHash(QStringLiteral("timing"));

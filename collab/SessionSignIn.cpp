@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -56,7 +55,7 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
   }
   peer->Checking = true;
   FSignInTries[peer->Order] = connection;
-  FSignInQueue.SetSlots(SignInSlots > 0 ? SignInSlots : QThreadPool::globalInstance()->maxThreadCount());
+  FSignInQueue.SetSlots(SignInSlots > 0 ? SignInSlots : FPasswordPool.maxThreadCount());
   FSignInQueue.Add({peer->Order, peer->Address, message.Login, message.Digest});
   ServeSignIns();
   // A sign-in parked beyond the queue's bound still counts among the strangers.
@@ -100,7 +99,8 @@ void TNDSession::StartSignInCheck(const TNDSignInQueue::TCheck& check)
     FThrottle.NoteCheckTime(result.CheckMs);
     FinishSignInCheck(check, result);
   });
-  watcher->setFuture(QtConcurrent::run(CheckCandidates, std::move(candidates), check.Digest, Db().PasswordIterations));
+  watcher->setFuture(
+      QtConcurrent::run(&FPasswordPool, CheckCandidates, std::move(candidates), check.Digest, Db().PasswordIterations));
 }
 
 void TNDSession::FinishSignInCheck(const TNDSignInQueue::TCheck& check, const TLoginResult& result)
