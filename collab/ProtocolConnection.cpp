@@ -34,8 +34,16 @@ TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolRece
 
 TNDProtocolConnection* TNDProtocolConnection::ConnectTo(const QHostAddress& address, quint16 port, QObject* parent)
 {
+  return ConnectTo(address, port, QHostAddress(), parent);
+}
+
+TNDProtocolConnection* TNDProtocolConnection::ConnectTo(const QHostAddress& address, quint16 port,
+                                                        const QHostAddress& from, QObject* parent)
+{
   auto* socket = new QTcpSocket;
   auto* connection = new TNDProtocolConnection(socket, TNDProtocolReceiver::Student, parent);
+  // A failed bind leaves the socket unbound; the connect then reports its own error.
+  if (!from.isNull()) socket->bind(from, 0);
   socket->connectToHost(address, port);
   return connection;
 }

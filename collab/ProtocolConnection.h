@@ -29,7 +29,10 @@ public:
   void CloseGracefully();
 
   // A student's connection to the teacher at ADDRESS and PORT; Connected follows once it is made.
+  // FROM, when given, is the local address it is made from.
   static TNDProtocolConnection* ConnectTo(const QHostAddress& address, quint16 port, QObject* parent = nullptr);
+  static TNDProtocolConnection* ConnectTo(const QHostAddress& address, quint16 port, const QHostAddress& from,
+                                          QObject* parent = nullptr);
 
   bool IsOpen() const;
   QTcpSocket* Socket() const { return FSocket; }

@@ -4,6 +4,7 @@
 #include "collab/SessionAddress.h"
 #include "collab/SessionLinks.h"
 #include "collab/SessionRecords.h"
+#include "collab/SignInQueue.h"
 #include "collab/SignInThrottle.h"
 #include "collab/ZircelList.h"
 
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdint>
@@ -111,8 +113,17 @@ public:
   static constexpr int StrangerCap = 256;
   // Teacher side: a connection is closed after this many refused sign-ins.
   static constexpr int FailuresPerConnection = 5;
-  // Teacher side: connections that have not signed in and whose password is not being checked.
+  // Teacher side: connections that have not signed in and whose sign-in is not queued for a check.
   int StrangerCount() const;
+  // Teacher side: how many password checks run at once; 0: as many as the worker pool has threads.
+  int SignInSlots = 0;
+  // Teacher side: while held, sign-ins queue up and no check starts; for lining sign-ins up in a
+  // test or a harness.
+  void HoldSignIns(bool hold);
+  // Teacher side: the order in which the students' passwords are checked.
+  const TNDSignInQueue& SignInQueue() const { return FSignInQueue; }
+  // Teacher side: how long a password check is taken to last, from the checks that ran.
+  int CheckTimeEstimateMs() const { return FThrottle.CheckTimeMs(); }
 
   TNDSessionTestManagerLink TestManager;
   TNDSessionApplicationLink Application;
@@ -169,13 +180,20 @@ signals:
   void ErrorReported(const QString& message);
   // Teacher side: a peer's misdeed for the run page's log.
   void PeerEventLogged(const TNDPeerEvent& event);
+  // Teacher side: a sign-in's turn in the queue has come. CHECKED: its password is being checked;
+  // otherwise (no such login in the test) the turn lasts WAITMS, as long as a check is taken to.
+  void SignInTurnTaken(const QByteArray& login, const QString& address, bool checked, int waitMs);
 
 public:
   // The outcome of a student's password check, made on a worker thread.
   struct TLoginResult {
     std::uint32_t UserId = 0;
-    // A new salted entry for an accepted entry of the old unsalted form.
+    // A new salted entry for an accepted entry of another strength or of the old unsalted form,
+    // and the entry it replaces.
     QByteArray UpgradedEntry;
+    QByteArray CheckedEntry;
+    // How long the check took on its worker thread; -1 when none ran.
+    std::int64_t CheckMs = -1;
   };
 
 private:
@@ -186,7 +204,14 @@ private:
   void HandleTeacherMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
   void HandleStudentMessage(const TNDProtocolMessage& message);
 
+  // Queues a sign-in for its check; the queue decides when it runs.
   void BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message);
+  void ServeSignIns();
+  void StartSignInCheck(const TNDSignInQueue::TCheck& check);
+  void FinishSignInCheck(const TNDSignInQueue::TCheck& check, const TLoginResult& result);
+  // Stores a re-derived entry whoever still waits for it; saved with the end of the test, or at
+  // once when the test has ended.
+  void KeepUpgradedEntry(const TLoginResult& result);
   void FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login, const TLoginResult& result);
   // Answers a refused sign-in after WAITMS plus the login's growing delay, counts the failure,
   // and closes the connection after FailuresPerConnection of them.
@@ -198,12 +223,17 @@ private:
     std::uint64_t Order = 0;  // accepting order: the oldest stranger goes first
     QElapsedTimer Since;
     int Failures = 0;
-    bool Checking = false;   // its password is being checked on a worker thread
+    bool Checking = false;   // its sign-in is queued for a check, or being checked
     bool Answering = false;  // a refusal is being waited out
     bool SignedIn = false;
+    // The peer's IP address, the unit of fairness.
+    QString Address;
   };
   TPeer* Peer(const TNDProtocolConnection* connection);
+  bool IsStranger(const TPeer& peer) const;
   void AddPeer(TNDProtocolConnection* connection);
+  // A closed connection: its sign-in leaves the queue.
+  void ForgetPeer(const TNDProtocolConnection* connection);
   void ForgetPeers();
   void CloseStrangersOverCap();
   void CloseSilentStrangers();
@@ -249,11 +279,18 @@ private:
   std::map<const TNDProtocolConnection*, TPeer> FPeers;
   std::uint64_t FPeerOrder = 0;
   TNDSignInThrottle FThrottle;
+  TNDSignInQueue FSignInQueue;
+  // The connection of each queued sign-in, by the peer's Order.
+  std::map<TNDSignInQueue::TTryId, QPointer<TNDProtocolConnection>> FSignInTries;
   QTimer FSignInSweep;
+  bool FSignInsHeld = false;
   bool FWaitingForLogin = false;
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.
   bool FDatabaseChanged = false;
+  // The threads that check passwords, one per core. Last, so that it goes first and waits for
+  // its checks: none may outlive the session (and the crypto library at exit).
+  QThreadPool FPasswordPool;
 };
 
 // The global session; null only before start-up creates it and after exit frees it.

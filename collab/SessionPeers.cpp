@@ -11,14 +11,18 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <map>
 #include <vector>
+
+bool TNDSession::IsStranger(const TPeer& peer) const
+{
+  return peer.Connection && !peer.SignedIn && (!peer.Checking || FSignInQueue.IsParked(peer.Order));
+}
 
 int TNDSession::StrangerCount() const
 {
-  return static_cast<int>(std::count_if(FPeers.begin(), FPeers.end(), [](const auto& entry) {
-    const TPeer& peer = entry.second;
-    return peer.Connection && !peer.SignedIn && !peer.Checking;
-  }));
+  return static_cast<int>(
+      std::count_if(FPeers.begin(), FPeers.end(), [this](const auto& entry) { return IsStranger(entry.second); }));
 }
 
 TNDSession::TPeer* TNDSession::Peer(const TNDProtocolConnection* connection)
@@ -33,6 +37,11 @@ void TNDSession::AddPeer(TNDProtocolConnection* connection)
   peer.Connection = connection;
   peer.Order = ++FPeerOrder;
   peer.Since.start();
+  // Mapped IPv4 addresses count as the IPv4 address they carry.
+  const QHostAddress address = connection->Socket()->peerAddress();
+  bool ipv4 = false;
+  const quint32 v4 = address.toIPv4Address(&ipv4);
+  peer.Address = ipv4 ? QHostAddress(v4).toString() : address.toString();
   // Nothing but a sign-in is read from a stranger: a hand-in's header closes the connection
   // before any of its body is kept.
   connection->SetHandInsAllowed(false);
@@ -43,8 +52,25 @@ void TNDSession::AddPeer(TNDProtocolConnection* connection)
   CloseStrangersOverCap();
 }
 
+void TNDSession::ForgetPeer(const TNDProtocolConnection* connection)
+{
+  const auto found = FPeers.find(connection);
+  if (found == FPeers.end()) return;
+  const bool queued = found->second.Checking;
+  const std::uint64_t order = found->second.Order;
+  FPeers.erase(found);
+  if (!queued) return;
+  // No check starts for a connection that has gone; one that has started runs on.
+  FSignInQueue.Withdraw(order);
+  FSignInTries.erase(order);
+  ServeSignIns();
+}
+
 void TNDSession::ForgetPeers()
 {
+  for (const auto& [key, peer] : FPeers)
+    if (peer.Checking) FSignInQueue.Withdraw(peer.Order);
+  FSignInTries.clear();
   FPeers.clear();
   FSignInSweep.stop();
 }
@@ -52,14 +78,30 @@ void TNDSession::ForgetPeers()
 void TNDSession::CloseStrangersOverCap()
 {
   // Closing the oldest keeps room for a student who has just connected and is about to sign in;
-  // once his sign-in is being checked he no longer counts.
-  while (StrangerCount() > StrangerCap) {
-    const TPeer* oldest = nullptr;
-    for (const auto& [key, peer] : FPeers)
-      if (peer.Connection && !peer.SignedIn && !peer.Checking && (oldest == nullptr || peer.Order < oldest->Order))
-        oldest = &peer;
-    TNDProtocolConnection* connection = oldest->Connection;
-    FPeers.erase(connection);
+  // once his sign-in is queued for its check he no longer counts. The oldest is taken from the
+  // address that holds the most, so one address flooding the teacher only pushes out its own.
+  // Counting is needed only when there could be too many.
+  while (FPeers.size() > static_cast<std::size_t>(StrangerCap) && StrangerCount() > StrangerCap) {
+    struct TAddressStrangers {
+      int Count = 0;
+      const TPeer* Oldest = nullptr;
+    };
+    std::map<QString, TAddressStrangers> byAddress;
+    for (const auto& [key, peer] : FPeers) {
+      if (!IsStranger(peer)) continue;
+      TAddressStrangers& strangers = byAddress[peer.Address];
+      ++strangers.Count;
+      if (strangers.Oldest == nullptr || peer.Order < strangers.Oldest->Order) strangers.Oldest = &peer;
+    }
+    const TPeer* victim = nullptr;
+    int most = 0;
+    for (const auto& [address, strangers] : byAddress)
+      if (strangers.Count > most || (strangers.Count == most && strangers.Oldest->Order < victim->Order)) {
+        most = strangers.Count;
+        victim = strangers.Oldest;
+      }
+    TNDProtocolConnection* connection = victim->Connection;
+    ForgetPeer(connection);
     Drop(connection);
   }
 }
@@ -74,15 +116,19 @@ void TNDSession::CloseSilentStrangers()
   for (auto it = FPeers.begin(); it != FPeers.end();) {
     const TPeer& peer = it->second;
     if (!peer.Connection) {
+      if (peer.Checking) {
+        FSignInQueue.Withdraw(peer.Order);
+        FSignInTries.erase(peer.Order);
+      }
       it = FPeers.erase(it);
       continue;
     }
-    // One whose password is being checked waits for the answer; a refusal brings it back here.
-    if (!peer.SignedIn && !peer.Checking && peer.Since.elapsed() >= SignInTimeoutMs) expired.push_back(peer.Connection);
+    // One whose sign-in is queued waits for the answer; a refusal brings it back here.
+    if (IsStranger(peer) && peer.Since.elapsed() >= SignInTimeoutMs) expired.push_back(peer.Connection);
     ++it;
   }
   for (const QPointer<TNDProtocolConnection>& connection : expired) {
-    FPeers.erase(connection.data());
+    ForgetPeer(connection.data());
     if (connection) Drop(connection);
   }
 }
@@ -116,7 +162,7 @@ void TNDSession::TimePasswordCheck()
     if (const qint64 ms = watcher->result(); ms >= 0) FThrottle.NoteCheckTime(ms);
     watcher->deleteLater();
   });
-  watcher->setFuture(QtConcurrent::run([iterations = Db().PasswordIterations]() -> qint64 {
+  watcher->setFuture(QtConcurrent::run(&FPasswordPool, [iterations = Db().PasswordIterations]() -> qint64 {
     qint64 ms = -1;
     try {
       const QString digest = PasswordHash(QStringLiteral("timing"));

@@ -14,29 +14,6 @@
 
 namespace {
 
-// The first candidate whose entry accepts the digest; runs on a worker thread and touches nothing
-// but its arguments.
-TNDSession::TLoginResult CheckCandidates(const std::vector<TNDDatabase::TLoginCandidate>& candidates,
-                                         const QString& digest, std::int32_t iterations)
-{
-  TNDSession::TLoginResult result;
-  for (const TNDDatabase::TLoginCandidate& candidate : candidates) {
-    const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest, iterations);
-    if (!check.Accepted) continue;
-    result.UserId = candidate.UserId;
-    if (check.WantsUpgrade) {
-      try {
-        result.UpgradedEntry = MakePasswordEntry(digest, iterations);
-      } catch (const std::exception&) {
-        // The old entry keeps working; it is upgraded at a later login.
-      }
-    }
-    break;
-  }
-  ReleasePasswordThreadState();
-  return result;
-}
-
 // TEXT cut to at most MAXBYTES bytes of UTF-8 without splitting a character.
 QString CutToBytes(const QString& text, qsizetype maxBytes)
 {
@@ -179,7 +156,7 @@ void TNDSession::TcpAccept(TNDProtocolConnection* connection)
 
 void TNDSession::TcpClosed(TNDProtocolConnection* connection)
 {
-  FPeers.erase(connection);
+  ForgetPeer(connection);
   const std::uint32_t id = StudentIdBySocket(connection);
   if (id != 0) {
     TNDSessionTestStudent student;
@@ -199,52 +176,6 @@ void TNDSession::HandleTeacherMessage(TNDProtocolConnection* connection, const T
     ReceiveHandIn(connection, *solution);
 }
 
-void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message)
-{
-  TPeer* peer = Peer(connection);
-  // One sign-in at a time per connection: a peer repeating its login cannot queue up work.
-  if (peer == nullptr || peer->Checking || peer->Answering) return;
-  // The collect and the end of the test have gone out: a student let in now would never hear of
-  // them.
-  if (FStopping) {
-    SendCommand(scReject, connection);
-    return;
-  }
-
-  std::vector<TNDDatabase::TLoginCandidate> candidates = Db().LoginCandidates(QString::fromUtf8(message.Login));
-  // Whoever of them the password fits, a user without a record is refused all the same.
-  const bool anyInTest = std::any_of(candidates.begin(), candidates.end(), [this](const auto& candidate) {
-    return Summary.Find(candidate.UserId) != Summary.end();
-  });
-  if (!anyInTest) {
-    // Refused after as long as a check takes, by waiting: which logins exist does not show, and
-    // strangers take none of the time the class's checks need.
-    RefuseLogin(connection, message.Login, FThrottle.CheckTimeMs());
-    return;
-  }
-  peer->Checking = true;
-  auto* watcher = new QFutureWatcher<TLoginResult>(this);
-  QPointer<TNDProtocolConnection> guarded(connection);
-  const QByteArray login = message.Login;
-  QElapsedTimer clock;
-  clock.start();
-  connect(watcher, &QFutureWatcher<TLoginResult>::finished, this, [this, watcher, guarded, login, clock] {
-    const TLoginResult result = watcher->result();
-    watcher->deleteLater();
-    FThrottle.NoteCheckTime(clock.elapsed());
-    TPeer* peer = guarded ? Peer(guarded) : nullptr;
-    if (peer != nullptr) peer->Checking = false;
-    // The student may have gone, or the test ended, while the check ran.
-    if (peer == nullptr || !guarded->IsOpen() || Mode != smTeacher || !Running) return;
-    if (FStopping)
-      SendCommand(scReject, guarded);
-    else
-      FinishStudentLogin(guarded, login, result);
-  });
-  watcher->setFuture(
-      QtConcurrent::run(CheckCandidates, std::move(candidates), message.Digest, Db().PasswordIterations));
-}
-
 void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login,
                                     const TLoginResult& result)
 {
@@ -255,10 +186,6 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
     return;
   }
   FThrottle.NoteSuccess(login);
-  if (!result.UpgradedEntry.isEmpty()) {
-    Db().StorePasswordEntry(*user, result.UpgradedEntry);
-    FDatabaseChanged = true;
-  }
   const QString receivedLogin = QString::fromUtf8(login);
   TNDAcceptMessage accept;
   accept.UserId = result.UserId;

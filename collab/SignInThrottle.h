@@ -30,7 +30,8 @@ public:
   // The right password: the login's failures no longer count.
   void NoteSuccess(const QByteArray& login);
 
-  // How long a password check takes from the moment it is asked for, queueing included.
+  // How long a password check takes on its thread; a sign-in that needs none waits its turn in the
+  // queue as a check would, and then this long.
   int CheckTimeMs() const { return FCheckTimeMs; }
   void NoteCheckTime(std::int64_t ms);
 

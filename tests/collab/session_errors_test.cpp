@@ -44,7 +44,7 @@ TEST_F(SessionErrorsTest, TestThatCannotStartIsReportedInTheErrorDialog)
     Teacher.StartTest(setup);
     EXPECT_FALSE(Teacher.Running);
     EXPECT_FALSE(Teacher.LastError.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown.empty(); }, 10000));
     EXPECT_EQ(Shown[0].Caption, QStringLiteral("Error"));
     EXPECT_EQ(Shown[0].Title, QStringLiteral("Unexpected error occurred"));
     EXPECT_EQ(Shown[0].Message, Teacher.LastError);

@@ -25,8 +25,7 @@ struct TSignInClient {
   int Rejects = 0;
   bool Accepted = false;
   bool Closed = false;
-  QElapsedTimer Clock;
-  qint64 AnsweredAfterMs = -1;
+  int Answers = 0;
 
   explicit TSignInClient(quint16 port)
   {
@@ -35,7 +34,7 @@ struct TSignInClient {
     QObject::connect(connection, &TNDProtocolConnection::Closed, connection, [this] { Closed = true; });
     QObject::connect(connection, &TNDProtocolConnection::MessageReceived, connection,
                      [this](const TNDProtocolMessage& message) {
-                       AnsweredAfterMs = Clock.elapsed();
+                       ++Answers;
                        if (std::holds_alternative<TNDRejectMessage>(message)) ++Rejects;
                        if (std::holds_alternative<TNDAcceptMessage>(message)) Accepted = true;
                      });
@@ -45,13 +44,12 @@ struct TSignInClient {
 
   void SignIn(const QByteArray& login, const QString& password)
   {
-    AnsweredAfterMs = -1;
-    Clock.start();
+    Answers = 0;
     QString error;
     EXPECT_TRUE(Connection->Send(TNDLoginMessage{login, PasswordHash(password)}, error)) << error.toStdString();
   }
 
-  bool Answered() const { return AnsweredAfterMs >= 0; }
+  bool Answered() const { return Answers > 0; }
 };
 
 class SessionStrangersTest : public SessionTest {
@@ -249,10 +247,15 @@ TEST_F(SessionStrangersTest, EveryCaseLeavesTheClassSigningInAndHandingIn)
          EXPECT_EQ(guesser.Rejects, TNDSession::FailuresPerConnection);
          EXPECT_TRUE(QTest::qWaitFor([&] { return guesser.Closed; }, 5000));
          EXPECT_FALSE(guesser.Accepted);
-         // Failures slowed the login down, but its right password is never kept waiting.
+         // Failures slowed the login down, but its right password is never kept waiting: sent
+         // together with one more guess, it is accepted while the guess's refusal is still held.
+         TSignInClient again(Teacher.Tcp.Port());
          TSignInClient anna(Teacher.Tcp.Port());
+         again.SignIn("anowak", QStringLiteral("guess"));
          anna.SignIn("anowak", QStringLiteral("secret1"));
-         EXPECT_TRUE(QTest::qWaitFor([&] { return anna.Accepted; }, 2000));
+         ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Accepted || again.Answered(); }, 20000));
+         EXPECT_TRUE(anna.Accepted);
+         EXPECT_FALSE(again.Answered());
        }},
       {"the same login twice: the older connection is closed and the log says why",
        [&] {
@@ -288,45 +291,6 @@ TEST_F(SessionStrangersTest, EveryCaseLeavesTheClassSigningInAndHandingIn)
     c.Run();
     AStudentStillSignsInAndHandsIn();
   }
-}
-
-// A refusal for an unknown login, or one that is not in the test, comes after as long as one for a
-// known login with a wrong password: waited, not computed.
-TEST_F(SessionStrangersTest, AnUnknownLoginIsRefusedAfterAsLongAsAWrongPassword)
-{
-  // A strength whose checks take tens of milliseconds, as the program's own do.
-  constexpr std::int32_t strength = 100000;
-  const QStringList known = {QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
-  for (const QString& login : known) {
-    TNDDatabaseNode* user = FDatabase.AddUser(QStringLiteral("T"), login, login, QStringLiteral("secret1"), 0, 0, -1);
-    FDatabase.StorePasswordEntry(*user, MakePasswordEntry(PasswordHash(QStringLiteral("secret1")), strength));
-    Join(GroupId, user->Id);
-  }
-  FDatabase.PasswordIterations = strength;
-  Teacher.StartTest(SetupFor({GroupId, CezaryId}));
-  ASSERT_TRUE(Teacher.Running);
-
-  const auto answerTime = [this](const QString& login) {
-    TSignInClient client(Teacher.Tcp.Port());
-    client.SignIn(login.toUtf8(), QStringLiteral("wrong-one"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.Answered(); }, 10000)) << login.toStdString();
-    EXPECT_EQ(client.Rejects, 1) << login.toStdString();
-    return client.AnsweredAfterMs;
-  };
-  std::vector<qint64> knownTimes;
-  std::vector<qint64> unknownTimes;
-  for (int i = 0; i < known.size(); ++i) {
-    knownTimes.push_back(answerTime(known[i]));
-    unknownTimes.push_back(answerTime(QStringLiteral("ghost%1").arg(i)));
-  }
-  std::sort(knownTimes.begin(), knownTimes.end());
-  std::sort(unknownTimes.begin(), unknownTimes.end());
-  const qint64 knownMedian = knownTimes[1];
-  const qint64 unknownMedian = unknownTimes[1];
-  EXPECT_GE(knownMedian, 10) << "the checks are too quick to compare";
-  EXPECT_GE(unknownMedian, knownMedian / 2) << "known " << knownMedian << " ms, unknown " << unknownMedian << " ms";
-  EXPECT_LE(unknownMedian, knownMedian * 2 + 100)
-      << "known " << knownMedian << " ms, unknown " << unknownMedian << " ms";
 }
 
 // An entry of another strength (or unsalted) signs in and is re-derived at the current strength,

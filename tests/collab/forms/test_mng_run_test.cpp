@@ -217,10 +217,11 @@ TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentIsIgnored)
   // The line as a list not yet rebuilt would still show it.
   Form->lstLoggedStudents()->addItem(line);
   Form->lstLoggedStudents()->setCurrentRow(0);
-  QElapsedTimer timer;
-  timer.start();
+  // Nothing to wait for: no event loop runs, so an event posted before stays pending.
+  bool eventLoopRan = false;
+  QTimer::singleShot(0, [&] { eventLoopRan = true; });
   Form->acForceEnd->trigger();
-  EXPECT_LT(timer.elapsed(), Form->ForceEndWaitMs) << "nothing to wait for";
+  EXPECT_FALSE(eventLoopRan) << "nothing to wait for";
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Teacher.Running);
 }
