@@ -114,8 +114,8 @@ TEST_F(WelcomeResignInTest, CutOffByTheTeacherTheStudentIsToldAndSigningInAgainB
   EXPECT_NEAR(StudentsEnd(), end + 120, 1.0) << "the countdown keeps its end, the added time included";
 
   ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acProjectUpdate")));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "mine := 42"); },
-                              10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "mine := 42"); }, 10000));
 }
 
 TEST_F(WelcomeResignInTest, AStudentWhoseTimeRanOutWhileAwayIsHandedInAndSignedOutAtOnce)
@@ -128,9 +128,9 @@ TEST_F(WelcomeResignInTest, AStudentWhoseTimeRanOutWhileAwayIsHandedInAndSignedO
   Teacher.AddTime(-3600);
 
   SignIn();
-  EXPECT_TRUE(HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7") ||
-              QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7"); },
-                              10000))
+  EXPECT_TRUE(
+      HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7")
+      || QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7"); }, 10000))
       << "his kept copy is handed in";
   EXPECT_EQ(Session->Mode, smNone) << "the session ends as at the end of the countdown";
   EXPECT_FALSE(Main->SessionTimer->isActive());
