@@ -68,7 +68,7 @@ QString DefaultSessionText(std::uint64_t id)
     case 2245:
       return QStringLiteral("The connection to the teacher has ended. Your work is kept on this computer in \"%1\". "
                             "While the test runs, sign in again: you go on from your work and it is handed in.");
-    case 2246: return QStringLiteral("The connection to the teacher has ended");
+    case 2246: return QStringLiteral("Not connected to the teacher");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }

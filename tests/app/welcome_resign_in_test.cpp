@@ -95,7 +95,7 @@ TEST_F(WelcomeResignInTest, CutOffByTheTeacherTheStudentIsToldAndSigningInAgainB
   const TNDTaskDialog notice = Dialogs.AskedTasks[0];
   const QString kept = TNDKeptCopyFiles("Quiz", QStringLiteral("anowak")).FileName();
   EXPECT_EQ(notice.Caption, QStringLiteral("Error"));
-  EXPECT_EQ(notice.Title, QStringLiteral("The connection to the teacher has ended"));
+  EXPECT_EQ(notice.Title, QStringLiteral("Not connected to the teacher"));
   EXPECT_TRUE(notice.Text.contains(kept)) << notice.Text.toStdString();
   EXPECT_EQ(Session->Mode, smStudent);
 
@@ -143,6 +143,6 @@ TEST_F(WelcomeResignInTest, TheNoticeSpeaksTheInterfaceLanguage)
   SignIn();
   ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
   TeacherClosesAnnaAndSheIsTold();
-  EXPECT_EQ(Dialogs.AskedTasks[0].Title, QStringLiteral("Połączenie z nauczycielem zostało zakończone"));
+  EXPECT_EQ(Dialogs.AskedTasks[0].Title, QStringLiteral("Brak połączenia z nauczycielem"));
   EXPECT_TRUE(Dialogs.AskedTasks[0].Text.startsWith(QStringLiteral("Połączenie z nauczycielem zostało zakończone.")));
 }

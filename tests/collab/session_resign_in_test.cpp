@@ -229,7 +229,7 @@ TEST_F(SessionResignInTest, WhenTheTeachersSideClosesTheConnectionTheStudentIsTo
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown.empty(); }, 5000));
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].Caption, QStringLiteral("Error"));
-  EXPECT_EQ(Shown[0].Title, QStringLiteral("The connection to the teacher has ended"));
+  EXPECT_EQ(Shown[0].Title, QStringLiteral("Not connected to the teacher"));
   EXPECT_TRUE(Shown[0].Text.contains(KeptFiles().FileName())) << Shown[0].Text.toStdString();
   EXPECT_TRUE(Shown[0].Text.contains(QStringLiteral("sign in again"))) << Shown[0].Text.toStdString();
   EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName()).toStdString(), "kept := 5"));
