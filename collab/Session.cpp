@@ -56,6 +56,19 @@ QString DefaultSessionText(std::uint64_t id)
     case 2225: return QStringLiteral("The connection to the teacher failed: %1");
     case 2229: return QStringLiteral("%1 (user %2) signed in again; the older connection was closed.");
     case 2239: return QStringLiteral("Your work could not be saved for handing in: %1");
+    case 2240:
+      return QStringLiteral("The connection to the teacher failed: it was broken off on the way (by the network or by "
+                            "the teacher's computer).");
+    case 2241: return QStringLiteral("The connection to the teacher failed: the teacher's computer closed it.");
+    case 2242: return QStringLiteral("The connection to the teacher failed: the teacher's computer stopped answering.");
+    case 2243:
+      return QStringLiteral(
+          "The connection to the teacher failed: the teacher's computer cannot be reached over the network.");
+    case 2244: return QStringLiteral("The connection to the teacher failed: a network error occurred.");
+    case 2245:
+      return QStringLiteral("The connection to the teacher has ended. Your work is kept on this computer in \"%1\". "
+                            "While the test runs, sign in again: you go on from your work and it is handed in.");
+    case 2246: return QStringLiteral("Not connected to the teacher");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }
@@ -106,7 +119,7 @@ QString TNDSession::UserDisplayName(const TNDDatabaseNode& user, const QString& 
   return name.isEmpty() ? fallback : name;
 }
 
-void TNDSession::ReportError(const QString& message, bool show)
+void TNDSession::ReportError(const QString& message, bool show, std::uint64_t titleId)
 {
   LastError = message;
   emit ErrorReported(message);
@@ -114,7 +127,7 @@ void TNDSession::ReportError(const QString& message, bool show)
   // Never inside a network handler: the dialog's own event loop would deliver more network
   // events into the handler that is still running.
   const QString caption = Text(201);
-  const QString title = Text(200);
+  const QString title = Text(titleId);
   QMetaObject::invokeMethod(
       this, [this, caption, title, message] { Application.ShowError(caption, title, message); }, Qt::QueuedConnection);
 }
@@ -123,8 +136,20 @@ void TNDSession::TcpError(const QString& message)
 {
   // The teacher's students report through ReportPeerEvent; this is the student's one connection.
   // While the sign-in still waits, the failure fails the sign-in, and that is what the user is told.
-  const bool student = Mode == smStudent;
-  ReportError(student ? Text(2225).arg(message) : message, student && !FWaitingForLogin);
+  if (Mode != smStudent) {
+    ReportError(message, false);
+    return;
+  }
+  // The system's own words are English whatever the interface language: the log keeps them.
+  qWarning("Classroom connection to the teacher: %s", qPrintable(message));
+  if (FWaitingForLogin) {
+    LastError = Text(2225).arg(message);
+    emit ErrorReported(LastError);
+    return;
+  }
+  // Told once: the close that follows the failure is not reported again.
+  FNetworkFailed = true;
+  ReportError(NetworkFailureText(Tcp.Client, message), true);
 }
 
 void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail)

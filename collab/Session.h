@@ -6,6 +6,7 @@
 #include "collab/SessionRecords.h"
 #include "collab/SignInQueue.h"
 #include "collab/SignInThrottle.h"
+#include "collab/StudentEnds.h"
 #include "collab/ZircelList.h"
 
 #include <QDateTime>
@@ -91,6 +92,10 @@ public:
   std::int64_t TimeLimit = 0;
   // Student side: this machine's clock when the acceptance arrived, where the countdown starts.
   QDateTime AcceptedAt;
+  // Student side: the copy kept on this machine from an earlier sign-in to this test, whose
+  // hand-in did not go out; he goes on from it instead of the acceptance's project. Empty for none.
+  std::string ResumedProject;
+  const std::string& ProjectToStartFrom() const { return ResumedProject.empty() ? StartProject : ResumedProject; }
   QString Login;
   QString DisplayName;
   // Teacher side: a test is hosted.
@@ -149,7 +154,8 @@ public:
   void StopTest();
   void RequestSubmissions();
   void AddTime(std::int64_t seconds);
-  // Student: saves the open project to this user's private folder and hands it in.
+  // Student: saves the open project to this user's private folder and hands it in. A copy whose
+  // hand-in does not go out is kept in the data folder until one does.
   void SubmitProject();
 
   // Sends a message without payload (collect, reject, end of test) over CONNECTION.
@@ -253,14 +259,26 @@ private:
   void WriteHandIn(const THandInWrite& write);
   // False, with the connection dropped, for an acceptance no countdown could use.
   bool AcceptTeacherMessage(const TNDAcceptMessage& message);
+  // Student side: takes back the copy kept from an earlier sign-in when it belongs to this test.
+  void TakeKeptCopy(const TNDAcceptMessage& message);
+  // Saves the open project to the student's own copy in the temporary folder; false, told, when
+  // it cannot be saved.
+  bool SaveOwnCopy(QString& fileName, QByteArray& bytes);
+  // Keeps BYTES, whose hand-in did not go out, in the data folder; the file, or FALLBACK when it
+  // cannot be kept there.
+  QString KeepUndelivered(const QByteArray& bytes, const QString& fallback);
+  void StudentConnectionClosed(TNDProtocolConnection* client);
+  // The student's words for a failure of his connection to the teacher.
+  QString NetworkFailureText(const TNDProtocolConnection* client, const QString& systemText) const;
   bool SendMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
   // Cuts a peer off at once, for one that broke the rules of the test.
   void Drop(TNDProtocolConnection* connection);
   void CloseClient();
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 
-  // LastError and the signal; SHOW also puts the error dialog up, queued after the current event.
-  void ReportError(const QString& message, bool show);
+  // LastError and the signal; SHOW also puts the error dialog up, queued after the current event,
+  // with the title TITLEID.
+  void ReportError(const QString& message, bool show, std::uint64_t titleId = 200);
   // LastError and the signals of a peer's misdeed on CONNECTION: TEXT a plain sentence, DETAIL
   // the technical reason (may be empty). Nothing modal.
   void ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail = {});
@@ -282,9 +300,18 @@ private:
   TNDSignInQueue FSignInQueue;
   // The connection of each queued sign-in, by the peer's Order.
   std::map<TNDSignInQueue::TTryId, QPointer<TNDProtocolConnection>> FSignInTries;
+  // Teacher side: when each student's test ends.
+  TNDStudentEnds FStudentEnds;
   QTimer FSignInSweep;
   bool FSignInsHeld = false;
   bool FWaitingForLogin = false;
+  // Student side: the digests of the projects the teacher may hold that this sign-in's work went on
+  // from, and whether the copy in the data folder is of this work.
+  std::vector<QByteArray> FLine;
+  bool FOwnsKeptCopy = false;
+  // Student side: the teacher ended the test, or the network broke the connection and said so.
+  bool FTestEnded = false;
+  bool FNetworkFailed = false;
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.
   bool FDatabaseChanged = false;

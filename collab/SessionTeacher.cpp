@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,8 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   Running = false;
   RunHook(TestManager.SetTestTimer, false);
   Setup = setup;
+  // Every student's end starts afresh with his first acceptance in this test.
+  FStudentEnds.Clear();
   BuildSummary();
   BlockedActions.Clear();
   for (std::int32_t index : Setup.BlockedActions)
@@ -119,11 +122,17 @@ void TNDSession::RequestSubmissions()
 
 void TNDSession::AddTime(std::int64_t seconds)
 {
-  for (TNDProtocolConnection* connection : Tcp.Connections()) {
+  for (TNDProtocolConnection* connection : Tcp.Connections())
     SendMessage(connection, TNDAddTimeMessage{seconds});
-    const std::uint32_t id = StudentIdBySocket(connection);
+  // Also for a student whose connection is down just now: his end moves all the same, and the
+  // acceptance of his next sign-in carries it.
+  FStudentEnds.AddTime(seconds);
+  std::vector<std::uint32_t> started;
+  for (const auto& entry : Summary)
+    if (FStudentEnds.Known(entry.Key)) started.push_back(entry.Key);
+  for (std::uint32_t id : started) {
     TNDSessionTestStudent student;
-    if (id == 0 || !Summary.TryGetValue(id, student)) continue;
+    Summary.TryGetValue(id, student);
     student.Info.AddTime(seconds);
     Summary.SetItem(id, student);
   }
@@ -189,8 +198,11 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   const QString receivedLogin = QString::fromUtf8(login);
   TNDAcceptMessage accept;
   accept.UserId = result.UserId;
-  accept.ServerTime = DateTimeToDayCount(QDateTime::currentDateTime());
-  accept.Duration = Setup.Duration;
+  const QDateTime now = QDateTime::currentDateTime();
+  accept.ServerTime = DateTimeToDayCount(now);
+  // A later sign-in keeps the end of the first: it carries the time left, not the whole test.
+  const bool first = !FStudentEnds.Known(result.UserId);
+  accept.Duration = first ? Setup.Duration : FStudentEnds.SecondsLeft(result.UserId, now);
   accept.StartProject = QString::fromStdString(student.Info.Project);
   accept.TestName = QString::fromStdString(Setup.Name);
   accept.Login = receivedLogin;
@@ -199,6 +211,7 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   // Taken from the moment the acceptance is out, when the student may hand in.
   connection->SetHandInsAllowed(true);
   if (!SendMessage(connection, accept)) return;
+  if (first) FStudentEnds.NoteAccepted(result.UserId, now, Setup.Duration);
   if (TPeer* peer = Peer(connection)) peer->SignedIn = true;
   connection->EnableKeepAlive();
   // A connection speaks for one student: logging in again as another lets go of the first.

@@ -168,18 +168,23 @@ void TfrmWelcome::Login()
   FMain.show();
   FMain.UpdateAllActions();
   if (!startProblem.isEmpty()) Ask(FMain).Error(&FMain, Text(201), startProblem);
+  // A student whose time ran out while he was away is handed in and signed out at once.
+  if (Session->Mode == smStudent && Session->Accepted && Session->TimeLimit <= 0) FMain.SessionTimerTimer();
 }
 
 QString TfrmWelcome::LoadStartProject()
 {
-  if (Session->StartProject.empty()) return {};
+  // A copy kept on this computer from an earlier sign-in to this test, whose hand-in did not go
+  // out, takes the place of the teacher's.
+  const std::string& start = Session->ProjectToStartFrom();
+  if (start.empty()) return {};
   RunHook(FMain.ProjectCommands->Hooks.EndInsertMode);
   TTVCBAlgorithmProject& project = *FMain.Editor->Project();
   try {
-    project.LoadFromString(Session->StartProject);
+    project.LoadFromString(start);
   } catch (const ETVCBProjectFileError& error) {
-    return QString(Text(2213)).replace(QStringLiteral("%s"),
-                                       FileErrorReason(FMain.Settings->CurrentLanguagePack(), FileErrorOf(error)));
+    return QString(Text(2213))
+        .replace(QStringLiteral("%s"), FileErrorReason(FMain.Settings->CurrentLanguagePack(), FileErrorOf(error)));
   }
   // The test's project, tied to no file: the student's own copies go where the session puts them.
   project.FileName.clear();

@@ -117,6 +117,14 @@ TEST_F(SessionErrorsTest, AStudentsNetworkErrorIsShownAfterTheHandlerReturns)
   EXPECT_FALSE(shownInsideHandler) << "the dialog's event loop must not run inside the network handler";
   EXPECT_TRUE(Shown[0].Message.startsWith(QStringLiteral("The connection to the teacher failed: ")))
       << Shown[0].Message.toStdString();
+  EXPECT_EQ(Shown[0].Caption, QStringLiteral("Error"));
+  EXPECT_EQ(Shown[0].Title, QStringLiteral("Unexpected error occurred"));
+  // The failure is told once: the close that follows it adds nothing, and its technical reason
+  // goes to the log only.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !student.Tcp.Client || !student.Tcp.Client->IsOpen(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].Message, QStringLiteral("The connection to the teacher failed: a network error occurred."));
 }
 
 // Before the sign-in is answered, such a frame fails the sign-in and shows nothing of its own.

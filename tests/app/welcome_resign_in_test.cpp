@@ -1,0 +1,148 @@
+// A student whose connection the teacher's side closes during a test: what the window tells him,
+// and signing in again from the welcome window, to a teacher hosting in this process on 127.0.0.1.
+#include "tests/app/WelcomeFixture.h"
+
+#include "collab/KeptCopy.h"
+#include "collab/ProtocolConnection.h"
+
+#include <QTcpSocket>
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+
+bool HasBlock(const std::string& project, const char* text) { return project.find(text) != std::string::npos; }
+
+}  // namespace
+
+class WelcomeResignInTest : public WelcomeFixture {
+protected:
+  void BeforeWindows() override { SeedDatabase(); }
+
+  void SetUp() override
+  {
+    WelcomeFixture::SetUp();
+    if (HasFatalFailure()) return;
+    TeacherDb.PasswordIterations = 2;
+    TeacherDb.SetFileName(FTemp.filePath(QStringLiteral("teacher.nddb")));
+    ASSERT_TRUE(TeacherDb.Open(QStringLiteral("nodrel-admin")));
+    TeacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
+    AnnaId = TeacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
+    TeacherDb.Save();
+    Teacher.SetDatabase(&TeacherDb);
+    Teacher.ListenAddress = QHostAddress::LocalHost;
+    Teacher.Application.ProjectEditor = [this]() -> ITVCBAlgorithmEditor* { return &TeacherEditor; };
+    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+    TNDSessionTestSetup setup;
+    setup.Name = "Quiz";
+    setup.Duration = 600;
+    setup.Port = 0;
+    TNDSessionTestSection section;
+    section.TargetId = AnnaId;
+    section.BlockIndex = -1;
+    setup.Sections.push_back(section);
+    Teacher.StartTest(setup);
+    ASSERT_TRUE(Teacher.Running);
+  }
+  void TearDown() override
+  {
+    if (Session != nullptr) Session->Reset();
+    if (Teacher.Running) Teacher.StopTest();
+    WelcomeFixture::TearDown();
+  }
+
+  void SignIn()
+  {
+    ShowWelcome();
+    TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
+    TypeAddress(QStringLiteral("127.0.0.1:%1").arg(Teacher.Tcp.Port()));
+    Welcome->FLoginButton->Click();
+  }
+
+  void AddBlock(const char* text)
+  {
+    TTVCBFunctionFlowchart& main = *Main->Editor->Project()->Flowcharts->MainFlowchart();
+    main.Root->Body->Add(new TTVCBProjectObjectAssign(text));
+    main.Root->SetEditor(Main->Editor.get());
+  }
+
+  // The teacher's side closes Anna's connection; the student is told, and the test waits for that.
+  void TeacherClosesAnnaAndSheIsTold()
+  {
+    TNDProtocolConnection* connection = Teacher.Summary.GetItem(AnnaId).Socket;
+    ASSERT_NE(connection, nullptr);
+    Dialogs.AskedTasks.clear();
+    connection->Socket()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, 10000));
+  }
+
+  double StudentsEnd() const { return Session->ServerTime * SecondsPerDay + static_cast<double>(Session->TimeLimit); }
+
+  TNDDatabase TeacherDb;
+  TTVCBHeadlessEditor TeacherEditor;
+  TNDSession Teacher;
+  std::uint32_t AnnaId = 0;
+};
+
+TEST_F(WelcomeResignInTest, CutOffByTheTeacherTheStudentIsToldAndSigningInAgainBringsHisWorkAndHisEndBack)
+{
+  SignIn();
+  ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+  AddBlock("mine := 42");
+  const double end = StudentsEnd();
+
+  TeacherClosesAnnaAndSheIsTold();
+  const TNDTaskDialog notice = Dialogs.AskedTasks[0];
+  const QString kept = TNDKeptCopyFiles("Quiz", QStringLiteral("anowak")).FileName();
+  EXPECT_EQ(notice.Caption, QStringLiteral("Error"));
+  EXPECT_EQ(notice.Title, QStringLiteral("Not connected to the teacher"));
+  EXPECT_TRUE(notice.Text.contains(kept)) << notice.Text.toStdString();
+  EXPECT_EQ(Session->Mode, smStudent);
+
+  // Sync Changes fails and says where the work is; Log Out; the teacher adds time meanwhile.
+  Dialogs.AskedTasks.clear();
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, 10000));
+  EXPECT_TRUE(Dialogs.AskedTasks.back().Text.contains(kept)) << Dialogs.AskedTasks.back().Text.toStdString();
+  Teacher.AddTime(120);
+
+  Dialogs.AskedTasks.clear();
+  SignIn();
+  ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+  EXPECT_TRUE(Dialogs.AskedTasks.empty());
+  EXPECT_TRUE(HasBlock(Main->Editor->Project()->SaveToString(), "mine := 42")) << "his change is back";
+  EXPECT_NEAR(StudentsEnd(), end + 120, 1.0) << "the countdown keeps its end, the added time included";
+
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acProjectUpdate")));
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "mine := 42"); }, 10000));
+}
+
+TEST_F(WelcomeResignInTest, AStudentWhoseTimeRanOutWhileAwayIsHandedInAndSignedOutAtOnce)
+{
+  SignIn();
+  ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+  AddBlock("late := 7");
+  TeacherClosesAnnaAndSheIsTold();
+  ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+  Teacher.AddTime(-3600);
+
+  SignIn();
+  EXPECT_TRUE(
+      HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7")
+      || QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7"); }, 10000))
+      << "his kept copy is handed in";
+  EXPECT_EQ(Session->Mode, smNone) << "the session ends as at the end of the countdown";
+  EXPECT_FALSE(Main->SessionTimer->isActive());
+  EXPECT_TRUE(Main->isVisible());
+}
+
+TEST_F(WelcomeResignInTest, TheNoticeSpeaksTheInterfaceLanguage)
+{
+  Main->Settings->SetLanguage(QStringLiteral("Polski"));
+  SignIn();
+  ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+  TeacherClosesAnnaAndSheIsTold();
+  EXPECT_EQ(Dialogs.AskedTasks[0].Title, QStringLiteral("Brak połączenia z nauczycielem"));
+  EXPECT_TRUE(Dialogs.AskedTasks[0].Text.startsWith(QStringLiteral("Połączenie z nauczycielem zostało zakończone.")));
+}

@@ -1,0 +1,265 @@
+// A student who signs in again to the test he was in: the end the teacher keeps for him, the copy
+// kept on his computer whose hand-in did not go out, and what he is told when the teacher's side
+// closes his connection. All over real sockets on 127.0.0.1.
+#include "tests/collab/SessionTestUtil.h"
+
+#include "collab/KeptCopy.h"
+#include "collab/NetworkFailure.h"
+#include "flowchart/model/AlgorithmProject.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+
+QByteArray FileBytes(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool HasBlock(const std::string& project, const char* text) { return project.find(text) != std::string::npos; }
+
+}  // namespace
+
+class SessionResignInTest : public SessionTest {
+protected:
+  void SetUp() override
+  {
+    SessionTest::SetUp();
+    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+    StartTest();
+  }
+
+  void StartTest()
+  {
+    Teacher.StartTest(SetupFor({GroupId}));
+    ASSERT_TRUE(Teacher.Running);
+  }
+
+  // A copy of the program on Anna's computer signed in and showing what it is to start from.
+  TStudent& Anna()
+  {
+    TStudent& anna = LogIn("anowak");
+    EXPECT_TRUE(anna.Session.Accepted) << anna.Session.LastError.toStdString();
+    anna.Session.Application.ShowError = [this](const QString& caption, const QString& title, const QString& text) {
+      Shown.push_back({caption, title, text});
+    };
+    anna.Editor.Project()->LoadFromString(anna.Session.ProjectToStartFrom());
+    return anna;
+  }
+
+  static void AddBlock(TStudent& student, const char* text)
+  {
+    student.Editor.Project()->Flowcharts->MainFlowchart()->Root->Body->Add(new TTVCBProjectObjectAssign(text));
+  }
+
+  // The end an acceptance gives, on the teacher's clock, in seconds.
+  static double EndOf(const TStudent& student)
+  {
+    return student.Session.ServerTime * SecondsPerDay + static_cast<double>(student.Session.TimeLimit);
+  }
+
+  // The teacher's side closes Anna's connection, as a forced end or a sign-in elsewhere does.
+  void TeacherClosesAnna(TStudent& anna)
+  {
+    TNDProtocolConnection* connection = Teacher.Summary.GetItem(AnnaId).Socket;
+    ASSERT_NE(connection, nullptr);
+    connection->Socket()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !anna.Session.Tcp.Client || !anna.Session.Tcp.Client->IsOpen(); }, 5000));
+  }
+
+  void LogOut(TStudent& student)
+  {
+    student.Session.Reset();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
+  }
+
+  TNDKeptCopyFiles KeptFiles() const { return TNDKeptCopyFiles("Loops 1", QStringLiteral("anowak")); }
+
+  struct TShown {
+    QString Caption, Title, Text;
+  };
+  std::vector<TShown> Shown;
+};
+
+TEST_F(SessionResignInTest, ALaterSignInKeepsTheEndOfTheFirstWithTheTimeAddedMeanwhile)
+{
+  TStudent& first = Anna();
+  EXPECT_EQ(first.Session.TimeLimit, 600) << "the first acceptance carries the test's duration";
+  const double end = EndOf(first);
+  LogOut(first);
+
+  // Added while Anna's connection is down: her end moves all the same.
+  Teacher.AddTime(120);
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.TimeLimit, 720);
+  EXPECT_EQ(Teacher.Summary.GetItem(BobId).Info.TimeLimit, 600) << "Bob has not started";
+  TStudent& again = Anna();
+  EXPECT_LE(again.Session.TimeLimit, 720);
+  EXPECT_NEAR(EndOf(again), end + 120, 1.0) << "the time left until the same end, rounded up";
+
+  // Added while she is connected, then signed in once more.
+  Teacher.AddTime(30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return again.Session.TimeLimit > 720 || EndOf(again) > end + 149; }, 5000));
+  LogOut(again);
+  EXPECT_NEAR(EndOf(Anna()), end + 150, 1.0);
+
+  // A new start of the test starts every end afresh.
+  Teacher.StopTest();
+  StartTest();
+  EXPECT_EQ(Anna().Session.TimeLimit, 600);
+}
+
+TEST_F(SessionResignInTest, AStudentWhoseEndHasPassedIsAcceptedWithNoTimeLeft)
+{
+  LogOut(Anna());
+  Teacher.AddTime(-3600);
+  TStudent& late = Anna();
+  EXPECT_TRUE(late.Session.Accepted);
+  EXPECT_EQ(late.Session.TimeLimit, 0);
+}
+
+TEST_F(SessionResignInTest, SigningInAgainBringsBackTheCopyWhoseHandInDidNotGoOut)
+{
+  TStudent& anna = Anna();
+  AddBlock(anna, "mine := 42");
+  TeacherClosesAnna(anna);
+  QString kept;
+  bool delivered = true;
+  QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted, [&](const QString& file, bool d) {
+    kept = file;
+    delivered = d;
+  });
+  // Sync Changes fails: the copy goes to the data folder, where a restart does not remove it.
+  anna.Session.SubmitProject();
+  ASSERT_FALSE(delivered);
+  EXPECT_EQ(kept, KeptFiles().FileName());
+  EXPECT_TRUE(kept.startsWith(FTemp.filePath("nodrel-data/kept/"))) << kept.toStdString();
+  EXPECT_TRUE(HasBlock(FileBytes(kept).toStdString(), "mine := 42"));
+  LogOut(anna);
+
+  TStudent& again = Anna();
+  EXPECT_TRUE(HasBlock(again.Session.ProjectToStartFrom(), "mine := 42")) << "he goes on from his own work";
+  EXPECT_FALSE(HasBlock(again.Session.StartProject, "mine := 42")) << "the teacher never had it";
+  // Handed in at the next synchronise; the kept copy has then done its work.
+  again.Session.SubmitProject();
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "mine := 42"); }, 5000));
+  EXPECT_FALSE(QFileInfo::exists(KeptFiles().FileName()));
+}
+
+TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrItIsFromAnEarlierTest)
+{
+  const struct {
+    const char* Case;
+    bool NewerFromElsewhere;
+    bool EarlierTest;
+  } rows[] = {
+      {"a hand-in from another computer since", true, false},
+      {"an earlier test of the same name", false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    Teacher.StopTest();
+    StartTest();
+    KeptFiles().Remove();
+    TStudent& anna = Anna();
+    AddBlock(anna, "old := 1");
+    // In the earlier test her time ran out long ago.
+    if (row.EarlierTest) Teacher.AddTime(-3600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Session.TimeLimit < 0 || !row.EarlierTest; }, 5000));
+    TeacherClosesAnna(anna);
+    anna.Session.SubmitProject();
+    ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName()));
+    LogOut(anna);
+    if (row.NewerFromElsewhere) {
+      TRawStudent elsewhere{"anowak", QStringLiteral("secret1"), DistinctProject(7, 0)};
+      elsewhere.Start(Teacher.Tcp.Port());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere.HandInsSent == 1; }, 5000));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return Teacher.Summary.GetItem(AnnaId).Info.Project == elsewhere.Project; }, 5000));
+      elsewhere.Connection->Socket()->disconnectFromHost();
+      ASSERT_TRUE(QTest::qWaitFor([this] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
+    }
+    if (row.EarlierTest) {
+      Teacher.StopTest();
+      StartTest();
+    }
+    TStudent& again = Anna();
+    EXPECT_TRUE(again.Session.ResumedProject.empty());
+    EXPECT_FALSE(HasBlock(again.Session.ProjectToStartFrom(), "old := 1"));
+    EXPECT_TRUE(QFileInfo::exists(KeptFiles().FileName())) << "not offered, but still there";
+    LogOut(again);
+  }
+}
+
+TEST_F(SessionResignInTest, AKeptCopyOfAnotherTestIsMovedAsideNeverWrittenOver)
+{
+  // A copy left from an earlier test, whose hand-in never went out.
+  TNDKeptCopy earlier;
+  earlier.Project = DistinctProject(3, 0);
+  earlier.End = 1000.0;
+  earlier.Line = {KeptCopyDigest("something else")};
+  ASSERT_TRUE(KeptFiles().Write(earlier, false, nullptr));
+
+  TStudent& anna = Anna();
+  EXPECT_TRUE(anna.Session.ResumedProject.empty());
+  TeacherClosesAnna(anna);
+  ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName()));
+  EXPECT_EQ(FileBytes(KeptFiles().AsideFileName()).toStdString(), earlier.Project) << "kept beside, under its name";
+  EXPECT_NE(FileBytes(KeptFiles().FileName()).toStdString(), earlier.Project);
+
+  // A later copy of the same work replaces its own; the one beside stays.
+  AddBlock(anna, "later := 2");
+  anna.Session.SubmitProject();
+  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName()).toStdString(), "later := 2"));
+  EXPECT_EQ(FileBytes(KeptFiles().AsideFileName()).toStdString(), earlier.Project);
+}
+
+TEST_F(SessionResignInTest, WhenTheTeachersSideClosesTheConnectionTheStudentIsToldOnceAndTheWorkKept)
+{
+  TStudent& anna = Anna();
+  AddBlock(anna, "kept := 5");
+  TeacherClosesAnna(anna);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown.empty(); }, 5000));
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].Caption, QStringLiteral("Error"));
+  EXPECT_EQ(Shown[0].Title, QStringLiteral("Not connected to the teacher"));
+  EXPECT_TRUE(Shown[0].Text.contains(KeptFiles().FileName())) << Shown[0].Text.toStdString();
+  EXPECT_TRUE(Shown[0].Text.contains(QStringLiteral("sign in again"))) << Shown[0].Text.toStdString();
+  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName()).toStdString(), "kept := 5"));
+  LogOut(anna);
+
+  // The end of the test is no lost connection.
+  TStudent& again = Anna();
+  Shown.clear();
+  Teacher.StopTest();
+  EXPECT_FALSE(again.Session.Tcp.Client && again.Session.Tcp.Client->IsOpen());
+  QTest::qWait(0);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Shown.empty()) << Shown[0].Text.toStdString();
+}
+
+TEST(NetworkFailure, EachClassroomFailureHasItsOwnText)
+{
+  const struct {
+    QAbstractSocket::SocketError Error;
+    int Code;
+    std::uint64_t Text;
+  } rows[] = {
+      {QAbstractSocket::NetworkError, ECONNRESET, 2240},   {QAbstractSocket::NetworkError, ECONNABORTED, 2240},
+      {QAbstractSocket::RemoteHostClosedError, 0, 2241},   {QAbstractSocket::NetworkError, EPIPE, 2241},
+      {QAbstractSocket::SocketTimeoutError, 0, 2242},      {QAbstractSocket::NetworkError, ETIMEDOUT, 2242},
+      {QAbstractSocket::NetworkError, EHOSTUNREACH, 2243}, {QAbstractSocket::NetworkError, ENETUNREACH, 2243},
+      {QAbstractSocket::NetworkError, EACCES, 2244},       {QAbstractSocket::UnknownSocketError, 0, 2244},
+  };
+  for (const auto& row : rows) {
+    const QString text = row.Code != 0 ? QString::fromLocal8Bit(std::strerror(row.Code)) : QStringLiteral("whatever");
+    EXPECT_EQ(NetworkFailureTextId(ClassifyNetworkFailure(row.Error, text)), row.Text) << text.toStdString();
+  }
+}
