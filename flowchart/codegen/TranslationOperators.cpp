@@ -309,7 +309,8 @@ void TTranslator::Sign(const TTVCBAlgToken& token)
     operand.Text = "(" + operand.Text + ")";
   TPiece result = Make((token.Kind == atkPlus ? "+" : "-") + operand.Text, operand.Kind);
   result.IsPrefixed = true;
-  result.IsNarrow = operand.IsNarrow && IsCFamily();  // still a 32-bit integer; FreePascal's sign widens a byte
+  // Still a 32-bit integer in the C family; FreePascal widens a byte under a sign.
+  result.IsNarrow = operand.IsNarrow && IsCFamily();
   FStack.push_back(std::move(result));
 }
 
