@@ -75,6 +75,9 @@ std::string TTranslator::Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind)
   if (FStack.size() > 1) return {};
   if (FStack.empty()) return {};
   TPiece result = std::move(FStack.back());
+  // Storing or printing an Extended rounds it to a double on its own; a conversion to another
+  // kind needs the double first.
+  if (convertTo != ckReal && convertTo != ckUnknown) result = AsDouble(std::move(result));
   if (convertTo != ckUnknown && result.Kind != ckUnknown && !result.IsArray)
     result = Convert(std::move(result), convertTo);
   if (kind != nullptr) *kind = result.IsArray ? ckUnknown : result.Kind;
@@ -90,7 +93,7 @@ std::string TTranslator::Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind)
   return text.substr(first, last - first);
 }
 
-TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind)
+TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind, bool keepExtended)
 {
   if (FStack.empty()) {
     FExpression.ErrorReporter.Report(errorKind, token.Position, std::string());
@@ -98,6 +101,18 @@ TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind)
   }
   TPiece piece = std::move(FStack.back());
   FStack.pop_back();
+  return keepExtended ? piece : AsDouble(std::move(piece));
+}
+
+// FreePascal keeps an Extended until the end of the expression; the interpreter rounds every
+// step to a double.
+TPiece TTranslator::AsDouble(TPiece piece)
+{
+  if (!piece.IsExtended) return piece;
+  const std::string& t = piece.Text;
+  const bool wrapped = !t.empty() && t[0] == '(' && FirstClose(t) + 1 == t.size();
+  piece.Text = "Double(" + (wrapped ? t.substr(1, t.size() - 2) : t) + ")";
+  piece.IsExtended = piece.IsPrefixed = piece.IsWordNot = false;
   return piece;
 }
 
@@ -143,6 +158,7 @@ void TTranslator::Step(const TTVCBAlgToken& token)
       const TName& name = FNames[FNextName++];
       TPiece piece = Make(name.IsConstant ? Dict("v:" + name.Text) : name.Text, name.Kind);
       piece.IsArray = name.IsArray;
+      piece.IsExtended = Is(tvFreePascal) && name.IsConstant && name.Text == "pi";
       FStack.push_back(std::move(piece));
       return;
     }

@@ -179,7 +179,11 @@ TPiece TTranslator::ToReal(TPiece piece) const
     case ckChar: return ToReal(ToText(std::move(piece)));
     case ckText:
       switch (FLanguage) {
-        case tvFreePascal: return Make("StrToFloat(" + piece.Text + ")", ckReal);
+        case tvFreePascal: {
+          TPiece real = Make("StrToFloat(" + piece.Text + ")", ckReal);
+          real.IsExtended = true;
+          return real;
+        }
         case tvCpp: return Make("stod(" + piece.Text + ")", ckReal);
         case tvCSharp:
           return Make("double.Parse(" + piece.Text + ", System.Globalization.CultureInfo.InvariantCulture)", ckReal);
@@ -239,9 +243,18 @@ TPiece TTranslator::Arithmetic(TPiece piece) const
 std::string TTranslator::IntegerCast() const { return Is(tvCpp) ? "(long long)" : "(long)"; }
 
 // The C family computes with two integer literals in 32 bits; the left one is made 64-bit, so
-// that the operation is done as the interpreter does it.
+// that the operation is done as the interpreter does it. FreePascal adds, multiplies and
+// combines a character's code with another unsigned operand (a code, a literal such as 200)
+// as unsigned.
 void TTranslator::Widen(TPiece& left, TPiece& right) const
 {
+  if (Is(tvFreePascal)) {
+    if (left.IsNarrow && (right.IsNarrow || IsNonNegativeIntegerLiteral(right)))
+      WidenLiteral(left);
+    else if (right.IsNarrow && IsNonNegativeIntegerLiteral(left))
+      WidenLiteral(right);
+    return;
+  }
   if (!left.IsNarrow || !right.IsNarrow) return;
   WidenLiteral(left);
 }
@@ -249,6 +262,11 @@ void TTranslator::Widen(TPiece& left, TPiece& right) const
 void TTranslator::WidenLiteral(TPiece& piece) const
 {
   if (!piece.IsNarrow) return;
+  if (Is(tvFreePascal)) {
+    piece.Text = "Int64(" + piece.Text + ")";
+    piece.IsNarrow = false;
+    return;
+  }
   const bool digit = !piece.Text.empty() && piece.Text.back() >= '0' && piece.Text.back() <= '9';
   piece.Text = digit ? piece.Text + (Is(tvCpp) ? "LL" : "L") : IntegerCast() + piece.Text;
   piece.IsNarrow = false;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "flowchart/codegen/Literals.h"
@@ -30,6 +31,16 @@ TTVCBCodeKind BuiltInKind(const std::string& name)
   };
   const auto found = kinds.find(name);
   return found != kinds.end() ? found->second : ckUnknown;
+}
+
+// The real built-ins whose FreePascal function gives an Extended; sqrt, abs, sqr, min and max
+// keep their argument's type.
+bool IsExtendedInPascal(const std::string& name)
+{
+  static const std::unordered_set<std::string> names = {
+      "power", "sin",      "cos",      "tan",   "cot",  "arcsin", "arccos", "arctan", "sinh",  "cosh",
+      "tanh",  "degtorad", "radtodeg", "log10", "log2", "logn",   "ln",     "exp",    "random"};
+  return names.contains(name);
 }
 
 }  // namespace
@@ -172,6 +183,7 @@ void TTranslator::Power(const TTVCBAlgToken& token)
   }
   if (!op.empty()) {
     FStack.push_back(Join(std::move(left), op, std::move(right), kind, false, true));
+    FStack.back().IsExtended = Is(tvFreePascal) && kind == ckReal;
     return;
   }
   std::string text = Dict("f:power") + "(" + left.Text + ", " + right.Text + ")";
@@ -297,14 +309,17 @@ void TTranslator::Sign(const TTVCBAlgToken& token)
     operand.Text = "(" + operand.Text + ")";
   TPiece result = Make((token.Kind == atkPlus ? "+" : "-") + operand.Text, operand.Kind);
   result.IsPrefixed = true;
-  result.IsNarrow = operand.IsNarrow;  // still a 32-bit integer in the C family
+  // Still a 32-bit integer in the C family; FreePascal widens a byte under a sign.
+  result.IsNarrow = operand.IsNarrow && IsCFamily();
   FStack.push_back(std::move(result));
 }
 
 void TTranslator::Assign(const TTVCBAlgToken& token)
 {
-  TPiece right = Pop(token, ekInvalidSyntax);
+  TPiece right = Pop(token, ekInvalidSyntax, true);
   TPiece left = Pop(token, ekInvalidSyntax);
+  // A real variable rounds an Extended to a double on its own.
+  if (left.Kind != ckReal) right = AsDouble(std::move(right));
   // The target keeps its declared kind: a real stored in an integer is rounded, and so on.
   if (!left.IsArray) right = Convert(std::move(right), left.Kind);
   const std::string& op = Fixed(":=");
@@ -377,7 +392,11 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
     }
     if (name == "ascharcode") {
       if (x.Kind == ckText) {
-        if (Is(tvFreePascal)) return Make("Ord(" + Primary(x) + "[1])", ckInteger);
+        if (Is(tvFreePascal)) {
+          TPiece code = Make("Ord(" + Primary(x) + "[1])", ckInteger);
+          code.IsNarrow = true;  // a byte
+          return code;
+        }
         if (Is(tvCpp) || Is(tvCSharp)) return Make(IntegerCast() + Primary(x) + "[0]", ckInteger);
         if (Is(tvJava)) return Make(IntegerCast() + Primary(x) + ".charAt(0)", ckInteger);
       }
@@ -404,14 +423,17 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
   }
   TPiece result = Make(Named(name, args), kind);
   result.IsNarrow = IsNarrowCall(name, args);
+  result.IsExtended = Is(tvFreePascal) && kind == ckReal && IsExtendedInPascal(name);
   return result;
 }
 
 // C# and Java: the built-ins whose result the language types as a 32-bit integer, which a shift
 // or a product with another such integer would cut to 32 bits. abs, min and max keep their
-// operands' type; a length and C#'s Math.Sign are always an int.
+// operands' type; a length and C#'s Math.Sign are always an int. FreePascal: a character's code,
+// a byte, which not would complement in 8 bits.
 bool TTranslator::IsNarrowCall(const std::string& name, const std::vector<TPiece>& args) const
 {
+  if (Is(tvFreePascal)) return name == "ascharcode";  // Ord of a character is a byte
   if (!Is(tvCSharp) && !Is(tvJava)) return false;
   if (name == "slength" || name == "alength" || (name == "sign" && Is(tvCSharp))) return true;
   if (name == "abs") return args.size() == 1 && args[0].IsNarrow;

@@ -21,7 +21,9 @@ struct TPiece {
   bool IsWordNot = false;   // a not spelled as a word ("not x")
   bool IsLiteral = false;   // a text or character literal; Literal holds its value
   bool IsCString = false;   // C++: a quoted text, which is no std::string yet
-  bool IsNarrow = false;    // C family: an integer the language types as 32 bits (a literal, a length)
+  bool IsNarrow = false;    // C family: an integer the language types as 32 bits (a literal, a length);
+                            // FreePascal: a character's code, which it types as a byte
+  bool IsExtended = false;  // FreePascal: a real it computes as an 80-bit Extended (sin, power, pi)
   std::string Literal;
 };
 
@@ -70,8 +72,9 @@ private:
     piece.IsPrefixed = piece.IsWordNot = false;
   }
 
-  // The walk.
-  TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind);
+  // The walk. An operand is popped as a double, unless the caller keeps an Extended.
+  TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind, bool keepExtended = false);
+  static TPiece AsDouble(TPiece piece);
   std::string Literal(const TVariant& value) const;
   void Step(const TTVCBAlgToken& token);
 

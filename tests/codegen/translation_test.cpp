@@ -134,6 +134,40 @@ TEST(Translation, ThirtyTwoBitOperandsAreWidened)
   });
 }
 
+// FreePascal types a character's code as a byte, which not complements in 8 bits and which it
+// adds, multiplies and combines with another unsigned operand as unsigned; beside a 64-bit
+// operand it needs nothing.
+TEST(Translation, PascalCharacterCodesAreWidenedWhereAByteWouldDiffer)
+{
+  CheckAll({
+      {"not ascharcode(ch)", P, "not Int64(ord(ch))"},
+      {"not ascharcode(s)", P, "not Int64(Ord(s[1]))"},
+      {"ascharcode(ch) * ascharcode(ch)", P, "(Int64(ord(ch)) * ord(ch))"},
+      {"200 + ascharcode(ch)", P, "(200 + Int64(ord(ch)))"},
+      {"ascharcode(ch) xor 200", P, "(Int64(ord(ch)) xor 200)"},
+      {"ascharcode(ch) * a", P, "(ord(ch) * a)"},
+      {"-ascharcode(ch) * 200", P, "(-ord(ch) * 200)"},
+      {"ascharcode(ch) shl 40", P, "ShiftLeft(ord(ch), 40)"},
+      {"not ascharcode(ch)", CPP, "~ (long long)(ch)"},
+  });
+}
+
+// FreePascal computes its real built-ins, "**" and pi in 80-bit Extended: each is made a double
+// where another operation or a conversion takes it, and left as it is where a real stores it.
+TEST(Translation, PascalRealBuiltInsAreDoublesWhereTheyAreOperands)
+{
+  CheckAll({
+      {"r ** 2 - r * r", P, "(Double(r ** 2) - (r * r))"},
+      {"trunc(power(r, 2) * 100)", P, "trunc((Double(power(r, 2)) * 100))"},
+      {"power(cosh(sin(r)), 2) > r", P, "(Double(power(Double(cosh(Double(sin(r)))), 2)) > r)"},
+      {"pi * r", P, "(Double(pi) * r)"},
+      {"asdouble(t) - r", P, "(Double(StrToFloat(t)) - r)"},
+      {"r := sin(r)", P, "r := sin(r)"},
+      {"sqrt(r) - abs(r)", P, "(sqrt(r) - abs(r))"},
+      {"r ** 2 - r * r", CPP, "(pow(r, 2) - (r * r))"},
+  });
+}
+
 TEST(Translation, ComparisonsInEveryLanguage)
 {
   CheckAll({

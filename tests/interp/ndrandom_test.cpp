@@ -218,4 +218,43 @@ TEST(Ndrandom, SeedsTogetherCoverTheLanguage)
   EXPECT_TRUE(forwardCall) << "no function calls one further down the list";
 }
 
+// What forty seeds of the extended charts together must hold besides: character codes under not
+// (alone and combined) and under both shifts, and real built-ins under trunc, subtraction and
+// ordering against the same value computed with products.
+TEST(Ndrandom, ExtendedSeedsTogetherReachCharacterCodesAndRealBuiltIns)
+{
+  if (std::string(NDRANDOM_PATH).empty()) {
+    GTEST_SKIP() << "ndrandom is not built";
+  }
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  std::vector<std::string> lines;
+  for (int seed = 1; seed <= 40; ++seed) {
+    const std::string file = scratch.path().toStdString() + "/" + std::to_string(seed) + ".ndproj";
+    ASSERT_EQ(RunCommand(Quoted(NDRANDOM_PATH) + " --extended --seed " + std::to_string(seed) + " > " + Quoted(file)),
+              0);
+    std::istringstream in(ReadFileText(file));
+    for (std::string line; std::getline(in, line);)
+      if (line.find("ascharcode") != std::string::npos || line.find("trunc(") != std::string::npos
+          || line.find("2)") != std::string::npos)
+        lines.push_back(line);
+  }
+  const char* const wanted[] = {R"(not ascharcode\()",
+                                R"(not \(ascharcode\([^<]* (and|or|xor) ascharcode\()",
+                                R"(ascharcode\([^<]*\) shl [0-9])",
+                                R"(ascharcode\([^<]*\) shr [0-9])",
+                                R"(trunc\(power\([^<]*, 2\) \* 100)",
+                                R"(trunc\(\(\([^<]*\) \*\* 2\) \*)",
+                                R"(trunc\((sin|cos|arctan|tanh|sqrt)\()",
+                                R"(, 2\) - \(\()",
+                                R"(\) - (power\(|\(\())",
+                                R"((, 2\)|\*\* 2\)) (&lt;|&gt;)=? \(\()"};
+  for (const char* pattern : wanted) {
+    const std::regex expression(pattern);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return std::regex_search(line, expression);
+    })) << pattern;
+  }
+}
+
 }  // namespace

@@ -165,7 +165,7 @@ TRandomValue TRandomExpression::Integer(int depth)
 {
   const auto sub = [&] { return Make(TRandomType::rtInteger, depth - 1); };
   const auto real = [&] { return Make(TRandomType::rtReal, depth - 1); };
-  switch (FRandom.Between(0, 23)) {
+  switch (FRandom.Between(0, Extended ? 27 : 23)) {
     case 0:
     case 1: {
       const TRandomValue a = sub(), b = sub();
@@ -270,15 +270,78 @@ TRandomValue TRandomExpression::Integer(int depth)
       if (a.Bound > MaxBound) return sub();
       return Value("round(" + a.Text + ")", a.Bound + 1);
     }
+    case 24:
+    case 25: return NotOfCharCode(depth);
+    case 26: return ShiftOfCharCode(depth);
+    case 27: return TruncOfRealBuiltIn(depth);
     default: return Leaf(TRandomType::rtInteger);
   }
+}
+
+TRandomValue TRandomExpression::NotOfCharCode(int depth)
+{
+  const auto code = [&] { return "ascharcode(" + Text(TRandomType::rtChar, depth - 1) + ")"; };
+  if (FRandom.Chance(70)) return Value(Paren("not " + code()), 256);
+  static const std::vector<std::string> bitwise = {" and ", " or ", " xor "};
+  return Value(Paren("not " + Paren(code() + FRandom.Pick(bitwise) + code())), 256);
+}
+
+TRandomValue TRandomExpression::ShiftOfCharCode(int depth)
+{
+  const std::string code = "ascharcode(" + Text(TRandomType::rtChar, depth - 1) + ")";
+  if (FRandom.Chance(50)) return Value(Paren(code + " shr " + std::to_string(FRandom.Between(0, 70))), 255);
+  // 255 shifted by 42 places stays below the bound.
+  const std::int64_t shift = FRandom.Between(0, 42);
+  return Value(Paren(code + " shl " + std::to_string(shift)), std::ldexp(255.0, static_cast<int>(shift)));
+}
+
+std::string TRandomExpression::Decimal(int depth)
+{
+  static const std::vector<std::string> denominators = {"10", "100", "7"};
+  const std::string numerator = FRandom.Chance(50) || depth <= 0
+                                    ? std::to_string(FRandom.Between(1, 999))
+                                    : Paren("abs(" + Leaf(TRandomType::rtInteger).Text + ") mod 1000");
+  return Paren(numerator + " / " + FRandom.Pick(denominators));
+}
+
+std::string TRandomExpression::SquareOf(const std::string& base)
+{
+  return FRandom.Chance(50) ? "power(" + base + ", 2)" : Paren(base + " ** 2");
+}
+
+TRandomValue TRandomExpression::TruncOfRealBuiltIn(int depth)
+{
+  const std::string base = Decimal(depth);
+  static const std::vector<std::string> others = {"sin", "cos", "arctan", "tanh", "sqrt"};
+  static const std::vector<std::string> scales = {"100", "1000", "10000"};
+  const std::string scale = FRandom.Pick(scales);
+  // Mostly a square, which lies on a whole number of hundredths as often as the base allows.
+  const std::string real = FRandom.Chance(75)   ? SquareOf(base)
+                           : FRandom.Chance(50) ? FRandom.Pick(others) + "(" + base + ")"
+                                                : SquareOf("cosh(sin(" + base + "))");
+  return Value("trunc(" + real + " * " + scale + ")", 2.1e8);
+}
+
+TRandomValue TRandomExpression::SquareMinusProduct(int depth)
+{
+  const std::string base = Decimal(depth);
+  const std::string product = Paren(base + " * " + base);
+  const bool swap = FRandom.Chance(50);
+  return Value(Paren(swap ? product + " - " + SquareOf(base) : SquareOf(base) + " - " + product), 1);
+}
+
+std::string TRandomExpression::SquareAgainstProduct(int depth)
+{
+  static const std::vector<std::string> orderings = {"<", ">", "<=", ">="};
+  const std::string base = Decimal(depth);
+  return Paren(SquareOf(base) + " " + FRandom.Pick(orderings) + " " + Paren(base + " * " + base));
 }
 
 TRandomValue TRandomExpression::Real(int depth)
 {
   const auto sub = [&] { return Make(TRandomType::rtReal, depth - 1); };
   const auto any = [&] { return Number(depth - 1); };
-  switch (FRandom.Between(0, 23)) {
+  switch (FRandom.Between(0, Extended ? 25 : 23)) {
     case 0:
     case 1: {
       // One side may be an integer: the sum is a real.
@@ -396,6 +459,8 @@ TRandomValue TRandomExpression::Real(int depth)
       const TRandomValue a = any();
       return Value("todouble(" + a.Text + ")", a.Bound);
     }
+    case 24:
+    case 25: return SquareMinusProduct(depth);
     default: return Leaf(TRandomType::rtReal);
   }
 }
@@ -405,7 +470,9 @@ std::string TRandomExpression::Boolean(int depth)
   static const std::vector<std::string> comparisons = {"=", "<>", "<", ">", "<=", ">="};
   static const std::vector<std::string> orderings = {"<", ">", "<=", ">="};
   const auto sub = [&] { return Text(TRandomType::rtBoolean, depth - 1); };
-  switch (FRandom.Between(0, 14)) {
+  switch (FRandom.Between(0, Extended ? 16 : 14)) {
+    case 15:
+    case 16: return SquareAgainstProduct(depth);
     case 0:
     case 1:
       return Paren(Text(TRandomType::rtInteger, depth - 1) + " " + FRandom.Pick(comparisons) + " "

@@ -126,6 +126,20 @@ private:
   TRandomValue Number(int depth);
   // A divisor that is never 0: a literal or abs(e) + 1; its smallest absolute value is 1.
   std::string Divisor(int depth, bool real);
+  // The extended charts' operands that a language may keep narrower or wider than the
+  // interpreter's 64-bit integers and doubles: character codes under not and shifts, and real
+  // built-ins whose exact result differs from the double one, under trunc, subtraction and
+  // ordering.
+  TRandomValue NotOfCharCode(int depth);
+  TRandomValue ShiftOfCharCode(int depth);
+  TRandomValue TruncOfRealBuiltIn(int depth);
+  TRandomValue SquareMinusProduct(int depth);
+  std::string SquareAgainstProduct(int depth);
+  // A quotient no binary fraction holds, such as (3 / 10); written twice where it is used, so
+  // it is kept small.
+  std::string Decimal(int depth);
+  // The square of the base as a real built-in: power(b, 2) or (b ** 2).
+  std::string SquareOf(const std::string& base);
 
   TRandomSource& FRandom;
   const TRandomScope& FScope;

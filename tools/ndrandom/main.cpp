@@ -35,8 +35,9 @@
 // of the names above and read and write the main program's variables in their blocks and return
 // expressions; calls come more often, inside conditions and loops too; integers go beyond 32
 // bits up to 2^50 (within the 2^53 to which JavaScript's numbers are exact), with literals
-// beyond 32 bits and shifts by 64 places and more. Without it a seed gives the bytes it always
-// gave.
+// beyond 32 bits and shifts by 64 places and more; character codes come under not and shifts,
+// and squares of decimal fractions as real built-ins (power, **), and other real built-ins,
+// under trunc, subtraction and ordering. Without it a seed gives the bytes it always gave.
 //
 // Exit status: 0 written, 2 the arguments were wrong.
 

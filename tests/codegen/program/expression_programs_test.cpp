@@ -1,0 +1,139 @@
+// Expressions whose operands a language may type narrower or wider than the interpreter's
+// 64-bit integers and doubles, each printed by an output block of one project: the program of
+// every language, compiled and run by its real toolchain, must print what the interpreter
+// prints. FreePascal types a character's code as a byte and computes its real built-ins in
+// 80-bit Extended.
+
+#include "ProgramTestUtil.h"
+#include "Toolchains.h"
+
+#include "flowchart/codegen/program/ProgramCode.h"
+#include "flowchart/interp/HeadlessRun.h"
+#include "flowchart/interp/StreamConsole.h"
+#include "flowchart/model/AssignBlock.h"
+#include "flowchart/model/OutputBlock.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TExpressionCase {
+  const char* Expression;
+  const char* Printed;  // what the interpreter prints
+};
+
+// c holds 'm' (109), d 'z' (122), s 'abc', b true, x 0.3, and y cosh(sin(x)) as a double.
+const TExpressionCase CharacterCodes[] = {
+    {"not ascharcode(c)", "-110"},
+    {"not ascharcode(charat(s, 2))", "-99"},
+    {"not (ascharcode(c) and ascharcode(d))", "-105"},
+    {"not (ascharcode(c) xor 200)", "-166"},
+    {"not (ascharcode(c) or 1)", "-110"},
+    // Sums and products of two codes, or of a code and a literal beyond a signed byte, are
+    // signed 64-bit integers.
+    {"ascharcode(c) * ascharcode(d) - 20000", "-6702"},
+    {"ascharcode(c) + ascharcode(d) - 1000", "-769"},
+    {"ascharcode(c) + 200 - 1000", "-691"},
+    {"not (ascharcode(c) * 200)", "-21801"},
+    // With a 64-bit operand they already were.
+    {"ascharcode(c) * 100000000 * 100", "1090000000000"},
+    {"ascharcode(d) * ascharcode(d) * ascharcode(d) * ascharcode(d) * ascharcode(d)", "27027081632"},
+    {"ascharcode(c) shl 40", "119846767427584"},
+    {"not (ascharcode(c) shl 3)", "-873"},
+    {"(ascharcode(c) - ascharcode(d)) div 2", "-6"},
+    {"slength(s) * 2000000000 * 3", "18000000000"},
+    {"not slength(s)", "-4"},
+    // A Boolean counts as -1, a sign is -1, 0 or 1.
+    {"not tointeger(b)", "0"},
+    {"tointeger(b) * 3000000000", "-3000000000"},
+    {"not sign(x)", "-2"},
+};
+
+const TExpressionCase RealBuiltIns[] = {
+    {"x ** 2 - x * x", "0"},
+    {"power(x, 2) - x * x", "0"},
+    {"trunc(x ** 2 * 100)", "9"},
+    {"trunc(power(x, 2) * 100)", "9"},
+    {"x ** 2 >= x * x", "true"},
+    {"power(x, 2) < x * x", "false"},
+    // Each built-in of a nested call is a double before the next one takes it.
+    {"power(cosh(sin(x)), 2) - y * y", "0"},
+    {"asdouble('0.1') * 3 - 0.3", "5.55111512312578E-17"},
+    {"pi * 3 - 9.42477796076938", "0"},
+};
+
+TVariant Text(const char* text) { return TVariant(std::string(text)); }
+
+// The interpreter's output of the project.
+std::string InterpreterOutput(TTVCBHeadlessScriptEditor& editor, std::string& problem)
+{
+  std::ostringstream out;
+  TTVCBStreamConsole console(out, false);
+  editor.Script()->Console = &console;
+  const TTVCBRunOutcome outcome = RunHeadless(
+      *editor.Script(), [](std::string&) { return false; }, 1'000'000);
+  editor.Script()->Console = nullptr;
+  if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish: " + out.str();
+  return out.str();
+}
+
+void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
+{
+  auto editor = NewCodeEditor();
+  TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
+  TTVCBAlgMemoryVarList& variables = main.MemoryManager->Variables;
+  Declare(variables, "c", mvkChar, Text("m"));
+  Declare(variables, "d", mvkChar, Text("z"));
+  Declare(variables, "s", mvkString, Text("abc"));
+  Declare(variables, "b", mvkBoolean, TVariant(true));
+  Declare(variables, "x", mvkReal, TVariant(0.3));
+  Declare(variables, "y", mvkReal, TVariant(0.0));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := cosh(sin(x))"));
+  std::string expected;
+  for (const TExpressionCase* c = begin; c != end; ++c) {
+    auto output = std::make_unique<TTVCBProjectObjectOutput>();
+    output->Format = "%s%\\n";
+    output->Expressions = {"tostring(" + std::string(c->Expression) + ")"};
+    main.Root->Body->Add(std::move(output));
+    expected += std::string(c->Printed) + "\n";
+  }
+  std::string problem;
+  ASSERT_EQ(InterpreterOutput(*editor, problem), expected) << problem;
+
+  const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const fs::path root = fs::path(scratch.path().toStdString());
+  std::ofstream(root / "input.txt") << "";
+  std::vector<std::future<std::string>> runs;
+  for (const TToolchain& chain : Toolchains)
+    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
+                              root / chain.Name, root / "input.txt"));
+  for (std::size_t i = 0; i < std::size(Toolchains); ++i) {
+    const std::string output = runs[i].get();
+    ASSERT_NE(output.substr(0, 1), "!") << Toolchains[i].Name << ": " << output;
+    std::istringstream got(output);
+    std::string line;
+    for (const TExpressionCase* c = begin; c != end; ++c) {
+      std::getline(got, line);
+      EXPECT_EQ(line, c->Printed) << Toolchains[i].Name << ": " << c->Expression;
+    }
+  }
+}
+
+TEST(ExpressionPrograms, CharacterCodesAreSixtyFourBitIntegers)
+{
+  CheckPrograms(std::begin(CharacterCodes), std::end(CharacterCodes));
+}
+
+TEST(ExpressionPrograms, RealBuiltInsAreDoubles) { CheckPrograms(std::begin(RealBuiltIns), std::end(RealBuiltIns)); }
+
+}  // namespace
