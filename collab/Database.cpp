@@ -155,7 +155,8 @@ TNDDatabaseNode* TNDDatabase::Query(const QString& collection, const std::vector
   if (members == nullptr || propertyIds.size() != values.size()) return nullptr;
   for (std::uint32_t id : members->Links) {
     TNDDatabaseNode* member = Node(id);
-    if (member == nullptr) continue;
+    // Only records are users or groups; a collection or definition linked there is no member.
+    if (member == nullptr || member->Kind != dnkRecord) continue;
     bool matches = true;
     for (std::size_t i = 0; i < propertyIds.size() && matches; ++i)
       matches = member->Property(propertyIds[i]) == values[i];
@@ -279,7 +280,7 @@ std::vector<TNDDatabase::TLoginCandidate> TNDDatabase::LoginCandidates(const QSt
   const TNDDatabaseValue wanted = TNDDatabaseValue::Text(login);
   for (std::uint32_t id : users->Links) {
     const TNDDatabaseNode* user = Node(id);
-    if (user == nullptr || !(user->Property(loginId) == wanted)) continue;
+    if (user == nullptr || user->Kind != dnkRecord || !(user->Property(loginId) == wanted)) continue;
     const TNDDatabaseValue entry = user->Property(passwordId);
     if (entry.IsText()) candidates.push_back({id, entry.AsBytes()});
   }

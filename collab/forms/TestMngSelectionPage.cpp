@@ -88,20 +88,17 @@ void TTestMngSelectionPage::Fill()
 
   FPickList = {QString()};
   const TNDDatabase& db = FContext.Db();
-  if (const TNDDatabaseNode* groups = db.FindCollection(QStringLiteral("groups")))
-    for (std::uint32_t id : groups->Links)
-      if (const TNDDatabaseNode* group = db.Node(id))
-        FPickList
-            << QStringLiteral("[%1] %2: %3").arg(id).arg(FContext.Text(2307), db.UserProperty(*group, "name").AsText());
-  if (const TNDDatabaseNode* users = db.FindCollection(QStringLiteral("users")))
-    for (std::uint32_t id : users->Links) {
-      const TNDDatabaseNode* user = db.Node(id);
-      if (user == nullptr) continue;
-      const TNDDatabaseValue role = db.UserProperty(*user, "role");
-      if (!role.IsInteger() || role.AsInt64() != 0) continue;
-      FPickList
-          << QStringLiteral("[%1] %2: %3").arg(id).arg(FContext.Text(2306), db.UserProperty(*user, "login").AsText());
-    }
+  for (const TNDDatabaseNode* group : db.Records("groups"))
+    FPickList << QStringLiteral("[%1] %2: %3")
+                     .arg(group->Id)
+                     .arg(FContext.Text(2307), db.UserProperty(*group, "name").AsText());
+  for (const TNDDatabaseNode* user : db.Records("users")) {
+    const TNDDatabaseValue role = db.UserProperty(*user, "role");
+    if (!role.IsInteger() || role.AsInt64() != 0) continue;
+    FPickList << QStringLiteral("[%1] %2: %3")
+                     .arg(user->Id)
+                     .arg(FContext.Text(2306), db.UserProperty(*user, "login").AsText());
+  }
 
   if (const TTVCBAlgorithmProject* project = FContext.Project()) {
     const QSignalBlocker quiet(lstFuncCharts);

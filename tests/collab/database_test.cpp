@@ -1,6 +1,7 @@
 #include "DatabaseTestUtil.h"
 
 #include "collab/Credentials.h"
+#include "collab/PasswordEntry.h"
 
 #include <vector>
 
@@ -300,4 +301,27 @@ TEST(CollabDatabaseGlobal, OneObjectForTheWholeRun)
 {
   EXPECT_EQ(&Database(), &Database());
   EXPECT_EQ(Database().PasswordIterations, DefaultPasswordIterations);
+}
+
+TEST_F(DatabaseTest, OnlyRecordsLinkedToUsersAreUsers)
+{
+  TNDDatabase& db = Fresh();
+  TNDDatabaseNode* users = db.FindCollection("users");
+  TNDDatabaseNode* groups = db.FindCollection("groups");
+  // A damaged file may link a definition into "users" that carries a login and a password.
+  TNDDatabaseNode* firstName = db.FindProperty("first_name");
+  firstName->Props.SetItem(PropertyId("login"), TNDDatabaseValue::Text(QStringLiteral("ghost")));
+  firstName->Props.SetItem(PropertyId("password"),
+                           TNDDatabaseValue::Text(MakePasswordEntry(PasswordHash(QStringLiteral("boo")))));
+  firstName->Props.SetItem(PropertyId("name"), TNDDatabaseValue::Text(QStringLiteral("ghosts")));
+  users->Links.Add(firstName->Id);
+  groups->Links.Add(firstName->Id);
+
+  EXPECT_TRUE(db.LoginCandidates(QStringLiteral("ghost")).empty());
+  EXPECT_EQ(db.Login(QStringLiteral("ghost"), QStringLiteral("boo")), nullptr);
+  EXPECT_EQ(db.Query(QStringLiteral("users"), {PropertyId("login")}, {TNDDatabaseValue::Text(QStringLiteral("ghost"))}),
+            nullptr);
+  EXPECT_EQ(
+      db.Query(QStringLiteral("groups"), {PropertyId("name")}, {TNDDatabaseValue::Text(QStringLiteral("ghosts"))}),
+      nullptr);
 }
