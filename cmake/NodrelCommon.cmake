@@ -2,6 +2,16 @@
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# The test build links the project's libraries as shared ones: some 170 test executables
+# would otherwise each carry their own copy of every library they use (with sanitizers and
+# debug info that came to 16 GB of disk and most of the link time).
+option(NODREL_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(NODREL_SHARED_LIBS)
+  set(NODREL_LIBRARY_TYPE SHARED)
+else()
+  set(NODREL_LIBRARY_TYPE STATIC)
+endif()
+
 if(NODREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
@@ -35,7 +45,7 @@ function(nodrel_add_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(srcs)
-    add_library(${name} STATIC ${srcs} ${hdrs})
+    add_library(${name} ${NODREL_LIBRARY_TYPE} ${srcs} ${hdrs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_LIBS})
   else()
