@@ -302,6 +302,9 @@ private:
   std::map<TNDSignInQueue::TTryId, QPointer<TNDProtocolConnection>> FSignInTries;
   // Teacher side: when each student's test ends.
   TNDStudentEnds FStudentEnds;
+  // Teacher side: names this start of the test inside every starting project it hands over, so
+  // that a student's kept copy from an earlier start of a test of the same name never matches.
+  std::string FStartMark;
   QTimer FSignInSweep;
   bool FSignInsHeld = false;
   bool FWaitingForLogin = false;

@@ -105,7 +105,7 @@ void TNDSession::AddSummaryStudent(std::uint32_t userId, const TNDSessionTestSec
       body.Add(clone.release());
     }
   }
-  info.Project = project.SaveToString();
+  info.Project = project.SaveToString() + FStartMark;
 
   TNDSessionTestStudent student;
   student.SetInfo(info);

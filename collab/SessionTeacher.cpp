@@ -7,8 +7,7 @@
 #include "collab/ProtocolServer.h"
 #include "collab/Session.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +41,15 @@ void RunHook(const std::function<void()>& hook)
   if (hook) hook();
 }
 
+// An XML comment the project reader skips: the moment of the start and a random number, so two
+// starts of one test never hand over the same bytes, even within one second or across restarts.
+std::string StartMarkComment()
+{
+  const QString when = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+  const quint64 nonce = QRandomGenerator::system()->generate64();
+  return QStringLiteral("<!-- test started %1 %2 -->\n").arg(when).arg(nonce, 16, 16, QLatin1Char('0')).toStdString();
+}
+
 }  // namespace
 
 void TNDSession::StartTest(const TNDSessionTestSetup& setup)
@@ -51,6 +59,7 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   Setup = setup;
   // Every student's end starts afresh with his first acceptance in this test.
   FStudentEnds.Clear();
+  FStartMark = StartMarkComment();
   BuildSummary();
   BlockedActions.Clear();
   for (std::int32_t index : Setup.BlockedActions)

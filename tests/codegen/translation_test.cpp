@@ -164,6 +164,7 @@ TEST(Translation, PascalRealBuiltInsAreDoublesWhereTheyAreOperands)
       {"asdouble(t) - r", P, "(Double(StrToFloat(t)) - r)"},
       {"r := sin(r)", P, "r := sin(r)"},
       {"sqrt(r) - abs(r)", P, "(sqrt(r) - abs(r))"},
+      {"radtodeg(r) - degtorad(i)", P, "((r * Double(57.29577951308232)) - (i * Double(0.017453292519943295)))"},
       {"r ** 2 - r * r", CPP, "(pow(r, 2) - (r * r))"},
   });
 }

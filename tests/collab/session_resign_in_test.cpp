@@ -159,9 +159,12 @@ TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrI
     const char* Case;
     bool NewerFromElsewhere;
     bool EarlierTest;
+    bool TimeRanOut;
   } rows[] = {
-      {"a hand-in from another computer since", true, false},
-      {"an earlier test of the same name", false, true},
+      {"a hand-in from another computer since", true, false, false},
+      {"an earlier test of the same name", false, true, true},
+      // The teacher ended the test and started it again before the first one's end.
+      {"an earlier start of this test, within its time", false, true, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Case);
@@ -171,8 +174,8 @@ TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrI
     TStudent& anna = Anna();
     AddBlock(anna, "old := 1");
     // In the earlier test her time ran out long ago.
-    if (row.EarlierTest) Teacher.AddTime(-3600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Session.TimeLimit < 0 || !row.EarlierTest; }, 5000));
+    if (row.TimeRanOut) Teacher.AddTime(-3600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Session.TimeLimit < 0 || !row.TimeRanOut; }, 5000));
     TeacherClosesAnna(anna);
     anna.Session.SubmitProject();
     ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName()));

@@ -68,6 +68,9 @@ const TExpressionCase RealBuiltIns[] = {
     {"power(cosh(sin(x)), 2) - y * y", "0"},
     {"asdouble('0.1') * 3 - 0.3", "5.55111512312578E-17"},
     {"pi * 3 - 9.42477796076938", "0"},
+    // A product of two doubles, not FreePascal's product with an Extended 180/pi.
+    {"radtodeg(asdouble('0.1')) - 5.729577951308233", "0"},
+    {"degtorad(asdouble('3.1')) - 0.054105206811824215", "0"},
 };
 
 TVariant Text(const char* text) { return TVariant(std::string(text)); }
