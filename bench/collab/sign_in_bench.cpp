@@ -9,19 +9,9 @@
 // (1: every entry at 210,000 iterations).
 
 #include "BenchApplication.h"
-#include "TeacherProcess.h"
-#include "collab/ProtocolConnection.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QTimer>
+#include "ClassSignIn.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -46,36 +36,10 @@ void BM_ClassSignsInAtOnceAgainstATeacherProcess(benchmark::State& state)
 
   for (auto _ : state) {
     const TStudentsOffCores offCores(pinned);
-    std::vector<std::unique_ptr<TNDProtocolConnection>> connections;
-    std::vector<qint64> acceptedAt(StudentCount, -1);
-    int accepted = 0;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < StudentCount; ++i) {
-      connections.emplace_back(TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, port));
-      TNDProtocolConnection* connection = connections.back().get();
-      const TStudentLogin& student = folder.Students[static_cast<std::size_t>(i)];
-      QObject::connect(connection, &TNDProtocolConnection::Connected, connection, [connection, &student] {
-        QString error;
-        connection->Send(TNDLoginMessage{student.Login, student.Digest}, error);
-      });
-      QObject::connect(connection, &TNDProtocolConnection::MessageReceived, connection,
-                       [&, i](const TNDProtocolMessage& message) {
-                         if (!std::holds_alternative<TNDAcceptMessage>(message) || acceptedAt[i] >= 0) return;
-                         acceptedAt[i] = clock.elapsed();
-                         if (++accepted == StudentCount) loop.quit();
-                       });
-    }
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const qint64 last = *std::max_element(acceptedAt.begin(), acceptedAt.end());
-    state.SetIterationTime(static_cast<double>(last) / 1000.0);
-    state.counters["accepted"] = accepted;
-    state.counters["over_8s"] = static_cast<double>(
-        std::count_if(acceptedAt.begin(), acceptedAt.end(), [](qint64 at) { return at < 0 || at > StudentWaitMs; }));
-    state.counters["last_ms"] = static_cast<double>(last);
-    if (accepted < StudentCount) state.SkipWithError("not every student was accepted within two minutes");
+    const std::vector<qint64> acceptedAt = SignInClass(
+        port, folder.Students, 120000, [](int) { return QHostAddress(QHostAddress::LocalHost); });
+    if (ReportClass(state, acceptedAt) < StudentCount)
+      state.SkipWithError("not every student was accepted within two minutes");
   }
   teacher.End();
 #endif

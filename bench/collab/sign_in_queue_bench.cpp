@@ -14,8 +14,7 @@
 //   ended.
 
 #include "BenchApplication.h"
-#include "TeacherProcess.h"
-#include "collab/ProtocolConnection.h"
+#include "ClassSignIn.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -131,30 +130,7 @@ void BM_ClassSignsInWhileAPeerGuesses(benchmark::State& state)
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
 
-    std::vector<std::unique_ptr<TNDProtocolConnection>> connections;
-    std::vector<qint64> acceptedAt(StudentCount, -1);
-    int accepted = 0;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < StudentCount; ++i) {
-      connections.emplace_back(
-          TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, teacher.Port, StudentAddress(i)));
-      TNDProtocolConnection* connection = connections.back().get();
-      const TStudentLogin& student = folder.Students[static_cast<std::size_t>(i)];
-      QObject::connect(connection, &TNDProtocolConnection::Connected, connection, [connection, &student] {
-        QString error;
-        connection->Send(TNDLoginMessage{student.Login, student.Digest}, error);
-      });
-      QObject::connect(connection, &TNDProtocolConnection::MessageReceived, connection,
-                       [&, i](const TNDProtocolMessage& message) {
-                         if (!std::holds_alternative<TNDAcceptMessage>(message) || acceptedAt[i] >= 0) return;
-                         acceptedAt[i] = clock.elapsed();
-                         if (++accepted == StudentCount) loop.quit();
-                       });
-    }
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    const std::vector<qint64> acceptedAt = SignInClass(teacher.Port, folder.Students, 60000, StudentAddress);
     const double cpu = teacher.CpuSeconds() - cpuBefore;
     QMetaObject::invokeMethod(
         guesser, [guesser] { guesser->Stop(); }, Qt::BlockingQueuedConnection);
@@ -162,12 +138,7 @@ void BM_ClassSignsInWhileAPeerGuesses(benchmark::State& state)
     thread.quit();
     thread.wait();
 
-    const qint64 last = *std::max_element(acceptedAt.begin(), acceptedAt.end());
-    state.SetIterationTime(static_cast<double>(std::max<qint64>(last, 0)) / 1000.0);
-    state.counters["accepted"] = accepted;
-    state.counters["over_8s"] = static_cast<double>(
-        std::count_if(acceptedAt.begin(), acceptedAt.end(), [](qint64 at) { return at < 0 || at > StudentWaitMs; }));
-    state.counters["last_ms"] = static_cast<double>(last);
+    const int accepted = ReportClass(state, acceptedAt);
     state.counters["guesses"] = static_cast<double>(sent);
     state.counters["teacher_cpu_s"] = cpu;
     if (accepted < StudentCount) state.SkipWithError("not every student was accepted within a minute");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/app/MainFormFixture.h"
+#include "tests/app/QuizHost.h"
 
 #include "collab/Database.h"
 #include "flowchart/model/HeadlessEditor.h"
@@ -56,21 +57,7 @@ protected:
   // countdown is switched on as the student's sign-in does.
   void SignInAsStudent(std::int64_t duration = 600, std::vector<std::int32_t> blocked = {})
   {
-    Teacher.SetDatabase(&Database);
-    Teacher.ListenAddress = QHostAddress::LocalHost;
-    Teacher.Application.ProjectEditor = [this]() -> ITVCBAlgorithmEditor* { return &TeacherEditor; };
-    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-    TNDSessionTestSetup setup;
-    setup.Name = "Quiz";
-    setup.Duration = duration;
-    setup.Port = 0;
-    setup.BlockedActions = std::move(blocked);
-    TNDSessionTestSection section;
-    section.TargetId = AnnaId;
-    section.BlockIndex = -1;
-    setup.Sections.push_back(section);
-    Teacher.StartTest(setup);
-    ASSERT_TRUE(Teacher.Running);
+    ASSERT_NO_FATAL_FAILURE(HostQuiz(Teacher, Database, TeacherEditor, AnnaId, duration, std::move(blocked)));
     QObject::connect(&Teacher, &TNDSession::HandInSaved,
                      [this](std::uint32_t id, const QString& file) { HandIns[id].push_back(file); });
     ASSERT_TRUE(Session->StudentConnect(QStringLiteral("anowak"), QStringLiteral("secret1"),

@@ -2,6 +2,7 @@
 // against a real `ndclass teacher` on loopback, what the main window shows after each, the
 // return to the welcome window, failed sign-ins and the tray icon.
 #include "tests/app/NdclassProcess.h"
+#include "tests/app/QuizHost.h"
 #include "tests/app/WelcomeFixture.h"
 
 #include "collab/ProtocolConnection.h"
@@ -198,28 +199,10 @@ TEST_F(WelcomeLoginTest, AHandInLostOnTheWayOutIsReportedOverTheWelcomeWindow)
 {
   // A teacher hosting in this process, with Anna in a database of its own.
   TNDDatabase teacherDb;
-  teacherDb.PasswordIterations = 2;
-  teacherDb.SetFileName(FTemp.filePath(QStringLiteral("teacher.nddb")));
-  ASSERT_TRUE(teacherDb.Open(QStringLiteral("nodrel-admin")));
-  teacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
-  TNDSessionTestSection section;
-  section.TargetId = teacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
-  section.BlockIndex = -1;
-  teacherDb.Save();
+  const std::uint32_t anna = SeedTeacherDatabase(teacherDb, FTemp.filePath(QStringLiteral("teacher.nddb")));
   TTVCBHeadlessEditor teacherEditor;
   auto teacher = std::make_unique<TNDSession>();
-  teacher->SetDatabase(&teacherDb);
-  teacher->ListenAddress = QHostAddress::LocalHost;
-  teacher->Application.ProjectEditor = [&teacherEditor]() -> ITVCBAlgorithmEditor* { return &teacherEditor; };
-  ASSERT_TRUE(teacher->TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")))
-      << teacher->LastError.toStdString();
-  TNDSessionTestSetup setup;
-  setup.Name = "Quiz";
-  setup.Duration = 600;
-  setup.Port = 0;
-  setup.Sections.push_back(section);
-  teacher->StartTest(setup);
-  ASSERT_TRUE(teacher->Running);
+  ASSERT_NO_FATAL_FAILURE(HostQuiz(*teacher, teacherDb, teacherEditor, anna));
 
   ShowWelcome();
   TypeLogin(QStringLiteral("anowak"), QStringLiteral("secret1"));
@@ -318,28 +301,10 @@ TEST_F(WelcomeLoginTest, AnUnreadableStartingProjectIsToldAndTheEmptyProjectKept
 {
   // A teacher in this process whose starting project for Anna is no project at all.
   TNDDatabase teacherDb;
-  teacherDb.PasswordIterations = 2;
-  teacherDb.SetFileName(FTemp.filePath(QStringLiteral("teacher.nddb")));
-  ASSERT_TRUE(teacherDb.Open(QStringLiteral("nodrel-admin")));
-  teacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
-  const std::uint32_t anna = teacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
-  teacherDb.Save();
+  const std::uint32_t anna = SeedTeacherDatabase(teacherDb, FTemp.filePath(QStringLiteral("teacher.nddb")));
   TTVCBHeadlessEditor teacherEditor;
   TNDSession teacher;
-  teacher.SetDatabase(&teacherDb);
-  teacher.ListenAddress = QHostAddress::LocalHost;
-  teacher.Application.ProjectEditor = [&teacherEditor]() -> ITVCBAlgorithmEditor* { return &teacherEditor; };
-  ASSERT_TRUE(teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-  TNDSessionTestSetup setup;
-  setup.Name = "Quiz";
-  setup.Duration = 600;
-  setup.Port = 0;
-  TNDSessionTestSection section;
-  section.TargetId = anna;
-  section.BlockIndex = -1;
-  setup.Sections.push_back(section);
-  teacher.StartTest(setup);
-  ASSERT_TRUE(teacher.Running);
+  ASSERT_NO_FATAL_FAILURE(HostQuiz(teacher, teacherDb, teacherEditor, anna));
   TNDSessionTestStudent record = teacher.Summary.GetItem(anna);
   record.Info.Project = "<html>no project</html>";
   teacher.Summary.SetItem(anna, record);

@@ -1,5 +1,6 @@
 // A student whose connection the teacher's side closes during a test: what the window tells him,
 // and signing in again from the welcome window, to a teacher hosting in this process on 127.0.0.1.
+#include "tests/app/QuizHost.h"
 #include "tests/app/WelcomeFixture.h"
 
 #include "collab/KeptCopy.h"
@@ -23,26 +24,8 @@ protected:
   {
     WelcomeFixture::SetUp();
     if (HasFatalFailure()) return;
-    TeacherDb.PasswordIterations = 2;
-    TeacherDb.SetFileName(FTemp.filePath(QStringLiteral("teacher.nddb")));
-    ASSERT_TRUE(TeacherDb.Open(QStringLiteral("nodrel-admin")));
-    TeacherDb.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
-    AnnaId = TeacherDb.AddUser("Anna", "Nowak", "anowak", "secret1", 0, 0, -1)->Id;
-    TeacherDb.Save();
-    Teacher.SetDatabase(&TeacherDb);
-    Teacher.ListenAddress = QHostAddress::LocalHost;
-    Teacher.Application.ProjectEditor = [this]() -> ITVCBAlgorithmEditor* { return &TeacherEditor; };
-    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-    TNDSessionTestSetup setup;
-    setup.Name = "Quiz";
-    setup.Duration = 600;
-    setup.Port = 0;
-    TNDSessionTestSection section;
-    section.TargetId = AnnaId;
-    section.BlockIndex = -1;
-    setup.Sections.push_back(section);
-    Teacher.StartTest(setup);
-    ASSERT_TRUE(Teacher.Running);
+    AnnaId = SeedTeacherDatabase(TeacherDb, FTemp.filePath(QStringLiteral("teacher.nddb")));
+    ASSERT_NO_FATAL_FAILURE(HostQuiz(Teacher, TeacherDb, TeacherEditor, AnnaId));
   }
   void TearDown() override
   {

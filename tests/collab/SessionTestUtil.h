@@ -174,6 +174,14 @@ protected:
   }
 
   // A setup with one section per target, all of the main function from section 0.
+  // Tom signs in and starts the test for TARGETS.
+  void TeacherStarts(std::initializer_list<std::uint32_t> targets, std::int64_t duration = 600)
+  {
+    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
+    Teacher.StartTest(SetupFor(targets, duration));
+    ASSERT_TRUE(Teacher.Running);
+  }
+
   TNDSessionTestSetup SetupFor(std::initializer_list<std::uint32_t> targets, std::int64_t duration = 600)
   {
     TNDSessionTestSetup setup;

@@ -42,9 +42,7 @@ protected:
   void SetUp() override
   {
     SessionTest::SetUp();
-    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-    Teacher.StartTest(SetupFor({GroupId, CezaryId}));
-    ASSERT_TRUE(Teacher.Running);
+    ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId, CezaryId}));
     QObject::connect(&Teacher, &TNDSession::HandInSaved, [this](std::uint32_t id, const QString& file) {
       Saved[id] = file;
       ++SaveCount[id];

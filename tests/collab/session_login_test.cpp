@@ -54,9 +54,7 @@ TEST_F(SessionTest, TeacherLoginReportsADamagedDatabase)
 
 TEST_F(SessionTest, StudentIsAcceptedWithTheTestData)
 {
-  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-  Teacher.StartTest(SetupFor({GroupId}, 900));
-  ASSERT_TRUE(Teacher.Running);
+  ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}, 900));
   ASSERT_NE(Teacher.Tcp.Port(), 0);
 
   std::uint32_t acceptedId = 0;
@@ -80,9 +78,7 @@ TEST_F(SessionTest, StudentIsAcceptedWithTheTestData)
 
 TEST_F(SessionTest, StudentLoginFailsWithTheConnectionText)
 {
-  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-  Teacher.StartTest(SetupFor({GroupId}));
-  ASSERT_TRUE(Teacher.Running);
+  ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
   // A port where nothing listens: taken, then given back.
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
@@ -132,9 +128,7 @@ TEST_F(SessionTest, ConnectionWhileNoTestRunsIsClosedAtOnce)
 // connection while his answer is pending must not save his open project or report a hand-in.
 TEST_F(SessionTest, ACollectBeforeTheAcceptanceIsIgnored)
 {
-  ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-  Teacher.StartTest(SetupFor({GroupId}));
-  ASSERT_TRUE(Teacher.Running);
+  ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
   TStudent& student = NewStudent();
   student.Editor.Project()->Modified = true;
   int submitted = 0;

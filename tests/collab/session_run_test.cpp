@@ -28,9 +28,7 @@ protected:
   void SetUp() override
   {
     SessionTest::SetUp();
-    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-    Teacher.StartTest(SetupFor({GroupId}));
-    ASSERT_TRUE(Teacher.Running);
+    ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
     QObject::connect(&Teacher, &TNDSession::HandInSaved,
                      [this](std::uint32_t id, const QString& file) { Saved[id] = file; });
     QObject::connect(&Teacher, &TNDSession::ErrorReported, [this](const QString& e) { Errors << e; });

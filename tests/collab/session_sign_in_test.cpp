@@ -63,9 +63,7 @@ protected:
   void SetUp() override
   {
     SessionTest::SetUp();
-    ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));
-    Teacher.StartTest(SetupFor({GroupId, CezaryId}));
-    ASSERT_TRUE(Teacher.Running);
+    ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId, CezaryId}));
     QObject::connect(&Teacher, &TNDSession::SignInTurnTaken,
                      [this](const QByteArray& login, const QString& address, bool checked, int waitMs) {
                        Turns.push_back({login.toStdString(), address.toStdString(), checked, waitMs});
