@@ -190,7 +190,9 @@ protected:
         QStringList{QStringLiteral("student"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                     QStringLiteral("--port"), QString::number(Session->Tcp.Port()), QStringLiteral("--login"),
                     QString::fromLatin1(login), QStringLiteral("--password"), QStringLiteral("secret1"),
-                    QStringLiteral("--project"), StudentProject(login, statement)},
+                    QStringLiteral("--project"), StudentProject(login, statement),
+                    // A loaded machine may take longer than the program's 8 s to answer.
+                    QStringLiteral("--wait"), QStringLiteral("60")},
         environment));
     return *Students.back();
   }

@@ -207,7 +207,9 @@ protected:
         QStringList{QStringLiteral("student"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                     QStringLiteral("--port"), QString::number(port), QStringLiteral("--login"),
                     QString::fromLatin1(login), QStringLiteral("--password"), QString::fromLatin1(password),
-                    QStringLiteral("--project"), project},
+                    QStringLiteral("--project"), project,
+                    // A loaded machine may take longer than the program's 8 s to answer.
+                    QStringLiteral("--wait"), QStringLiteral("60")},
         Environment(QStringLiteral("tmp-") + QString::fromLatin1(login) + QString::fromLatin1(password)));
   }
 
@@ -331,4 +333,7 @@ TEST_F(NdclassSessionTest, ATestThatCannotBeHostedSaysWhy)
                + FTemp.filePath(QStringLiteral("missing.ndproj")).toStdString() + "'");
   EXPECT_TRUE(unreadable.Out.startsWith(QStringLiteral("error "))) << unreadable.Out.toStdString();
   EXPECT_EQ(unreadable.Status, 2);
+  const TToolResult noWait =
+      RunShell("student --host 127.0.0.1 --port 1 --login anowak --password secret1 --project x --wait 0");
+  EXPECT_EQ(noWait.Status, 2);
 }

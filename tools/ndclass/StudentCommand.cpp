@@ -50,6 +50,13 @@ bool ParseStudentArguments(const QStringList& arguments, TNDStudentCommand& comm
       }
       command.Port = static_cast<quint16>(number);
       hasPort = true;
+    } else if (option == QLatin1String("--wait")) {
+      long long number = 0;
+      if (!ParseInteger(value, number) || number < 1 || number > 3600) {
+        error = QStringLiteral("--wait takes 1 to 3600 seconds");
+        return false;
+      }
+      command.WaitSeconds = static_cast<int>(number);
     } else if (!command.Take(option, value)) {
       error = QStringLiteral("unknown option ") + option;
       return false;
@@ -74,6 +81,7 @@ int RunStudentCommand(const TNDStudentCommand& command)
     return 2;
   }
   TNDSession session;
+  session.LoginWaitMs = command.WaitSeconds * 1000;
   session.Application.ProjectEditor = [&editor]() -> ITVCBAlgorithmEditor* { return &editor; };
 
   // Messages that come together with the acceptance are handled before the login returns; their

@@ -9,6 +9,9 @@
 struct TNDStudentCommand : TNDSessionArguments {
   QString Host;
   quint16 Port = 0;
+  // How long the login waits for the teacher's answer, as the program's 8 s by default; a test on
+  // a loaded machine waits longer rather than giving up.
+  int WaitSeconds = 8;
 };
 
 // Reads the options after "student"; false with the reason in ERROR.

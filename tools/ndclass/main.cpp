@@ -38,9 +38,10 @@
 // Exit status: 0 ended, 1 the login refused or the test could not start ("error TEXT"), 2 wrong
 // arguments, an unreadable project or a setup that cannot be hosted ("error TEXT").
 //
-// ndclass student --host H --port N --login L --password P --project FILE
+// ndclass student --host H --port N --login L --password P --project FILE [--wait S]
 //
-// Opens FILE as the student's project, connects to the teacher at H:N and logs in. Prints, one line
+// Opens FILE as the student's project, connects to the teacher at H:N and logs in, waiting S
+// seconds (default 8, as the program) for the answer. Prints, one line
 // each, flushed:
 //   accepted ID SECONDS NAME INDEXES   the user id, the test's length, the display name (may hold
 //                                      spaces) and the blocked action indexes as one word, "3,17",
@@ -77,7 +78,8 @@ int Usage(const std::string& message)
             << "       ndclass teacher --login L --password P --project FILE --function N\n"
             << "                       --section K=LOGIN|GROUP ... [--lock I,J] [--port N] [--address A]\n"
             << "                       [--duration S]\n"
-            << "       ndclass student --host H --port N --login L --password P --project FILE\n";
+            << "       ndclass student --host H --port N --login L --password P --project FILE\n"
+            << "                       [--wait S]\n";
   return 2;
 }
 
