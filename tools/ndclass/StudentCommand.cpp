@@ -38,24 +38,23 @@ QString MessageLine(const TNDProtocolMessage& message)
 bool ParseStudentArguments(const QStringList& arguments, TNDStudentCommand& command, QString& error)
 {
   bool hasHost = false, hasPort = false;
+  // OPTION's VALUE as a whole number from 1 to MAX, or false with the reason in ERROR.
+  const auto numberUpTo = [&error](const QString& option, const QString& value, long long max, long long& number) {
+    if (ParseInteger(value, number) && number >= 1 && number <= max) return true;
+    error = QStringLiteral("%1 takes 1 to %2").arg(option).arg(max);
+    return false;
+  };
   const bool read = ForEachOption(arguments, error, [&](const QString& option, const QString& value) {
+    long long number = 0;
     if (option == QLatin1String("--host")) {
       command.Host = value;
       hasHost = true;
     } else if (option == QLatin1String("--port")) {
-      long long number = 0;
-      if (!ParseInteger(value, number) || number < 1 || number > 65535) {
-        error = QStringLiteral("--port takes 1 to 65535");
-        return false;
-      }
+      if (!numberUpTo(option, value, 65535, number)) return false;
       command.Port = static_cast<quint16>(number);
       hasPort = true;
     } else if (option == QLatin1String("--wait")) {
-      long long number = 0;
-      if (!ParseInteger(value, number) || number < 1 || number > 3600) {
-        error = QStringLiteral("--wait takes 1 to 3600 seconds");
-        return false;
-      }
+      if (!numberUpTo(option, value, 3600, number)) return false;
       command.WaitSeconds = static_cast<int>(number);
     } else if (!command.Take(option, value)) {
       error = QStringLiteral("unknown option ") + option;
