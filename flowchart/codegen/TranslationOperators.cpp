@@ -35,13 +35,12 @@ TTVCBCodeKind BuiltInKind(const std::string& name)
 
 // The real built-ins whose FreePascal function gives an Extended; sqrt, abs, sqr, min and max
 // keep their argument's type. degtorad and radtodeg are written out as a product of doubles:
-// FreePascal's own multiply by an Extended 180/pi and round twice.
+// FreePascal's own multiply by an Extended 180/pi and so give another double than the interpreter.
 bool IsExtendedInPascal(const std::string& name)
 {
-  static const std::unordered_set<std::string> names = {"power", "sin",  "cos",  "tan",  "cot",
-                                                        "arcsin", "arccos", "arctan", "sinh", "cosh",
-                                                        "tanh",  "log10", "log2", "logn", "ln",
-                                                        "exp",   "random"};
+  static const std::unordered_set<std::string> names = {"power",  "sin",    "cos",  "tan",  "cot",   "arcsin",
+                                                        "arccos", "arctan", "sinh", "cosh", "tanh",  "log10",
+                                                        "log2",   "logn",   "ln",   "exp",  "random"};
   return names.contains(name);
 }
 
