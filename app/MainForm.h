@@ -44,6 +44,7 @@ class TtvImageList;
 class TtvPopupMenu;
 class TtvxRadialMenu;
 class TfrmOptions;
+enum class TNDTaskIcon;
 struct TOptionsHost;
 class QUrl;
 
@@ -171,6 +172,13 @@ public:
   std::function<QDateTime()> Clock;
   // One tick of the countdown: the caption, and when the time is up the hand-in and the log-out.
   void SessionTimerTimer();
+  // A student signed in after his end: the kept work is handed in, the session left, and he is
+  // told so.
+  void SignedInAfterTheEnd();
+  // The window as it is without a session, after a student's session ended with it open.
+  void ShowSessionLeft();
+  // A message of the classroom session, over the window (or the welcome window in its place).
+  void ShowSessionMessage(TNDTaskIcon icon, const QString& caption, const QString& title, const QString& message);
   // What follows the session's mode on screen: the file menu's button, the classroom tabs and
   // the caption of Log Out / Welcome Screen.
   void ApplySessionMode();

@@ -3,6 +3,7 @@
 #include "app/ProjectCommands.h"
 #include "app/SessionCountdown.h"
 #include "collab/Session.h"
+#include "ui/dialogs/DialogService.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -40,10 +41,30 @@ void TMainForm::SessionTimerTimer()
   // connection.
   ProjectCommands->SyncChanges();
   Session->Reset();
+  ShowSessionLeft();
+}
+
+void TMainForm::ShowSessionLeft()
+{
   // The window stays open as for no session: the file menu's button back, the student's tab
   // gone, Welcome Screen for Log Out, and no user in the top bar.
   ApplySessionMode();
   pnlTopBar->update();
   // The file commands are the student's again, and the test's blocked list is gone.
   RefreshFunctionList();
+}
+
+void TMainForm::SignedInAfterTheEnd()
+{
+  SessionTimer->stop();
+  // Work kept on this computer is handed in; without it the window holds what the teacher has.
+  const bool resumed = !Session->ResumedProject.empty();
+  if (resumed) ProjectCommands->SyncChanges();
+  // Flushes the hand-in; one that does not go out is kept and told of as any other.
+  Session->Reset();
+  ShowSessionLeft();
+  const TNDLanguagePack& texts = Settings->CurrentLanguagePack();
+  QString notice = texts.GetText(2254);
+  if (resumed && Session->LastHandInLeft()) notice += QLatin1Char(' ') + texts.GetText(2255);
+  ShowSessionMessage(TNDTaskIcon::tiInformation, texts.GetText(2253), texts.GetText(2253), notice);
 }

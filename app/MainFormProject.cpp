@@ -56,14 +56,16 @@ void TMainForm::BindProjectCommands()
   h.SubmitProject = [] {
     if (Session != nullptr) Session->SubmitProject();
   };
-  // The hand-in is flushed before the connection closes, so it reaches the teacher even though
-  // the program ends right after. The countdown stops first: no tick may hand in a second time.
+  // The hand-in made before is flushed before the connection closes, so it reaches the teacher
+  // even though the program ends right after. The countdown stops first: no tick may hand in a
+  // second time.
   h.EndStudentSession = [this] {
     SessionTimer->stop();
-    if (Session == nullptr) return;
-    Session->SubmitProject();
-    Session->Reset();
+    if (Session != nullptr) Session->Reset();
   };
+  h.StudentHandedInAtEnd = [] { return Session != nullptr && Session->HandedInAtEnd(); };
+  h.StudentWorkOnlyInWindow = [] { return Session != nullptr && Session->WorkOnlyInWindow(); };
+  h.ShowSessionLeft = [this] { ShowSessionLeft(); };
   // A manager never opened has nothing of the old project loaded.
   h.ResetProjectManager = [this] {
     if (FFuncsMngForm != nullptr) FFuncsMngForm->ProjectReplaced();
@@ -130,17 +132,28 @@ void TMainForm::BindSession()
   // A hand-in that failed on the way out is reported once the welcome window is back: over it,
   // or the always-on-top window would hide the modal message and stay blocked behind it.
   link.ShowError = [this](const QString& caption, const QString& title, const QString& message) {
-    TNDTaskDialog dialog;
-    dialog.Owner = DialogOwnerOver(this);
-    dialog.Caption = caption;
-    dialog.Title = title;
-    dialog.Text = message;
-    dialog.Icon = TNDTaskIcon::tiError;
-    dialog.Buttons = {{QStringLiteral("OK"), 1}};
-    dialog.DefaultResult = 1;
-    dialog.CancelResult = 1;
-    (ProjectCommands->Dialogs != nullptr ? *ProjectCommands->Dialogs : DialogService()).TaskDialog(dialog);
+    ShowSessionMessage(TNDTaskIcon::tiError, caption, title, message);
   };
+  link.ShowInformation = [this](const QString& caption, const QString& title, const QString& message) {
+    ShowSessionMessage(TNDTaskIcon::tiInformation, caption, title, message);
+  };
+  // The teacher ended the test: the countdown has nothing more to count.
+  connect(Session, &TNDSession::TestEnded, this, [this] { SessionTimer->stop(); });
+}
+
+void TMainForm::ShowSessionMessage(TNDTaskIcon icon, const QString& caption, const QString& title,
+                                   const QString& message)
+{
+  TNDTaskDialog dialog;
+  dialog.Owner = DialogOwnerOver(this);
+  dialog.Caption = caption;
+  dialog.Title = title;
+  dialog.Text = message;
+  dialog.Icon = icon;
+  dialog.Buttons = {{QStringLiteral("OK"), 1}};
+  dialog.DefaultResult = 1;
+  dialog.CancelResult = 1;
+  (ProjectCommands->Dialogs != nullptr ? *ProjectCommands->Dialogs : DialogService()).TaskDialog(dialog);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -248,8 +248,9 @@ TNDProjectCommands::TRecentResult TNDProjectCommands::OpenRecent(const QString& 
 bool TNDProjectCommands::CloseQuery()
 {
   if (IsStudent()) {
+    HandInBeforeLeaving();
     Run(Hooks.EndStudentSession);
-    return true;
+    return MayLeaveStudentWork(1508);
   }
   if (!MayDiscard(SaveChangesPrompt(true))) return false;
   SaveSettings();
@@ -270,10 +271,39 @@ void TNDProjectCommands::SaveSettings()
   }
 }
 
+void TNDProjectCommands::HandInBeforeLeaving()
+{
+  // After an end of the test whose hand-in went out there is nothing left to hand in.
+  if (!(Hooks.StudentHandedInAtEnd && Hooks.StudentHandedInAtEnd())) SyncChanges();
+}
+
+bool TNDProjectCommands::MayLeaveStudentWork(std::uint64_t leaveTextId)
+{
+  if (!(Hooks.StudentWorkOnlyInWindow && Hooks.StudentWorkOnlyInWindow())) return true;
+  TNDTaskDialog dialog;
+  dialog.Caption = QStringLiteral("Nodrel");
+  dialog.Title = Text(2259);
+  dialog.Icon = TNDTaskIcon::tiWarning;
+  dialog.Buttons = {{Text(leaveTextId), 1}, {Text(300), saCancel}};
+  dialog.DefaultResult = saCancel;
+  dialog.CancelResult = saCancel;
+  if (Ask().TaskDialog(dialog) == 1) return true;
+  // The session is over; the window stays with the work, which the file commands can now save.
+  Run(Hooks.ShowSessionLeft);
+  return false;
+}
+
 bool TNDProjectCommands::ReturnToWelcome()
 {
   if (IsStudent()) {
-    SyncChanges();
+    HandInBeforeLeaving();
+    Run(Hooks.CloseFileMenu);
+    // Logging out flushes the hand-in; one that does not go out is kept and told of.
+    Run(Hooks.ResetSession);
+    if (!MayLeaveStudentWork(4081)) return false;
+    Run(Hooks.HideMainWindow);
+    Run(Hooks.ShowWelcome);
+    return true;
   } else {
     if (!MayDiscard(SaveChangesPrompt(true))) return false;
     // Leaving the welcome window ends the program without the close query, so the choices made

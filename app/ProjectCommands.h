@@ -55,11 +55,17 @@ struct TNDProjectCommandHooks {
   std::function<void()> CloseFileMenu;
   // Classroom: hands the project in to the teacher.
   std::function<void()> SubmitProject;
-  // Classroom, a student closing the window: countdown off, project handed in, connection
-  // closed at once.
+  // Classroom, a student closing the window: countdown off and the connection closed, once the
+  // hand-in made before is written out.
   std::function<void()> EndStudentSession;
   // Logs out of the classroom session.
   std::function<void()> ResetSession;
+  // Classroom, a student: the end of the test handed the work in, so leaving hands in nothing.
+  std::function<bool()> StudentHandedInAtEnd;
+  // Classroom, a student: work that did not reach the teacher could be saved nowhere.
+  std::function<bool()> StudentWorkOnlyInWindow;
+  // Shows the window as it is without a session, once a student chose to stay with his work.
+  std::function<void()> ShowSessionLeft;
   std::function<void()> HideMainWindow;
   std::function<void()> ShowWelcome;
   std::function<void()> ShowOptions;
@@ -128,6 +134,11 @@ public:
 
 private:
   void Prelude();
+  // A student leaving the window: hands the project in unless the end of the test did.
+  void HandInBeforeLeaving();
+  // True unless the student's work is in this window alone and he chooses to stay with it;
+  // LEAVETEXTID names the button that leaves.
+  bool MayLeaveStudentWork(std::uint64_t leaveTextId);
   bool SaveAsChosen();
   // False when the file could not be read; the message has then been shown.
   bool LoadAndShow(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -9,52 +10,87 @@
 #include <vector>
 
 // A student's copy of his work whose hand-in did not go out. It is kept in the program's data
-// folder, where a restart does not remove it, under the test's name and the login, with a note
-// beside it saying which test it belongs to:
-//   kept/NAME_LOGIN.ndproj                  the copy
-//   kept/NAME_LOGIN.line                    the note: the end of his test on the teacher's clock, and
-//                                           the digest of every project the teacher may hold that
-//                                           the copy's work went on from (the project the sign-in
-//                                           brought, and each hand-in that went out since)
-//   kept/NAME_LOGIN.earlier-not-handed-in.ndproj
-//                                           a copy of another test, moved aside before this one
-//                                           took its place
+// folder, where a restart does not remove it, with a note beside it saying whose it is and which
+// test it belongs to:
+//   kept/NAME_ID_HASH.ndproj       the copy (NAME the test's name and the login made readable,
+//   kept/NAME_ID_HASH.note         ID the user id, HASH a short digest of the exact test name and
+//                                  login, so that no two students or tests share a file)
+//   kept/NAME_ID_HASH-2.ndproj     a further copy of the same test and login, from another start
+//   kept/NAME_ID_HASH-2.note       or another line of work; copies are never written over by
+//                                  other work
+// The note names the digest of its copy: a copy is read only with a note of its own, so a write
+// that failed half-way never passes one copy off as another.
 struct TNDKeptCopy {
   std::string Project;
-  // The teacher's clock, as a day count, when the student's test ends.
-  double End = 0.0;
+  // The digest of every project the teacher may hold that the copy's work went on from (the
+  // project the sign-in brought, and each hand-in that went out since).
   std::vector<QByteArray> Line;
+  // The student has been told that this copy was not handed in.
+  bool Told = false;
 
-  // Whether the copy is the student's newest work in the test an acceptance stands for: the
-  // teacher holds a project the copy went on from (so nothing newer came from elsewhere), and the
-  // test the copy was kept in had not ended for him when the acceptance was made (or its end had
-  // just passed in the same test, which is answered with no time left). A later test of the same
-  // name begins after that end.
-  bool Belongs(double acceptedAt, std::int64_t secondsLeft, const QByteArray& acceptedDigest) const;
+  // Whether the copy is the student's newest work in the start an acceptance stands for: the
+  // teacher holds a project the copy went on from, so nothing newer came from elsewhere. Every
+  // start hands over projects of its own, so a copy from another start never belongs.
+  bool Belongs(const QByteArray& acceptedDigest) const;
 };
 
 // The digest by which the note knows a project: SHA-256 of its bytes, in hexadecimal.
 QByteArray KeptCopyDigest(const QByteArray& project);
 
-class TNDKeptCopyFiles {
+// The base of a file name for a test and a student: the readable part of the test name and the
+// login, the user id and a short hash of the exact test name and login. Two different pairs never
+// share it; the kept copies and the student's own copy in the temporary folder use it.
+QString StudentFileBaseName(const std::string& testName, const QString& login, std::uint32_t userId);
+
+// The kept copies of one test name and one student.
+class TNDKeptCopies {
 public:
-  // The files for TESTNAME and LOGIN in the data folder's "kept" folder.
-  TNDKeptCopyFiles(const std::string& testName, const QString& login);
+  // The copies for TESTNAME, LOGIN and USERID in FOLDER; by default the data folder's "kept".
+  TNDKeptCopies(const std::string& testName, const QString& login, std::uint32_t userId);
+  TNDKeptCopies(const QString& folder, const std::string& testName, const QString& login, std::uint32_t userId);
 
-  QString FileName() const { return FBase + QStringLiteral(".ndproj"); }
-  QString NoteFileName() const { return FBase + QStringLiteral(".line"); }
-  QString AsideFileName() const { return FBase + QStringLiteral(".earlier-not-handed-in.ndproj"); }
+  QString Folder() const { return FFolder; }
+  // Slot 1 is NAME.ndproj, slot N above it NAME-N.ndproj.
+  QString FileName(int slot) const;
+  QString NoteFileName(int slot) const;
 
-  // The copy with its note; none when either is missing or the note cannot be read.
-  std::optional<TNDKeptCopy> Read() const;
-  // Puts COPY in place. A copy there that is not of the same line of work (OWNSCURRENT false) is
-  // first moved aside, replacing an earlier one moved there. False, with the reason in ERROR and
-  // the files there left whole, when the folder or a file cannot be written.
-  bool Write(const TNDKeptCopy& copy, bool ownsCurrent, QString* error) const;
+  // The slots that hold a copy, in ascending order.
+  std::vector<int> Slots() const;
+  // The lowest slot with neither a copy nor a note.
+  int FreeSlot() const;
+  // The copy in SLOT with its own note; none when either is missing, the note names another
+  // copy or another student, or cannot be read.
+  std::optional<TNDKeptCopy> Read(int slot) const;
+
+  enum TWriteResult { wrWritten, wrNothingWritten, wrCopyWithoutNote };
+  // Puts COPY in SLOT: the copy, then its note, each replaced whole or not at all. With
+  // wrCopyWithoutNote the copy is in place but no note names it, so it is never offered; with
+  // wrNothingWritten the slot is as it was. The reason of a failure goes to ERROR.
+  TWriteResult Write(int slot, const TNDKeptCopy& copy, QString* error) const;
+  // Records in the note that the student was told of the copy in SLOT; a copy without a note of
+  // its own gets one that never matches a start.
+  bool MarkTold(int slot) const;
   // Once the copy's work has reached the teacher: the copy and its note go.
-  void Remove() const;
+  void Remove(int slot) const;
+
+  // Copies kept under the names of earlier versions (the identifier of the test name and the
+  // login, cut to 100 bytes) that match this test name and login; they are never moved,
+  // overwritten or deleted. Only those the student has not yet been told of.
+  QStringList OldCopiesNotTold() const;
+  bool MarkOldTold(const QString& fileName) const;
 
 private:
+  QByteArray Note(const TNDKeptCopy& copy, const QByteArray& copyDigest) const;
+  bool MakeFolder(QString* error) const;
+  QString OldToldFileName() const;
+
   QString FFolder;
   QString FBase;
+  std::string FTestName;
+  QString FLogin;
+  std::uint32_t FUserId = 0;
 };
+
+// Writes BYTES whole to FILENAME (replacing it only once all of it is written), readable by the
+// owner alone; false with the reason in ERROR.
+bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* error);

@@ -24,6 +24,13 @@ TNDProtocolConnection::TNDProtocolConnection(QTcpSocket* socket, TNDProtocolRece
     FClosedSignalled = true;
     emit Closed();
   });
+  connect(FSocket, &QTcpSocket::bytesWritten, this, [this] {
+    // A close from this side writes out what is queued before it disconnects: still open.
+    const auto state = FSocket->state();
+    if (FSocket->bytesToWrite() == 0
+        && (state == QAbstractSocket::ConnectedState || state == QAbstractSocket::ClosingState))
+      emit AllWritten();
+  });
   connect(FSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
     // The peer closing its side is an ordinary end, reported by Closed.
     if (error != QAbstractSocket::RemoteHostClosedError) emit ErrorOccurred(FSocket->errorString(), false);

@@ -62,6 +62,8 @@ signals:
   void ErrorOccurred(const QString& error, bool violation);
   // The connection is closed, by either side.
   void Closed();
+  // Every byte queued so far has been written to the system while the connection was open.
+  void AllWritten();
 
 private:
   void ReadAvailable();

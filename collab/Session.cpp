@@ -65,10 +65,17 @@ QString DefaultSessionText(std::uint64_t id)
       return QStringLiteral(
           "The connection to the teacher failed: the teacher's computer cannot be reached over the network.");
     case 2244: return QStringLiteral("The connection to the teacher failed: a network error occurred.");
-    case 2245:
-      return QStringLiteral("The connection to the teacher has ended. Your work is kept on this computer in \"%1\". "
-                            "While the test runs, sign in again: you go on from your work and it is handed in.");
+    case 2245: return QStringLiteral("The connection to the teacher has ended.");
     case 2246: return QStringLiteral("Not connected to the teacher");
+    case 2250: return QStringLiteral("Your work is kept on this computer in \"%1\". While the same test goes on, sign in again: you go on from your work and it is handed in.");
+    case 2251: return QStringLiteral("Your latest work had already reached the teacher.");
+    case 2252: return QStringLiteral("The teacher has ended the test. Your work was handed in.");
+    case 2253: return QStringLiteral("Test ended");
+    case 2254: return QStringLiteral("Your test has ended.");
+    case 2255: return QStringLiteral("Your work kept on this computer was handed in.");
+    case 2256: return QStringLiteral("Your work was not handed in, and it could not be kept where signing in again finds it (%1). It is saved in \"%2\": show this file to your teacher.");
+    case 2257: return QStringLiteral("Your work was not handed in, and it could not be saved anywhere on this computer (%1): it is only in this window. Do not close the window; call your teacher.");
+    case 2258: return QStringLiteral("Your earlier work in this test was not handed in. It is kept in \"%1\": show this file to your teacher.");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }
@@ -132,24 +139,15 @@ void TNDSession::ReportError(const QString& message, bool show, std::uint64_t ti
       this, [this, caption, title, message] { Application.ShowError(caption, title, message); }, Qt::QueuedConnection);
 }
 
-void TNDSession::TcpError(const QString& message)
+void TNDSession::ReportNotice(const QString& message, std::uint64_t titleId)
 {
-  // The teacher's students report through ReportPeerEvent; this is the student's one connection.
-  // While the sign-in still waits, the failure fails the sign-in, and that is what the user is told.
-  if (Mode != smStudent) {
-    ReportError(message, false);
-    return;
-  }
-  // The system's own words are English whatever the interface language: the log keeps them.
-  qWarning("Classroom connection to the teacher: %s", qPrintable(message));
-  if (FWaitingForLogin) {
-    LastError = Text(2225).arg(message);
-    emit ErrorReported(LastError);
-    return;
-  }
-  // Told once: the close that follows the failure is not reported again.
-  FNetworkFailed = true;
-  ReportError(NetworkFailureText(Tcp.Client, message), true);
+  emit NoticeReported(message);
+  if (!Application.ShowInformation) return;
+  const QString caption = Text(titleId);
+  const QString title = Text(titleId);
+  QMetaObject::invokeMethod(
+      this, [this, caption, title, message] { Application.ShowInformation(caption, title, message); },
+      Qt::QueuedConnection);
 }
 
 void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const QString& text, const QString& detail)
@@ -236,6 +234,8 @@ void TNDSession::CloseClient()
   // Flushed first: a hand-in sent just before must still reach the teacher.
   client->CloseGracefully();
   if (client) client->deleteLater();
+  // What the flush did not write out whole did not go out.
+  PendingHandInsDidNotLeave();
 }
 
 bool TNDSession::SendMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message)

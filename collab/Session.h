@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -155,8 +156,22 @@ public:
   void RequestSubmissions();
   void AddTime(std::int64_t seconds);
   // Student: saves the open project to this user's private folder and hands it in. A copy whose
-  // hand-in does not go out is kept in the data folder until one does.
+  // hand-in does not go out is kept in the data folder until one does. A hand-in has gone out once
+  // every byte of it was written to the system with the connection still open (ProjectSubmitted
+  // then says so); after the end of the test whose hand-in went out, the student is only told so.
   void SubmitProject();
+  // Student: the teacher ended the test (for all or for him alone), and the hand-in made then
+  // went out; nothing more is handed in.
+  bool HandedInAtEnd() const { return FTestEnded && FEndHandedIn; }
+  // Student: whether the last hand-in went out.
+  bool LastHandInLeft() const { return FLastHandInLeft; }
+  // Student: work that did not reach the teacher could be written nowhere; it is in the window
+  // alone, so leaving the window must be asked.
+  bool WorkOnlyInWindow() const { return FWorkOnlyInWindow; }
+  // Student: what to tell after the sign-in, one text per copy kept on this computer of this
+  // test and login whose work did not reach the teacher and that this start does not take back.
+  // Taking them records that the student was told, so each copy is told of once.
+  QStringList TakeSignInNotices();
 
   // Sends a message without payload (collect, reject, end of test) over CONNECTION.
   void SendCommand(TNDSessionCommand code, TNDProtocolConnection* connection);
@@ -182,6 +197,10 @@ signals:
   void MessageHandled(const TNDProtocolMessage& message);
   void ProjectSubmitted(const QString& fileName, bool delivered);
   void ConnectionLost();
+  // Student side: the teacher ended the test; the countdown has nothing more to count.
+  void TestEnded();
+  // Student side: something the student is told that is no failure (the end of the test).
+  void NoticeReported(const QString& message);
   // Every failure worth telling the user, also those shown in the error dialog and the peers'.
   void ErrorReported(const QString& message);
   // Teacher side: a peer's misdeed for the run page's log.
@@ -205,7 +224,6 @@ public:
 private:
   void TcpAccept(TNDProtocolConnection* connection);
   void TcpReceive(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
-  void TcpError(const QString& message);
   void TcpClosed(TNDProtocolConnection* connection);
   void HandleTeacherMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
   void HandleStudentMessage(const TNDProtocolMessage& message);
@@ -259,15 +277,49 @@ private:
   void WriteHandIn(const THandInWrite& write);
   // False, with the connection dropped, for an acceptance no countdown could use.
   bool AcceptTeacherMessage(const TNDAcceptMessage& message);
-  // Student side: takes back the copy kept from an earlier sign-in when it belongs to this test.
+  // Student side: takes back the copy kept from an earlier sign-in when it belongs to this start,
+  // and lists the other copies of this test and login for the notices after the sign-in.
   void TakeKeptCopy(const TNDAcceptMessage& message);
-  // Saves the open project to the student's own copy in the temporary folder; false, told, when
-  // it cannot be saved.
-  bool SaveOwnCopy(QString& fileName, QByteArray& bytes);
-  // Keeps BYTES, whose hand-in did not go out, in the data folder; the file, or FALLBACK when it
-  // cannot be kept there.
-  QString KeepUndelivered(const QByteArray& bytes, const QString& fallback);
+  // The open project as it is handed in: its bytes, the student's own copy in the temporary
+  // folder when that could be written (else empty), and the digest of the project as it stands
+  // (which tells whether it changed since). False when there is no project to hand in.
+  struct TOwnCopy {
+    QString FileName;
+    QByteArray Bytes;
+    QByteArray State;
+  };
+  bool SaveOwnCopy(TOwnCopy& copy);
+  // Where work that did not reach the teacher went.
+  struct TKept {
+    enum TWhere { kwNotNeeded, kwKept, kwFallback, kwNowhere } Where = kwNotNeeded;
+    QString FileName;
+    QString Reason;
+  };
+  // Keeps BYTES, whose hand-in did not go out, in the data folder where a sign-in finds it; when
+  // that fails, in a file of its own that nothing writes over.
+  TKept KeepUndelivered(const QByteArray& bytes);
+  // Keeps the window's work after the connection was lost, unless it is the last hand-in that
+  // went out.
+  TKept KeepWindowWork();
+  // The sentence that says where work was kept.
+  QString KeptText(const TKept& kept) const;
+  // What the student is told of a hand-in that did not go out, kept as KEPT says.
+  QString UndeliveredText(const TKept& kept) const;
+  // A hand-in that did not go out: kept, the student told, and ProjectSubmitted.
+  void ReportUndelivered(const QByteArray& bytes, const QString& ownCopy);
+  // The connection closed before the queued hand-ins were written out whole: kept and told.
+  void PendingHandInsDidNotLeave();
+  // Every byte written with the connection open: the queued hand-ins have gone out.
+  void HandInsLeft();
+  // The queued hand-ins will not go out: each is reported as kept in KEPT.
+  void HandInsFailed(const TKept& kept);
   void StudentConnectionClosed(TNDProtocolConnection* client);
+  void StudentConnectionFailed(TNDProtocolConnection* client, const QString& message);
+  // The end of the test for this student: the hand-in goes out before the connection closes.
+  void EndOfTest();
+  // LastError stays as it is; the notice goes to the information dialog, queued after the
+  // current event.
+  void ReportNotice(const QString& message, std::uint64_t titleId);
   // The student's words for a failure of his connection to the teacher.
   QString NetworkFailureText(const TNDProtocolConnection* client, const QString& systemText) const;
   bool SendMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
@@ -309,11 +361,28 @@ private:
   bool FSignInsHeld = false;
   bool FWaitingForLogin = false;
   // Student side: the digests of the projects the teacher may hold that this sign-in's work went on
-  // from, and whether the copy in the data folder is of this work.
+  // from, and the slot of the kept copy that holds this work (0 for none).
   std::vector<QByteArray> FLine;
-  bool FOwnsKeptCopy = false;
-  // Student side: the teacher ended the test, or the network broke the connection and said so.
+  int FOwnedSlot = 0;
+  // Student side: hand-ins queued on the connection whose last byte is not written yet.
+  struct TPendingHandIn {
+    QString FileName;
+    QByteArray Bytes;
+    QByteArray State;
+  };
+  std::vector<TPendingHandIn> FPendingHandIns;
+  // Student side: the state (TOwnCopy::State) of the project whose hand-in went out last.
+  QByteArray FLastLeftState;
+  bool FLastHandInLeft = false;
+  bool FWorkOnlyInWindow = false;
+  // Student side: the kept copies to tell of after the sign-in: slots of the current name, and
+  // files under the names of earlier versions.
+  std::vector<int> FUntoldSlots;
+  QStringList FUntoldOldCopies;
+  // Student side: the teacher ended the test, and whether its hand-in went out; the network broke
+  // the connection and said so.
   bool FTestEnded = false;
+  bool FEndHandedIn = false;
   bool FNetworkFailed = false;
   bool FStopping = false;
   // A legacy password entry was upgraded during the test; saved when it ends.

@@ -24,6 +24,8 @@ struct TNDSessionApplicationLink {
   std::function<ITVCBAlgorithmEditor*()> ProjectEditor;
   // The modal error dialog: caption, title and message.
   std::function<void(const QString&, const QString&, const QString&)> ShowError;
+  // The modal information dialog, for what is told without a failure: caption, title and message.
+  std::function<void(const QString&, const QString&, const QString&)> ShowInformation;
   // A text of the current language pack by id.
   std::function<QString(std::uint64_t)> Text;
   // The administrator password a new database starts with.

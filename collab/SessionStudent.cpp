@@ -9,6 +9,7 @@
 #include "flowchart/model/EditorLink.h"
 #include "platform/PrivateTempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpSocket>
 
@@ -45,8 +46,15 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
   Accepted = false;
   ResumedProject.clear();
   FLine.clear();
-  FOwnsKeptCopy = false;
+  FOwnedSlot = 0;
+  FPendingHandIns.clear();
+  FLastLeftState.clear();
+  FLastHandInLeft = false;
+  FWorkOnlyInWindow = false;
+  FUntoldSlots.clear();
+  FUntoldOldCopies.clear();
   FTestEnded = false;
+  FEndHandedIn = false;
   FNetworkFailed = false;
   TFlagGuard waiting(FWaitingForLogin);
   try {
@@ -59,8 +67,12 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
     Tcp.Client = client;
     connect(client, &TNDProtocolConnection::MessageReceived, this,
             [this, client](const TNDProtocolMessage& message) { TcpReceive(client, message); });
-    connect(client, &TNDProtocolConnection::ErrorOccurred, this, [this](const QString& error) { TcpError(error); });
+    connect(client, &TNDProtocolConnection::ErrorOccurred, this,
+            [this, client](const QString& error) { StudentConnectionFailed(client, error); });
     connect(client, &TNDProtocolConnection::Closed, this, [this, client] { StudentConnectionClosed(client); });
+    connect(client, &TNDProtocolConnection::AllWritten, this, [this, client] {
+      if (client == Tcp.Client || Tcp.Client == nullptr) HandInsLeft();
+    });
     connect(client, &TNDProtocolConnection::Closed, this, &TNDSession::ConnectionLost);
     const auto state = [&client] { return client ? client->Socket()->state() : QAbstractSocket::UnconnectedState; };
     const bool connected =
@@ -112,12 +124,22 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
   } else if (std::holds_alternative<TNDRejectMessage>(message)) {
     Accepted = false;
   } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
-    // The end of the test is no lost connection: nothing more is told.
-    FTestEnded = true;
-    SubmitProject();
-    // The mode stays: the main window still shows the student's side until the log-out.
-    CloseClient();
+    EndOfTest();
   }
+}
+
+void TNDSession::EndOfTest()
+{
+  if (FTestEnded) return;
+  FTestEnded = true;
+  FLastHandInLeft = false;
+  SubmitProject();
+  // Flushed before it closes; a hand-in that does not go out whole is kept and told as such.
+  CloseClient();
+  FEndHandedIn = FLastHandInLeft;
+  // The mode stays: the main window still shows the student's side until the log-out.
+  emit TestEnded();
+  if (FEndHandedIn) ReportNotice(Text(2252), 2253);
 }
 
 bool TNDSession::AcceptTeacherMessage(const TNDAcceptMessage& message)
@@ -149,20 +171,55 @@ void TNDSession::TakeKeptCopy(const TNDAcceptMessage& message)
   const QByteArray accepted = KeptCopyDigest(message.StartProject.toUtf8());
   ResumedProject.clear();
   FLine = {accepted};
-  FOwnsKeptCopy = false;
-  const std::optional<TNDKeptCopy> kept = TNDKeptCopyFiles(Setup.Name, Login).Read();
-  if (!kept || !kept->Belongs(message.ServerTime, message.Duration, accepted)) return;
+  FOwnedSlot = 0;
+  FUntoldSlots.clear();
+  const TNDKeptCopies copies(Setup.Name, Login, UserId);
+  std::optional<TNDKeptCopy> resumed;
   // A copy that cannot be read is left where it is rather than put in the window.
-  try {
-    TTVCBAlgorithmProject parsed(nullptr);
-    parsed.LoadFromString(kept->Project);
-  } catch (const std::exception&) {
-    return;
+  const auto readable = [](const TNDKeptCopy& copy) {
+    try {
+      TTVCBAlgorithmProject parsed(nullptr);
+      parsed.LoadFromString(copy.Project);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  for (int slot : copies.Slots()) {
+    std::optional<TNDKeptCopy> copy = copies.Read(slot);
+    // Of two copies of this start, the one that went on further is taken; the other is told of.
+    if (copy && copy->Belongs(accepted) && (!resumed || copy->Line.size() >= resumed->Line.size())
+        && readable(*copy)) {
+      if (resumed && !resumed->Told) FUntoldSlots.push_back(FOwnedSlot);
+      resumed = std::move(copy);
+      FOwnedSlot = slot;
+      continue;
+    }
+    if (!copy || !copy->Told) FUntoldSlots.push_back(slot);
   }
-  ResumedProject = kept->Project;
-  FLine = kept->Line;
+  std::sort(FUntoldSlots.begin(), FUntoldSlots.end());
+  FUntoldOldCopies = copies.OldCopiesNotTold();
+  if (!resumed) return;
+  ResumedProject = resumed->Project;
+  FLine = resumed->Line;
   if (std::find(FLine.begin(), FLine.end(), accepted) == FLine.end()) FLine.push_back(accepted);
-  FOwnsKeptCopy = true;
+}
+
+QStringList TNDSession::TakeSignInNotices()
+{
+  QStringList notices;
+  const TNDKeptCopies copies(Setup.Name, Login, UserId);
+  for (int slot : FUntoldSlots) {
+    notices << Text(2258).arg(QDir::toNativeSeparators(copies.FileName(slot)));
+    copies.MarkTold(slot);
+  }
+  for (const QString& old : FUntoldOldCopies) {
+    notices << Text(2258).arg(QDir::toNativeSeparators(old));
+    copies.MarkOldTold(old);
+  }
+  FUntoldSlots.clear();
+  FUntoldOldCopies.clear();
+  return notices;
 }
 
 void TNDSession::StudentConnectionClosed(TNDProtocolConnection* client)
@@ -170,13 +227,34 @@ void TNDSession::StudentConnectionClosed(TNDProtocolConnection* client)
   // Closed from this side (log-out, the end of the countdown), at the end of the test, before
   // the sign-in was accepted, or after a network failure that was told already: nothing to add.
   if (client != Tcp.Client || Mode != smStudent || !Accepted || FTestEnded || FNetworkFailed) return;
-  // The teacher's side closed it during the test: the same login signed in elsewhere, a forced
-  // end, or the teacher's program ended. The work is kept as a failed hand-in keeps it.
-  QString fileName;
-  QByteArray bytes;
-  if (!SaveOwnCopy(fileName, bytes)) return;
-  if (!bytes.isEmpty()) fileName = KeepUndelivered(bytes, fileName);
-  ReportError(Text(2245).arg(fileName), true, 2246);
+  // The teacher's side closed it during the test: the same login signed in elsewhere, or the
+  // teacher's program ended. The work is kept as a failed hand-in keeps it.
+  const TKept kept = KeepWindowWork();
+  HandInsFailed(kept);
+  ReportError(Text(2245) + QLatin1Char(' ') + KeptText(kept), true, 2246);
+}
+
+void TNDSession::StudentConnectionFailed(TNDProtocolConnection* client, const QString& message)
+{
+  // The system's own words are English whatever the interface language: the log keeps them.
+  qWarning("Classroom connection to the teacher: %s", qPrintable(message));
+  // While the sign-in still waits, the failure fails the sign-in, and that is what the user is told.
+  if (FWaitingForLogin) {
+    LastError = Text(2225).arg(message);
+    emit ErrorReported(LastError);
+    return;
+  }
+  if (Mode != smStudent || !Accepted || FNetworkFailed || (client != Tcp.Client && Tcp.Client != nullptr)) {
+    LastError = message;
+    emit ErrorReported(message);
+    return;
+  }
+  // Told once: the close that follows the failure is not reported again. The work is kept at
+  // once, so that nothing since the last hand-in hangs on the student pressing a button.
+  FNetworkFailed = true;
+  const TKept kept = KeepWindowWork();
+  HandInsFailed(kept);
+  ReportError(NetworkFailureText(client, message) + QLatin1Char(' ') + KeptText(kept), true);
 }
 
 QString TNDSession::NetworkFailureText(const TNDProtocolConnection* client, const QString& systemText) const
@@ -191,48 +269,161 @@ QString TNDSession::StudentCopyFileName(QString* error) const
 {
   const QString folder = PrivateTempFolder(error);
   if (folder.isEmpty()) return {};
-  const std::string name = MakeIdentifier(Setup.Name + "_" + Login.toStdString()).substr(0, 100);
-  return folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".ndproj");
+  return folder + QLatin1Char('/') + StudentFileBaseName(Setup.Name, Login, UserId) + QStringLiteral(".ndproj");
 }
 
-bool TNDSession::SaveOwnCopy(QString& fileName, QByteArray& bytes)
+bool TNDSession::SaveOwnCopy(TOwnCopy& copy)
 {
   ITVCBAlgorithmEditor* editor = Application.ProjectEditor ? Application.ProjectEditor() : nullptr;
   if (editor == nullptr || editor->Project() == nullptr) return false;
+  TTVCBAlgorithmProject& project = *editor->Project();
   QString error;
-  fileName = StudentCopyFileName(&error);
-  if (fileName.isEmpty()) {
-    ReportError(Text(2239).arg(error), true);
-    return false;
+  copy = TOwnCopy{};
+  const QString fileName = StudentCopyFileName(&error);
+  if (!fileName.isEmpty()) {
+    try {
+      project.SaveToFile(fileName.toStdString());
+      // Sent exactly as written, so the teacher's copy equals this one byte for byte.
+      QFile file(fileName);
+      if (file.open(QIODevice::ReadOnly)) {
+        copy.Bytes = file.readAll();
+        copy.FileName = fileName;
+      }
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
   }
-  try {
-    editor->Project()->SaveToFile(fileName.toStdString());
-  } catch (const std::exception& e) {
-    ReportError(Text(2239).arg(QString::fromUtf8(e.what())), true);
-    return false;
+  // Without a copy of his own the work is still handed in, or kept, from memory.
+  if (copy.Bytes.isEmpty()) {
+    qWarning("The student's own copy could not be saved: %s", qPrintable(error));
+    copy.Bytes = QByteArray::fromStdString(project.SaveToString());
   }
-  // Sent exactly as written, so the teacher's copy equals this one byte for byte.
-  QFile file(fileName);
-  bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  return true;
+  copy.State = KeptCopyDigest(QByteArray::fromStdString(project.SaveToString()));
+  return !copy.Bytes.isEmpty();
 }
 
-QString TNDSession::KeepUndelivered(const QByteArray& bytes, const QString& fallback)
+TNDSession::TKept TNDSession::KeepUndelivered(const QByteArray& bytes)
 {
+  const TNDKeptCopies copies(Setup.Name, Login, UserId);
+  // A copy of this work is replaced; any other copy is never written over: this one goes beside it.
+  const int slot = FOwnedSlot != 0 ? FOwnedSlot : copies.FreeSlot();
   TNDKeptCopy copy;
   copy.Project = bytes.toStdString();
-  // The end as the teacher's clock counts it, with every extra second given since the acceptance.
-  copy.End = ServerTime + static_cast<double>(TimeLimit) / 86400.0;
   copy.Line = FLine;
-  const TNDKeptCopyFiles files(Setup.Name, Login);
-  QString error;
-  if (!files.Write(copy, FOwnsKeptCopy, &error)) {
-    // The copy in the temporary folder still holds the work.
-    qWarning("The kept copy could not be written: %s", qPrintable(error));
-    return fallback;
+  TKept kept;
+  switch (copies.Write(slot, copy, &kept.Reason)) {
+    case TNDKeptCopies::wrWritten:
+      FOwnedSlot = slot;
+      FWorkOnlyInWindow = false;
+      kept.Where = TKept::kwKept;
+      kept.FileName = copies.FileName(slot);
+      return kept;
+    case TNDKeptCopies::wrCopyWithoutNote:
+      // The work is there, but no sign-in finds it: it is the student's to show, and nothing
+      // of this session writes over it.
+      if (FOwnedSlot == slot) FOwnedSlot = 0;
+      FWorkOnlyInWindow = false;
+      kept.Where = TKept::kwFallback;
+      kept.FileName = copies.FileName(slot);
+      return kept;
+    case TNDKeptCopies::wrNothingWritten: break;
   }
-  FOwnsKeptCopy = true;
-  return files.FileName();
+  qWarning("The kept copy could not be written: %s", qPrintable(kept.Reason));
+  // A file of its own in this user's temporary folder, which no later save or hand-in uses.
+  QString error;
+  const QString folder = PrivateTempFolder(&error);
+  if (!folder.isEmpty()) {
+    const QString base = folder + QLatin1Char('/') + StudentFileBaseName(Setup.Name, Login, UserId);
+    for (int n = 1; n < 1000; ++n) {
+      const QString name = base + QStringLiteral(".not-handed-in-%1.ndproj").arg(n);
+      if (QFile::exists(name)) continue;
+      if (WriteWholeFile(name, bytes, &error)) {
+        FWorkOnlyInWindow = false;
+        kept.Where = TKept::kwFallback;
+        kept.FileName = name;
+        return kept;
+      }
+      break;
+    }
+  }
+  qWarning("No copy of the work could be written: %s", qPrintable(error));
+  FWorkOnlyInWindow = true;
+  kept.Where = TKept::kwNowhere;
+  if (!error.isEmpty()) kept.Reason += QStringLiteral("; ") + error;
+  return kept;
+}
+
+TNDSession::TKept TNDSession::KeepWindowWork()
+{
+  TOwnCopy own;
+  ITVCBAlgorithmEditor* editor = Application.ProjectEditor ? Application.ProjectEditor() : nullptr;
+  if (editor == nullptr || editor->Project() == nullptr) return {};
+  // Nothing to keep when the teacher already holds exactly this.
+  const QByteArray state = KeptCopyDigest(QByteArray::fromStdString(editor->Project()->SaveToString()));
+  if (!FLastLeftState.isEmpty() && state == FLastLeftState) return {};
+  if (!SaveOwnCopy(own)) return {};
+  return KeepUndelivered(own.Bytes);
+}
+
+QString TNDSession::KeptText(const TKept& kept) const
+{
+  const QString file = QDir::toNativeSeparators(kept.FileName);
+  switch (kept.Where) {
+    case TKept::kwNotNeeded: return Text(2251);
+    case TKept::kwKept: return Text(2250).arg(file);
+    case TKept::kwFallback: return Text(2256).arg(kept.Reason, file);
+    case TKept::kwNowhere: return Text(2257).arg(kept.Reason);
+  }
+  return {};
+}
+
+QString TNDSession::UndeliveredText(const TKept& kept) const
+{
+  return kept.Where == TKept::kwKept
+             ? Text(2212).replace(QStringLiteral("%s"), QDir::toNativeSeparators(kept.FileName))
+             : KeptText(kept);
+}
+
+void TNDSession::ReportUndelivered(const QByteArray& bytes, const QString& ownCopy)
+{
+  const TKept kept = KeepUndelivered(bytes);
+  FLastHandInLeft = false;
+  ReportError(UndeliveredText(kept), true);
+  emit ProjectSubmitted(kept.FileName.isEmpty() ? ownCopy : kept.FileName, false);
+}
+
+void TNDSession::PendingHandInsDidNotLeave()
+{
+  if (FPendingHandIns.empty()) return;
+  // The newest holds everything the others did.
+  const TKept kept = KeepUndelivered(FPendingHandIns.back().Bytes);
+  HandInsFailed(kept);
+  ReportError(UndeliveredText(kept), true);
+}
+
+void TNDSession::HandInsLeft()
+{
+  if (FPendingHandIns.empty()) return;
+  const std::vector<TPendingHandIn> left = std::move(FPendingHandIns);
+  FPendingHandIns.clear();
+  FLastLeftState = left.back().State;
+  FLastHandInLeft = true;
+  FWorkOnlyInWindow = false;
+  // The teacher now holds this work; a copy kept of it is behind it.
+  if (FOwnedSlot != 0) TNDKeptCopies(Setup.Name, Login, UserId).Remove(FOwnedSlot);
+  FOwnedSlot = 0;
+  for (const TPendingHandIn& handIn : left)
+    emit ProjectSubmitted(handIn.FileName, true);
+}
+
+void TNDSession::HandInsFailed(const TKept& kept)
+{
+  if (FPendingHandIns.empty()) return;
+  const std::vector<TPendingHandIn> failed = std::move(FPendingHandIns);
+  FPendingHandIns.clear();
+  FLastHandInLeft = false;
+  for (const TPendingHandIn& handIn : failed)
+    emit ProjectSubmitted(kept.FileName.isEmpty() ? handIn.FileName : kept.FileName, false);
 }
 
 void TNDSession::SubmitProject()
@@ -240,20 +431,21 @@ void TNDSession::SubmitProject()
   // Before the acceptance there is no test to hand in to, and saving would only mark the
   // student's own work as saved in the temporary folder.
   if (Mode != smStudent || !Accepted) return;
-  QString fileName;
-  QByteArray bytes;
-  if (!SaveOwnCopy(fileName, bytes) || bytes.isEmpty()) return;
-  bool delivered = false;
-  if (Tcp.Client && Tcp.Client->IsOpen())
-    delivered = SendMessage(Tcp.Client, TNDSolutionMessage{UserId, QString::fromUtf8(bytes)});
-  if (delivered) {
-    // The teacher now holds this one; a copy kept of the same work is behind it.
-    FLine.push_back(KeptCopyDigest(bytes));
-    if (FOwnsKeptCopy) TNDKeptCopyFiles(Setup.Name, Login).Remove();
-    FOwnsKeptCopy = false;
-  } else {
-    fileName = KeepUndelivered(bytes, fileName);
-    ReportError(Text(2212).replace(QStringLiteral("%s"), fileName), true);
+  if (HandedInAtEnd()) {
+    ReportNotice(Text(2252), 2253);
+    return;
   }
-  emit ProjectSubmitted(fileName, delivered);
+  TOwnCopy own;
+  if (!SaveOwnCopy(own)) return;
+  if (Tcp.Client && Tcp.Client->IsOpen()) {
+    // Waiting before the frame is queued: it has gone out once its last byte is written.
+    FPendingHandIns.push_back({own.FileName, own.Bytes, own.State});
+    if (SendMessage(Tcp.Client, TNDSolutionMessage{UserId, QString::fromUtf8(own.Bytes)})) {
+      // The teacher may hold it from now on.
+      FLine.push_back(KeptCopyDigest(own.Bytes));
+      return;
+    }
+    FPendingHandIns.pop_back();
+  }
+  ReportUndelivered(own.Bytes, own.FileName);
 }

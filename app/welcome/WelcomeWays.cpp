@@ -168,8 +168,13 @@ void TfrmWelcome::Login()
   FMain.show();
   FMain.UpdateAllActions();
   if (!startProblem.isEmpty()) Ask(FMain).Error(&FMain, Text(201), startProblem);
-  // A student whose time ran out while he was away is handed in and signed out at once.
-  if (Session->Mode == smStudent && Session->Accepted && Session->TimeLimit <= 0) FMain.SessionTimerTimer();
+  // Work kept on this computer from another start, or that this start does not take back: he
+  // shows it to the teacher.
+  if (Session->Mode == smStudent)
+    for (const QString& notice : Session->TakeSignInNotices())
+      FMain.ShowSessionMessage(TNDTaskIcon::tiWarning, Text(2249), Text(2249), notice);
+  // A student whose time ran out while he was away is handed in, signed out at once and told.
+  if (Session->Mode == smStudent && Session->Accepted && Session->TimeLimit <= 0) FMain.SignedInAfterTheEnd();
 }
 
 QString TfrmWelcome::LoadStartProject()

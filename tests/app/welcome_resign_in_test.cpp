@@ -6,6 +6,7 @@
 #include "collab/KeptCopy.h"
 #include "collab/ProtocolConnection.h"
 
+#include <QDir>
 #include <QTcpSocket>
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(WelcomeResignInTest, CutOffByTheTeacherTheStudentIsToldAndSigningInAgainB
 
   TeacherClosesAnnaAndSheIsTold();
   const TNDTaskDialog notice = Dialogs.AskedTasks[0];
-  const QString kept = TNDKeptCopyFiles("Quiz", QStringLiteral("anowak")).FileName();
+  const QString kept = TNDKeptCopies("Quiz", QStringLiteral("anowak"), AnnaId).FileName(1);
   EXPECT_EQ(notice.Caption, QStringLiteral("Error"));
   EXPECT_EQ(notice.Title, QStringLiteral("Not connected to the teacher"));
   EXPECT_TRUE(notice.Text.contains(kept)) << notice.Text.toStdString();
@@ -110,6 +111,7 @@ TEST_F(WelcomeResignInTest, AStudentWhoseTimeRanOutWhileAwayIsHandedInAndSignedO
   ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
   Teacher.AddTime(-3600);
 
+  Dialogs.AskedTasks.clear();
   SignIn();
   EXPECT_TRUE(
       HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "late := 7")
@@ -118,6 +120,68 @@ TEST_F(WelcomeResignInTest, AStudentWhoseTimeRanOutWhileAwayIsHandedInAndSignedO
   EXPECT_EQ(Session->Mode, smNone) << "the session ends as at the end of the countdown";
   EXPECT_FALSE(Main->SessionTimer->isActive());
   EXPECT_TRUE(Main->isVisible());
+  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u) << "he is told, not dropped without a word";
+  EXPECT_EQ(Dialogs.AskedTasks[0].Text,
+            QStringLiteral("Your test has ended. Your work kept on this computer was handed in."));
+}
+
+TEST_F(WelcomeResignInTest, AtTheEndOfTheTestTheStudentIsToldAndLogsOutWithoutAnErrorOrAKeptCopy)
+{
+  for (const char* language : {"Polski", "Deutsch"}) {
+    SCOPED_TRACE(language);
+    Main->Settings->SetLanguage(QString::fromUtf8(language));
+    if (!Teacher.Running) ASSERT_NO_FATAL_FAILURE(HostQuiz(Teacher, TeacherDb, TeacherEditor, AnnaId));
+    SignIn();
+    ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+    ASSERT_TRUE(Main->SessionTimer->isActive());
+    AddBlock("done := 1");
+    Dialogs.AskedTasks.clear();
+    Teacher.StopTest();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, 10000));
+    const QString ended = Main->Settings->CurrentLanguagePack().GetText(2252);
+    EXPECT_EQ(Dialogs.AskedTasks[0].Text, ended);
+    EXPECT_EQ(Dialogs.AskedTasks[0].Icon, TNDTaskIcon::tiInformation);
+    EXPECT_FALSE(Main->SessionTimer->isActive()) << "the countdown stops";
+    EXPECT_TRUE(HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "done := 1"));
+
+    // Synchronise says the same; Log Out asks nothing and tells no error.
+    Dialogs.AskedTasks.clear();
+    ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acProjectUpdate")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+    EXPECT_EQ(Dialogs.AskedTasks[0].Text, ended);
+    Dialogs.AskedTasks.clear();
+    ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dialogs.AskedTasks.empty()) << Dialogs.AskedTasks[0].Text.toStdString();
+    EXPECT_EQ(Session->Mode, smNone);
+    EXPECT_TRUE(TNDKeptCopies("Quiz", QStringLiteral("anowak"), AnnaId).Slots().empty());
+  }
+}
+
+TEST_F(WelcomeResignInTest, LogOutAsksBeforeLeavingWorkThatIsOnlyInTheWindow)
+{
+  SignIn();
+  ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+  AddBlock("only := 1");
+  // Nothing can be written: the kept folder and the temporary folder are plain files.
+  const QString kept = TNDKeptCopies("Quiz", QStringLiteral("anowak"), AnnaId).Folder();
+  QDir(kept).removeRecursively();
+  QFile(kept).open(QIODevice::WriteOnly);
+  const NodrelTest::TScopedEnvironmentVariable temp("TEMP", FTemp.filePath(QStringLiteral("plain")).toUtf8());
+  QFile(FTemp.filePath(QStringLiteral("plain"))).open(QIODevice::WriteOnly);
+  TeacherClosesAnnaAndSheIsTold();
+  EXPECT_TRUE(Dialogs.AskedTasks.back().Text.contains(QStringLiteral("only in this window")));
+
+  // Cancel: the window stays, out of the session, with the work in it.
+  Dialogs.AskedTasks.clear();
+  Dialogs.TaskAnswers = {2};
+  EXPECT_FALSE(Main->ProjectCommands->ReturnToWelcome());
+  ASSERT_FALSE(Dialogs.AskedTasks.empty());
+  EXPECT_EQ(Dialogs.AskedTasks.back().Icon, TNDTaskIcon::tiWarning);
+  EXPECT_TRUE(Main->isVisible());
+  EXPECT_EQ(Session->Mode, smNone);
+  EXPECT_TRUE(HasBlock(Main->Editor->Project()->SaveToString(), "only := 1"));
 }
 
 TEST_F(WelcomeResignInTest, TheNoticeSpeaksTheInterfaceLanguage)

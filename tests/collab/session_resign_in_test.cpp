@@ -5,8 +5,10 @@
 
 #include "collab/KeptCopy.h"
 #include "collab/NetworkFailure.h"
+#include "collab/ProtocolServer.h"
 #include "flowchart/model/AlgorithmProject.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -80,7 +82,12 @@ protected:
     ASSERT_TRUE(QTest::qWaitFor([this] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
   }
 
-  TNDKeptCopyFiles KeptFiles() const { return TNDKeptCopyFiles("Loops 1", QStringLiteral("anowak")); }
+  TNDKeptCopies KeptFiles() const { return TNDKeptCopies("Loops 1", QStringLiteral("anowak"), AnnaId); }
+  void RemoveKeptCopies() const
+  {
+    for (int slot : KeptFiles().Slots())
+      KeptFiles().Remove(slot);
+  }
 
   struct TShown {
     QString Caption, Title, Text;
@@ -138,7 +145,7 @@ TEST_F(SessionResignInTest, SigningInAgainBringsBackTheCopyWhoseHandInDidNotGoOu
   // Sync Changes fails: the copy goes to the data folder, where a restart does not remove it.
   anna.Session.SubmitProject();
   ASSERT_FALSE(delivered);
-  EXPECT_EQ(kept, KeptFiles().FileName());
+  EXPECT_EQ(kept, KeptFiles().FileName(1));
   EXPECT_TRUE(kept.startsWith(FTemp.filePath("nodrel-data/kept/"))) << kept.toStdString();
   EXPECT_TRUE(HasBlock(FileBytes(kept).toStdString(), "mine := 42"));
   LogOut(anna);
@@ -150,7 +157,7 @@ TEST_F(SessionResignInTest, SigningInAgainBringsBackTheCopyWhoseHandInDidNotGoOu
   again.Session.SubmitProject();
   ASSERT_TRUE(
       QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "mine := 42"); }, 5000));
-  EXPECT_FALSE(QFileInfo::exists(KeptFiles().FileName()));
+  EXPECT_FALSE(QFileInfo::exists(KeptFiles().FileName(1)));
 }
 
 TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrItIsFromAnEarlierTest)
@@ -170,7 +177,7 @@ TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrI
     SCOPED_TRACE(row.Case);
     Teacher.StopTest();
     StartTest();
-    KeptFiles().Remove();
+    RemoveKeptCopies();
     TStudent& anna = Anna();
     AddBlock(anna, "old := 1");
     // In the earlier test her time ran out long ago.
@@ -178,7 +185,7 @@ TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrI
     ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Session.TimeLimit < 0 || !row.TimeRanOut; }, 5000));
     TeacherClosesAnna(anna);
     anna.Session.SubmitProject();
-    ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName()));
+    ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName(1)));
     LogOut(anna);
     if (row.NewerFromElsewhere) {
       TRawStudent elsewhere{"anowak", QStringLiteral("secret1"), DistinctProject(7, 0)};
@@ -196,32 +203,94 @@ TEST_F(SessionResignInTest, AKeptCopyIsNotOfferedWhenTheTeacherHoldsNewerWorkOrI
     TStudent& again = Anna();
     EXPECT_TRUE(again.Session.ResumedProject.empty());
     EXPECT_FALSE(HasBlock(again.Session.ProjectToStartFrom(), "old := 1"));
-    EXPECT_TRUE(QFileInfo::exists(KeptFiles().FileName())) << "not offered, but still there";
+    EXPECT_TRUE(QFileInfo::exists(KeptFiles().FileName(1))) << "not offered, but still there";
     LogOut(again);
   }
 }
 
-TEST_F(SessionResignInTest, AKeptCopyOfAnotherTestIsMovedAsideNeverWrittenOver)
+TEST_F(SessionResignInTest, ACopyFromAnotherStartIsToldOfOnceAndNeverWrittenOver)
 {
-  // A copy left from an earlier test, whose hand-in never went out.
+  // A copy left from an earlier start, whose hand-in never went out.
   TNDKeptCopy earlier;
   earlier.Project = DistinctProject(3, 0);
-  earlier.End = 1000.0;
   earlier.Line = {KeptCopyDigest("something else")};
-  ASSERT_TRUE(KeptFiles().Write(earlier, false, nullptr));
+  ASSERT_EQ(KeptFiles().Write(1, earlier, nullptr), TNDKeptCopies::wrWritten);
 
   TStudent& anna = Anna();
-  EXPECT_TRUE(anna.Session.ResumedProject.empty());
-  TeacherClosesAnna(anna);
-  ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName()));
-  EXPECT_EQ(FileBytes(KeptFiles().AsideFileName()).toStdString(), earlier.Project) << "kept beside, under its name";
-  EXPECT_NE(FileBytes(KeptFiles().FileName()).toStdString(), earlier.Project);
+  EXPECT_TRUE(anna.Session.ResumedProject.empty()) << "a new start is a new start";
+  const QStringList notices = anna.Session.TakeSignInNotices();
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(KeptFiles().FileName(1))) << notices[0].toStdString();
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("was not handed in"))) << notices[0].toStdString();
+  ASSERT_TRUE(KeptFiles().Read(1).has_value());
+  EXPECT_TRUE(KeptFiles().Read(1)->Told) << "the note records that he was told";
 
-  // A later copy of the same work replaces its own; the one beside stays.
+  // Cut off: this start's work goes beside the earlier copy, which stays as it was.
+  TeacherClosesAnna(anna);
+  ASSERT_TRUE(QFileInfo::exists(KeptFiles().FileName(2)));
+  EXPECT_EQ(FileBytes(KeptFiles().FileName(1)).toStdString(), earlier.Project);
   AddBlock(anna, "later := 2");
   anna.Session.SubmitProject();
-  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName()).toStdString(), "later := 2"));
-  EXPECT_EQ(FileBytes(KeptFiles().AsideFileName()).toStdString(), earlier.Project);
+  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(2)).toStdString(), "later := 2")) << "its own copy is replaced";
+  EXPECT_EQ(FileBytes(KeptFiles().FileName(1)).toStdString(), earlier.Project);
+  LogOut(anna);
+
+  // Signing in again to this start brings back this start's copy and says nothing more of the other.
+  TStudent& again = Anna();
+  EXPECT_TRUE(HasBlock(again.Session.ResumedProject, "later := 2"));
+  EXPECT_TRUE(again.Session.TakeSignInNotices().isEmpty());
+  EXPECT_EQ(FileBytes(KeptFiles().FileName(1)).toStdString(), earlier.Project);
+}
+
+TEST_F(SessionResignInTest, AfterTheTeachersProgramRestartsTheWorkKeptFromTheFirstStartIsToldOfNotTakenBack)
+{
+  TStudent& anna = Anna();
+  AddBlock(anna, "first := 1");
+  // The teacher's program ends mid-test: every connection closes.
+  Teacher.Tcp.Server.reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown.empty(); }, 5000));
+  ASSERT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(1)).toStdString(), "first := 1"));
+  EXPECT_TRUE(Shown[0].Text.contains(QStringLiteral("While the same test goes on"))) << Shown[0].Text.toStdString();
+  anna.Session.Reset();
+
+  // Hosted again: a new start, from the section's project.
+  StartTest();
+  TStudent& again = Anna();
+  EXPECT_TRUE(again.Session.ResumedProject.empty());
+  EXPECT_FALSE(HasBlock(again.Session.ProjectToStartFrom(), "first := 1"));
+  const QStringList notices = again.Session.TakeSignInNotices();
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(KeptFiles().FileName(1)));
+  LogOut(again);
+  EXPECT_TRUE(Anna().Session.TakeSignInNotices().isEmpty()) << "told once";
+  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(1)).toStdString(), "first := 1")) << "never deleted";
+}
+
+TEST_F(SessionResignInTest, CopiesUnderTheOldNamesAreToldOfAndLeftAlone)
+{
+  // The names earlier versions gave: the test name and the login made an identifier.
+  const QString folder = FTemp.filePath(QStringLiteral("nodrel-data/kept"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QStringList old = {folder + QStringLiteral("/Loops_1_anowak.ndproj"),
+                           folder + QStringLiteral("/Loops_1_anowak.earlier-not-handed-in.ndproj"),
+                           folder + QStringLiteral("/Loops_1_bkowal.ndproj")};
+  const QByteArray bytes = QByteArray::fromStdString(DistinctProject(9, 0));
+  for (const QString& name : old) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  TStudent& anna = Anna();
+  EXPECT_TRUE(anna.Session.ResumedProject.empty());
+  const QStringList notices = anna.Session.TakeSignInNotices();
+  ASSERT_EQ(notices.size(), 2) << "Bob's is not hers";
+  EXPECT_TRUE(notices[0].contains(old[0]));
+  EXPECT_TRUE(notices[1].contains(old[1]));
+  TeacherClosesAnna(anna);
+  LogOut(anna);
+  EXPECT_TRUE(Anna().Session.TakeSignInNotices().isEmpty());
+  for (const QString& name : old)
+    EXPECT_EQ(FileBytes(name), bytes) << name.toStdString();
 }
 
 TEST_F(SessionResignInTest, WhenTheTeachersSideClosesTheConnectionTheStudentIsToldOnceAndTheWorkKept)
@@ -233,9 +302,9 @@ TEST_F(SessionResignInTest, WhenTheTeachersSideClosesTheConnectionTheStudentIsTo
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].Caption, QStringLiteral("Error"));
   EXPECT_EQ(Shown[0].Title, QStringLiteral("Not connected to the teacher"));
-  EXPECT_TRUE(Shown[0].Text.contains(KeptFiles().FileName())) << Shown[0].Text.toStdString();
+  EXPECT_TRUE(Shown[0].Text.contains(KeptFiles().FileName(1))) << Shown[0].Text.toStdString();
   EXPECT_TRUE(Shown[0].Text.contains(QStringLiteral("sign in again"))) << Shown[0].Text.toStdString();
-  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName()).toStdString(), "kept := 5"));
+  EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(1)).toStdString(), "kept := 5"));
   LogOut(anna);
 
   // The end of the test is no lost connection.
