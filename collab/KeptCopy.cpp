@@ -81,8 +81,8 @@ QString TNDKeptCopies::NoteFileName(int slot) const
 
 std::vector<int> TNDKeptCopies::Slots() const
 {
-  const QRegularExpression pattern(QStringLiteral("^%1(?:-([0-9]{1,6}))?\\.ndproj$")
-                                       .arg(QRegularExpression::escape(FBase)));
+  const QRegularExpression pattern(
+      QStringLiteral("^%1(?:-([0-9]{1,6}))?\\.ndproj$").arg(QRegularExpression::escape(FBase)));
   std::vector<int> taken;
   for (const QString& name : QDir(FFolder).entryList({FBase + QStringLiteral("*.ndproj")}, QDir::Files)) {
     const QRegularExpressionMatch match = pattern.match(name);

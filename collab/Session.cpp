@@ -67,15 +67,23 @@ QString DefaultSessionText(std::uint64_t id)
     case 2244: return QStringLiteral("The connection to the teacher failed: a network error occurred.");
     case 2245: return QStringLiteral("The connection to the teacher has ended.");
     case 2246: return QStringLiteral("Not connected to the teacher");
-    case 2250: return QStringLiteral("Your work is kept on this computer in \"%1\". While the same test goes on, sign in again: you go on from your work and it is handed in.");
+    case 2250:
+      return QStringLiteral("Your work is kept on this computer in \"%1\". While the same test goes on, sign in again: "
+                            "you go on from your work and it is handed in.");
     case 2251: return QStringLiteral("Your latest work had already reached the teacher.");
     case 2252: return QStringLiteral("The teacher has ended the test. Your work was handed in.");
     case 2253: return QStringLiteral("Test ended");
     case 2254: return QStringLiteral("Your test has ended.");
     case 2255: return QStringLiteral("Your work kept on this computer was handed in.");
-    case 2256: return QStringLiteral("Your work was not handed in, and it could not be kept where signing in again finds it (%1). It is saved in \"%2\": show this file to your teacher.");
-    case 2257: return QStringLiteral("Your work was not handed in, and it could not be saved anywhere on this computer (%1): it is only in this window. Do not close the window; call your teacher.");
-    case 2258: return QStringLiteral("Your earlier work in this test was not handed in. It is kept in \"%1\": show this file to your teacher.");
+    case 2256:
+      return QStringLiteral("Your work was not handed in, and it could not be kept where signing in again finds it "
+                            "(%1). It is saved in \"%2\": show this file to your teacher.");
+    case 2257:
+      return QStringLiteral("Your work was not handed in, and it could not be saved anywhere on this computer (%1): it "
+                            "is only in this window. Do not close the window; call your teacher.");
+    case 2258:
+      return QStringLiteral(
+          "Your earlier work in this test was not handed in. It is kept in \"%1\": show this file to your teacher.");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }

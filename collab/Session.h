@@ -291,7 +291,8 @@ private:
   bool SaveOwnCopy(TOwnCopy& copy);
   // Where work that did not reach the teacher went.
   struct TKept {
-    enum TWhere { kwNotNeeded, kwKept, kwFallback, kwNowhere } Where = kwNotNeeded;
+    // kwNoWork: there is no project to keep; kwNotNeeded: the teacher holds it already.
+    enum TWhere { kwNoWork, kwNotNeeded, kwKept, kwFallback, kwNowhere } Where = kwNoWork;
     QString FileName;
     QString Reason;
   };

@@ -18,6 +18,11 @@
 
 namespace {
 
+QString JoinSentences(const QString& first, const QString& second)
+{
+  return second.isEmpty() ? first : first + QLatin1Char(' ') + second;
+}
+
 // Clears a flag when the scope ends, however it ends.
 class TFlagGuard {
 public:
@@ -188,8 +193,7 @@ void TNDSession::TakeKeptCopy(const TNDAcceptMessage& message)
   for (int slot : copies.Slots()) {
     std::optional<TNDKeptCopy> copy = copies.Read(slot);
     // Of two copies of this start, the one that went on further is taken; the other is told of.
-    if (copy && copy->Belongs(accepted) && (!resumed || copy->Line.size() >= resumed->Line.size())
-        && readable(*copy)) {
+    if (copy && copy->Belongs(accepted) && (!resumed || copy->Line.size() >= resumed->Line.size()) && readable(*copy)) {
       if (resumed && !resumed->Told) FUntoldSlots.push_back(FOwnedSlot);
       resumed = std::move(copy);
       FOwnedSlot = slot;
@@ -231,7 +235,7 @@ void TNDSession::StudentConnectionClosed(TNDProtocolConnection* client)
   // teacher's program ended. The work is kept as a failed hand-in keeps it.
   const TKept kept = KeepWindowWork();
   HandInsFailed(kept);
-  ReportError(Text(2245) + QLatin1Char(' ') + KeptText(kept), true, 2246);
+  ReportError(JoinSentences(Text(2245), KeptText(kept)), true, 2246);
 }
 
 void TNDSession::StudentConnectionFailed(TNDProtocolConnection* client, const QString& message)
@@ -254,7 +258,7 @@ void TNDSession::StudentConnectionFailed(TNDProtocolConnection* client, const QS
   FNetworkFailed = true;
   const TKept kept = KeepWindowWork();
   HandInsFailed(kept);
-  ReportError(NetworkFailureText(client, message) + QLatin1Char(' ') + KeptText(kept), true);
+  ReportError(JoinSentences(NetworkFailureText(client, message), KeptText(kept)), true);
 }
 
 QString TNDSession::NetworkFailureText(const TNDProtocolConnection* client, const QString& systemText) const
@@ -360,7 +364,7 @@ TNDSession::TKept TNDSession::KeepWindowWork()
   if (editor == nullptr || editor->Project() == nullptr) return {};
   // Nothing to keep when the teacher already holds exactly this.
   const QByteArray state = KeptCopyDigest(QByteArray::fromStdString(editor->Project()->SaveToString()));
-  if (!FLastLeftState.isEmpty() && state == FLastLeftState) return {};
+  if (!FLastLeftState.isEmpty() && state == FLastLeftState) return {TKept::kwNotNeeded, {}, {}};
   if (!SaveOwnCopy(own)) return {};
   return KeepUndelivered(own.Bytes);
 }
@@ -369,6 +373,7 @@ QString TNDSession::KeptText(const TKept& kept) const
 {
   const QString file = QDir::toNativeSeparators(kept.FileName);
   switch (kept.Where) {
+    case TKept::kwNoWork: return {};
     case TKept::kwNotNeeded: return Text(2251);
     case TKept::kwKept: return Text(2250).arg(file);
     case TKept::kwFallback: return Text(2256).arg(kept.Reason, file);
@@ -379,9 +384,8 @@ QString TNDSession::KeptText(const TKept& kept) const
 
 QString TNDSession::UndeliveredText(const TKept& kept) const
 {
-  return kept.Where == TKept::kwKept
-             ? Text(2212).replace(QStringLiteral("%s"), QDir::toNativeSeparators(kept.FileName))
-             : KeptText(kept);
+  return kept.Where == TKept::kwKept ? Text(2212).replace(QStringLiteral("%s"), QDir::toNativeSeparators(kept.FileName))
+                                     : KeptText(kept);
 }
 
 void TNDSession::ReportUndelivered(const QByteArray& bytes, const QString& ownCopy)

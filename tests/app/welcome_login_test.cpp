@@ -5,6 +5,7 @@
 #include "tests/app/QuizHost.h"
 #include "tests/app/WelcomeFixture.h"
 
+#include "collab/KeptCopy.h"
 #include "collab/ProtocolConnection.h"
 
 #include "ui/menus/PopupMenu.h"
@@ -40,10 +41,10 @@ protected:
         QStringList{QStringLiteral("teacher"), QStringLiteral("--login"), QStringLiteral("teacher"),
                     QStringLiteral("--password"), QStringLiteral("teach123"), QStringLiteral("--project"),
                     project.isEmpty() ? NodrelTest::QDataPath(QStringLiteral("collab/two_sections.ndproj")) : project,
-                    QStringLiteral("--function"),
-                    QStringLiteral("0"), QStringLiteral("--section"), QStringLiteral("0=anowak"),
-                    QStringLiteral("--lock"), QString::number(ActionIndex("acProjectUpdate")),
-                    QStringLiteral("--address"), QStringLiteral("127.0.0.1")},
+                    QStringLiteral("--function"), QStringLiteral("0"), QStringLiteral("--section"),
+                    QStringLiteral("0=anowak"), QStringLiteral("--lock"),
+                    QString::number(ActionIndex("acProjectUpdate")), QStringLiteral("--address"),
+                    QStringLiteral("127.0.0.1")},
         environment, TNdclassProcess::endCloseInput);
     const QString listening = teacher->Take(QStringLiteral("listening "));
     port = static_cast<quint16>(listening.section(' ', 1, 1).toUInt());
@@ -220,7 +221,8 @@ TEST_F(WelcomeLoginTest, AHandInLostOnTheWayOutIsReportedOverTheWelcomeWindow)
   ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.AskedTasks.empty(); }, TNdclassProcess::WaitMs));
   const TNDTaskDialog& error = Dialogs.AskedTasks.back();
-  EXPECT_TRUE(error.Text.contains(QStringLiteral("Quiz_anowak.ndproj"))) << error.Text.toStdString();
+  EXPECT_TRUE(error.Text.contains(TNDKeptCopies("Quiz", QStringLiteral("anowak"), anna).FileName(1)))
+      << error.Text.toStdString();
   EXPECT_TRUE(Welcome->isVisible());
   EXPECT_FALSE(Main->isVisible());
   EXPECT_EQ(error.Owner, Welcome) << "owned by the hidden main window, the modal message would hide behind the "
@@ -247,7 +249,8 @@ TEST_F(WelcomeLoginTest, AStudentStartsFromTheSectionWithItsLocksAndAgainFromThe
   const QByteArray unlocked = QByteArrayLiteral("<assign-block lock-deleting=\"false\" lock-modifing=\"false\"");
   const qsizetype first = text.indexOf(unlocked);
   ASSERT_GE(first, 0);
-  text.replace(first, unlocked.size(), QByteArrayLiteral("<assign-block lock-deleting=\"true\" lock-modifing=\"true\""));
+  text.replace(first, unlocked.size(),
+               QByteArrayLiteral("<assign-block lock-deleting=\"true\" lock-modifing=\"true\""));
   const QString locked = FTemp.filePath(QStringLiteral("locked.ndproj"));
   {
     QFile f(locked);

@@ -111,6 +111,8 @@ TEST_F(WelcomeResignInTest, AStudentWhoseTimeRanOutWhileAwayIsHandedInAndSignedO
   ASSERT_TRUE(Main->ActionList1->Execute(ActionIndex("acWelcomeReturn")));
   Teacher.AddTime(-3600);
 
+  // What the log-out told is out of the way first.
+  QCoreApplication::processEvents();
   Dialogs.AskedTasks.clear();
   SignIn();
   EXPECT_TRUE(

@@ -2,8 +2,8 @@
 // cannot be kept where a sign-in finds it. Over real sockets on 127.0.0.1.
 #include "tests/collab/SessionTestUtil.h"
 
-#include "collab/KeptCopy.h"
 #include "collab/FrameDecoder.h"
+#include "collab/KeptCopy.h"
 #include "collab/ProtocolCodec.h"
 #include "platform/PrivateTempFolder.h"
 
@@ -51,8 +51,9 @@ protected:
     anna.Editor.Project()->LoadFromString(anna.Session.ProjectToStartFrom());
     QObject::connect(&anna.Session, &TNDSession::ErrorReported, [this](const QString& text) { Errors << text; });
     QObject::connect(&anna.Session, &TNDSession::NoticeReported, [this](const QString& text) { Notices << text; });
-    QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted,
-                     [this](const QString& file, bool delivered) { Submitted.push_back({file, delivered}); });
+    QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted, [this](const QString& file, bool delivered) {
+      Submitted.push_back({file, delivered});
+    });
     return anna;
   }
 
@@ -214,8 +215,9 @@ TEST_F(SessionKeptWorkTest, AHandInHasLeftOnlyOnceEveryByteIsWrittenWithTheConne
   TSilentTeacher teacher;
   TStudent& anna = NewStudent();
   QObject::connect(&anna.Session, &TNDSession::ErrorReported, [this](const QString& text) { Errors << text; });
-  QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted,
-                   [this](const QString& file, bool delivered) { Submitted.push_back({file, delivered}); });
+  QObject::connect(&anna.Session, &TNDSession::ProjectSubmitted, [this](const QString& file, bool delivered) {
+    Submitted.push_back({file, delivered});
+  });
   // The sign-in waits in an event loop; the teacher answers from a timer inside it.
   const std::string start = DistinctProject(1, 0);
   QTimer answer;

@@ -1,5 +1,7 @@
 #include "tests/collab/SessionTestUtil.h"
 
+#include "collab/KeptCopy.h"
+
 #include "collab/Credentials.h"
 #include "collab/PasswordEntry.h"
 #include "collab/ProtocolConnection.h"
@@ -57,8 +59,9 @@ TEST_F(SessionRunTest, HandInIsSavedAsSentUnderTheTestsFolder)
     delivered = d;
   });
   anna.Session.SubmitProject();
-  ASSERT_TRUE(delivered);
-  EXPECT_EQ(QFileInfo(submitted).fileName(), QStringLiteral("Loops_1_anowak.ndproj"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delivered; }, 5000)) << "gone out once written whole";
+  EXPECT_EQ(QFileInfo(submitted).fileName(),
+            StudentFileBaseName("Loops 1", QStringLiteral("anowak"), AnnaId) + QStringLiteral(".ndproj"));
   EXPECT_EQ(QFileInfo(submitted).absolutePath(), QFileInfo([] {
                                                    QString e;
                                                    return PrivateTempFolder(&e);
