@@ -30,8 +30,7 @@ protected:
     ASSERT_TRUE(db.Open(QStringLiteral("nodrel-admin"))) << db.LastError.toStdString();
     db.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1);
     for (int i = 0; i < 60; ++i)
-      db.AddUser("Anna", "Nowak", QStringLiteral("student%1").arg(i, 2, 10, QLatin1Char('0')),
-                 "secret1", 0, 0, -1);
+      db.AddUser("Anna", "Nowak", QStringLiteral("student%1").arg(i, 2, 10, QLatin1Char('0')), "secret1", 0, 0, -1);
     db.Save();
   }
 
