@@ -11,10 +11,10 @@
 #include "collab/forms/TestMngForm.h"
 #include "collab/forms/UsersMngForm.h"
 #include "ui/hints/HintManager.h"
+#include "ui/style/ApplicationStyle.h"
 #include "windows/options/OptionsForm.h"
 
 #include <QMessageBox>
-#include <QStyleFactory>
 
 TNDStartup::TNDStartup() = default;
 
@@ -86,8 +86,8 @@ void StartModules()
 {
   ReadOSVersion();
   InstallHintWindow();
-  // Qt's own widgets take the schemes' colours through a palette, which Fusion honours.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Qt's own widgets take the schemes' colours through a palette, which the style honours.
+  InstallApplicationStyle();
 }
 
 int RunProgram(int argc, char** argv)

@@ -1,7 +1,5 @@
 #include "flowchart/editor/AlgorithmEditor.h"
 
-#include "flowchart/editor/EditorScrollBarStyle.h"
-
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/BlockNesting.h"
@@ -29,11 +27,6 @@ TTVCBAlgorithmEditor::TTVCBAlgorithmEditor(QWidget* owner) : QAbstractScrollArea
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setMouseTracking(true);
-  // The bars keep the application's style, but with a thumb that can be told from its groove.
-  auto* barStyle = new TTVCBEditorScrollBarStyle();  // owned by the editor
-  barStyle->setParent(this);
-  horizontalScrollBar()->setStyle(barStyle);
-  verticalScrollBar()->setStyle(barStyle);
   // The whole canvas is painted each time; the background fill is ours.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   FProject = std::make_unique<TTVCBAlgorithmProject>(this);

@@ -1,5 +1,7 @@
 #include "EditorTestUtil.h"
 
+#include "ui/style/ApplicationStyle.h"
+
 #include <QImage>
 #include <QPalette>
 #include <QScrollBar>
@@ -116,8 +118,10 @@ TEST_F(TEditorScrollBars, ThumbArrowsPageWheelAndKeysAgreeWithTheView)
 // The thumb is the part of the bar that stands out: at the start of the bar it is the darkest
 // part of the bar's left half (top half), at the end of its right half, and never lighter than
 // the groove as Fusion draws it on the light canvas, where the groove then passes for the thumb.
+// The bars are drawn by the program's style, as in the main window.
 TEST_F(TEditorScrollBars, TheThumbIsDrawnDarkerThanItsGroove)
 {
+  InstallApplicationStyle();
   QPalette light = QApplication::palette();
   light.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
   light.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
