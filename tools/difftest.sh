@@ -4,8 +4,9 @@
 #
 # Differential test of the code generators: for each seed, ndrandom writes a project, ndrun
 # runs it, and the program ndgen writes in each language is built and run with the commands of
-# the generated-programs test; its output must equal the interpreter's byte for byte. Seeds on
-# which the interpreter itself stops on an error are skipped and counted. Prints, for each
+# the generated-programs test; its output must equal the interpreter's byte for byte, and it
+# must hold no comment of the project's own tools (clang-format, NOLINT). Seeds on which the
+# interpreter itself stops on an error are skipped and counted. Prints, for each
 # failing seed, the language and the first differing line, then the pass rate per language.
 #
 #   -j JOBS     check JOBS seeds at a time (default 1); each seed builds its six languages at
@@ -95,6 +96,13 @@ check_language() {
   local make=${build_command[$language]//%c/$class}
   local run=${run_command[$language]//%c/$class}
   mv "$folder/generated" "$folder/$file"
+  # A comment that steers the project's own tools has no place in a learner's program.
+  local marker
+  marker=$(grep -n -m 1 -E 'clang-format|clang-tidy|NOLINT|IWYU pragma' "$folder/$file")
+  if [ -n "$marker" ]; then
+    echo "marker of the project's tools at line $marker" > "$folder/verdict"
+    return
+  fi
   if [ -n "$make" ] && ! (cd "$folder" && $make > build.txt 2>&1); then
     echo "build failed: $(grep -m 1 -iE 'error|fatal' "$folder/build.txt" || head -n 1 "$folder/build.txt")" \
       > "$folder/verdict"

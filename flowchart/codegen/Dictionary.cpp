@@ -89,11 +89,12 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:radtodeg",
      {"&(%s * Double(57.29577951308232))", "&(%s * (180 / M_PI))", "&(%s * (180 / Math.PI))", "Math.toDegrees", "&(%s * (180 / Math.PI))",
       "math.degrees"}},
-    {"f:cot", {"cot", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
+    {"f:cot", {"&(1 / Double(tan(%s)))", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
     {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&(%s ** 2)"}},
     {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
     {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},
     {"f:log2", {"log2", "log2", "&Math.Log(%s, 2)", "&(Math.log(%s) / Math.log(2))", "Math.log2", "math.log2"}},
+    // The translation writes logn as ln(y) / ln(x) of "f:ln", the interpreter's order of operations.
     {"f:logn",
      {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s) * Math.Log(%s))", "&(1 / Math.log(%s) * Math.log(%s))",
       "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},

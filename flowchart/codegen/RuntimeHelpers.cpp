@@ -23,7 +23,7 @@ const TRuntimePiece Pieces[] = {
     // ---------------------------------------------------------------- FreePascal
     {tvFreePascal, "Classes", "TStringList TStrings", rsUnit, "", "Classes"},
     {tvFreePascal, "Math",
-     "power arcsin arccos arctan2 sinh cosh tanh degtorad radtodeg cot log10 log2 logn ceil64 floor64 ceil floor sign "
+     "power arcsin arccos arctan2 sinh cosh tanh degtorad radtodeg log10 log2 ceil64 floor64 ceil floor sign "
      "isnan isinfinite nan infinity neginfinity min max **",
      rsUnit, "", "Math"},
     {tvFreePascal, "LoadText", "", rsHelper, "Classes", CODE(R"~(
@@ -39,7 +39,77 @@ begin
     Free;
   end;
 end;)~")},
-    {tvFreePascal, "FormatText", "", rsHelper, "", CODE(R"~(
+    {tvFreePascal, "DecimalDigits", "", rsHelper, "", CODE(R"~(
+{ |V| to Count significant digits from its exact decimal value, ties to even; Exponent is
+  that of the first digit. }
+function DecimalDigits(V: Double; Count: Integer; out Exponent: Integer): string;
+var
+  Bits, M, Factor, Carry, X: QWord;
+  E, Left, Step, J: Integer;
+  Limbs: array of QWord;
+  All: string;
+  Up: Boolean;
+begin
+  V := Abs(V);
+  Move(V, Bits, SizeOf(Bits));
+  E := Integer(Bits shr 52);
+  M := Bits and QWord($FFFFFFFFFFFFF);
+  if E = 0 then E := 1 else M := M or (QWord(1) shl 52);
+  E := E - 1075;
+  SetLength(Limbs, 2);
+  Limbs[0] := M mod 1000000000;
+  Limbs[1] := M div 1000000000;
+  Left := Abs(E);
+  while Left > 0 do begin
+    if Left < 13 then Step := Left else Step := 13;
+    if E > 0 then Factor := QWord(1) shl Step else begin
+      Factor := 1;
+      for J := 1 to Step do Factor := Factor * 5;
+    end;
+    Carry := 0;
+    for J := 0 to High(Limbs) do begin
+      X := Limbs[J] * Factor + Carry;
+      Limbs[J] := X mod 1000000000;
+      Carry := X div 1000000000;
+    end;
+    while Carry > 0 do begin
+      SetLength(Limbs, Length(Limbs) + 1);
+      Limbs[High(Limbs)] := Carry mod 1000000000;
+      Carry := Carry div 1000000000;
+    end;
+    Dec(Left, Step);
+  end;
+  All := '';
+  for J := High(Limbs) downto 0 do All := All + Copy(IntToStr(Limbs[J] + 1000000000), 2, 9);
+  J := 1;
+  while (J < Length(All)) and (All[J] = '0') do Inc(J);
+  All := Copy(All, J, MaxInt);
+  Exponent := Length(All) - 1;
+  if E < 0 then Exponent := Exponent + E;
+  if Length(All) <= Count then begin
+    Result := All + StringOfChar('0', Count - Length(All));
+    Exit;
+  end;
+  Result := Copy(All, 1, Count);
+  Up := All[Count + 1] > '5';
+  if All[Count + 1] = '5' then begin
+    Up := Odd(Ord(Result[Count]));
+    for J := Count + 2 to Length(All) do
+      if All[J] <> '0' then Up := True;
+  end;
+  if Up then begin
+    J := Count;
+    while (J >= 1) and (Result[J] = '9') do begin
+      Result[J] := '0';
+      Dec(J);
+    end;
+    if J >= 1 then Result[J] := Succ(Result[J]) else begin
+      Result := '1' + Copy(Result, 1, Count - 1);
+      Inc(Exponent);
+    end;
+  end;
+end;)~")},
+    {tvFreePascal, "FormatText", "", rsHelper, "DecimalDigits", CODE(R"~(
 { The flowchart's format rules (Format's syntax): %d %u %x %e %f %g %n %m %s, "-", width,
   precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
   half away from zero on them; texts are cut and padded by characters, not bytes. }
@@ -139,76 +209,6 @@ var
     Result := (Bits shr 63) = 1;
   end;
 
-  { |V| to Count significant digits from its exact decimal value, ties to even; Exponent is
-    that of the first digit. }
-  function Digits(V: Double; Count: Integer; out Exponent: Integer): string;
-  var
-    Bits, M, Factor, Carry, X: QWord;
-    E, Left, Step, J: Integer;
-    Limbs: array of QWord;
-    All: string;
-    Up: Boolean;
-  begin
-    V := Abs(V);
-    Move(V, Bits, SizeOf(Bits));
-    E := Integer(Bits shr 52);
-    M := Bits and QWord($FFFFFFFFFFFFF);
-    if E = 0 then E := 1 else M := M or (QWord(1) shl 52);
-    E := E - 1075;
-    SetLength(Limbs, 2);
-    Limbs[0] := M mod 1000000000;
-    Limbs[1] := M div 1000000000;
-    Left := Abs(E);
-    while Left > 0 do begin
-      if Left < 13 then Step := Left else Step := 13;
-      if E > 0 then Factor := QWord(1) shl Step else begin
-        Factor := 1;
-        for J := 1 to Step do Factor := Factor * 5;
-      end;
-      Carry := 0;
-      for J := 0 to High(Limbs) do begin
-        X := Limbs[J] * Factor + Carry;
-        Limbs[J] := X mod 1000000000;
-        Carry := X div 1000000000;
-      end;
-      while Carry > 0 do begin
-        SetLength(Limbs, Length(Limbs) + 1);
-        Limbs[High(Limbs)] := Carry mod 1000000000;
-        Carry := Carry div 1000000000;
-      end;
-      Dec(Left, Step);
-    end;
-    All := '';
-    for J := High(Limbs) downto 0 do All := All + Copy(IntToStr(Limbs[J] + 1000000000), 2, 9);
-    J := 1;
-    while (J < Length(All)) and (All[J] = '0') do Inc(J);
-    All := Copy(All, J, MaxInt);
-    Exponent := Length(All) - 1;
-    if E < 0 then Exponent := Exponent + E;
-    if Length(All) <= Count then begin
-      Result := All + StringOfChar('0', Count - Length(All));
-      Exit;
-    end;
-    Result := Copy(All, 1, Count);
-    Up := All[Count + 1] > '5';
-    if All[Count + 1] = '5' then begin
-      Up := Odd(Ord(Result[Count]));
-      for J := Count + 2 to Length(All) do
-        if All[J] <> '0' then Up := True;
-    end;
-    if Up then begin
-      J := Count;
-      while (J >= 1) and (Result[J] = '9') do begin
-        Result[J] := '0';
-        Dec(J);
-      end;
-      if J >= 1 then Result[J] := Succ(Result[J]) else begin
-        Result := '1' + Copy(Result, 1, Count - 1);
-        Inc(Exponent);
-      end;
-    end;
-  end;
-
   function StripZeros(const D: string): string;
   begin
     Result := D;
@@ -225,7 +225,7 @@ var
     Result := '';
     Exponent := 0;
     if V <> 0 then begin
-      Result := StripZeros(Digits(V, 15, Exponent));
+      Result := StripZeros(DecimalDigits(V, 15, Exponent));
       Inc(Exponent);
     end;
     if Fixed then Count := Count + Exponent;
@@ -296,7 +296,7 @@ var
       Result := '0';
       Exit;
     end;
-    D := Digits(V, Digits10, E);
+    D := DecimalDigits(V, Digits10, E);
     while (Length(D) > 1) and (D[Length(D)] = '0') do SetLength(D, Length(D) - 1);
     if V < 0 then Minus := '-' else Minus := '';
     if (Abs(V) < 0.00001) or (E >= Digits10) then begin
@@ -482,14 +482,14 @@ function toboolean(const V: string): Boolean; overload; begin Result := LowerCas
 function tochar(const V: string): Char; overload; begin if V = '' then Result := #0 else Result := V[1]; end;
 function tochar(V: Int64): Char; overload; begin Result := tochar(IntToStr(V)); end;)~")},
 
-    {tvFreePascal, "RealToStr", "", rsHelper, "Math", CODE(R"~(
+    {tvFreePascal, "RealToStr", "", rsHelper, "Math DecimalDigits", CODE(R"~(
 { A real as the flowchart writes it: Precision (at most 15) significant digits, plain unless very
-  small or large, and Nan, +Inf, -Inf. }
+  small or large, and Nan, +Inf, -Inf. The digits come from the exact value: FloatToStrF rounds
+  twice and can end one higher. }
 function RealToStr(X: Double; Precision: Integer = 15): string;
 var
-  Settings: TFormatSettings;
-  S, Digits: string;
-  P, Exponent: Integer;
+  Digits: string;
+  Exponent: Integer;
 begin
   if IsNan(X) then Exit('Nan');
   if IsInfinite(X) then begin
@@ -497,16 +497,7 @@ begin
   end;
   if X = 0 then Exit('0');
   Precision := Max(1, Min(15, Precision));
-  Settings := DefaultFormatSettings;
-  Settings.DecimalSeparator := '.';
-  S := FloatToStrF(Abs(X), ffExponent, Precision, 0, Settings);
-  P := Pos('E', S);
-  Exponent := 0;
-  if P > 0 then begin
-    Exponent := StrToInt(Copy(S, P + 1, MaxInt));
-    S := Copy(S, 1, P - 1);
-  end;
-  Digits := StringReplace(S, '.', '', []);
+  Digits := DecimalDigits(X, Precision, Exponent);
   while (Length(Digits) > 1) and (Digits[Length(Digits)] = '0') do Delete(Digits, Length(Digits), 1);
   if (Abs(X) < 0.00001) or (Exponent >= Precision) then begin
     Result := Digits[1];
@@ -667,7 +658,6 @@ struct format_value {
   format_value(const std::string& v) : kind(2), i(0), d(0), s(v) {}
   format_value(const char* v) : kind(2), i(0), d(0), s(v) {}
 };
-// clang-format on
 // |v| as `count` significant digits, correctly rounded; the result's exponent is that of the first digit.
 inline std::string format_digits(double v, int count, int& exponent) {
   char buffer[64];
@@ -1832,6 +1822,7 @@ def toboolean(v):
 def tochar(v):
   return tostring(v)[:1])~")},
 };
+// clang-format on
 
 #undef CODE
 
@@ -1843,7 +1834,8 @@ bool IsNameChar(char c)
 std::string Lower(std::string_view text)
 {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -1870,8 +1862,8 @@ struct TWordHash {
 // lengths the words have, so that most of a program's names (x, i, total) need no lookup.
 struct TTriggerMap {
   std::unordered_map<std::string, std::size_t, TWordHash, std::equal_to<>> Words;
-  std::uint64_t Lengths = 0;                // bit n: a word of n characters (63: longer)
-  std::array<bool, 256> FirstChars = {};      // the characters a word begins with
+  std::uint64_t Lengths = 0;              // bit n: a word of n characters (63: longer)
+  std::array<bool, 256> FirstChars = {};  // the characters a word begins with
 
   static int LengthBit(std::size_t length) { return static_cast<int>(std::min<std::size_t>(length, 63)); }
   bool MayHold(std::string_view word) const
@@ -1992,7 +1984,8 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
       std::size_t end = i;
       word.clear();
       while (end < code.size()) {
-        while (end < code.size() && IsNameChar(code[end])) ++end;
+        while (end < code.size() && IsNameChar(code[end]))
+          ++end;
         if (!number && !afterDot && triggers.MayHold(code.substr(i, end - i))) {
           std::string_view candidate = code.substr(i, end - i);
           if (language == tvFreePascal) {
@@ -2055,14 +2048,15 @@ std::string RuntimeModules(std::initializer_list<std::string_view> texts, TTVCBP
 
   std::string imports = JoinTexts(pieces, rsImport, lines.c_str());
   const std::string members = JoinTexts(pieces, rsMember, lines.c_str());
-  if (!members.empty() && language == tvCSharp) imports += (imports.empty() ? "" : lines) + "using static NodrelRuntime;";
+  if (!members.empty() && language == tvCSharp)
+    imports += (imports.empty() ? "" : lines) + "using static NodrelRuntime;";
   if (!imports.empty()) text += (text.empty() ? "" : lines) + imports;
 
   std::string helpers = JoinTexts(pieces, rsHelper, blank.c_str());
   if (!members.empty()) {
     if (!helpers.empty()) helpers += blank;
-    helpers += std::string(language == tvCSharp ? "static class" : "final class") + " NodrelRuntime" + lines + "{" +
-               lines + members + lines + "}";
+    helpers += std::string(language == tvCSharp ? "static class" : "final class") + " NodrelRuntime" + lines + "{"
+               + lines + members + lines + "}";
   }
   if (!helpers.empty()) text += (text.empty() ? "" : blank) + helpers;
   return text;

@@ -36,11 +36,13 @@ TTVCBCodeKind BuiltInKind(const std::string& name)
 // The real built-ins whose FreePascal function gives an Extended; sqrt, abs, sqr, min and max
 // keep their argument's type. degtorad and radtodeg are written out as a product of doubles:
 // FreePascal's own multiply by an Extended 180/pi and so give another double than the interpreter.
+// cot is one over the double tan, as the interpreter computes it; FreePascal's own divides in
+// Extended.
 bool IsExtendedInPascal(const std::string& name)
 {
-  static const std::unordered_set<std::string> names = {"power",  "sin",    "cos",  "tan",  "cot",   "arcsin",
-                                                        "arccos", "arctan", "sinh", "cosh", "tanh",  "log10",
-                                                        "log2",   "logn",   "ln",   "exp",  "random"};
+  static const std::unordered_set<std::string> names = {"power",  "sin",    "cos",  "tan",  "arcsin",
+                                                        "arccos", "arctan", "sinh", "cosh", "tanh",
+                                                        "log10",  "log2",   "ln",   "exp",  "random"};
   return names.contains(name);
 }
 
@@ -405,6 +407,17 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
     }
   } else if (args.size() == 2) {
     if (name == "charat") return CharAt(ToText(std::move(args[0])), Arithmetic(std::move(args[1])));
+    // ln(y) / ln(x) in doubles, as the interpreter computes it; one over ln(x) times ln(y), and
+    // FreePascal's own logn in Extended, end one digit apart now and then.
+    if (name == "logn") {
+      std::vector<TPiece> logs;
+      for (TPiece& arg : args) {
+        TPiece log = Make(Named("ln", {std::move(arg)}), ckReal);
+        log.IsExtended = Is(tvFreePascal);
+        logs.push_back(AsDouble(std::move(log)));
+      }
+      return Join(std::move(logs[1]), "/", std::move(logs[0]), ckReal);
+    }
     if (name == "min" || name == "max") {
       args[0] = Arithmetic(std::move(args[0]));
       args[1] = Arithmetic(std::move(args[1]));

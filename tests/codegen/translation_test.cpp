@@ -165,6 +165,9 @@ TEST(Translation, PascalRealBuiltInsAreDoublesWhereTheyAreOperands)
       {"r := sin(r)", P, "r := sin(r)"},
       {"sqrt(r) - abs(r)", P, "(sqrt(r) - abs(r))"},
       {"radtodeg(r) - degtorad(i)", P, "((r * Double(57.29577951308232)) - (i * Double(0.017453292519943295)))"},
+      // cot is one over the double tan, and its argument a double too.
+      {"cot(r) - r", P, "((1 / Double(tan(r))) - r)"},
+      {"cot(sin(r))", P, "(1 / Double(tan(Double(sin(r)))))"},
       {"r ** 2 - r * r", CPP, "(pow(r, 2) - (r * r))"},
   });
 }
@@ -344,7 +347,19 @@ TEST(Translation, FunctionCalls)
 TEST(Translation, CSharpLognDividesTwoLogarithmsInsteadOfUsingABase)
 {
   CheckAll({
-      {"logn(2, r)", CS, "(1 / Math.Log(2) * Math.Log(r))"},
+      {"logn(2, r)", CS, "(Math.Log(r) / Math.Log(2))"},
+  });
+}
+
+// The logarithm of the value over that of the base, each a double, as the interpreter divides.
+TEST(Translation, LognIsTheQuotientOfTwoLogarithmsInEveryLanguage)
+{
+  CheckAll({
+      {"logn(2, r)", P, "(Double(ln(r)) / Double(ln(2)))"},
+      {"logn(2, r)", CPP, "(log(r) / log(2))"},
+      {"logn(i, r) * 2", JAVA, "((Math.log(r) / Math.log(i)) * 2)"},
+      {"logn(2, r)", JS, "(Math.log(r) / Math.log(2))"},
+      {"logn(r, 10)", PY, "(math.log(10) / math.log(r))"},
   });
 }
 

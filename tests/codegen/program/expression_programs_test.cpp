@@ -71,6 +71,12 @@ const TExpressionCase RealBuiltIns[] = {
     // A product of two doubles, not FreePascal's product with an Extended 180/pi.
     {"radtodeg(asdouble('0.1')) - 5.729577951308233", "0"},
     {"degtorad(asdouble('3.1')) - 0.054105206811824215", "0"},
+    // One over the double tan, not FreePascal's cot in Extended.
+    {"tan(1) * cot(1) - 1", "0"},
+    // ln(y) / ln(x), not one over ln(x) times ln(y).
+    {"logn(2, 31)", "4.95419631038688"},
+    // 19.84716604455154964...: the 15 digits of the exact value, not of a 17-digit rounding.
+    {"sqrt(393.91)", "19.8471660445515"},
 };
 
 TVariant Text(const char* text) { return TVariant(std::string(text)); }

@@ -12,6 +12,7 @@
 #include "ProgramTestUtil.h"
 #include "Toolchains.h"
 
+#include "flowchart/codegen/RuntimeHelpers.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/interp/HeadlessRun.h"
 #include "flowchart/interp/StreamConsole.h"
@@ -146,6 +147,33 @@ TEST(GeneratedProgramsFolder, EverySampleIsListed)
     EXPECT_NE(std::find_if(std::begin(Samples), std::end(Samples), [&](const char* s) { return name == s; }),
               std::end(Samples))
         << name;
+}
+
+// Comments that steer the project's own tools; a generated program is the learner's and holds none.
+const char* const ToolingMarkers[] = {"clang-format", "clang-tidy", "NOLINT", "IWYU pragma"};
+
+void ExpectNoToolingMarker(const std::string& text, const std::string& what)
+{
+  for (const char* marker : ToolingMarkers) {
+    const std::size_t at = text.find(marker);
+    if (at == std::string::npos) continue;
+    const std::size_t start = text.rfind('\n', at) + 1;  // npos + 1 is 0
+    ADD_FAILURE() << what << " holds \"" << marker << "\": " << text.substr(start, text.find('\n', at) - start);
+  }
+}
+
+// Every sample in every language, and every helper a program may carry.
+TEST(GeneratedProgramsFolder, NoProgramHoldsAMarkerOfTheProjectsTools)
+{
+  for (const char* name : Samples) {
+    auto editor = NewCodeEditor();
+    editor->Project()->LoadFromFile(NodrelTest::DataPath(std::string("programs/") + name + ".ndproj"));
+    const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
+    for (const TToolchain& chain : Toolchains)
+      ExpectNoToolingMarker(sources[chain.Language], std::string(chain.Name) + " program of " + name);
+  }
+  for (const TRuntimePiece& piece : RuntimePieces())
+    ExpectNoToolingMarker(RuntimePieceText(piece), "runtime piece " + std::string(piece.Name));
 }
 
 }  // namespace
