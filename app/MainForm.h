@@ -167,8 +167,6 @@ public:
   // The classroom session's mode, 0 when there is none.
   int SessionMode() const;
   // ---- classroom -----------------------------------------------------------------------------
-  // The clock the student's countdown reads: local time unless a test sets its own.
-  std::function<QDateTime()> Clock;
   // One tick of the countdown: the caption, and when the time is up the hand-in and the log-out.
   void SessionTimerTimer();
   // What follows the session's mode on screen: the file menu's button, the classroom tabs and
@@ -244,7 +242,6 @@ private:
   void BindSessionTimer();
   // Both locks of every block of the shown function, its start/stop and sections aside.
   void LockShownFunction(bool locked);
-  QDateTime Now() const;
   QPropertyNotifier FSessionTimerWatch;
   void EvaluateExpression();
   bool FFillingList = false;

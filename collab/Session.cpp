@@ -69,6 +69,8 @@ QString DefaultSessionText(std::uint64_t id)
       return QStringLiteral("The connection to the teacher has ended. Your work is kept on this computer in \"%1\". "
                             "While the test runs, sign in again: you go on from your work and it is handed in.");
     case 2246: return QStringLiteral("Not connected to the teacher");
+    case 2270:
+      return QStringLiteral("Force End: the test of %1 (user %2) is over; a later sign-in finds no time left.");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }
@@ -174,6 +176,8 @@ bool TNDSession::WaitUntil(const std::function<bool()>& done, int timeoutMs)
   QEventLoop loop;
   QTimer timeout;
   timeout.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early; a wait promised to last its time must not.
+  timeout.setTimerType(Qt::PreciseTimer);
   connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
   // Checked often enough to end the wait promptly, whatever event changed the state.
   QTimer poll;
