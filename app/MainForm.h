@@ -168,8 +168,6 @@ public:
   // The classroom session's mode, 0 when there is none.
   int SessionMode() const;
   // ---- classroom -----------------------------------------------------------------------------
-  // The clock the student's countdown reads: local time unless a test sets its own.
-  std::function<QDateTime()> Clock;
   // One tick of the countdown: the caption, and when the time is up the hand-in and the log-out.
   void SessionTimerTimer();
   // A student signed in after his end: the kept work is handed in, the session left, and he is
@@ -252,7 +250,6 @@ private:
   void BindSessionTimer();
   // Both locks of every block of the shown function, its start/stop and sections aside.
   void LockShownFunction(bool locked);
-  QDateTime Now() const;
   QPropertyNotifier FSessionTimerWatch;
   void EvaluateExpression();
   bool FFillingList = false;

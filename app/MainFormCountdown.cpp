@@ -18,8 +18,6 @@ void TMainForm::BindSessionTimer()
   lbTime->setVisible(SessionTimer->isActive());
 }
 
-QDateTime TMainForm::Now() const { return Clock ? Clock() : QDateTime::currentDateTime(); }
-
 void TMainForm::SessionTimerTimer()
 {
   if (Session == nullptr || Session->Mode != smStudent) {
@@ -29,12 +27,13 @@ void TMainForm::SessionTimerTimer()
   }
   // Still waiting for the teacher's answer: the end is not known yet.
   if (!Session->Accepted) return;
-  const QDateTime end = StudentTestEnd(Session->AcceptedAt, Session->TimeLimit);
-  const QDateTime now = Now();
+  // Counted on the monotonic clock the acceptance was marked on; the wall clock only shows the end.
+  const TNDSessionClock& clock = Session->Clock;
+  const std::int64_t leftMs = StudentTimeLeftMs(Session->AcceptedAt, Session->TimeLimit, clock.MonotonicMs());
   lbTime->setText(CountdownCaption(Settings->CurrentLanguagePack().GetText(2211),
-                                   Settings->CurrentLanguagePack().GetFormatSettings(), end, now));
+                                   Settings->CurrentLanguagePack().GetFormatSettings(), clock.Now(), leftMs));
   FitCountdownCaption();
-  if (now < end) return;
+  if (leftMs > 0) return;
   SessionTimer->stop();
   // Handed in as the log-out does: straight, not through the Sync Changes command the test may
   // block, with a running program stopped first. Reset flushes the hand-in before it closes the

@@ -84,6 +84,8 @@ QString DefaultSessionText(std::uint64_t id)
     case 2258:
       return QStringLiteral(
           "Your earlier work in this test was not handed in. It is kept in \"%1\": show this file to your teacher.");
+    case 2270:
+      return QStringLiteral("Force End: the test of %1 (user %2) is over; a later sign-in finds no time left.");
     default: return QStringLiteral("<%1>").arg(id);
   }
 }
@@ -180,6 +182,8 @@ bool TNDSession::WaitUntil(const std::function<bool()>& done, int timeoutMs)
   QEventLoop loop;
   QTimer timeout;
   timeout.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early; a wait promised to last its time must not.
+  timeout.setTimerType(Qt::PreciseTimer);
   connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
   // Checked often enough to end the wait promptly, whatever event changed the state.
   QTimer poll;

@@ -2,6 +2,7 @@
 
 #include "collab/ProtocolMessages.h"
 #include "collab/SessionAddress.h"
+#include "collab/SessionClock.h"
 #include "collab/SessionLinks.h"
 #include "collab/SessionRecords.h"
 #include "collab/SignInQueue.h"
@@ -40,7 +41,7 @@ enum TNDSessionMode : std::int32_t {
 
 // Something a student's copy, or any other peer, did wrong during a hosted test: a frame that is
 // no classroom message, a refused hand-in, a connection that broke. Expected events of a network,
-// logged for the teacher and never put up as a dialog.
+// logged for the teacher and never put up as a dialog. A forced end is logged the same way.
 struct TNDPeerEvent {
   QDateTime Time;
   // "ADDRESS:PORT" of the peer.
@@ -91,8 +92,11 @@ public:
   // with every addition; the test ends at ServerTime + TimeLimit.
   double ServerTime = 0.0;
   std::int64_t TimeLimit = 0;
-  // Student side: this machine's clock when the acceptance arrived, where the countdown starts.
-  QDateTime AcceptedAt;
+  // Student side: the monotonic clock's milliseconds when the acceptance arrived, where the
+  // countdown starts; the test ends TimeLimit seconds later on that clock.
+  std::int64_t AcceptedAt = 0;
+  // What ends are measured on (monotonic) and what is shown and sent (wall).
+  TNDSessionClock Clock;
   // Student side: the copy kept on this machine from an earlier sign-in to this test, whose
   // hand-in did not go out; he goes on from it instead of the acceptance's project. Empty for none.
   std::string ResumedProject;
@@ -110,6 +114,8 @@ public:
   int ConnectTimeoutMs = 5000;
   int LoginWaitMs = 8000;
   int StopWaitMs = 30000;
+  // Teacher side: how long a forced end waits for the student's hand-in before closing.
+  int ForceEndWaitMs = 10000;
   // Teacher side: a connection that has not signed in within this time is closed. A signed-in
   // student is never closed for silence (the system's keep-alive notices one that vanished).
   int SignInTimeoutMs = 30000;
@@ -155,6 +161,11 @@ public:
   void StopTest();
   void RequestSubmissions();
   void AddTime(std::int64_t seconds);
+  // Teacher: ends USERID's test for this start, for good: his end is now and no later extra time
+  // moves it, so a later sign-in of his finds no time left. When he is connected he is sent the
+  // end of the test, and the connection is closed once his hand-in has arrived or ForceEndWaitMs
+  // has passed; the wait runs the event loop. False when no test is hosted or he is not in it.
+  bool ForceEnd(std::uint32_t userId);
   // Student: saves the open project to this user's private folder and hands it in. A copy whose
   // hand-in does not go out is kept in the data folder until one does. A hand-in has gone out once
   // every byte of it was written to the system with the connection still open (ProjectSubmitted

@@ -159,7 +159,7 @@ bool TNDSession::AcceptTeacherMessage(const TNDAcceptMessage& message)
   UserId = message.UserId;
   ServerTime = message.ServerTime;
   TimeLimit = message.Duration;
-  AcceptedAt = QDateTime::currentDateTime();
+  AcceptedAt = Clock.MonotonicMs();
   StartProject = message.StartProject.toStdString();
   Setup.Name = message.TestName.toStdString();
   Login = message.Login;

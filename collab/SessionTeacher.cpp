@@ -131,20 +131,52 @@ void TNDSession::RequestSubmissions()
 
 void TNDSession::AddTime(std::int64_t seconds)
 {
+  // A student whose test was ended for good gets none, even while his hand-in is awaited.
   for (TNDProtocolConnection* connection : Tcp.Connections())
-    SendMessage(connection, TNDAddTimeMessage{seconds});
+    if (!FStudentEnds.EndedForGood(StudentIdBySocket(connection))) SendMessage(connection, TNDAddTimeMessage{seconds});
   // Also for a student whose connection is down just now: his end moves all the same, and the
   // acceptance of his next sign-in carries it.
   FStudentEnds.AddTime(seconds);
   std::vector<std::uint32_t> started;
   for (const auto& entry : Summary)
-    if (FStudentEnds.Known(entry.Key)) started.push_back(entry.Key);
+    if (FStudentEnds.Known(entry.Key) && !FStudentEnds.EndedForGood(entry.Key)) started.push_back(entry.Key);
   for (std::uint32_t id : started) {
     TNDSessionTestStudent student;
     Summary.TryGetValue(id, student);
     student.Info.AddTime(seconds);
     Summary.SetItem(id, student);
   }
+}
+
+bool TNDSession::ForceEnd(std::uint32_t userId)
+{
+  TNDSessionTestStudent student;
+  if (Mode != smTeacher || !Running || !Summary.TryGetValue(userId, student)) return false;
+  FStudentEnds.EndNow(userId, Clock.MonotonicMs());
+  const QPointer<TNDProtocolConnection> connection = student.Socket;
+  const bool connected = connection && connection->IsOpen();
+
+  TNDPeerEvent event;
+  event.Time = Clock.Now();
+  if (connected) event.Address = connection->PeerText();
+  if (const TNDDatabaseNode* user = Db().Node(userId)) event.Login = Db().UserProperty(*user, "login").AsText();
+  event.Text = Text(2270).arg(event.Login).arg(userId);
+  emit PeerEventLogged(event);
+  if (!connected) return true;
+
+  // The end of the test, not a collect: his copy hands in and ends as at the end of the test.
+  SendCommand(scEndTest, connection);
+  // His answer is a hand-in that arrives after this; it is received (and its write queued) before
+  // the handler below runs. Done once it is written, or once he closed with nothing left to write.
+  bool answered = false;
+  QObject guard;
+  connect(connection, &TNDProtocolConnection::MessageReceived, &guard, [&answered](const TNDProtocolMessage& message) {
+    if (std::holds_alternative<TNDSolutionMessage>(message)) answered = true;
+  });
+  WaitUntil([&] { return (answered || !connection || !connection->IsOpen()) && FHandInWrites.count(userId) == 0; },
+            ForceEndWaitMs);
+  if (connection && connection->IsOpen()) connection->CloseGracefully();
+  return true;
 }
 
 std::uint32_t TNDSession::StudentIdBySocket(const TNDProtocolConnection* connection) const
@@ -207,11 +239,12 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   const QString receivedLogin = QString::fromUtf8(login);
   TNDAcceptMessage accept;
   accept.UserId = result.UserId;
-  const QDateTime now = QDateTime::currentDateTime();
-  accept.ServerTime = DateTimeToDayCount(now);
+  // The wall clock is only told; the end is kept on the monotonic one.
+  accept.ServerTime = DateTimeToDayCount(Clock.Now());
+  const std::int64_t nowMs = Clock.MonotonicMs();
   // A later sign-in keeps the end of the first: it carries the time left, not the whole test.
   const bool first = !FStudentEnds.Known(result.UserId);
-  accept.Duration = first ? Setup.Duration : FStudentEnds.SecondsLeft(result.UserId, now);
+  accept.Duration = first ? Setup.Duration : FStudentEnds.SecondsLeft(result.UserId, nowMs);
   accept.StartProject = QString::fromStdString(student.Info.Project);
   accept.TestName = QString::fromStdString(Setup.Name);
   accept.Login = receivedLogin;
@@ -220,7 +253,7 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   // Taken from the moment the acceptance is out, when the student may hand in.
   connection->SetHandInsAllowed(true);
   if (!SendMessage(connection, accept)) return;
-  if (first) FStudentEnds.NoteAccepted(result.UserId, now, Setup.Duration);
+  if (first) FStudentEnds.NoteAccepted(result.UserId, nowMs, Setup.Duration);
   if (TPeer* peer = Peer(connection)) peer->SignedIn = true;
   connection->EnableKeepAlive();
   // A connection speaks for one student: logging in again as another lets go of the first.

@@ -5,14 +5,40 @@
 #include <algorithm>
 #include <limits>
 
-void TNDStudentEnds::NoteAccepted(std::uint32_t userId, const QDateTime& at, std::int64_t durationSeconds)
+namespace {
+
+// Whole seconds from FROMMS to TOMS, rounded down (towards the past for a negative span).
+std::int64_t FloorSeconds(std::int64_t fromMs, std::int64_t toMs)
 {
-  FEnds.try_emplace(userId, TEnd{at, durationSeconds});
+  const std::int64_t ms = toMs - fromMs;
+  return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+}  // namespace
+
+void TNDStudentEnds::NoteAccepted(std::uint32_t userId, std::int64_t atMs, std::int64_t durationSeconds)
+{
+  FEnds.try_emplace(userId, TEnd{atMs, durationSeconds, false});
+}
+
+void TNDStudentEnds::EndNow(std::uint32_t userId, std::int64_t nowMs)
+{
+  TEnd& end = FEnds.try_emplace(userId, TEnd{nowMs, 0, false}).first->second;
+  // An end already passed stays where it was.
+  end.LimitSeconds = std::min(end.LimitSeconds, FloorSeconds(end.FirstAcceptedMs, nowMs));
+  end.Final = true;
+}
+
+bool TNDStudentEnds::EndedForGood(std::uint32_t userId) const
+{
+  const auto found = FEnds.find(userId);
+  return found != FEnds.end() && found->second.Final;
 }
 
 void TNDStudentEnds::AddTime(std::int64_t seconds)
 {
   for (auto& [id, end] : FEnds) {
+    if (end.Final) continue;
     TNDSessionStudentInfo limit;
     limit.TimeLimit = end.LimitSeconds;
     limit.AddTime(seconds);
@@ -20,14 +46,13 @@ void TNDStudentEnds::AddTime(std::int64_t seconds)
   }
 }
 
-std::int64_t TNDStudentEnds::SecondsLeft(std::uint32_t userId, const QDateTime& now) const
+std::int64_t TNDStudentEnds::SecondsLeft(std::uint32_t userId, std::int64_t nowMs) const
 {
   const auto found = FEnds.find(userId);
   if (found == FEnds.end()) return 0;
   const TEnd& end = found->second;
   // For a whole number of seconds L and an elapsed time e, ceil(L - e) = L - floor(e).
-  const qint64 elapsedMs = end.FirstAccepted.msecsTo(now);
-  const std::int64_t elapsed = elapsedMs >= 0 ? elapsedMs / 1000 : -((-elapsedMs + 999) / 1000);
+  const std::int64_t elapsed = FloorSeconds(end.FirstAcceptedMs, nowMs);
   if (elapsed > 0 && end.LimitSeconds < std::numeric_limits<std::int64_t>::min() + elapsed) return 0;
   if (elapsed < 0 && end.LimitSeconds > std::numeric_limits<std::int64_t>::max() + elapsed)
     return std::numeric_limits<std::int64_t>::max();

@@ -162,7 +162,6 @@ void TfrmTestMng::CreateControls()
 
   connect(pgParams->edtParamsName, &QLineEdit::textChanged, this, &TfrmTestMng::NameEdited);
   connect(pgParams->edtParamsName, &QLineEdit::editingFinished, this, &TfrmTestMng::NameEdited);
-  connect(pgParams->edtParamsTime, &QLineEdit::textChanged, this, &TfrmTestMng::TimeChanged);
   connect(pgParams->edtParamsTime, &QLineEdit::editingFinished, this, &TfrmTestMng::TimeEditingDone);
   connect(pgRun->lstLoggedStudents, &QListWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   pgSelectStudents->StepDoneChanged = [this](bool done) {
@@ -216,7 +215,7 @@ void TfrmTestMng::ResetWizard()
   pgParams->edtParamsName->setText(QString());
   NameEdited();
   pgParams->edtParamsTime->setText(QStringLiteral("45 min"));
-  TimeChanged();
+  TimeEditingDone();
 }
 
 void TfrmTestMng::ApplyTranslation()
@@ -349,27 +348,16 @@ void TfrmTestMng::NameEdited()
   UpdateStepState();
 }
 
-void TfrmTestMng::TimeChanged()
-{
-  if (FRewritingTime) return;
-  // The text stays as typed ("10 min" typed over a selected "45 min" passes through "1", "10",
-  // "10 m"); the duration follows it whenever it reads as minutes.
-  if (const std::optional<std::int64_t> minutes = ParseTestMinutes(pgParams->edtParamsTime->text()))
-    Setup.Duration = *minutes * 60;
-  UpdateActions();
-  UpdateStepState();
-}
-
 void TfrmTestMng::TimeEditingDone()
 {
-  TimeChanged();
-  // What the field shows after editing is what the test runs: an entry that never read as
-  // minutes brings back the last one that did.
+  // Only a whole entry counts, and only when editing ends: the text passes through every prefix
+  // while it is typed or deleted ("15 min" backspaced through "1"), none of them meant. Anything
+  // else brings back the duration the field had when the editing began.
   QLineEdit& edit = *pgParams->edtParamsTime;
+  if (const std::optional<std::int64_t> minutes = ParseTestMinutes(edit.text())) Setup.Duration = *minutes * 60;
+  // What the field shows after editing is what the test runs.
   const QString shown = QStringLiteral("%1 min").arg(Setup.Duration / 60);
-  if (edit.text() != shown) {
-    FRewritingTime = true;
-    edit.setText(shown);
-    FRewritingTime = false;
-  }
+  if (edit.text() != shown) edit.setText(shown);
+  UpdateActions();
+  UpdateStepState();
 }

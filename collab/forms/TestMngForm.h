@@ -61,8 +61,6 @@ public:
   QStringList IpConfigArguments = {QStringLiteral("addr")};
   // How long IP Configuration waits for the program to start and to end.
   int IpConfigWaitMs = 10000;
-  // How long Force End waits for the student's hand-in before closing the connection.
-  int ForceEndWaitMs = 10000;
   // Force End is waiting for a hand-in.
   bool ForceEndWaiting() const { return FForceEnding; }
 
@@ -117,7 +115,6 @@ private:
   void Prev();
   void Next();
   void NameEdited();
-  void TimeChanged();
   void TimeEditingDone();
 
   // The run page's commands (TestMngFormRun.cpp).
@@ -134,7 +131,6 @@ private:
   TTestMngContext FContext;
   std::unique_ptr<TTVCBHeadlessEditor> FScratchEditor;
   QPointer<TNDSession> FLinkedSession;
-  bool FRewritingTime = false;
   bool FStopping = false;
   bool FForceEnding = false;
 };

@@ -9,13 +9,11 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace {
 
@@ -72,7 +70,9 @@ void TfrmTestMng::UpdateLogged()
 void TfrmTestMng::LogPeerEvent(const TNDPeerEvent& event)
 {
   // Time, address, the login where the connection had signed in, and the plain sentence.
-  QStringList parts{QLocale().toString(event.Time.time(), QStringLiteral("HH:mm:ss")), event.Address};
+  QStringList parts{QLocale().toString(event.Time.time(), QStringLiteral("HH:mm:ss"))};
+  // A forced end of a student whose connection is down has no address.
+  if (!event.Address.isEmpty()) parts << event.Address;
   if (!event.Login.isEmpty()) parts << event.Login;
   parts << event.Text;
   pgRun->AddLogLine(parts.join(QStringLiteral("  ")), event.Detail);
@@ -143,36 +143,16 @@ void TfrmTestMng::ForceEnd()
 {
   const QList<QListWidgetItem*> selected = pgRun->lstLoggedStudents->selectedItems();
   if (selected.isEmpty() || !FLinkedSession) return;
-  TNDSession& session = *FLinkedSession;
+  // The list is not rebuilt when a student leaves: one whose connection went since still has
+  // his end recorded, so that signing in again gives him no more time.
   const std::uint32_t id = UserIdOfLine(selected.first()->text());
-  TNDSessionTestStudent student;
-  if (id == 0 || !session.Summary.TryGetValue(id, student)) return;
-  // The list is not rebuilt when a student leaves: a connection gone since is ignored.
-  const QPointer<TNDProtocolConnection> socket = student.Socket;
-  if (socket.isNull() || !socket->IsOpen()) return;
-
-  session.SendCommand(scCollect, socket);
-  // The requested project must arrive before the connection closes; the window stays responsive.
+  if (id == 0) return;
+  // The session waits for his hand-in with the event loop running: the window stays responsive,
+  // with no second end meanwhile.
   FForceEnding = true;
   UpdateActions();
-  {
-    QEventLoop loop;
-    QObject guard;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setTimerType(Qt::PreciseTimer);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&session, &TNDSession::HandInSaved, &guard, [&loop, id](std::uint32_t from, const QString&) {
-      if (from == id) loop.quit();
-    });
-    connect(&session, &TNDSession::StudentClosed, &guard, [&loop, id](std::uint32_t from) {
-      if (from == id) loop.quit();
-    });
-    timeout.start(ForceEndWaitMs);
-    loop.exec();
-  }
+  FLinkedSession->ForceEnd(id);
   FForceEnding = false;
-  if (socket && socket->IsOpen()) socket->CloseGracefully();
   UpdateActions();
 }
 

@@ -13,8 +13,9 @@
 std::optional<std::int64_t> ParseTestMinutes(const QString& text)
 {
   // Anchored to the whole text: a number found inside other text ("-5 min", "1234567 min") is
-  // no valid entry. "10", "10 m" and "10 mi" are "10 min" being typed.
-  static const QRegularExpression pattern(QStringLiteral("\\A *0*([1-9][0-9]{0,5}) *(?:m(?:in?)?)? *\\z"));
+  // no valid entry. "10 m" and "10 mi" are "10 min" cut short; the word may be the language's own.
+  static const QRegularExpression pattern(QStringLiteral("\\A *0*([1-9][0-9]{0,5}) *(?:m(?:i(?:n\\p{L}*)?)?)? *\\z"),
+                                          QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = pattern.match(text);
   if (!match.hasMatch()) return std::nullopt;
   return match.captured(1).toLongLong();

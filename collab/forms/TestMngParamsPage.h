@@ -13,7 +13,9 @@ class QLabel;
 class QLineEdit;
 
 // The minutes of a time entry that matches as a whole: blanks, 1 to 999999 (leading zeros
-// allowed), blanks, "min" or a beginning of it, blanks. Nothing for any other text.
+// allowed), then nothing, a beginning of " min", or a word that begins with "min" ("minut",
+// "Minuten"; any case), blanks around. Nothing for any other text: a number beyond 999999 is never
+// read as its first digits.
 std::optional<std::int64_t> ParseTestMinutes(const QString& text);
 // The name as stored: every character below code 33 removed from both ends.
 QString TrimTestName(const QString& text);

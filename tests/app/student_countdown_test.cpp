@@ -1,6 +1,6 @@
 // The student's countdown in the real main window, signed in to a teacher hosting on 127.0.0.1,
-// with a clock the test sets: the caption in the three languages, extra time, the end of the test
-// with its hand-in, and the timer's label.
+// with clocks the test sets: the caption in the three languages, extra time, a step of the wall
+// clock, the end of the test with its hand-in, and the timer's label.
 #include "tests/app/ClassroomFixture.h"
 
 #include "app/ActionList.h"
@@ -22,22 +22,35 @@
 namespace {
 
 const QDateTime Accepted(QDate(2026, 12, 15), QTime(10, 0, 0));
+// The monotonic clock's reading at the acceptance.
+constexpr std::int64_t AcceptedMs = 7'000'000;
 
 }  // namespace
 
 class StudentCountdownTest : public ClassroomFixture {
 protected:
-  // Signed in to a test of DURATION seconds whose acceptance arrived at 10:00 on this machine.
+  // Signed in to a test of DURATION seconds whose acceptance arrived at 10:00 on this machine,
+  // marked on the session's monotonic clock.
   void SignInAt10(std::int64_t duration, std::vector<std::int32_t> blocked = {})
   {
+    Session->Clock.Monotonic = [this] { return MonotonicMs; };
+    Session->Clock.Wall = [this] { return Wall; };
     SignInAsStudent(duration, std::move(blocked));
-    Session->AcceptedAt = Accepted;
+    ASSERT_EQ(Session->AcceptedAt, AcceptedMs);
+  }
+  // Both clocks at NOW, as they run without a step.
+  void SetClocks(const QDateTime& now)
+  {
+    Wall = now;
+    MonotonicMs = AcceptedMs + Accepted.msecsTo(now);
   }
   void TickAt(const QDateTime& now)
   {
-    Form->Clock = [now] { return now; };
+    SetClocks(now);
     Form->SessionTimerTimer();
   }
+  std::int64_t MonotonicMs = AcceptedMs;
+  QDateTime Wall = Accepted;
   bool Enabled(const char* action) const { return Form->ActionList1->Action(action)->isEnabled(); }
 };
 
@@ -102,9 +115,45 @@ TEST(SessionCountdown, WholeMinutesLeftAreCutDownAndNeverNegative)
     std::int64_t Minutes;
   } rows[] = {{600, 10}, {599, 9}, {60, 1}, {59, 0}, {0, 0}, {-1, 0}, {-3600, 0}};
   for (const auto& row : rows)
-    EXPECT_EQ(WholeMinutesLeft(Accepted, Accepted.addSecs(row.SecondsLeft)), row.Minutes) << row.SecondsLeft;
+    EXPECT_EQ(WholeMinutesLeft(std::int64_t{row.SecondsLeft} * 1000), row.Minutes) << row.SecondsLeft;
+  EXPECT_EQ(WholeMinutesLeft(59'999), 0);
+  EXPECT_EQ(WholeMinutesLeft(599'999), 9);
   // A limit taken away below zero ends the test before it began.
-  EXPECT_LT(StudentTestEnd(Accepted, -30), Accepted);
+  EXPECT_LT(StudentTimeLeftMs(AcceptedMs, -30, AcceptedMs), 0);
+  EXPECT_EQ(StudentTimeLeftMs(AcceptedMs, 600, AcceptedMs + 1), 599'999);
+}
+
+// A time synchronisation shortly after boot, or a clock set by hand: the wall clock jumps a day
+// ahead, then two hours back. The end shown moves with it; the time left does not, so the test
+// neither ends at once nor lasts longer.
+TEST_F(StudentCountdownTest, AStepOfTheWallClockMovesTheEndShownButNotTheTimeLeft)
+{
+  SignInAt10(600);
+  const struct {
+    int SecondsIn;
+    int WallStep;
+    const char* Caption;
+  } rows[] = {
+      {60, 0, "Test ends at 12/15/26 10:10:00 AM (in 9 min)"},
+      {120, 86400, "Test ends at 12/16/26 10:10:00 AM (in 8 min)"},
+      {180, -7200, "Test ends at 12/15/26 8:10:00 AM (in 7 min)"},
+      {599, -86400, "Test ends at 12/14/26 10:10:00 AM (in 0 min)"},
+  };
+  for (const auto& row : rows) {
+    SetClocks(Accepted.addSecs(row.SecondsIn));
+    Wall = Wall.addSecs(row.WallStep);
+    Form->SessionTimerTimer();
+    EXPECT_EQ(Form->lbTime->text().toStdString(), row.Caption) << row.SecondsIn;
+    EXPECT_EQ(Session->Mode, smStudent) << row.SecondsIn;
+    EXPECT_TRUE(Form->SessionTimer->isActive());
+  }
+  // The test's ten minutes on the monotonic clock end it, whatever the wall clock says.
+  MonotonicMs = AcceptedMs + 600'000;
+  Wall = Accepted.addDays(-3);
+  Form->SessionTimerTimer();
+  EXPECT_EQ(Session->Mode, smNone);
+  EXPECT_FALSE(Form->SessionTimer->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return HandIns[AnnaId].size() == 1; }, 5000)) << "handed in once";
 }
 
 TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessionEndsWithTheWindowOpen)
@@ -139,7 +188,7 @@ TEST_F(StudentCountdownTest, WhenTheTimeIsUpTheProjectIsHandedInWholeAndTheSessi
   ASSERT_EQ(Session->Mode, smStudent);
   Form->Script()->Run();
   Form->Script()->Pause();
-  Form->Clock = [] { return Accepted.addSecs(600); };
+  SetClocks(Accepted.addSecs(600));
   Form->SessionTimer->setInterval(10);
   ASSERT_TRUE(QTest::qWaitFor([] { return Session->Mode == smNone; }, 5000));
 

@@ -288,10 +288,10 @@ void TestManagerWalkthroughTest::PrepareTest(const QString& mode)
   QTest::keyClicks(Window->edtParamsTime(), QStringLiteral("30"));
   EXPECT_EQ(Window->edtParamsTime()->text(), QStringLiteral("30 min"));
   EXPECT_EQ(Window->Setup.Name, "Loops 1");
-  EXPECT_EQ(Window->Setup.Duration, 1800);
   Shot(Window, mode + QStringLiteral("-1-params"));
   Click(Window->btnNext);
   ASSERT_EQ(Window->CurrentStep(), TfrmTestMng::stSelectStudents);
+  EXPECT_EQ(Window->Setup.Duration, 1800) << "taken when Next ended the editing";
 
   // Step 2: the main function, then the group on the first section and Anna on the second; Anna
   // is in the group, so Next stays off until Bob takes the first section instead.

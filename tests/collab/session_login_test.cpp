@@ -60,13 +60,16 @@ TEST_F(SessionTest, StudentIsAcceptedWithTheTestData)
   std::uint32_t acceptedId = 0;
   QObject::connect(&Teacher, &TNDSession::StudentAccepted, [&](std::uint32_t id, const QString&) { acceptedId = id; });
   const double before = DateTimeToDayCount(QDateTime::currentDateTime());
+  const std::int64_t monotonicBefore = TNDSessionClock().MonotonicMs();
   TNDSession& anna = LogIn("anowak").Session;
   ASSERT_TRUE(anna.Accepted) << anna.LastError.toStdString();
   EXPECT_EQ(anna.Mode, smStudent);
   EXPECT_EQ(anna.UserId, AnnaId);
   EXPECT_EQ(anna.TimeLimit, 900);
   EXPECT_GE(anna.ServerTime, before);
-  EXPECT_TRUE(anna.AcceptedAt.isValid());
+  // Marked on the monotonic clock the countdown runs on.
+  EXPECT_GE(anna.AcceptedAt, monotonicBefore);
+  EXPECT_LE(anna.AcceptedAt, TNDSessionClock().MonotonicMs());
   EXPECT_EQ(anna.DisplayName, QStringLiteral("Anna Nowak"));
   EXPECT_EQ(anna.Login, QStringLiteral("anowak"));
   EXPECT_EQ(anna.Setup.Name, "Loops 1");

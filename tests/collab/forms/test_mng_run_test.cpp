@@ -110,8 +110,12 @@ TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
 {
   PrepareToRun();
   Start();
-  Accepted("anowak");
+  TStudent& anna = Accepted("anowak");
   TStudent& bob = Accepted("bkowal");
+  bool annaTold = false;
+  QObject::connect(&anna.Session, &TNDSession::MessageHandled, [&annaTold](const TNDProtocolMessage& message) {
+    annaTold = annaTold || std::holds_alternative<TNDEndTestMessage>(message);
+  });
   ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
   Select(AnnaId);
   ASSERT_TRUE(Form->acForceEnd->isEnabled());
@@ -126,6 +130,12 @@ TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
   Form->acForceEnd->trigger();
   EXPECT_EQ(Saved.count(AnnaId), 1u) << "the requested project arrived before the close";
   EXPECT_EQ(Saved.count(BobId), 0u);
+  EXPECT_TRUE(annaTold) << "her copy was sent the end of the test";
+  // The run page's log names her.
+  ASSERT_EQ(Form->pgRun->lstPeerLog->count(), 1);
+  const QString logged = Form->pgRun->lstPeerLog->item(0)->text();
+  EXPECT_TRUE(logged.contains(QStringLiteral("  anowak  Force End: the test of anowak (user %1)").arg(AnnaId)))
+      << logged.toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
   EXPECT_EQ(LoggedLines(), QStringList{LineOf(BobId, "bkowal", bob)});
   EXPECT_FALSE(Form->ForceEndWaiting());
@@ -144,9 +154,11 @@ TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
   std::unique_ptr<TNDProtocolConnection> client(
       TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
   bool collected = false;
+  bool ended = false;
   bool closed = false;
   QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, [&](const TNDProtocolMessage& message) {
     collected = collected || std::holds_alternative<TNDCollectMessage>(message);
+    ended = ended || std::holds_alternative<TNDEndTestMessage>(message);
   });
   QObject::connect(client.get(), &TNDProtocolConnection::Closed, [&] { closed = true; });
   bool connected = false;
@@ -159,7 +171,7 @@ TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
       << LoggedLines().join("\n").toStdString();
 
   Form->lstLoggedStudents()->setCurrentRow(0);
-  Form->ForceEndWaitMs = 300;
+  Teacher.ForceEndWaitMs = 300;
   bool duringWait = false;
   QTimer::singleShot(50, Form.get(), [&] {
     duringWait = Form->ForceEndWaiting();
@@ -174,7 +186,8 @@ TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Form->acStartStopTest->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
-  EXPECT_TRUE(collected);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(collected) << "the end of the test, not a collect";
   EXPECT_TRUE(LoggedLines().isEmpty());
 }
 
@@ -205,7 +218,7 @@ TEST_F(TestMngRunTest, EndedTestStartsAgainIntoANewHandInsFolder)
   ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{LineOf(AnnaId, "anowak", again)}; }, 5000));
 }
 
-TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentIsIgnored)
+TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentRecordsHisEndWithoutWaiting)
 {
   PrepareToRun();
   Start();
@@ -224,6 +237,13 @@ TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentIsIgnored)
   EXPECT_FALSE(eventLoopRan) << "nothing to wait for";
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Teacher.Running);
+  // Her end is recorded all the same: extra time given later is not hers, and signing in again
+  // finds none left.
+  ASSERT_EQ(Form->pgRun->lstPeerLog->count(), 1);
+  EXPECT_TRUE(Form->pgRun->lstPeerLog->item(0)->text().contains(
+      QStringLiteral("  anowak  Force End: the test of anowak (user %1)").arg(AnnaId)));
+  Teacher.AddTime(300);
+  EXPECT_EQ(Accepted("anowak").Session.TimeLimit, 0);
 }
 
 TEST_F(TestMngRunTest, WindowStaysOpenWhileHostingAndReleasesTheLocksWhenClosed)

@@ -62,9 +62,9 @@ TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
 TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
 {
   Open();
-  // Each entry follows the previous one and is kept as typed; the duration follows an entry that
-  // reads as minutes, and editing done shows the duration. One that does not read brings back
-  // the last valid value.
+  // Each entry follows the previous one and is kept as typed; only when editing ends does an
+  // entry that reads as minutes set the duration, and the field then shows the duration. One that
+  // does not read brings back the value the field had when the editing began.
   const TimeCase cases[] = {
       {"90 min", 5400, "90 min"},
       {"007 min", 420, "7 min"},
@@ -83,12 +83,28 @@ TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
       {"13 mi", 780, "13 min"},
       {"14 mn", 780, "13 min"},
       {" min", 780, "13 min"},
+      // The word may be the language's own, in any case.
+      {"5 minut", 300, "5 min"},
+      {"10 Minuten", 600, "10 min"},
+      {"7 mi", 420, "7 min"},
+      {"8 MIN", 480, "8 min"},
+      {"", 480, "8 min"},
+      {"1000000", 480, "8 min"},
+      {"1000000 min", 480, "8 min"},
+      {"9999990", 480, "8 min"},
+      {"1 h", 480, "8 min"},
+      {"2 minutes later", 480, "8 min"},
+      {"3 m1n", 480, "8 min"},
+      {"min", 480, "8 min"},
+      {"999999", 59999940, "999999 min"},
+      {"1", 60, "1 min"},
   };
   QLineEdit& edit = *Form->edtParamsTime();
   edit.setFocus();
   for (const TimeCase& c : cases) {
+    const std::int64_t before = Form->Setup.Duration;
     edit.setText(QString::fromLatin1(c.Entry));
-    EXPECT_EQ(Form->Setup.Duration, c.Duration) << c.Entry;
+    EXPECT_EQ(Form->Setup.Duration, before) << c.Entry << ": nothing is taken while typing";
     EXPECT_EQ(edit.text(), QString::fromLatin1(c.Entry)) << "kept as typed";
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(edit.text(), QString::fromLatin1(c.Shown)) << c.Entry;
@@ -97,7 +113,8 @@ TEST_F(TestMngWizardTest, TimeFieldMustMatchAsAWhole)
 }
 
 // "10 min" typed over the selected "45 min", as the field itself writes it, once became
-// "405 min". Editing ends by leaving the field or by Next, which leaves the focus where it is.
+// "405 min"; "15 min" backspaced to nothing once gave a 1-minute test, the field having taken "1"
+// on the way. Editing ends by leaving the field or by Next, which leaves the focus where it is.
 TEST_F(TestMngWizardTest, TypingOverTheSelectedTimeGivesWhatWasTyped)
 {
   Open();
@@ -105,25 +122,37 @@ TEST_F(TestMngWizardTest, TypingOverTheSelectedTimeGivesWhatWasTyped)
   QLineEdit& edit = *Form->edtParamsTime();
   const struct {
     const char* Typed;
+    int Backspaces;
     std::int64_t Minutes;
     std::function<void()> End;
   } cases[] = {
-      {"10 min", 10, [&] { Form->edtParamsName()->setFocus(); }},
-      {"0", 10, [&] { Form->edtParamsName()->setFocus(); }},
-      {"25", 25, [&] { Form->acNext->trigger(); }},
+      {"10 min", 0, 10, [&] { Form->edtParamsName()->setFocus(); }},
+      {"0", 0, 10, [&] { Form->edtParamsName()->setFocus(); }},
+      {"25", 0, 25, [&] { Form->acNext->trigger(); }},
+      {"15 min", 0, 15, [&] { Form->edtParamsName()->setFocus(); }},
+      {"", 6, 15, [&] { Form->edtParamsName()->setFocus(); }},
+      {"1000000", 0, 15, [&] { Form->edtParamsName()->setFocus(); }},
+      {"", 6, 15, [&] { Form->acNext->trigger(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
+    if (Form->CurrentStep() != TfrmTestMng::stParams) Form->acPrev->trigger();
+    const std::int64_t before = Form->Setup.Duration;
     edit.setFocus();
     ASSERT_TRUE(edit.hasFocus());
-    edit.selectAll();
+    if (c.Backspaces == 0)
+      edit.selectAll();
+    else
+      edit.end(false);
     QString typed;
     for (const char key : std::string(c.Typed)) {
       QTest::keyClick(&edit, key);
       typed += QLatin1Char(key);
       EXPECT_EQ(edit.text(), typed);
     }
-    EXPECT_EQ(Form->Setup.Duration, c.Minutes * 60);
+    for (int i = 0; i < c.Backspaces; ++i)
+      QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(Form->Setup.Duration, before) << "nothing is taken while typing";
     c.End();
     EXPECT_EQ(edit.text(), QStringLiteral("%1 min").arg(c.Minutes));
     EXPECT_EQ(Form->Setup.Duration, c.Minutes * 60);
