@@ -34,7 +34,9 @@ function(nodrel_add_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   # The executable's name leads every test name, so `ctest -R <folder>` picks a folder's tests.
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  # A parameterized test keeps the name its suite gives it: the printed value of a row is mostly
+  # its bytes, so every INSTANTIATE_TEST_SUITE_P names its rows (tests/support/RowNames.h).
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 # nodrel_add_library(NAME LIBS ...): a library from every .cpp/.h of the calling folder.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST_P(LanguagePackTest, KeepsPlaceholdersMarkupAndLineBreaksOfTheEnglishText)
 
 INSTANTIATE_TEST_SUITE_P(AllPacks, LanguagePackTest,
                          ::testing::Values(PackCase{"Polski", "pl-PL", 1045}, PackCase{"English", "en-US", 1033},
-                                           PackCase{"Deutsch", "de-DE", 1031}));
+                                           PackCase{"Deutsch", "de-DE", 1031}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LanguagePacks, AreKeyedByExactNameInFixedOrder)
 {

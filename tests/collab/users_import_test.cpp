@@ -4,14 +4,9 @@
 #include "collab/CsvReader.h"
 #include "collab/UsersImport.h"
 #include "tests/collab/DatabaseTestUtil.h"
+#include "tests/support/HeapCounter.h"
 
 #include <QFile>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include <stdexcept>
 
@@ -58,17 +53,6 @@ TEST(CsvReaderTest, ByteOrderMarkEmptyTextAndOpenQuote)
   EXPECT_EQ(open.Field(1, 0), QStringLiteral("b;c\nd\ne\n"));
 }
 
-// The heap in use by this process, as the allocator counts it.
-std::size_t HeapInUse()
-{
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
-
 // Blank lines once cost a list of one empty string each, 100 bytes for every byte of the file.
 // A table keeps what its rows hold: for any text, a few times the text's size.
 TEST(CsvReaderTest, TheTableTakesAFewTimesTheTextsSizeWhateverTheText)
@@ -96,12 +80,12 @@ TEST(CsvReaderTest, TheTableTakesAFewTimesTheTextsSizeWhateverTheText)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::size_t before = HeapInUse();
+    const std::ptrdiff_t before = NodrelTest::HeapInUse();
     const TNDCsvTable table = ParseCsv(c.Text);
-    const std::size_t held = HeapInUse() - before;
+    const std::ptrdiff_t held = NodrelTest::HeapInUse() - before;
     // With the text itself, at most eight times its size.
-    EXPECT_LE(held, 7u * static_cast<std::size_t>(c.Text.size())) << held;
-    EXPECT_LE(table.HeldBytes(), held);
+    EXPECT_LE(held, 7 * c.Text.size()) << held;
+    EXPECT_LE(static_cast<std::ptrdiff_t>(table.HeldBytes()), held);
     EXPECT_GE(table.RowCount(), 1u);
   }
   // A blank line stays a row with its number.

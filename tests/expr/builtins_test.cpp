@@ -15,6 +15,7 @@
 #include "expr/Expression.h"
 #include "expr/TextFile.h"
 #include "expr/TextHelpers.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ const BuiltInCase kBuiltInCases[] = {
     {"loadtext(1)", "string:"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, BuiltInTest, ::testing::ValuesIn(kBuiltInCases));
+INSTANTIATE_TEST_SUITE_P(Calls, BuiltInTest, ::testing::ValuesIn(kBuiltInCases),
+                         NodrelTest::RowNames(kBuiltInCases, &BuiltInCase::Text));
 
 TEST(BuiltIns, RandomIsInTheUnitIntervalAndSeedable)
 {

@@ -6,6 +6,7 @@
 #include "ExprTestUtil.h"
 #include "expr/Expression.h"
 #include "expr/FloatFormat.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -191,7 +192,8 @@ const EvalCase kEvalCases[] = {
     {"  \t", "string:"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorTest, ::testing::ValuesIn(kEvalCases));
+INSTANTIATE_TEST_SUITE_P(Lines, EvaluatorTest, ::testing::ValuesIn(kEvalCases),
+                         NodrelTest::RowNames(kEvalCases, &EvalCase::Text));
 
 struct StoreCase {
   const char* Text;

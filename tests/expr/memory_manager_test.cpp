@@ -1,6 +1,7 @@
 #include "expr/MemoryManager.h"
 #include "expr/MemoryVar.h"
 #include "expr/MemoryXml.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -284,46 +285,55 @@ TEST_P(MemoryVarReadTest, ReadsOrRefusesWithTheExactText)
   EXPECT_TRUE(AllElementsAre(value, c.initial));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MemoryVarReadTest,
-    ::testing::Values(
-        ReadCase{R"(<data name=" " kind="mvkInteger">1</data>)", "Invalid data name."},
-        ReadCase{R"(<data name="" kind="mvkInteger">1</data>)", "Invalid data name."},
-        ReadCase{R"(<data kind="mvkInteger">1</data>)", "Invalid data name."},
-        ReadCase{R"(<data name="&#9;&#10; " kind="mvkInteger">1</data>)", "Invalid data name."},
-        ReadCase{R"(<data name="x" kind="mvkNumber">1</data>)", "Invalid data kind."},
-        ReadCase{R"(<data name="x">1</data>)", "Invalid data kind."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="11" high="1">1</data>)", "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="0" high="1">1</data>)", "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" high="1">1</data>)", "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="two" high="1">1</data>)", "Invalid array dimension."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="-1">1</data>)", "Invalid array high bound."},
-        // Larger than the declarations grid can make: refused before anything is allocated.
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="1000000">1</data>)",
-                 "Invalid array high bound."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="2" high="1000">1</data>)",
-                 "Invalid array high bound."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="3">1</data>)", "Invalid array high bound."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="2147483647">1</data>)",
-                 "Invalid array high bound."},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="999999">5</data>)", "", mvkArrayOfInteger,
-                 TVariant::Int64(5), 1, 999999},
-        ReadCase{R"(<data name="t" kind="mvkArrayOfReal" dim="3">2.5</data>)", "", mvkArrayOfReal,
-                 TVariant::Double(2.5), 3, 0},  // no "high": the single index 0
-        ReadCase{R"(<data name="r" kind="MVKREAL">2.5</data>)", "", mvkReal, TVariant::Double(2.5)},
-        ReadCase{R"(<data name="b" kind="mvkBoolean">True</data>)", "", mvkBoolean, TVariant::Boolean(false)},
-        ReadCase{R"(<data name="b" kind="mvkArrayOfBoolean" dim="1" high="1">true</data>)", "", mvkArrayOfBoolean,
-                 TVariant::Boolean(true), 1, 1},
-        ReadCase{R"(<data name="i" kind="mvkInteger">12abc</data>)", "", mvkInteger, TVariant::Int64(0)},
-        ReadCase{R"(<data name="r" kind="mvkReal">2,5</data>)", "", mvkReal, TVariant::Double(0)},
-        ReadCase{R"(<data name="s" kind="mvkString">plain</data>)", "", mvkString, TVariant::String("plain")},
-        ReadCase{R"(<data name="s" kind="mvkString">'a'b'</data>)", "", mvkString,
-                 TVariant::String("ab")},  // a lone quote inside is dropped
-        ReadCase{R"(<data name="s" kind="mvkString">'</data>)", "", mvkString, TVariant::String("'")},
-        ReadCase{R"(<data name="c" kind="mvkChar">'xyz'</data>)", "", mvkChar, TVariant::String("x")},
-        ReadCase{R"(<data name="c" kind="mvkChar"></data>)", "", mvkChar, TVariant::String("")},
-        ReadCase{R"(<data name="s" kind="mvkString">'a<![CDATA[<b>]]>c'</data>)", "", mvkString,
-                 TVariant::String("a<b>c")}));
+const ReadCase kReadCases[] = {
+    ReadCase{R"(<data name=" " kind="mvkInteger">1</data>)", "Invalid data name."},
+    ReadCase{R"(<data name="" kind="mvkInteger">1</data>)", "Invalid data name."},
+    ReadCase{R"(<data kind="mvkInteger">1</data>)", "Invalid data name."},
+    ReadCase{R"(<data name="&#9;&#10; " kind="mvkInteger">1</data>)", "Invalid data name."},
+    ReadCase{R"(<data name="x" kind="mvkNumber">1</data>)", "Invalid data kind."},
+    ReadCase{R"(<data name="x">1</data>)", "Invalid data kind."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="11" high="1">1</data>)", "Invalid array dimension."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="0" high="1">1</data>)", "Invalid array dimension."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" high="1">1</data>)", "Invalid array dimension."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="two" high="1">1</data>)", "Invalid array dimension."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="-1">1</data>)", "Invalid array high bound."},
+    // Larger than the declarations grid can make: refused before anything is allocated.
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="1000000">1</data>)", "Invalid array high bound."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="2" high="1000">1</data>)", "Invalid array high bound."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="3">1</data>)", "Invalid array high bound."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="2147483647">1</data>)",
+             "Invalid array high bound."},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="999999">5</data>)", "", mvkArrayOfInteger,
+             TVariant::Int64(5), 1, 999999},
+    ReadCase{R"(<data name="t" kind="mvkArrayOfReal" dim="3">2.5</data>)", "", mvkArrayOfReal, TVariant::Double(2.5), 3,
+             0},  // no "high": the single index 0
+    ReadCase{R"(<data name="r" kind="MVKREAL">2.5</data>)", "", mvkReal, TVariant::Double(2.5)},
+    ReadCase{R"(<data name="b" kind="mvkBoolean">True</data>)", "", mvkBoolean, TVariant::Boolean(false)},
+    ReadCase{R"(<data name="b" kind="mvkArrayOfBoolean" dim="1" high="1">true</data>)", "", mvkArrayOfBoolean,
+             TVariant::Boolean(true), 1, 1},
+    ReadCase{R"(<data name="i" kind="mvkInteger">12abc</data>)", "", mvkInteger, TVariant::Int64(0)},
+    ReadCase{R"(<data name="r" kind="mvkReal">2,5</data>)", "", mvkReal, TVariant::Double(0)},
+    ReadCase{R"(<data name="s" kind="mvkString">plain</data>)", "", mvkString, TVariant::String("plain")},
+    ReadCase{R"(<data name="s" kind="mvkString">'a'b'</data>)", "", mvkString,
+             TVariant::String("ab")},  // a lone quote inside is dropped
+    ReadCase{R"(<data name="s" kind="mvkString">'</data>)", "", mvkString, TVariant::String("'")},
+    ReadCase{R"(<data name="c" kind="mvkChar">'xyz'</data>)", "", mvkChar, TVariant::String("x")},
+    ReadCase{R"(<data name="c" kind="mvkChar"></data>)", "", mvkChar, TVariant::String("")},
+    ReadCase{R"(<data name="s" kind="mvkString">'a<![CDATA[<b>]]>c'</data>)", "", mvkString, TVariant::String("a<b>c")},
+};
+
+// A row is named by the element's attributes and content: "name_r_kind_MVKREAL_2_dot_5".
+std::string ReadCaseText(const ReadCase& c)
+{
+  std::string text = c.xml;
+  text = text.substr(sizeof "<data" - 1, text.rfind("</data>") - (sizeof "<data" - 1));
+  for (char& ch : text)
+    if (ch == '=' || ch == '>') ch = ' ';
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryVarReadTest, ::testing::ValuesIn(kReadCases),
+                         NodrelTest::RowNames(kReadCases, ReadCaseText));
 
 TEST(MemoryVarXmlTest, SaveRefusesWhatTheFileCannotHoldAndWritesNothing)
 {

@@ -4,6 +4,7 @@
 
 #include "ExprTestUtil.h"
 #include "expr/Expression.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ const ParseCase kParseCases[] = {
     {"max(1,,2)", "", ekInvalidSyntax, 8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, ParserTest, ::testing::ValuesIn(kParseCases));
+INSTANTIATE_TEST_SUITE_P(Lines, ParserTest, ::testing::ValuesIn(kParseCases),
+                         NodrelTest::RowNames(kParseCases, &ParseCase::Text));
 
 TEST(Parser, DoesNothingAfterATokenizerErrorOrForNoTokens)
 {

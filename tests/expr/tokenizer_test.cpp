@@ -2,6 +2,7 @@
 
 #include "ExprTestUtil.h"
 #include "expr/Expression.h"
+#include "tests/support/RowNames.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ const TokenCase kTokenCases[] = {
     {"a\x0B", "", ekUnknownIdentifier, 2},  // vertical tab is no white space
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, TokenizerTest, ::testing::ValuesIn(kTokenCases));
+INSTANTIATE_TEST_SUITE_P(Lines, TokenizerTest, ::testing::ValuesIn(kTokenCases),
+                         NodrelTest::RowNames(kTokenCases, &TokenCase::Text));
 
 }  // namespace

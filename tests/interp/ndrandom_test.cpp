@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/wait.h>
@@ -63,7 +64,8 @@ TEST_P(NdrandomSeed, SameBytesLoadsAndRunsToItsEnd)
   EXPECT_FALSE(ReadFileText(out).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, NdrandomSeed, ::testing::Values(1, 2, 17, 404, 9001));
+INSTANTIATE_TEST_SUITE_P(Seeds, NdrandomSeed, ::testing::Values(1, 2, 17, 404, 9001),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 TEST(Ndrandom, SeedsDifferAndBadArgumentsAreRefused)
 {

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,7 +101,11 @@ TEST_P(FixturePainting, EveryFixtureRendersInBothPalettes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePainting,
-                         ::testing::Values("every_kind.ndproj", "functions.ndproj", "loops.ndproj"));
+                         ::testing::Values("every_kind.ndproj", "functions.ndproj", "loops.ndproj"),
+                         [](const auto& info) {
+                           const std::string file = info.param;
+                           return file.substr(0, file.find('.'));
+                         });
 
 TEST(BlockPainting, DisabledBreakpointFadesWithoutChangingSize)
 {
