@@ -92,7 +92,16 @@ void TNDProtocolServer::AcceptPending()
           return;
         case ECONNABORTED:
         case EPROTO:
-          // The peer went before it was taken.
+        case ENOPROTOOPT:
+        case EHOSTDOWN:
+        case ENONET:
+        case EHOSTUNREACH:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EOPNOTSUPP:
+        case EPERM:
+          // That connection failed (the peer went, its network broke, a firewall refused it); the
+          // next one may be fine.
           continue;
         default:
           // Whatever it is, it must not spin: the next try comes after a pause.
