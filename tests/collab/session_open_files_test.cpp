@@ -2,7 +2,6 @@
 // test lowers its own limit so that the next connection cannot be accepted, and looks at which
 // connection the teacher closes to take it in, and that it goes on accepting.
 
-#include "tests/collab/ProtocolTestUtil.h"
 #include "tests/collab/SessionTestUtil.h"
 
 #include "collab/ProtocolServer.h"
@@ -12,7 +11,6 @@
 #include <unistd.h>
 
 #include <map>
-#include <string>
 #include <vector>
 
 namespace {
