@@ -10,6 +10,7 @@
 #include "collab/Session.h"
 #include "collab/forms/TestMngForm.h"
 #include "collab/forms/UsersMngForm.h"
+#include "platform/OpenFileLimit.h"
 #include "ui/hints/HintManager.h"
 #include "ui/style/ApplicationStyle.h"
 #include "windows/options/OptionsForm.h"
@@ -92,6 +93,8 @@ void StartModules()
 
 int RunProgram(int argc, char** argv)
 {
+  // A teacher's hosted test holds a socket for every student and every stranger.
+  RaiseOpenFileLimit();
   TNDApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Nodrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Nodrel"));

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class TNDDatabase;
@@ -120,9 +121,15 @@ public:
   // student is never closed for silence (the system's keep-alive notices one that vanished).
   int SignInTimeoutMs = 30000;
   // Teacher side: at most this many connections that have not signed in (those whose password is
-  // being checked aside): more than a whole class signing in at once, well below the usual limit
-  // of 1,024 open files. A new one beyond it closes the oldest of them.
+  // being checked aside): more than a whole class signing in at once. A new one beyond the cap in
+  // force closes the oldest of them.
   static constexpr int StrangerCap = 256;
+  // Teacher side: the caps of strangers and of queued sign-ins are fitted, when a test starts, to
+  // what the limit on open files leaves after the test's students and this many files of the
+  // program's own (the database, hand-ins being written); never below LeastCap each.
+  static constexpr int OwnFilesReserve = 64;
+  static constexpr int LeastCap = 16;
+  int StrangerCapInForce() const { return FStrangerCap; }
   // Teacher side: a connection is closed after this many refused sign-ins.
   static constexpr int FailuresPerConnection = 5;
   // Teacher side: connections that have not signed in and whose sign-in is not queued for a check.
@@ -228,7 +235,7 @@ public:
     // and the entry it replaces.
     QByteArray UpgradedEntry;
     QByteArray CheckedEntry;
-    // How long the check took on its worker thread; -1 when none ran.
+    // How long a check at the current strength took on its worker thread; -1 when none was timed.
     std::int64_t CheckMs = -1;
   };
 
@@ -261,10 +268,18 @@ private:
     bool Checking = false;   // its sign-in is queued for a check, or being checked
     bool Answering = false;  // a refusal is being waited out
     bool SignedIn = false;
+    // Any byte has come from the peer.
+    bool Heard = false;
+    // The login of its latest sign-in is one of the test's students'.
+    bool LoginInTest = false;
     // The peer's IP address, the unit of fairness.
     QString Address;
   };
   TPeer* Peer(const TNDProtocolConnection* connection);
+  // At the start of a test: the caps fitted to the limit on open files, and the server told which
+  // connection to close when it runs out of them.
+  void GuardOpenFiles();
+  TNDProtocolConnection* ConnectionToClose();
   bool IsStranger(const TPeer& peer) const;
   void AddPeer(TNDProtocolConnection* connection);
   // A closed connection: its sign-in leaves the queue.
@@ -360,6 +375,9 @@ private:
   std::map<std::uint32_t, THandInQueue> FHandInWrites;
   std::map<const TNDProtocolConnection*, TPeer> FPeers;
   std::uint64_t FPeerOrder = 0;
+  int FStrangerCap = StrangerCap;
+  // The logins of the hosted test's students.
+  std::set<QString> FTestLogins;
   TNDSignInThrottle FThrottle;
   TNDSignInQueue FSignInQueue;
   // The connection of each queued sign-in, by the peer's Order.

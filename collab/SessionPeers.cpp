@@ -4,7 +4,9 @@
 #include "collab/Database.h"
 #include "collab/PasswordEntry.h"
 #include "collab/ProtocolConnection.h"
+#include "collab/ProtocolServer.h"
 #include "collab/Session.h"
+#include "platform/OpenFileLimit.h"
 
 #include <QFutureWatcher>
 #include <QTcpSocket>
@@ -45,6 +47,12 @@ void TNDSession::AddPeer(TNDProtocolConnection* connection)
   // Nothing but a sign-in is read from a stranger: a hand-in's header closes the connection
   // before any of its body is kept.
   connection->SetHandInsAllowed(false);
+  connect(
+      connection->Socket(), &QTcpSocket::readyRead, this,
+      [this, connection] {
+        if (TPeer* peer = Peer(connection)) peer->Heard = true;
+      },
+      Qt::SingleShotConnection);
   if (!FSignInSweep.isActive()) {
     connect(&FSignInSweep, &QTimer::timeout, this, &TNDSession::CloseSilentStrangers, Qt::UniqueConnection);
     FSignInSweep.start(std::clamp(SignInTimeoutMs / 4, 10, 1000));
@@ -81,7 +89,7 @@ void TNDSession::CloseStrangersOverCap()
   // once his sign-in is queued for its check he no longer counts. The oldest is taken from the
   // address that holds the most, so one address flooding the teacher only pushes out its own.
   // Counting is needed only when there could be too many.
-  while (FPeers.size() > static_cast<std::size_t>(StrangerCap) && StrangerCount() > StrangerCap) {
+  while (FPeers.size() > static_cast<std::size_t>(FStrangerCap) && StrangerCount() > FStrangerCap) {
     struct TAddressStrangers {
       int Count = 0;
       const TPeer* Oldest = nullptr;
@@ -104,6 +112,62 @@ void TNDSession::CloseStrangersOverCap()
     ForgetPeer(connection);
     Drop(connection);
   }
+}
+
+void TNDSession::GuardOpenFiles()
+{
+  // Each connection holds an open file. Under the limit in force the students of the test and the
+  // program's own files come first; strangers and queued sign-ins share what is left, a third for
+  // the strangers. Under a limit too small even for that, the server closes strangers when it
+  // runs out.
+  const std::int64_t room = OpenFileLimit() - static_cast<std::int64_t>(Summary.Count()) - OwnFilesReserve;
+  FStrangerCap = static_cast<int>(std::clamp<std::int64_t>(room / 3, LeastCap, StrangerCap));
+  FSignInQueue.SetMaxQueuedTries(static_cast<std::size_t>(std::clamp<std::int64_t>(
+      room - FStrangerCap, LeastCap, static_cast<std::int64_t>(TNDSignInQueue::DefaultMaxQueuedTries))));
+  FTestLogins.clear();
+  for (const auto& entry : Summary)
+    if (const TNDDatabaseNode* user = Db().Node(entry.Key))
+      FTestLogins.insert(Db().UserProperty(*user, "login").AsText());
+  if (Tcp.Server) Tcp.Server->ConnectionToClose = [this] { return ConnectionToClose(); };
+}
+
+TNDProtocolConnection* TNDSession::ConnectionToClose()
+{
+  // Who gives up his file, in this order: a connection that has sent nothing; one that will be
+  // refused whatever happens (a sign-in for a login not in the test, a refusal being waited out,
+  // bytes that are no sign-in); the oldest waiting sign-in. In each, the oldest of the address
+  // that holds the most, so a flood pushes out its own first. Never a signed-in student, nor a
+  // sign-in whose check has started.
+  enum TRank { rkSilent, rkRefused, rkWaiting, rkKept };
+  const auto rank = [this](const TPeer& peer) {
+    if (!peer.Connection || !peer.Connection->IsOpen() || peer.SignedIn) return rkKept;
+    if (!peer.Heard && peer.Connection->ReservedBytes() == 0) return rkSilent;
+    if (!peer.Checking || !peer.LoginInTest) return rkRefused;
+    return FSignInQueue.IsWaiting(peer.Order) ? rkWaiting : rkKept;
+  };
+  struct TAddressPeers {
+    int Count = 0;
+    const TPeer* Oldest = nullptr;
+  };
+  std::map<QString, TAddressPeers> byAddress[rkKept];
+  for (const auto& [key, peer] : FPeers) {
+    const TRank r = rank(peer);
+    if (r == rkKept) continue;
+    TAddressPeers& peers = byAddress[r][peer.Address];
+    ++peers.Count;
+    if (peers.Oldest == nullptr || peer.Order < peers.Oldest->Order) peers.Oldest = &peer;
+  }
+  for (const auto& addresses : byAddress) {
+    const TPeer* victim = nullptr;
+    int most = 0;
+    for (const auto& [address, peers] : addresses)
+      if (peers.Count > most || (peers.Count == most && peers.Oldest->Order < victim->Order)) {
+        most = peers.Count;
+        victim = peers.Oldest;
+      }
+    if (victim != nullptr) return victim->Connection;
+  }
+  return nullptr;
 }
 
 void TNDSession::CloseSilentStrangers()

@@ -18,11 +18,22 @@ namespace {
 TNDSession::TLoginResult CheckCandidates(const std::vector<TNDDatabase::TLoginCandidate>& candidates,
                                          const QString& digest, std::int32_t iterations)
 {
-  QElapsedTimer clock;
-  clock.start();
   TNDSession::TLoginResult result;
+  // Only checks of entries at the current strength are timed: the wait of an unknown login follows
+  // them, and an entry of another strength, or its re-derivation, would make that wait differ from
+  // a wrong password's and show which logins are in the test.
+  std::int64_t timedMs = 0;
+  int timed = 0;
   for (const TNDDatabase::TLoginCandidate& candidate : candidates) {
+    const TNDPasswordEntryInfo info = PasswordEntryInfo(candidate.Entry);
+    const bool current = info.Form == TNDPasswordEntryForm::Pbkdf2 && info.Iterations == iterations;
+    QElapsedTimer clock;
+    clock.start();
     const TNDPasswordCheck check = CheckPasswordEntry(candidate.Entry, digest, iterations);
+    if (current) {
+      timedMs += clock.elapsed();
+      ++timed;
+    }
     if (!check.Accepted) continue;
     result.UserId = candidate.UserId;
     if (check.WantsUpgrade) {
@@ -36,7 +47,7 @@ TNDSession::TLoginResult CheckCandidates(const std::vector<TNDDatabase::TLoginCa
     break;
   }
   ReleasePasswordThreadState();
-  result.CheckMs = clock.elapsed();
+  if (timed > 0) result.CheckMs = timedMs / timed;
   return result;
 }
 
@@ -54,6 +65,7 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
     return;
   }
   peer->Checking = true;
+  peer->LoginInTest = FTestLogins.count(QString::fromUtf8(message.Login)) != 0;
   FSignInTries[peer->Order] = connection;
   FSignInQueue.SetSlots(SignInSlots > 0 ? SignInSlots : FPasswordPool.maxThreadCount());
   FSignInQueue.Add({peer->Order, peer->Address, message.Login, message.Digest});

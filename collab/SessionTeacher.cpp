@@ -79,6 +79,7 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
     Tcp.Server = std::make_unique<TNDProtocolServer>();
     connect(Tcp.Server.get(), &TNDProtocolServer::NewConnection, this, &TNDSession::TcpAccept);
     connect(Tcp.Server.get(), &TNDProtocolServer::ConnectionClosed, this, &TNDSession::TcpClosed);
+    GuardOpenFiles();
     Running = Tcp.Server->Listen(problem, Setup.Port, ListenAddress);
     if (!Running) problem = Text(2224).arg(Setup.Port).arg(problem);
     if (Running) {

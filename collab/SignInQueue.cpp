@@ -10,6 +10,18 @@ TNDSignInQueue::TNDSignInQueue(int slotCount, std::size_t maxQueuedTries)
 
 void TNDSignInQueue::SetSlots(int slotCount) { FSlots = std::max(1, slotCount); }
 
+void TNDSignInQueue::SetMaxQueuedTries(std::size_t maxQueuedTries)
+{
+  FMaxQueued = std::max<std::size_t>(1, maxQueuedTries);
+  AdmitParked();
+}
+
+bool TNDSignInQueue::IsWaiting(TTryId id) const
+{
+  const auto found = FPlaces.find(id);
+  return found != FPlaces.end() && found->second.Place != TPlace::Check;
+}
+
 bool TNDSignInQueue::IsParked(TTryId id) const
 {
   const auto found = FPlaces.find(id);

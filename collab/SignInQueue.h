@@ -44,8 +44,8 @@ public:
     QString Address;
   };
 
-  // More than a whole class signing in at once (the strangers' cap), well below the usual limit of
-  // 1,024 open files.
+  // More than a whole class signing in at once (the strangers' cap); the session lowers it when the
+  // limit on open files leaves less room.
   static constexpr std::size_t DefaultMaxQueuedTries = 512;
 
   explicit TNDSignInQueue(int slotCount = 1, std::size_t maxQueuedTries = DefaultMaxQueuedTries);
@@ -53,6 +53,9 @@ public:
   // How many checks may run at once: the cores that do them.
   void SetSlots(int slotCount);
   int Slots() const { return FSlots; }
+  // A lower bound leaves the tries already queued in; a higher one lets parked tries in.
+  void SetMaxQueuedTries(std::size_t maxQueuedTries);
+  std::size_t MaxQueuedTries() const { return FMaxQueued; }
 
   enum class TAdded { Joined, Queued, Parked, AlreadyThere };
   TAdded Add(const TTry& attempt);
@@ -67,6 +70,8 @@ public:
 
   bool Contains(TTryId id) const { return FPlaces.count(id) != 0; }
   bool IsParked(TTryId id) const;
+  // Queued or parked, and no check has started for it.
+  bool IsWaiting(TTryId id) const;
   // Tries queued (parked ones not counted), those of them waiting for a check, checks running.
   std::size_t QueuedTries() const { return FQueued; }
   std::size_t WaitingTries() const { return FWaitingCount; }

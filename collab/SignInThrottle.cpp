@@ -44,6 +44,8 @@ void TNDSignInThrottle::NoteSuccess(const QByteArray& login) { FFailures.erase(K
 
 void TNDSignInThrottle::NoteCheckTime(std::int64_t ms)
 {
+  // No check at the current strength was timed.
+  if (ms < 0) return;
   const int time = static_cast<int>(std::clamp<std::int64_t>(ms, 0, 60000));
   // The first timing replaces the guess; later ones move the estimate a quarter of the way, so
   // one slow check does not make every unknown login wait long.

@@ -30,8 +30,9 @@ public:
   // The right password: the login's failures no longer count.
   void NoteSuccess(const QByteArray& login);
 
-  // How long a password check takes on its thread; a sign-in that needs none waits its turn in the
-  // queue as a check would, and then this long.
+  // How long a password check at the current strength takes on its thread; a sign-in that needs
+  // none waits its turn in the queue as a check would, and then this long. A negative time (none
+  // was timed) leaves it as it is.
   int CheckTimeMs() const { return FCheckTimeMs; }
   void NoteCheckTime(std::int64_t ms);
 

@@ -19,18 +19,19 @@
 
 namespace bench_sign_in {
 
-// Milliseconds from the first connect until each student was accepted, -1 for one who was not
+// Milliseconds from the first connect until each of STUDENTS was accepted, -1 for one who was not
 // within timeoutMs. Student i connects from the address `from` gives for i.
 inline std::vector<qint64> SignInClass(quint16 port, const std::vector<TStudentLogin>& students, int timeoutMs,
                                        const std::function<QHostAddress(int)>& from)
 {
+  const int count = static_cast<int>(students.size());
   std::vector<std::unique_ptr<TNDProtocolConnection>> connections;
-  std::vector<qint64> acceptedAt(StudentCount, -1);
+  std::vector<qint64> acceptedAt(students.size(), -1);
   int accepted = 0;
   QEventLoop loop;
   QElapsedTimer clock;
   clock.start();
-  for (int i = 0; i < StudentCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     connections.emplace_back(TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, port, from(i)));
     TNDProtocolConnection* connection = connections.back().get();
     const TStudentLogin& student = students[static_cast<std::size_t>(i)];
@@ -42,7 +43,7 @@ inline std::vector<qint64> SignInClass(quint16 port, const std::vector<TStudentL
                      [&, i](const TNDProtocolMessage& message) {
                        if (!std::holds_alternative<TNDAcceptMessage>(message) || acceptedAt[i] >= 0) return;
                        acceptedAt[i] = clock.elapsed();
-                       if (++accepted == StudentCount) loop.quit();
+                       if (++accepted == count) loop.quit();
                      });
   }
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);

@@ -1,6 +1,7 @@
 #pragma once
 // What the sign-in benchmarks share: a teacher's data folder with a class of 200, `ndclass teacher`
-// as a process of its own (pinned to cores 0 and 1 or not), and the students kept off those cores.
+// as a process of its own (pinned to cores 0 and 1 or not, its limit on open files set or not),
+// and the students kept off those cores.
 
 #include "collab/Credentials.h"
 #include "collab/Database.h"
@@ -18,6 +19,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <vector>
@@ -125,6 +127,10 @@ private:
 // `ndclass teacher` hosting the class's test on 127.0.0.1, optionally under `taskset -c 0,1`.
 class TTeacherProcess {
 public:
+  // When set, the teacher's limit on open files, soft and hard (as `prlimit --nofile=N:N` would
+  // set it), from before it starts.
+  rlim_t FileLimit = 0;
+
   // Empty when the teacher is listening; the reason otherwise.
   QByteArray Start(const QString& ndclass, const TTeacherFolder& folder, bool pinned)
   {
@@ -134,6 +140,11 @@ public:
     environment.insert(QStringLiteral("APPDATA"), folder.Folder.path());
     environment.insert(QStringLiteral("TEMP"), folder.Folder.path());
     Process.setProcessEnvironment(environment);
+    if (FileLimit > 0)
+      Process.setChildProcessModifier([limit = FileLimit] {
+        const rlimit files{limit, limit};
+        setrlimit(RLIMIT_NOFILE, &files);
+      });
     QStringList arguments = {QStringLiteral("teacher"),
                              QStringLiteral("--login"),
                              QStringLiteral("teacher"),

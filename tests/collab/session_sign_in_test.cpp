@@ -7,6 +7,7 @@
 #include "tests/collab/SessionTestUtil.h"
 
 #include "collab/PasswordEntry.h"
+#include "collab/SignInThrottle.h"
 #include "tests/support/TestSupport.h"
 
 #include <functional>
@@ -216,6 +217,43 @@ TEST_F(SessionSignInTest, AnUnknownLoginTakesItsTurnAndWaitsTheEstimateOfACheck)
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return std::all_of(Clients.begin(), Clients.end(), [](const auto& c) { return c->Rejects == 1; }); },
       20000));
+}
+
+// The first test after an update: while entries of an earlier, far greater strength are checked
+// and re-derived, an unknown login still waits as long as a check at the current strength is taken
+// to last; neither those checks nor the re-derivation move the estimate.
+TEST_F(SessionSignInTest, WhileOldEntriesAreUpgradedAnUnknownLoginWaitsACurrentCheck)
+{
+  // The start's own check at the current strength (two iterations, far below the first guess) has
+  // been timed.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Teacher.CheckTimeEstimateMs() != TNDSignInThrottle::InitialCheckTimeMs; }, 10000));
+  const int currentCheck = Teacher.CheckTimeEstimateMs();
+  const QString digest = PasswordHash(QStringLiteral("secret1"));
+  for (std::uint32_t id : {AnnaId, BobId})
+    FDatabase.StorePasswordEntry(*FDatabase.Node(id), MakePasswordEntry(digest, 100000));
+  TClient& anna = Client("127.0.0.2");
+  anna.SignIn("anowak", QStringLiteral("secret1"));
+  Client(Guesser).SignIn("ghost", QStringLiteral("wrong-one"));
+  TClient& bob = Client("127.0.0.3");
+  bob.SignIn("bkowal", QStringLiteral("secret1"));
+  Client(Guesser).SignIn("nobody", QStringLiteral("wrong-one"));
+  Lined(4, 4);
+  RunAll();
+
+  // One check at a time, so each unknown login's turn comes after an upgrade has finished.
+  EXPECT_EQ(TurnNames(),
+            (std::vector<std::string>{"anowak@127.0.0.2", "ghost@127.0.0.9", "bkowal@127.0.0.3", "nobody@127.0.0.9"}));
+  for (const TTurn& turn : Turns) {
+    SCOPED_TRACE(turn.Login);
+    if (turn.Checked) continue;
+    EXPECT_EQ(turn.WaitMs, currentCheck);
+  }
+  EXPECT_EQ(Teacher.CheckTimeEstimateMs(), currentCheck);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return anna.Accepted && bob.Accepted; }, 10000));
+  for (std::uint32_t id : {AnnaId, BobId})
+    EXPECT_EQ(PasswordEntryInfo(FDatabase.UserProperty(*FDatabase.Node(id), "password").AsBytes()).Iterations,
+              FDatabase.PasswordIterations);
 }
 
 // The first test after an update: a check that has started runs to its end, and the re-derived

@@ -20,7 +20,8 @@
 // ndclass teacher --login L --password P --project FILE --function N --section K=LOGIN|GROUP ...
 //                 [--lock I,J] [--port N] [--address A] [--duration S]
 //
-// Logs the teacher in against the database in the data folder, opens FILE as the teacher's
+// Raises its soft limit of open files to the hard limit, as the program does at start, logs the
+// teacher in against the database in the data folder, opens FILE as the teacher's
 // project and hosts a test named after the project (after FILE's base name when it has none):
 // each --section gives the K-th section block (from 0) of function N's top-level list to the user
 // with that login, else to the group of that name; --lock lists the blocked action indexes,
@@ -61,6 +62,7 @@
 #include "TeacherCommand.h"
 
 #include "platform/DefaultAdminPassword.h"
+#include "platform/OpenFileLimit.h"
 
 #include <QCoreApplication>
 
@@ -100,6 +102,8 @@ int main(int argc, char** argv)
     TNDTeacherCommand teacher;
     QString error;
     if (!ParseTeacherArguments(ArgumentsAfterSubcommand(argc, argv), teacher, error)) return Usage(error.toStdString());
+    // As the program does when it starts.
+    RaiseOpenFileLimit();
     return RunTeacherCommand(teacher);
   }
   if (argc >= 2 && std::strcmp(argv[1], "student") == 0) {
