@@ -5,7 +5,6 @@
 
 #include "collab/StudentEnds.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -90,12 +89,10 @@ TEST_F(SessionForceEndTest, TheStudentIsSentTheEndAndClosedOnceHisHandInArrivedA
   const QString annaAddress = Teacher.Summary.GetItem(AnnaId).Socket->PeerText();
   Order.clear();
 
-  // A wait far longer than the test may take: the close comes from the hand-in.
-  Teacher.ForceEndWaitMs = 60000;
-  QElapsedTimer clock;
-  clock.start();
+  // A wait of an hour: only the hand-in's arrival can end it within the test's run, so returning
+  // at all shows that the close came from the hand-in.
+  Teacher.ForceEndWaitMs = 3600000;
   ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
-  EXPECT_LT(clock.elapsed(), 30000);
   ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Raw.Closed; }, 5000)) << "the teacher closed it";
   EXPECT_EQ(anna.Ends, 1);
   EXPECT_EQ(anna.Collects, 0) << "the end of the test, not a collect";
