@@ -4,7 +4,6 @@
 #include "collab/NetworkFailure.h"
 #include "collab/ProtocolConnection.h"
 #include "collab/Session.h"
-#include "expr/Identifier.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
 #include "platform/PrivateTempFolder.h"
@@ -359,12 +358,12 @@ TNDSession::TKept TNDSession::KeepUndelivered(const QByteArray& bytes)
 
 TNDSession::TKept TNDSession::KeepWindowWork()
 {
-  TOwnCopy own;
   ITVCBAlgorithmEditor* editor = Application.ProjectEditor ? Application.ProjectEditor() : nullptr;
   if (editor == nullptr || editor->Project() == nullptr) return {};
   // Nothing to keep when the teacher already holds exactly this.
   const QByteArray state = KeptCopyDigest(QByteArray::fromStdString(editor->Project()->SaveToString()));
   if (!FLastLeftState.isEmpty() && state == FLastLeftState) return {TKept::kwNotNeeded, {}, {}};
+  TOwnCopy own;
   if (!SaveOwnCopy(own)) return {};
   return KeepUndelivered(own.Bytes);
 }
