@@ -27,7 +27,7 @@ void TMainForm::SessionTimerTimer()
   }
   // Still waiting for the teacher's answer: the end is not known yet.
   if (!Session->Accepted) return;
-  // Counted on the monotonic clock the acceptance was marked on; the wall clock only shows the end.
+  // Counted on the boot-time clock the acceptance was marked on; the wall clock only shows the end.
   const TNDSessionClock& clock = Session->Clock;
   const std::int64_t leftMs = StudentTimeLeftMs(Session->AcceptedAt, Session->TimeLimit, clock.MonotonicMs());
   lbTime->setText(CountdownCaption(Settings->CurrentLanguagePack().GetText(2211),

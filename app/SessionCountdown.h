@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// The milliseconds left of a student's test at NOWMS, on the monotonic clock: the acceptance
+// The milliseconds left of a student's test at NOWMS, on the boot-time clock: the acceptance
 // arrived at ACCEPTEDATMS and the test lasts TIMELIMITSECONDS with every extra second given since.
 // Neither the teacher's clock nor this machine's wall clock takes part, so a step of either
 // changes nothing. A limit beyond a century is held there, so no time limit can overflow; the

@@ -45,6 +45,8 @@ public:
   qsizetype ReservedBytes() const { return FBuffer.capacity(); }
   // Bytes held for a frame not yet complete (a skipped frame's bytes are never held).
   qsizetype BufferedBytes() const { return FBuffer.size() - FRead; }
+  // Part of a frame has come and the rest has not, a skipped frame's bytes included.
+  bool InFrame() const { return BufferedBytes() > 0 || FSkipRemaining > 0; }
 
 private:
   void Compact();

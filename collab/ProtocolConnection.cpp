@@ -71,6 +71,11 @@ bool TNDProtocolConnection::Send(const TNDProtocolMessage& message, QString& err
   return true;
 }
 
+bool TNDProtocolConnection::ReceivingFrame() const
+{
+  return !FDecoder.Violated() && (FDecoder.InFrame() || FSocket->bytesAvailable() > 0);
+}
+
 qsizetype TNDProtocolConnection::ReservedBytes() const { return FDecoder.ReservedBytes() + FSocket->bytesAvailable(); }
 
 void TNDProtocolConnection::EnableKeepAlive()

@@ -43,6 +43,8 @@ public:
   // Whether a hand-in may come over this connection: a teacher's connection takes none until
   // its student has signed in, and closes at the first hand-in header before then.
   void SetHandInsAllowed(bool allowed) { FDecoder.SetHandInsAllowed(allowed); }
+  // Bytes of a frame have come from the peer and the rest of it has not been read yet.
+  bool ReceivingFrame() const;
   // The memory held for bytes received and not yet handled.
   qsizetype ReservedBytes() const;
   // Has the system probe a silent peer, so that one that vanished (switched off, cable pulled) is

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class TNDDatabase;
 class TNDDatabaseNode;
@@ -93,10 +94,10 @@ public:
   // with every addition; the test ends at ServerTime + TimeLimit.
   double ServerTime = 0.0;
   std::int64_t TimeLimit = 0;
-  // Student side: the monotonic clock's milliseconds when the acceptance arrived, where the
+  // Student side: the boot-time clock's milliseconds when the acceptance arrived, where the
   // countdown starts; the test ends TimeLimit seconds later on that clock.
   std::int64_t AcceptedAt = 0;
-  // What ends are measured on (monotonic) and what is shown and sent (wall).
+  // What ends are measured on (boot time) and what is shown and sent (wall).
   TNDSessionClock Clock;
   // Student side: the copy kept on this machine from an earlier sign-in to this test, whose
   // hand-in did not go out; he goes on from it instead of the acceptance's project. Empty for none.
@@ -115,7 +116,8 @@ public:
   int ConnectTimeoutMs = 5000;
   int LoginWaitMs = 8000;
   int StopWaitMs = 30000;
-  // Teacher side: how long a forced end waits for the student's hand-in before closing.
+  // Teacher side: a forced end closes the student's connection from this side once this long has
+  // passed with no frame partly received, or at the latest after StopWaitMs (when that is longer).
   int ForceEndWaitMs = 10000;
   // Teacher side: a connection that has not signed in within this time is closed. A signed-in
   // student is never closed for silence (the system's keep-alive notices one that vanished).
@@ -170,9 +172,16 @@ public:
   void AddTime(std::int64_t seconds);
   // Teacher: ends USERID's test for this start, for good: his end is now and no later extra time
   // moves it, so a later sign-in of his finds no time left. When he is connected he is sent the
-  // end of the test, and the connection is closed once his hand-in has arrived or ForceEndWaitMs
-  // has passed; the wait runs the event loop. False when no test is hosted or he is not in it.
+  // end of the test, and every hand-in that arrives after it is taken and written until his copy
+  // closes the connection (it does so right after its last hand-in); this side closes it only as
+  // ForceEndWaitMs describes. The wait runs the event loop. False, with nothing done or logged,
+  // when no test is hosted, he is not in it, or his test was ended for good already.
   bool ForceEnd(std::uint32_t userId);
+  // Teacher: the students of the hosted test who have signed in, in the order of their first
+  // sign-in; a later sign-in does not move one.
+  const std::vector<std::uint32_t>& SignedInStudents() const { return FSignedInOrder; }
+  // Teacher: USERID's test was ended for good by a forced end.
+  bool EndedForGood(std::uint32_t userId) const { return FStudentEnds.EndedForGood(userId); }
   // Student: saves the open project to this user's private folder and hands it in. A copy whose
   // hand-in does not go out is kept in the data folder until one does. A hand-in has gone out once
   // every byte of it was written to the system with the connection still open (ProjectSubmitted
@@ -384,6 +393,8 @@ private:
   std::map<TNDSignInQueue::TTryId, QPointer<TNDProtocolConnection>> FSignInTries;
   // Teacher side: when each student's test ends.
   TNDStudentEnds FStudentEnds;
+  // Teacher side: who signed in to the hosted test, first sign-in first.
+  std::vector<std::uint32_t> FSignedInOrder;
   // Teacher side: names this start of the test inside every starting project it hands over, so
   // that a student's kept copy from an earlier start of a test of the same name never matches.
   std::string FStartMark;

@@ -59,6 +59,7 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   Setup = setup;
   // Every student's end starts afresh with his first acceptance in this test.
   FStudentEnds.Clear();
+  FSignedInOrder.clear();
   FStartMark = StartMarkComment();
   BuildSummary();
   BlockedActions.Clear();
@@ -153,6 +154,8 @@ bool TNDSession::ForceEnd(std::uint32_t userId)
 {
   TNDSessionTestStudent student;
   if (Mode != smTeacher || !Running || !Summary.TryGetValue(userId, student)) return false;
+  // Ended for good already: his end stays where it was, and there is nothing new to log.
+  if (FStudentEnds.EndedForGood(userId)) return false;
   FStudentEnds.EndNow(userId, Clock.MonotonicMs());
   const QPointer<TNDProtocolConnection> connection = student.Socket;
   const bool connected = connection && connection->IsOpen();
@@ -163,19 +166,25 @@ bool TNDSession::ForceEnd(std::uint32_t userId)
   if (const TNDDatabaseNode* user = Db().Node(userId)) event.Login = Db().UserProperty(*user, "login").AsText();
   event.Text = Text(2270).arg(event.Login).arg(userId);
   emit PeerEventLogged(event);
+  // His line now says that his test has ended.
+  RunHook(TestManager.UpdateLogged);
   if (!connected) return true;
 
   // The end of the test, not a collect: his copy hands in and ends as at the end of the test.
   SendCommand(scEndTest, connection);
-  // His answer is a hand-in that arrives after this; it is received (and its write queued) before
-  // the handler below runs. Done once it is written, or once he closed with nothing left to write.
-  bool answered = false;
-  QObject guard;
-  connect(connection, &TNDProtocolConnection::MessageReceived, &guard, [&answered](const TNDProtocolMessage& message) {
-    if (std::holds_alternative<TNDSolutionMessage>(message)) answered = true;
-  });
-  WaitUntil([&] { return (answered || !connection || !connection->IsOpen()) && FHandInWrites.count(userId) == 0; },
-            ForceEndWaitMs);
+  // A hand-in already on its way when the end went out arrives first, so none is taken for his
+  // answer: every one is written, the newest last, until his copy closes the connection right
+  // after its final hand-in. Closing from here while those bytes still come would have them
+  // answered with a reset, so this side closes only once ForceEndWaitMs has passed with no frame
+  // half-read, or at the latest after StopWaitMs, as long as the end of the whole test waits.
+  QElapsedTimer waited;
+  waited.start();
+  WaitUntil(
+      [&] {
+        if (!connection || !connection->IsOpen()) return FHandInWrites.count(userId) == 0;
+        return waited.elapsed() >= ForceEndWaitMs && !connection->ReceivingFrame();
+      },
+      std::max(ForceEndWaitMs, StopWaitMs));
   if (connection && connection->IsOpen()) connection->CloseGracefully();
   return true;
 }
@@ -240,7 +249,7 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   const QString receivedLogin = QString::fromUtf8(login);
   TNDAcceptMessage accept;
   accept.UserId = result.UserId;
-  // The wall clock is only told; the end is kept on the monotonic one.
+  // The wall clock is only told; the end is kept on the boot-time one.
   accept.ServerTime = DateTimeToDayCount(Clock.Now());
   const std::int64_t nowMs = Clock.MonotonicMs();
   // A later sign-in keeps the end of the first: it carries the time left, not the whole test.
@@ -273,6 +282,8 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   }
   student.SetSocket(connection);
   Summary.SetItem(result.UserId, student);
+  if (std::find(FSignedInOrder.begin(), FSignedInOrder.end(), result.UserId) == FSignedInOrder.end())
+    FSignedInOrder.push_back(result.UserId);
   emit StudentAccepted(result.UserId, receivedLogin);
   RunHook(TestManager.UpdateLogged);
 }

@@ -6,7 +6,8 @@
 // The teacher's record of when each student's test ends: his first acceptance, the test's
 // duration and every extra time given after it, whether his connection was up or not. Signing in
 // again therefore never moves the end, and a new start of the test begins every end afresh.
-// Times are milliseconds of a monotonic clock, so a step of the wall clock moves no end.
+// Times are milliseconds of the boot-time clock, so a step of the wall clock moves no end and a
+// suspended computer's sleep counts.
 class TNDStudentEnds {
 public:
   void Clear() { FEnds.clear(); }

@@ -286,7 +286,8 @@ void TfrmTestMng::UpdateActions()
   acStartStopTest->setEnabled(!FStopping && !FForceEnding);
   acPort->setEnabled(!running);
   acExtraTime->setEnabled(running);
-  acForceEnd->setEnabled(running && !FForceEnding && !pgRun->lstLoggedStudents->selectedItems().isEmpty());
+  acForceEnd->setEnabled(running && !FStopping && !FForceEnding
+                         && !pgRun->lstLoggedStudents->selectedItems().isEmpty());
 }
 
 void TfrmTestMng::UpdateStepState()

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
-#include <QTcpSocket>
 
 namespace {
 
@@ -51,19 +50,26 @@ void TfrmTestMng::StartStopTest()
 void TfrmTestMng::UpdateLogged()
 {
   QListWidget& list = *pgRun->lstLoggedStudents;
+  // Someone else's connect or close refreshes the list; the teacher's choice stays chosen.
+  const QList<QListWidgetItem*> selected = list.selectedItems();
+  const std::uint32_t selectedId = selected.isEmpty() ? 0 : UserIdOfLine(selected.first()->text());
   list.clear();
   if (!FLinkedSession || !FLinkedSession->Running) return;
   TNDSession& session = *FLinkedSession;
   const TNDDatabase& db = FContext.Db();
-  for (TNDProtocolConnection* connection : session.Tcp.Connections()) {
-    const std::uint32_t id = session.StudentIdBySocket(connection);
-    if (id == 0) continue;
+  // Everyone who signed in keeps his line, connected or not, so that a student whose connection
+  // dropped can still be chosen for Force End; a reconnect does not move him.
+  for (const std::uint32_t id : session.SignedInStudents()) {
+    TNDSessionTestStudent student;
+    if (!session.Summary.TryGetValue(id, student)) continue;
     const TNDDatabaseNode* user = db.Node(id);
     const QString login = user != nullptr ? db.UserProperty(*user, "login").AsText() : QString();
-    const QTcpSocket* socket = connection->Socket();
-    const QString address = socket != nullptr ? socket->peerAddress().toString() : QString();
-    const int port = socket != nullptr ? socket->peerPort() : 0;
-    list.addItem(QStringLiteral("[%1] %2 | %3:%4").arg(id).arg(login, address).arg(port));
+    const TNDProtocolConnection* connection = student.Socket;
+    QString line = QStringLiteral("[%1] %2 | ").arg(id).arg(login);
+    line += connection != nullptr && connection->IsOpen() ? connection->PeerText() : FContext.Text(2310);
+    if (session.EndedForGood(id)) line += QStringLiteral(" | ") + FContext.Text(2311);
+    auto* item = new QListWidgetItem(line, &list);
+    if (id == selectedId) list.setCurrentItem(item);
   }
 }
 
@@ -143,8 +149,8 @@ void TfrmTestMng::ForceEnd()
 {
   const QList<QListWidgetItem*> selected = pgRun->lstLoggedStudents->selectedItems();
   if (selected.isEmpty() || !FLinkedSession) return;
-  // The list is not rebuilt when a student leaves: one whose connection went since still has
-  // his end recorded, so that signing in again gives him no more time.
+  // A student whose connection is down has his end recorded all the same, so that signing in
+  // again gives him no more time.
   const std::uint32_t id = UserIdOfLine(selected.first()->text());
   if (id == 0) return;
   // The session waits for his hand-in with the event loop running: the window stays responsive,

@@ -5,7 +5,7 @@
 
 QString DefaultTestMngText(std::uint64_t id)
 {
-  static constexpr std::array<std::pair<std::uint64_t, const char*>, 21> texts = {{
+  static constexpr std::array<std::pair<std::uint64_t, const char*>, 24> texts = {{
       {2237, "The network configuration cannot be shown: the command \"%1\" could not be run (%2)."},
       {2238, "The network configuration cannot be shown: the command \"%1\" did not finish within %2 seconds."},
       {2300, "Test Wizard"},
@@ -17,6 +17,9 @@ QString DefaultTestMngText(std::uint64_t id)
       {2306, "User"},
       {2307, "Group"},
       {2308, "Hand-ins folder:"},
+      {2309, "Problems with the students' connections:"},
+      {2310, "not connected"},
+      {2311, "test ended"},
       {4300, "< Back"},
       {4301, "Next >"},
       {4302, "Add >>"},

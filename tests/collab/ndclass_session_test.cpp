@@ -71,6 +71,23 @@ public:
     return {};
   }
 
+  // Every line read so far that starts with PREFIX, in the order printed.
+  QStringList All(const QString& prefix) const
+  {
+    QStringList lines;
+    for (const QString& line : FLines)
+      if (line.startsWith(prefix)) lines << line;
+    return lines;
+  }
+
+  // Where the first line read so far that starts with PREFIX stands; -1 when there is none.
+  int Position(const QString& prefix) const
+  {
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+      if (FLines[i].startsWith(prefix)) return static_cast<int>(i);
+    return -1;
+  }
+
   // Written out at once: without an event loop the pipe is only fed inside a wait.
   void Write(const char* line)
   {
@@ -290,6 +307,51 @@ TEST_F(NdclassSessionTest, TwoStudentsTakeATestFromLoginToTheEnd)
     EXPECT_EQ(teacher->Take(QStringLiteral("closed %1").arg(id)), QStringLiteral("closed %1").arg(id));
   }
   EXPECT_EQ(teacher->Take(QStringLiteral("error")), QString()) << teacher->Transcript();
+}
+
+// A script ends one student's test and, at once, everyone's: what it wrote while the forced end
+// waited is done after it, in order.
+TEST_F(NdclassSessionTest, ForceEndFollowedAtOnceByTheEndIsHandledFirst)
+{
+  auto teacher = Teacher(
+      {QStringLiteral("--section"), QStringLiteral("0=anowak"), QStringLiteral("--section"), QStringLiteral("1=3a")});
+  const quint16 port = teacher->Take(QStringLiteral("listening ")).section(QLatin1Char(' '), 1).toUShort();
+  ASSERT_NE(port, 0) << teacher->Transcript();
+  auto anna = Student(port, "anowak", "secret1", StudentProject("anna := 1"));
+  auto bob = Student(port, "bkowal", "secret1", StudentProject("bob := 2"));
+  ASSERT_FALSE(anna->Take(QStringLiteral("accepted ")).isEmpty()) << anna->Transcript();
+  ASSERT_FALSE(bob->Take(QStringLiteral("accepted ")).isEmpty()) << bob->Transcript();
+  ASSERT_FALSE(teacher->Take(QStringLiteral("accepted %1 ").arg(AnnaId)).isEmpty()) << teacher->Transcript();
+  ASSERT_FALSE(teacher->Take(QStringLiteral("accepted %1 ").arg(BobId)).isEmpty()) << teacher->Transcript();
+
+  // A second forced end of hers does nothing; a login not in the test is an error.
+  teacher->Write("forceend anowak\nforceend anowak\nforceend nobody\nend\n");
+  EXPECT_EQ(anna->Finish(), 0) << anna->Transcript();
+  EXPECT_EQ(bob->Finish(), 0) << bob->Transcript();
+  EXPECT_EQ(teacher->Finish(), 0) << teacher->Transcript();
+  EXPECT_EQ(anna->All(QStringLiteral("end")), QStringList{QStringLiteral("end")}) << anna->Transcript();
+  EXPECT_TRUE(anna->All(QStringLiteral("collect")).isEmpty()) << "her test had ended before everyone's";
+  EXPECT_EQ(bob->All(QStringLiteral("collect")), QStringList{QStringLiteral("collect")}) << bob->Transcript();
+  EXPECT_EQ(bob->All(QStringLiteral("end")), QStringList{QStringLiteral("end")}) << bob->Transcript();
+
+  // Her hand-in and close come first, then the error, then the end of the test.
+  const int annaHandIn = teacher->Position(QStringLiteral("handin %1 ").arg(AnnaId));
+  const int annaClosed = teacher->Position(QStringLiteral("closed %1").arg(AnnaId));
+  const int error = teacher->Position(QStringLiteral("error "));
+  const int bobClosed = teacher->Position(QStringLiteral("closed %1").arg(BobId));
+  const int ended = teacher->Position(QStringLiteral("ended"));
+  EXPECT_GE(annaHandIn, 0) << teacher->Transcript();
+  EXPECT_LT(annaHandIn, error) << teacher->Transcript();
+  EXPECT_LT(annaClosed, error) << teacher->Transcript();
+  EXPECT_LT(error, bobClosed) << teacher->Transcript();
+  EXPECT_LT(bobClosed, ended) << teacher->Transcript();
+  EXPECT_EQ(teacher->All(QStringLiteral("error ")),
+            QStringList{QStringLiteral("error nobody is not a student of the running test")});
+  EXPECT_EQ(teacher->All(QStringLiteral("closed %1").arg(AnnaId)).size(), 1);
+  // What the teacher holds of hers is her copy's hand-in at the end.
+  const QString held = TeacherHandInFile(teacher->Last(QStringLiteral("handin %1 ").arg(AnnaId)));
+  EXPECT_EQ(NodrelTest::ReadFileBytes(held),
+            NodrelTest::ReadFileBytes(StudentHandInFile(anna->Last(QStringLiteral("handin ")))));
 }
 
 TEST_F(NdclassSessionTest, TheEndOfInputEndsAnEmptyTest)

@@ -1,10 +1,13 @@
-// A forced end over real sockets on 127.0.0.1: what the student is sent, when his connection is
-// closed, and that his end stays where the teacher put it; and the ends kept on a monotonic clock
-// while the wall clock is stepped.
+// A forced end over real sockets on 127.0.0.1: what the student is sent, which of his hand-ins the
+// teacher keeps, when his connection is closed, and that his end stays where the teacher put it;
+// and the ends kept on the session's own clock while the wall clock is stepped.
 #include "tests/collab/SessionTestUtil.h"
 
+#include "collab/Credentials.h"
 #include "collab/StudentEnds.h"
+#include "tests/collab/ProtocolTestUtil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -36,10 +39,8 @@ protected:
   {
     SessionTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
-    QObject::connect(&Teacher, &TNDSession::HandInSaved, [this](std::uint32_t id, const QString& file) {
-      Saved[id] = file;
-      if (id == AnnaId) Order << QStringLiteral("saved");
-    });
+    QObject::connect(&Teacher, &TNDSession::HandInSaved,
+                     [this](std::uint32_t id, const QString& file) { Saved[id] = file; });
     QObject::connect(&Teacher, &TNDSession::PeerEventLogged, [this](const TNDPeerEvent& event) { Logged << event; });
   }
 
@@ -75,28 +76,26 @@ protected:
 
   std::vector<std::unique_ptr<TWatched>> Watched;
   std::map<std::uint32_t, QString> Saved;
-  QStringList Order;
   QList<TNDPeerEvent> Logged;
 };
 
-TEST_F(SessionForceEndTest, TheStudentIsSentTheEndAndClosedOnceHisHandInArrivedAndNoTimeIsAddedAfter)
+TEST_F(SessionForceEndTest, TheStudentIsSentTheEndAndItsWaitEndsWhenHisCopyClosesAndNoTimeIsAddedAfter)
 {
-  TWatched& anna = SignIn("anowak", false);
+  TWatched& anna = SignIn("anowak");
   TWatched& bob = SignIn("bkowal");
   WaitForFirstHandIn(AnnaId);
   WaitForFirstHandIn(BobId);
-  QObject::connect(anna.Raw.Connection.get(), &TNDProtocolConnection::Closed, [this] { Order << "closed"; });
   const QString annaAddress = Teacher.Summary.GetItem(AnnaId).Socket->PeerText();
-  Order.clear();
 
-  // A wait of an hour: only the hand-in's arrival can end it within the test's run, so returning
-  // at all shows that the close came from the hand-in.
+  // Waits of an hour: only her copy's close can end this one within the test's run, so returning
+  // at all shows that the teacher waited for it, and her hand-in was written by then.
   Teacher.ForceEndWaitMs = 3600000;
+  Teacher.StopWaitMs = 3600000;
   ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return anna.Raw.Closed; }, 5000)) << "the teacher closed it";
+  EXPECT_TRUE(anna.Raw.Closed);
   EXPECT_EQ(anna.Ends, 1);
   EXPECT_EQ(anna.Collects, 0) << "the end of the test, not a collect";
-  EXPECT_EQ(Order, (QStringList{"saved", "closed"})) << "the hand-in arrived before the close";
+  ASSERT_EQ(Saved.count(AnnaId), 1u) << "written before the wait ended";
   EXPECT_EQ(FileBytes(Saved[AnnaId]), QByteArray::fromStdString(anna.Raw.Project));
   EXPECT_EQ(bob.Ends, 0);
   EXPECT_TRUE(bob.Raw.IsOpen());
@@ -113,6 +112,123 @@ TEST_F(SessionForceEndTest, TheStudentIsSentTheEndAndClosedOnceHisHandInArrivedA
   ASSERT_TRUE(again.Accept.has_value());
   EXPECT_EQ(again.Accept->Duration, 0) << "accepted with no time left";
   EXPECT_EQ(again.Accept->UserId, AnnaId);
+}
+
+// A hand-in already on its way when the end goes out (the student synchronised a moment before)
+// comes first; the end's own hand-in, his newest work, follows. The teacher keeps reading until
+// the student's copy closes, so the newest is what he holds, whether both frames were written
+// before the teacher read either or the second came a little later.
+TEST_F(SessionForceEndTest, TheNewestOfTwoHandInsThatFollowTheEndIsWhatTheTeacherHolds)
+{
+  const struct {
+    const char* Name;
+    int SecondAfterMs;  // -1: written together with the first
+  } rows[] = {{"both written before the teacher reads", -1}, {"the second 30 ms after the first", 30}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
+    ASSERT_TRUE(Teacher.Running);
+    Saved.clear();
+    Logged.clear();
+    // Its project is the older work; the end is answered with it and then with the newer.
+    TWatched& anna = SignIn("anowak", false);
+    WaitForFirstHandIn(AnnaId);
+    const std::string newer = DistinctProject(77, 3000);
+    TNDProtocolConnection* raw = anna.Raw.Connection.get();
+    const auto sendNewerAndClose = [&anna, raw, newer] {
+      anna.Raw.Send(TNDSolutionMessage{anna.Raw.UserId, QString::fromStdString(newer)});
+      raw->Socket()->flush();
+      raw->Socket()->disconnectFromHost();
+    };
+    // Connected after the raw student's own handler, which hands the older project in first.
+    QObject::connect(raw, &TNDProtocolConnection::MessageReceived, raw, [&](const TNDProtocolMessage& message) {
+      if (!std::holds_alternative<TNDEndTestMessage>(message)) return;
+      raw->Socket()->flush();
+      if (row.SecondAfterMs < 0)
+        sendNewerAndClose();
+      else
+        QTimer::singleShot(row.SecondAfterMs, raw, sendNewerAndClose);
+    });
+
+    Teacher.StopWaitMs = 3600000;
+    Teacher.ForceEndWaitMs = 3600000;
+    ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
+    EXPECT_EQ(anna.Raw.HandInsSent, 2) << "the older project, at the sign-in and at the end";
+    ASSERT_EQ(Saved.count(AnnaId), 1u);
+    EXPECT_EQ(FileBytes(Saved[AnnaId]), QByteArray::fromStdString(newer));
+    EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.Project, newer);
+    Teacher.StopWaitMs = 10000;
+    Teacher.StopTest();
+  }
+}
+
+// A copy that never closes is closed by the teacher once his wait has passed with nothing of a
+// frame left half-read: a hand-in still arriving then is read whole first.
+TEST_F(SessionForceEndTest, TheTeacherClosesAfterItsWaitOnlyWithNoFrameHalfRead)
+{
+  // A plain protocol client that signs in and then only does what this test says.
+  std::unique_ptr<TNDProtocolConnection> client(
+      TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  bool accepted = false;
+  QElapsedTimer sinceEnd;
+  QObject::connect(client.get(), &TNDProtocolConnection::Connected, client.get(), [&] {
+    QString error;
+    client->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
+  });
+  QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, client.get(),
+                   [&](const TNDProtocolMessage& message) {
+                     accepted = accepted || std::holds_alternative<TNDAcceptMessage>(message);
+                     if (std::holds_alternative<TNDEndTestMessage>(message)) sinceEnd.start();
+                   });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return accepted; }, 5000));
+
+  // A hand-in on its way when the end goes out: half of it has reached the teacher.
+  const std::string project = DistinctProject(55, 3000);
+  const QByteArray frame = Encoded(TNDSolutionMessage{AnnaId, QString::fromStdString(project)});
+  client->Socket()->write(frame.left(frame.size() / 2));
+  const QPointer<TNDProtocolConnection> teacherSide = Teacher.Summary.GetItem(AnnaId).Socket;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return teacherSide && teacherSide->ReceivingFrame(); }, 5000));
+  // The rest comes once the teacher's wait has certainly passed, unless he closed by then.
+  bool openAfterTheWait = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!sinceEnd.isValid() || sinceEnd.elapsed() < Teacher.ForceEndWaitMs + 200) return;
+    poll.stop();
+    openAfterTheWait = client->IsOpen();
+    if (openAfterTheWait) client->Socket()->write(frame.mid(frame.size() / 2));
+  });
+  poll.start(10);
+
+  Teacher.ForceEndWaitMs = 100;
+  Teacher.StopWaitMs = 3600000;
+  ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
+  EXPECT_TRUE(openAfterTheWait) << "not closed while half a frame was in";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !client->IsOpen(); }, 5000)) << "closed by the teacher";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+  EXPECT_EQ(FileBytes(Saved[AnnaId]), QByteArray::fromStdString(project));
+}
+
+// Ended for good once, a student is not ended again: neither his new connection nor the log hears
+// of it.
+TEST_F(SessionForceEndTest, AForcedEndOfAStudentEndedForGoodDoesNothing)
+{
+  SignIn("anowak");
+  WaitForFirstHandIn(AnnaId);
+  ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
+  TWatched& again = SignIn("anowak", false);
+  ASSERT_EQ(again.Accept->Duration, 0);
+  WaitForFirstHandIn(AnnaId);
+  ASSERT_EQ(Logged.size(), 1);
+
+  EXPECT_FALSE(Teacher.ForceEnd(AnnaId));
+  // Messages keep their order: an end sent by the second Force End would come before this.
+  Teacher.RequestSubmissions();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return again.Collects == 1; }, 5000));
+  EXPECT_EQ(again.Ends, 0);
+  EXPECT_TRUE(again.Raw.IsOpen());
+  EXPECT_EQ(Logged.size(), 1);
+  EXPECT_TRUE(Teacher.EndedForGood(AnnaId));
+  EXPECT_FALSE(Teacher.EndedForGood(BobId));
 }
 
 TEST_F(SessionForceEndTest, AForcedEndOfAStudentWhoseConnectionIsDownIsRecordedAllTheSame)

@@ -13,8 +13,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include <deque>
 #include <exception>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -114,6 +116,20 @@ bool BuildSetup(const TNDTeacherCommand& command, const TTVCBAlgorithmProject& p
     setup.Sections.push_back(section);
   }
   return true;
+}
+
+// Ends the test of the student with the login LOGIN, as the window's Force End does; what
+// follows shows in the hand-in and close lines of any student. An error line for a login that is
+// not one of the running test's students.
+void ForceEnd(TNDSession& session, const TNDDatabase& db, const QString& login)
+{
+  for (const auto& entry : session.Summary)
+    if (const TNDDatabaseNode* user = db.Node(entry.Key);
+        user != nullptr && db.UserProperty(*user, "login").AsText() == login) {
+      session.ForceEnd(entry.Key);
+      return;
+    }
+  PrintLine(QStringLiteral("error %1 is not a student of the running test").arg(login));
 }
 
 }  // namespace
@@ -223,19 +239,18 @@ int RunTeacherCommand(const TNDTeacherCommand& command)
   PrintLine(QStringLiteral("listening %1").arg(session.Tcp.Port()));
 
   QEventLoop loop;
-  // Ending runs an event loop of its own, where more commands (or the end of input) arrive.
   bool ending = false;
   const auto end = [&] {
-    if (ending) return;
     ending = true;
     session.StopTest();
     PrintLine(QStringLiteral("ended"));
     loop.quit();
   };
-  TNDInputLines input;
-  QObject::connect(&input, &TNDInputLines::Finished, &loop, end);
-  QObject::connect(&input, &TNDInputLines::LineRead, &loop, [&](const QString& line) {
-    if (ending) return;
+  // A forced end and the end of the test wait with the event loop running, where more input (or
+  // its end) arrives: it waits here and is handled after them, in the order it came.
+  std::deque<std::optional<QString>> pending;
+  bool handling = false;
+  const auto handle = [&](const QString& line) {
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     long long seconds = 0;
     if (words.isEmpty()) return;
@@ -243,10 +258,34 @@ int RunTeacherCommand(const TNDTeacherCommand& command)
       session.RequestSubmissions();
     else if (words.size() == 2 && words[0] == QLatin1String("addtime") && ParseInteger(words[1], seconds))
       session.AddTime(seconds);
+    else if (words.size() == 2 && words[0] == QLatin1String("forceend"))
+      ForceEnd(session, database, words[1]);
     else if (words == QStringList{QStringLiteral("end")})
       end();
     else
       PrintLine(QStringLiteral("error unknown command ") + line.trimmed());
+  };
+  const auto drain = [&] {
+    if (handling) return;
+    handling = true;
+    while (!pending.empty() && !ending) {
+      const std::optional<QString> next = std::move(pending.front());
+      pending.pop_front();
+      if (next)
+        handle(*next);
+      else
+        end();
+    }
+    handling = false;
+  };
+  TNDInputLines input;
+  QObject::connect(&input, &TNDInputLines::Finished, &loop, [&] {
+    pending.emplace_back(std::nullopt);
+    drain();
+  });
+  QObject::connect(&input, &TNDInputLines::LineRead, &loop, [&](const QString& line) {
+    pending.emplace_back(line);
+    drain();
   });
   input.Start();
   loop.exec();

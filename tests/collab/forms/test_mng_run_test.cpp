@@ -20,6 +20,13 @@ protected:
     return student;
   }
 
+  // The line of a student who signed in and whose connection is down, or whose test has ENDED.
+  QString Gone(std::uint32_t id, const char* login, bool ended) const
+  {
+    return QStringLiteral("[%1] %2 | not connected").arg(id).arg(QString::fromLatin1(login))
+           + (ended ? QStringLiteral(" | test ended") : QString());
+  }
+
   void Select(std::uint32_t id)
   {
     for (int row = 0; row < Form->lstLoggedStudents()->count(); ++row)
@@ -137,12 +144,11 @@ TEST_F(TestMngRunTest, ForceEndCollectsTheHandInThenCloses)
   EXPECT_TRUE(logged.contains(QStringLiteral("  anowak  Force End: the test of anowak (user %1)").arg(AnnaId)))
       << logged.toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
-  EXPECT_EQ(LoggedLines(), QStringList{LineOf(BobId, "bkowal", bob)});
+  EXPECT_EQ(LoggedLines(), (QStringList{Gone(AnnaId, "anowak", true), LineOf(BobId, "bkowal", bob)}));
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Teacher.Running);
-  // The button is disabled without a selection; the focus it leaves never lands in the folder's
+  // The button was disabled while the end waited; the focus it left never lands in the folder's
   // path, which would then show selected and scrolled to its end.
-  EXPECT_FALSE(Form->acForceEnd->isEnabled());
   EXPECT_NE(QApplication::focusWidget(), Form->pgRun->edtHandIns);
 }
 
@@ -188,7 +194,8 @@ TEST_F(TestMngRunTest, ForceEndWaitsAtMostItsTimeWithTheWindowResponsive)
   ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
   EXPECT_TRUE(ended);
   EXPECT_FALSE(collected) << "the end of the test, not a collect";
-  EXPECT_TRUE(LoggedLines().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{Gone(AnnaId, "anowak", true)}; }, 5000))
+      << LoggedLines().join("\n").toStdString();
 }
 
 TEST_F(TestMngRunTest, CollectionTimerAsksForHandInsWhileHosting)
@@ -224,12 +231,12 @@ TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentRecordsHisEndWithout
   Start();
   TStudent& anna = Accepted("anowak");
   ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1; }, 5000));
-  const QString line = LoggedLines().first();
   anna.Session.Reset();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Teacher.Summary.GetItem(AnnaId).Socket.isNull(); }, 5000));
-  // The line as a list not yet rebuilt would still show it.
-  Form->lstLoggedStudents()->addItem(line);
-  Form->lstLoggedStudents()->setCurrentRow(0);
+  // Her line stays, marked as not connected, and can still be chosen.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{Gone(AnnaId, "anowak", false)}; }, 5000))
+      << LoggedLines().join("\n").toStdString();
+  Select(AnnaId);
+  ASSERT_TRUE(Form->acForceEnd->isEnabled());
   // Nothing to wait for: no event loop runs, so an event posted before stays pending.
   bool eventLoopRan = false;
   QTimer::singleShot(0, [&] { eventLoopRan = true; });
@@ -237,13 +244,118 @@ TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentRecordsHisEndWithout
   EXPECT_FALSE(eventLoopRan) << "nothing to wait for";
   EXPECT_FALSE(Form->ForceEndWaiting());
   EXPECT_TRUE(Teacher.Running);
+  EXPECT_EQ(LoggedLines(), QStringList{Gone(AnnaId, "anowak", true)});
   // Her end is recorded all the same: extra time given later is not hers, and signing in again
   // finds none left.
   ASSERT_EQ(Form->pgRun->lstPeerLog->count(), 1);
   EXPECT_TRUE(Form->pgRun->lstPeerLog->item(0)->text().contains(
       QStringLiteral("  anowak  Force End: the test of anowak (user %1)").arg(AnnaId)));
   Teacher.AddTime(300);
-  EXPECT_EQ(Accepted("anowak").Session.TimeLimit, 0);
+  TStudent& again = Accepted("anowak");
+  EXPECT_EQ(again.Session.TimeLimit, 0);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return LoggedLines() == QStringList{LineOf(AnnaId, "anowak", again) + QStringLiteral(" | test ended")}; },
+      5000))
+      << LoggedLines().join("\n").toStdString();
+  // Ended for good already: a second Force End does nothing and logs nothing. Messages keep their
+  // order, so an end it sent would reach her before the collect that follows.
+  QStringList told;
+  QObject guard;
+  QObject::connect(&again.Session, &TNDSession::MessageHandled, &guard, [&told](const TNDProtocolMessage& message) {
+    if (std::holds_alternative<TNDEndTestMessage>(message)) told << QStringLiteral("end");
+    if (std::holds_alternative<TNDCollectMessage>(message)) told << QStringLiteral("collect");
+  });
+  ASSERT_TRUE(Form->acForceEnd->isEnabled());
+  Form->acForceEnd->trigger();
+  Teacher.RequestSubmissions();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
+  EXPECT_EQ(told, QStringList{QStringLiteral("collect")});
+  EXPECT_EQ(Form->pgRun->lstPeerLog->count(), 1);
+}
+
+// Every student who signed in keeps his line in the order of his first sign-in, whoever connects
+// or leaves meanwhile, and the teacher's choice stays chosen through each refresh.
+TEST_F(TestMngRunTest, TheListKeepsItsOrderAndTheSelectionThroughOthersComingAndGoing)
+{
+  PrepareToRun();
+  Start();
+  TStudent& anna = Accepted("anowak");
+  TStudent& bob = Accepted("bkowal");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
+  Select(BobId);
+  const auto bobChosen = [&] {
+    const QList<QListWidgetItem*> selected = Form->lstLoggedStudents()->selectedItems();
+    return selected.size() == 1 && selected.first()->text() == LineOf(BobId, "bkowal", bob);
+  };
+  ASSERT_TRUE(bobChosen());
+
+  // A connection that has not signed in, Anna leaving, and Anna back on a new connection.
+  QTcpSocket stranger;
+  stranger.connectToHost(QHostAddress::LocalHost, Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Teacher.StrangerCount() == 1; }, 5000));
+  EXPECT_TRUE(bobChosen()) << "after a stranger's connect";
+  anna.Session.Reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().first() == Gone(AnnaId, "anowak", false); }, 5000));
+  EXPECT_TRUE(bobChosen()) << "after Anna's close";
+  TStudent& back = Accepted("anowak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().first() == LineOf(AnnaId, "anowak", back); }, 5000));
+  EXPECT_EQ(LoggedLines(), (QStringList{LineOf(AnnaId, "anowak", back), LineOf(BobId, "bkowal", bob)}))
+      << "a reconnect does not move her line";
+  EXPECT_TRUE(bobChosen()) << "after Anna's sign-in";
+  EXPECT_TRUE(Form->acForceEnd->isEnabled());
+}
+
+// A connected student, one whose connection went and one whose test was ended, as the teacher
+// sees them.
+TEST_F(TestMngRunTest, TheListShowsWhetherEachStudentIsConnectedAndWhoseTestEnded)
+{
+  Open();
+  Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
+  Form->acNext->trigger();
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, Group(GroupId, "3a"));
+  Form->pgSelectStudents->SetTarget(1, Student(CezaryId, "cwolny"));
+  Form->acNext->trigger();
+  Form->acNext->trigger();
+  Form->Setup.Port = 0;
+  Start();
+  TStudent& anna = Accepted("anowak");
+  TStudent& bob = Accepted("bkowal");
+  Accepted("cwolny");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 3; }, 5000));
+  bob.Session.Reset();
+  Select(CezaryId);
+  Form->acForceEnd->trigger();
+  const QStringList expected{LineOf(AnnaId, "anowak", anna), Gone(BobId, "bkowal", false),
+                             Gone(CezaryId, "cwolny", true)};
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == expected; }, 5000))
+      << LoggedLines().join("\n").toStdString();
+  Select(BobId);
+  if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-connected-gone-ended.png"));
+}
+
+// While End Test waits for the students, no one student's end may begin.
+TEST_F(TestMngRunTest, ForceEndIsNotOfferedWhileEndTestWaits)
+{
+  PrepareToRun();
+  Start();
+  // A student that hands in and never closes, so that the end of the test waits its full time.
+  TRawStudent raw;
+  raw.Login = "anowak";
+  raw.Password = QStringLiteral("secret1");
+  raw.Project = DistinctProject(1, 1000);
+  raw.CloseOnEnd = false;
+  raw.Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1; }, 5000));
+  Select(AnnaId);
+  ASSERT_TRUE(Form->acForceEnd->isEnabled());
+  Teacher.StopWaitMs = 300;
+  std::optional<bool> forceEndOffered;
+  QTimer::singleShot(0, Form.get(), [&] { forceEndOffered = Form->acForceEnd->isEnabled(); });
+  Form->acStartStopTest->trigger();
+  ASSERT_TRUE(forceEndOffered.has_value()) << "the end of the test ran the event loop";
+  EXPECT_FALSE(*forceEndOffered);
+  EXPECT_FALSE(Teacher.Running);
 }
 
 TEST_F(TestMngRunTest, WindowStaysOpenWhileHostingAndReleasesTheLocksWhenClosed)
