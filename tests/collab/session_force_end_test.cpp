@@ -155,8 +155,8 @@ TEST_F(SessionForceEndTest, TheNewestOfTwoHandInsThatFollowTheEndIsWhatTheTeache
     ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
     EXPECT_EQ(anna.Raw.HandInsSent, 2) << "the older project, at the sign-in and at the end";
     ASSERT_EQ(Saved.count(AnnaId), 1u);
-    EXPECT_EQ(FileBytes(Saved[AnnaId]), QByteArray::fromStdString(newer));
-    EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.Project, newer);
+    EXPECT_TRUE(FileBytes(Saved[AnnaId]) == QByteArray::fromStdString(newer)) << "the newer project is written last";
+    EXPECT_TRUE(Teacher.Summary.GetItem(AnnaId).Info.Project == newer) << "the newer project is held";
     Teacher.StopWaitMs = 10000;
     Teacher.StopTest();
   }
