@@ -581,3 +581,42 @@ TEST_F(TestManagerWalkthroughTest, BadFramesGoToTheRunPagesLogWithoutADialog)
     Shot(Window, QStringLiteral("badframes-log"));
   });
 }
+
+// A student's program goes and his connection with it: his line stays, marked, the teacher picks
+// it while another student signs in, and Force End reaches him there; back, he has no time left.
+TEST_F(TestManagerWalkthroughTest, ForceEndReachesAStudentWhoseConnectionDropped)
+{
+  SignInWithFixture();
+  WithHostedTest(QStringLiteral("dropped"), [this] {
+    TTestMngRunPage& run = *Window->pgRun;
+    QListWidget& logged = *run.lstLoggedStudents;
+    TNdclassProcess& anna = StartStudent("anowak", "anna := 1", QStringLiteral("dropped"));
+    ASSERT_FALSE(anna.Take(QStringLiteral("accepted ")).isEmpty()) << anna.Transcript();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged.count() == 1; }, WaitMs));
+    Students.clear();
+    const QString gone = QStringLiteral("[%1] anowak | not connected").arg(AnnaId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(logged) == QStringList{gone}; }, WaitMs))
+        << Lines(logged).join('\n').toStdString();
+    ClickItem(logged, logged.item(0));
+    ASSERT_TRUE(Window->acForceEnd->isEnabled());
+
+    TNdclassProcess& bob = StartStudent("bkowal", "bob := 2", QStringLiteral("dropped"));
+    ASSERT_FALSE(bob.Take(QStringLiteral("accepted ")).isEmpty()) << bob.Transcript();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged.count() == 2; }, WaitMs));
+    EXPECT_EQ(logged.item(0)->text(), gone) << "her line stays first";
+    EXPECT_TRUE(logged.item(0)->isSelected()) << "Bob's sign-in left the teacher's choice alone";
+
+    Click(run.RunButtons[4]);
+    EXPECT_EQ(logged.item(0)->text(), gone + QStringLiteral(" | test ended"));
+    EXPECT_TRUE(logged.item(0)->isSelected());
+    ASSERT_EQ(run.lstPeerLog->count(), 1);
+    EXPECT_TRUE(run.lstPeerLog->item(0)->text().contains(QStringLiteral("Force End: the test of anowak")))
+        << run.lstPeerLog->item(0)->text().toStdString();
+    Shot(Window, QStringLiteral("dropped-forced-end"));
+
+    TNdclassProcess& back = StartStudent("anowak", "anna := 3", QStringLiteral("dropped-back"));
+    const QString accepted = back.Take(QStringLiteral("accepted "));
+    EXPECT_TRUE(accepted.startsWith(QStringLiteral("accepted %1 0 Anna Nowak ").arg(AnnaId)))
+        << "no time left: " << back.Transcript();
+  });
+}
