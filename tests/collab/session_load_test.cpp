@@ -99,7 +99,10 @@ TEST_F(SessionLoadTest, TwoHundredStudentsLogInAndHandInAtOnceAndTheEndCollectsT
     const std::uint32_t id = Ids.at(student->Login);
     // The first hand-in, the collected one and the one sent with the end of the test.
     EXPECT_EQ(student->HandInsSent, 3) << student->Login.toStdString();
-    EXPECT_EQ(SaveCount[id], 3) << student->Login.toStdString();
+    // A hand-in that arrives while the student's previous one is still being written waits,
+    // and a newer one takes its place: the first and the last are always written.
+    EXPECT_GE(SaveCount[id], 2) << student->Login.toStdString();
+    EXPECT_LE(SaveCount[id], 3) << student->Login.toStdString();
     EXPECT_EQ(ClosedIds.count(id), 1u) << student->Login.toStdString();
     EXPECT_TRUE(Teacher.Summary.GetItem(id).Socket.isNull()) << student->Login.toStdString();
     EXPECT_EQ(NodrelTest::ReadFileBytes(Saved[id]).toStdString(), student->Project) << student->Login.toStdString();
