@@ -552,6 +552,14 @@ begin
   end;
   Result := Int64(R);
 end;)~")},
+    {tvFreePascal, "DoubleValue", "", rsHelper, "", CODE(R"~(
+{ A constant as a double the program reads when it runs. Free Pascal works out sqrt, sqr and abs
+  of a constant, and what is built on them, in 80-bit precision while compiling; the flowchart
+  computes in doubles. }
+function DoubleValue(X: Double): Double;
+begin
+  Result := X;
+end;)~")},
     {tvFreePascal, "FirstChar", "", rsHelper, "", CODE(R"~(
 function FirstChar(const S: string): Char;
 begin
@@ -873,6 +881,9 @@ inline long long integer_power(long long a, long long b) {
   }
   return (long long)result;
 })~")},
+    {tvCpp, "sqr", "", rsHelper, "", CODE(R"~(
+// A real times itself, as the flowchart squares it; a power rounds some squares otherwise.
+inline double sqr(double x) { return x * x; })~")},
     {tvCpp, "first_char", "", rsHelper, "", "inline char first_char(const std::string& s) { return s.empty() ? '\\0' : s[0]; }"},
     {tvCpp, "text_to_boolean", "", rsHelper, "<cctype> <stdexcept>", CODE(R"~(
 // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -984,6 +995,9 @@ std::mt19937 __randomizer(std::time(NULL));
     }
     return result;
   })~")},
+    {tvCSharp, "Sqr", "", rsMember, "", CODE(R"~(
+  // A real times itself, as the flowchart squares it; Math.Pow rounds some squares otherwise.
+  public static double Sqr(double x) { return x * x; })~")},
     {tvCSharp, "FirstChar", "", rsMember, "", "  public static char FirstChar(string s) { return s.Length > 0 ? s[0] : '\\0'; }"},
     {tvCSharp, "TextToBoolean", "", rsMember, "System.Globalization", CODE(R"~(
   // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -1257,6 +1271,9 @@ std::mt19937 __randomizer(std::time(NULL));
     }
     return result;
   })~")},
+    {tvJava, "NodrelRuntime.sqr", "", rsMember, "", CODE(R"~(
+  // A real times itself, as the flowchart squares it; Math.pow may round a square otherwise.
+  static double sqr(double x) { return x * x; })~")},
     {tvJava, "NodrelRuntime.firstChar", "", rsMember, "", "  static char firstChar(String s) { return s.isEmpty() ? '\\0' : s.charAt(0); }"},
     {tvJava, "NodrelRuntime.textToBoolean", "", rsMember, "", CODE(R"~(
   // A text as a truth value: true or false in any case, else a number that is not 0.
@@ -1587,6 +1604,9 @@ function bitXor(a, b) { return bitwise(a, b, function (x, y) { return x ^ y; });
 function roundHalfEven(x) {
   return Math.abs(x % 1) === 0.5 ? 2 * Math.round(x / 2) : Math.round(x);
 })~")},
+    {tvJavaScript, "sqr", "", rsHelper, "", CODE(R"~(
+// A real times itself, as the flowchart squares it; Math.pow may round a square otherwise.
+function sqr(x) { return x * x; })~")},
     {tvJavaScript, "tointeger", "", rsHelper, "", CODE(R"~(
 function tointeger(v) {
   if (typeof v === "string") return parseInt(v.trim(), 10);
@@ -1766,6 +1786,10 @@ def int_div(a, b):
     {tvPython, "int_mod", "", rsHelper, "int_div", CODE(R"~(
 def int_mod(a, b):
   return a - b * int_div(a, b))~")},
+    {tvPython, "sqr", "", rsHelper, "", CODE(R"~(
+# A real times itself, as the flowchart squares it; ** rounds some squares otherwise.
+def sqr(x):
+  return x * x)~")},
     {tvPython, "real_to_string", "", rsHelper, "math", CODE(R"~(
 # A real as the flowchart writes it: precision (at most 15) significant digits, plain unless very
 # small or large, and Nan, +Inf, -Inf.

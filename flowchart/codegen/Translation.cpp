@@ -116,6 +116,28 @@ TPiece TTranslator::AsDouble(TPiece piece)
   return piece;
 }
 
+// FreePascal works out sqrt, sqr and abs of a constant while compiling, in Extended, and so
+// everything built on them: sqrt(2.0) * sqrt(2.0) would be 2 less a trace instead of the double
+// 2.0000000000000004. A constant passed through DoubleValue is a double the program reads when it
+// runs. A literal's own Double(...) goes: the parameter makes it a double.
+TPiece TTranslator::AtRunTime(TPiece piece)
+{
+  if (!piece.IsConstant) return piece;
+  std::string t = piece.Text;
+  const std::string_view cast = "Double";
+  const std::size_t sign = t.starts_with('-') ? 1 : 0;
+  const std::size_t paren = sign + cast.size();
+  if (t.compare(sign, cast.size(), cast) == 0 && paren < t.size() && t[paren] == '('
+      && FirstClose(t.substr(paren)) + paren + 1 == t.size())
+    t = t.substr(0, sign) + t.substr(paren + 1, t.size() - paren - 2);
+  else if (!t.empty() && t[0] == '(' && FirstClose(t) + 1 == t.size())
+    t = t.substr(1, t.size() - 2);
+  piece.Text = "DoubleValue(" + t + ")";
+  piece.IsConstant = piece.IsExtended = piece.IsPrefixed = piece.IsWordNot = false;
+  if (piece.Kind != ckUnknown) piece.Kind = ckReal;
+  return piece;
+}
+
 std::string TTranslator::Literal(const TVariant& value) const
 {
   if (value.IsFloating()) {
@@ -151,6 +173,7 @@ void TTranslator::Step(const TTVCBAlgToken& token)
       }
       piece.IsNarrow = IsCFamily() && token.Value.IsInteger() && token.Value.AsInt64() >= INT32_MIN
                        && token.Value.AsInt64() <= INT32_MAX;
+      piece.IsConstant = true;
       FStack.push_back(std::move(piece));
       return;
     }
@@ -159,6 +182,10 @@ void TTranslator::Step(const TTVCBAlgToken& token)
       TPiece piece = Make(name.IsConstant ? Dict("v:" + name.Text) : name.Text, name.Kind);
       piece.IsArray = name.IsArray;
       piece.IsExtended = Is(tvFreePascal) && name.IsConstant && name.Text == "pi";
+      // Declared constants are typed constants in FreePascal, which it reads when the program runs.
+      piece.IsConstant =
+          name.IsConstant
+          && (name.Text == "pi" || name.Text == "nan" || name.Text == "infinity" || name.Text == "neginfinity");
       FStack.push_back(std::move(piece));
       return;
     }

@@ -127,7 +127,7 @@ TPiece TTranslator::ToInteger(TPiece piece) const
   switch (piece.Kind) {
     case ckReal:  // rounded half to even
       switch (FLanguage) {
-        case tvFreePascal: return Make("Round(" + piece.Text + ")", ckInteger);
+        case tvFreePascal: return Constant(Make("Round(" + piece.Text + ")", ckInteger), piece.IsConstant);
         case tvCpp: return Make("(long long)nearbyint(" + piece.Text + ")", ckInteger);
         case tvCSharp: return Make("(long)Math.Round(" + piece.Text + ", MidpointRounding.ToEven)", ckInteger);
         case tvJava: return Make("(long)Math.rint(" + piece.Text + ")", ckInteger);
@@ -137,7 +137,7 @@ TPiece TTranslator::ToInteger(TPiece piece) const
       break;
     case ckBoolean:  // True counts as -1
       switch (FLanguage) {
-        case tvFreePascal: return Make("-Ord(" + piece.Text + ")", ckInteger);
+        case tvFreePascal: return Constant(Make("-Ord(" + piece.Text + ")", ckInteger), piece.IsConstant);
         case tvPython: return Make("(-1 if " + piece.Text + " else 0)", ckInteger);
         case tvCpp: return Make("(" + piece.Text + " ? -1LL : 0LL)", ckInteger);
         default: {
@@ -167,7 +167,7 @@ TPiece TTranslator::ToReal(TPiece piece) const
   switch (piece.Kind) {
     case ckInteger:
       switch (FLanguage) {
-        case tvFreePascal: return Make("Double(" + piece.Text + ")", ckReal);
+        case tvFreePascal: return Constant(Make("Double(" + piece.Text + ")", ckReal), piece.IsConstant);
         case tvCpp:
         case tvCSharp:
         case tvJava: return Make("(double)(" + piece.Text + ")", ckReal);

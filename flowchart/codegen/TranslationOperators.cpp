@@ -1,6 +1,7 @@
 // The translator's operators and calls.
 #include "flowchart/codegen/Translator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <unordered_set>
@@ -46,6 +47,33 @@ bool IsExtendedInPascal(const std::string& name)
   return names.contains(name);
 }
 
+// The built-ins FreePascal works out while compiling when their arguments are constants: its
+// intrinsics and the inline functions of its Math unit.
+bool IsFoldedInPascal(const std::string& name)
+{
+  static const std::unordered_set<std::string> names = {"abs", "sqr",    "sqrt", "exp", "ln",  "sin",
+                                                        "cos", "arctan", "min",  "max", "sign"};
+  return names.contains(name);
+}
+
+// A name, an element such as a[i][j], or an unsigned number: written twice, it is read twice
+// and nothing else happens.
+bool IsPlainOperand(const std::string& text)
+{
+  if (text.empty() || text[0] == '[') return false;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '[') {
+      ++depth;
+    } else if (c == ']') {
+      if (--depth < 0) return false;
+    } else if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.') {
+      return false;
+    }
+  }
+  return depth == 0;
+}
+
 }  // namespace
 
 namespace ExprTranslation {
@@ -65,7 +93,9 @@ TPiece TTranslator::Join(TPiece left, std::string_view op, TPiece right, TTVCBCo
   std::string text;
   text.reserve(left.Text.size() + op.size() + right.Text.size() + 4);
   text.append(1, '(').append(left.Text).append(1, ' ').append(op).append(1, ' ').append(right.Text).append(1, ')');
-  return Make(std::move(text), kind);
+  TPiece result = Make(std::move(text), kind);
+  result.IsConstant = left.IsConstant && right.IsConstant;
+  return result;
 }
 
 // The kind of an arithmetic result: real when either operand is.
@@ -301,6 +331,7 @@ void TTranslator::Not(const TTVCBAlgToken& token)
   TPiece result = Make(op + " " + operand.Text, logical ? ckBoolean : operand.Kind);
   result.IsPrefixed = true;
   result.IsWordNot = word;
+  result.IsConstant = operand.IsConstant;
   FStack.push_back(std::move(result));
 }
 
@@ -312,6 +343,7 @@ void TTranslator::Sign(const TTVCBAlgToken& token)
     operand.Text = "(" + operand.Text + ")";
   TPiece result = Make((token.Kind == atkPlus ? "+" : "-") + operand.Text, operand.Kind);
   result.IsPrefixed = true;
+  result.IsConstant = operand.IsConstant;
   // Still a 32-bit integer in the C family; FreePascal widens a byte under a sign.
   result.IsNarrow = operand.IsNarrow && IsCFamily();
   FStack.push_back(std::move(result));
@@ -359,9 +391,24 @@ TPiece TTranslator::Whole(const std::string& name, TPiece arg) const
     arg.Kind = ckReal;
     return ToInteger(std::move(arg));
   }
+  const bool constant = arg.IsConstant && name == "trunc";  // FreePascal's ceil64 and floor64 are no intrinsics
   std::string text = Named(name, {arg});
   if (IsCFamily() && !text.starts_with(IntegerCast())) text = IntegerCast() + text;
-  return Make(std::move(text), ckInteger);
+  TPiece whole = Make(std::move(text), ckInteger);
+  whole.IsConstant = constant;
+  return whole;
+}
+
+// A real times itself, as the interpreter squares it: pow(x, 2) and its kin round some squares
+// the other way. An argument that is more than a name goes to a helper, so that it is computed
+// once (sqr(random() * 10) is a square).
+TPiece TTranslator::Square(TPiece arg) const
+{
+  if (IsPlainOperand(arg.Text)) return Make("(" + arg.Text + " * " + arg.Text + ")", ckReal);
+  static const char* const names[] = {"sqr", "sqr", "Sqr", "NodrelRuntime.sqr", "sqr", "sqr"};
+  const std::string& t = arg.Text;
+  const bool wrapped = !t.empty() && t[0] == '(' && FirstClose(t) + 1 == t.size();
+  return Make(std::string(names[FLanguage]) + "(" + (wrapped ? t.substr(1, t.size() - 2) : t) + ")", ckReal);
 }
 
 TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
@@ -387,12 +434,16 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
     if (name == "abs" || name == "sqr") {
       x = Arithmetic(std::move(x));
       kind = x.Kind;
+      if (Is(tvFreePascal) && kind == ckReal) x = AtRunTime(std::move(x));
       if (name == "abs" && Is(tvCpp) && kind == ckReal) return Make("fabs(" + x.Text + ")", kind);
       // The C library's abs takes an int.
       if (name == "abs" && Is(tvCpp) && kind == ckInteger) return Make("llabs(" + x.Text + ")", kind);
       if (name == "sqr" && kind == ckInteger && IsCFamily()) return Make(IntegerPower(x.Text, "2"), kind);
+      // FreePascal's own sqr of a double is the product of doubles.
+      if (name == "sqr" && kind == ckReal && !Is(tvFreePascal)) return Square(std::move(x));
       if (name == "sqr" && Is(tvPython)) return Join(std::move(x), "**", Make("2", ckInteger), kind, false, true);
     }
+    if (name == "sqrt" && Is(tvFreePascal) && (x.Kind == ckInteger || x.Kind == ckReal)) x = AtRunTime(std::move(x));
     if (name == "ascharcode") {
       if (x.Kind == ckText) {
         if (Is(tvFreePascal)) {
@@ -438,6 +489,8 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
   TPiece result = Make(Named(name, args), kind);
   result.IsNarrow = IsNarrowCall(name, args);
   result.IsExtended = Is(tvFreePascal) && kind == ckReal && IsExtendedInPascal(name);
+  result.IsConstant = Is(tvFreePascal) && !args.empty() && IsFoldedInPascal(name)
+                      && std::all_of(args.begin(), args.end(), [](const TPiece& arg) { return arg.IsConstant; });
   return result;
 }
 

@@ -24,6 +24,8 @@ struct TPiece {
   bool IsNarrow = false;    // C family: an integer the language types as 32 bits (a literal, a length);
                             // FreePascal: a character's code, which it types as a byte
   bool IsExtended = false;  // FreePascal: a real it computes as an 80-bit Extended (sin, power, pi)
+  bool IsConstant = false;  // FreePascal: a value the compiler works out itself (a literal, pi, an
+                            // operation or a built-in of such), which its sqrt, sqr and abs do in Extended
   std::string Literal;
 };
 
@@ -66,6 +68,13 @@ private:
     return piece;
   }
 
+  // FreePascal: a conversion of a constant it still works out itself (Round, Double, Ord).
+  static TPiece Constant(TPiece piece, bool constant)
+  {
+    piece.IsConstant = constant;
+    return piece;
+  }
+
   static void Parenthesize(TPiece& piece)
   {
     piece.Text = "(" + piece.Text + ")";
@@ -75,6 +84,7 @@ private:
   // The walk. An operand is popped as a double, unless the caller keeps an Extended.
   TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind, bool keepExtended = false);
   static TPiece AsDouble(TPiece piece);
+  static TPiece AtRunTime(TPiece piece);
   std::string Literal(const TVariant& value) const;
   void Step(const TTVCBAlgToken& token);
 
@@ -116,6 +126,7 @@ private:
   // Calls.
   std::string Named(const std::string& name, const std::vector<TPiece>& args) const;
   TPiece Whole(const std::string& name, TPiece arg) const;
+  TPiece Square(TPiece arg) const;
   TPiece BuiltIn(const std::string& name, std::vector<TPiece>& args);
   bool IsNarrowCall(const std::string& name, const std::vector<TPiece>& args) const;
   TPiece Length(TPiece text) const;

@@ -316,7 +316,7 @@ TEST(Translation, FunctionCalls)
 {
   CheckAll({
       {"sqr(x)", CPP, "integer_power(x, 2)"},
-      {"sqr(r)", CPP, "pow(r, 2)"},
+      {"sqr(r)", CPP, "(r * r)"},
       {"sqr(x)", P, "sqr(x)"},
       {"sqr(x)", PY, "(x ** 2)"},
       {"charat(s, 1)", CPP, "char_at(s, 1)"},  // the empty text outside the text
@@ -341,6 +341,55 @@ TEST(Translation, FunctionCalls)
     auto user = Evaluated("x := f(a, b)", true);
     EXPECT_EQ(TranslateExpression(*user, lang), std::string("x ") + (lang == P ? ":=" : "=") + " f(a, b)") << lang;
   }
+}
+
+// A real squared is the argument times itself, as the interpreter squares it (a power rounds some
+// squares the other way), the argument computed once; an integer squared wraps at 64 bits.
+TEST(Translation, SquareOfARealIsTheArgumentTimesItself)
+{
+  CheckAll({
+      {"sqr(r)", PY, "(r * r)"},
+      {"sqr(r)", JS, "(r * r)"},
+      {"sqr(pi)", CS, "(Math.PI * Math.PI)"},
+      {"sqr(r)", P, "sqr(r)"},  // FreePascal's own sqr multiplies
+      {"sqr(r + 1)", CPP, "sqr(r + 1)"},
+      {"sqr(random() * 10)", CS, "Sqr((new Random()).NextDouble() * 10)"},
+      {"sqr(random() * 10)", JAVA, "NodrelRuntime.sqr((new Random()).nextDouble() * 10)"},
+      {"sqr(random() * 10)", JS, "sqr(Math.random() * 10)"},
+      {"sqr(-r)", PY, "sqr(-r)"},
+      {"sqr(x)", JS, "Math.pow(x, 2)"},
+      {"sqr(x)", CS, "IntegerPower(x, 2)"},
+  });
+}
+
+// FreePascal works out sqrt, sqr and abs of a constant while compiling, in 80 bits; such an
+// argument is read through DoubleValue, so that everything built on it is computed in doubles.
+// A constant built of other operations and conversions is one too; a declared constant, a
+// typed constant there, and a variable are read at run time anyway.
+TEST(Translation, FreePascalComputesSqrtSqrAndAbsOfConstantsAtRunTime)
+{
+  CheckAll({
+      {"sqrt(2.0) * sqrt(2.0) = 2", P, "((sqrt(DoubleValue(2.0)) * sqrt(DoubleValue(2.0))) = 2)"},
+      {"round(power(sqrt(abs(0.5)), 2))", P, "Round(Double(power(sqrt(abs(DoubleValue(0.5))), 2)))"},
+      {"sqr(-886.7020492553711)", P, "sqr(DoubleValue(-886.7020492553711))"},
+      {"abs(-0.1) * 3", P, "(abs(DoubleValue(-0.1)) * 3)"},
+      {"-sqrt(0.5) < -0.7", P, "(-sqrt(DoubleValue(0.5)) < -Double(0.7))"},
+      {"sqrt(2)", P, "sqrt(DoubleValue(2))"},
+      {"sqrt(1 / 3)", P, "sqrt(DoubleValue(1 / 3))"},
+      {"sqrt(0.1 + 2 * 0.3)", P, "sqrt(DoubleValue(Double(0.1) + (2 * Double(0.3))))"},
+      {"sqrt(todouble(2))", P, "sqrt(DoubleValue(2))"},
+      {"sqrt(round(2.5) + trunc(2.5))", P, "sqrt(DoubleValue(Round(2.5) + trunc(2.5)))"},
+      {"sqrt(pi)", P, "sqrt(DoubleValue(pi))"},
+      {"sqrt(exp(1.0))", P, "sqrt(DoubleValue(exp(1.0)))"},
+      {"sqrt(max(2, 3))", P, "sqrt(DoubleValue(max(2, 3)))"},
+      // read at run time already, or exact
+      {"sqrt(r * 2.0)", P, "sqrt((r * 2.0))"},
+      {"sqrt(max)", P, "sqrt(max)"},
+      {"sqrt(ceil(2.5))", P, "sqrt(ceil64(2.5))"},
+      {"abs(-3) + sqr(3)", P, "(abs(-3) + sqr(3))"},
+      {"0.1 + 0.2", P, "(Double(0.1) + Double(0.2))"},
+      {"sqrt(2.0) * sqrt(2.0)", CPP, "(sqrt(2.0) * sqrt(2.0))"},
+  });
 }
 
 // Math.Log(r, 1) would be NaN, not an infinity.

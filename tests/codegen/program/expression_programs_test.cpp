@@ -79,6 +79,25 @@ const TExpressionCase RealBuiltIns[] = {
     {"sqrt(393.91)", "19.8471660445515"},
 };
 
+// v holds -886.7020492553711, whose exact square lies halfway between two doubles: the product
+// rounds it to even, as the interpreter squares it, a power the other way (...675). FreePascal
+// computes sqrt, sqr and abs of a literal while compiling, in 80 bits; the interpreter and the
+// other languages compute in doubles, so that sqrt(2.0) * sqrt(2.0) is 2.0000000000000004.
+const TExpressionCase SquaresAndLiterals[] = {
+    {"sqr(v)", "786240.524153674"},
+    {"sqr(v * 1)", "786240.524153674"},
+    {"sqr(-886.7020492553711)", "786240.524153674"},
+    {"sqr(v) - v * v", "0"},
+    {"sqrt(2.0) * sqrt(2.0) = 2", "false"},
+    {"sqrt(2.0) * sqrt(2.0) - 2", "4.44089209850063E-16"},
+    {"round(power(sqrt(abs(0.5)), 2))", "1"},
+    {"-sqrt(3.0) * sqrt(3.0) + 3", "4.44089209850063E-16"},
+    {"abs(-0.1) * 3 - 0.3", "5.55111512312578E-17"},
+    {"sqr(1.1) - 1.21", "2.22044604925031E-16"},
+    {"sqrt(todouble(2)) * sqrt(2) > 2", "true"},
+    {"trunc(sqrt(2.0) * sqrt(2.0) * 1e16)", "20000000000000004"},
+};
+
 TVariant Text(const char* text) { return TVariant(std::string(text)); }
 
 // The interpreter's output of the project.
@@ -105,6 +124,7 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
   Declare(variables, "b", mvkBoolean, TVariant(true));
   Declare(variables, "x", mvkReal, TVariant(0.3));
   Declare(variables, "y", mvkReal, TVariant(0.0));
+  Declare(variables, "v", mvkReal, TVariant(-886.7020492553711));
   main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := cosh(sin(x))"));
   std::string expected;
   for (const TExpressionCase* c = begin; c != end; ++c) {
@@ -144,5 +164,10 @@ TEST(ExpressionPrograms, CharacterCodesAreSixtyFourBitIntegers)
 }
 
 TEST(ExpressionPrograms, RealBuiltInsAreDoubles) { CheckPrograms(std::begin(RealBuiltIns), std::end(RealBuiltIns)); }
+
+TEST(ExpressionPrograms, SquaresAndLiteralsAreComputedInDoubles)
+{
+  CheckPrograms(std::begin(SquaresAndLiterals), std::end(SquaresAndLiterals));
+}
 
 }  // namespace

@@ -61,7 +61,8 @@ const char* const Samples[] = {"io_types",
                                "loop_to_real_not_reached",
                                "char_at_its_default",
                                "integer_power_beyond_2_53",
-                               "thirty_two_bit_operands"};
+                               "thirty_two_bit_operands",
+                               "square_of_random"};
 
 // Samples a language is not held to, by a difference the README keeps.
 struct TLeftOut {
