@@ -74,9 +74,11 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:charat", {"CharAt", "char_at", "CharAt", "NodrelRuntime.charAt", "&%s.charAt(%s - 1)", "char_at"}},
     {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
     {"f:power", {"power", "pow", "Math.Pow", "Math.pow", "Math.pow", "math.pow"}},
-    {"f:sin", {"sin", "sin", "Math.Sin", "Math.sin", "Math.sin", "math.sin"}},
-    {"f:cos", {"cos", "cos", "Math.Cos", "Math.cos", "Math.cos", "math.cos"}},
-    {"f:tan", {"tan", "tan", "Math.Tan", "Math.tan", "Math.tan", "math.tan"}},
+    // FreePascal's sin, cos and tan and C#'s Sin, Cos and Tan are the C library's, declared by the
+    // program (see RuntimeHelpers.cpp).
+    {"f:sin", {"sin", "sin", "Sin", "Math.sin", "Math.sin", "math.sin"}},
+    {"f:cos", {"cos", "cos", "Cos", "Math.cos", "Math.cos", "math.cos"}},
+    {"f:tan", {"tan", "tan", "Tan", "Math.tan", "Math.tan", "math.tan"}},
     {"f:arcsin", {"arcsin", "asin", "Math.Asin", "Math.asin", "Math.asin", "math.asin"}},
     {"f:arccos", {"arccos", "acos", "Math.Acos", "Math.acos", "Math.acos", "math.acos"}},
     {"f:arctan", {"arctan", "atan", "Math.Atan", "Math.atan", "Math.atan", "math.atan"}},
@@ -89,7 +91,7 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:radtodeg",
      {"&(%s * Double(57.29577951308232))", "&(%s * (180 / M_PI))", "&(%s * (180 / Math.PI))", "Math.toDegrees", "&(%s * (180 / Math.PI))",
       "math.degrees"}},
-    {"f:cot", {"&(1 / Double(tan(%s)))", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
+    {"f:cot", {"&(1 / Double(tan(%s)))", "&(1 / tan(%s))", "&(1 / Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
     {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&(%s ** 2)"}},
     {"f:sqrt", {"sqrt", "sqrt", "Math.Sqrt", "Math.sqrt", "Math.sqrt", "math.sqrt"}},
     {"f:log10", {"log10", "log10", "Math.Log10", "Math.log10", "Math.log10", "math.log10"}},

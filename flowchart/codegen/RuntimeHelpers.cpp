@@ -39,6 +39,12 @@ begin
     Free;
   end;
 end;)~")},
+    {tvFreePascal, "sin", "cos tan", rsHelper, "", CODE(R"~(
+{ Sine, cosine and tangent from the C library, as the flowchart computes them: Free Pascal's own
+  reduce a large argument, or one near a multiple of pi, with a pi of 66 bits. }
+function sin(X: Double): Double; cdecl; external 'm';
+function cos(X: Double): Double; cdecl; external 'm';
+function tan(X: Double): Double; cdecl; external 'm';)~")},
     {tvFreePascal, "DecimalDigits", "", rsHelper, "", CODE(R"~(
 { |V| to Count significant digits from its exact decimal value, ties to even; Exponent is
   that of the first digit. }
@@ -462,18 +468,6 @@ begin
   Settings.DecimalSeparator := '.';
   Result := StrToFloat(Trim(V), Settings);
 end;)~")},
-    {tvFreePascal, "tostring", "", rsHelper, "", CODE(R"~(
-function tostring(V: Int64): string; overload; begin Result := IntToStr(V); end;
-function tostring(V: Double): string; overload;
-var
-  Settings: TFormatSettings;
-begin
-  Settings := DefaultFormatSettings;
-  Settings.DecimalSeparator := '.';
-  Result := FloatToStr(V, Settings);
-end;
-function tostring(V: Boolean): string; overload; begin Result := LowerCase(BoolToStr(V, True)); end;
-function tostring(const V: string): string; overload; begin Result := V; end;)~")},
     {tvFreePascal, "toboolean", "", rsHelper, "", CODE(R"~(
 function toboolean(V: Boolean): Boolean; overload; begin Result := V; end;
 function toboolean(V: Int64): Boolean; overload; begin Result := V <> 0; end;
@@ -511,6 +505,11 @@ begin
     Result := Copy(Digits, 1, Exponent + 1) + '.' + Copy(Digits, Exponent + 2, MaxInt);
   if X < 0 then Result := '-' + Result;
 end;)~")},
+    {tvFreePascal, "tostring", "", rsHelper, "RealToStr", CODE(R"~(
+function tostring(V: Int64): string; overload; begin Result := IntToStr(V); end;
+function tostring(V: Double): string; overload; begin Result := RealToStr(V); end;
+function tostring(V: Boolean): string; overload; begin Result := LowerCase(BoolToStr(V, True)); end;
+function tostring(const V: string): string; overload; begin Result := V; end;)~")},
     {tvFreePascal, "CharAt", "", rsHelper, "", CODE(R"~(
 { The character at position I (from 1) as a text; empty outside the text. }
 function CharAt(const S: string; I: Int64): string;
@@ -909,6 +908,13 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvCSharp, "System.IO", "File Directory Path StreamReader StreamWriter", rsImport, "", "using System.IO;"},
     {tvCSharp, "System.Text", "Encoding StringBuilder", rsImport, "", "using System.Text;"},
     {tvCSharp, "System.Globalization", "CultureInfo NumberStyles", rsImport, "", "using System.Globalization;"},
+    {tvCSharp, "System.Runtime.InteropServices", "DllImport", rsImport, "", "using System.Runtime.InteropServices;"},
+    {tvCSharp, "Sin", "Cos Tan", rsMember, "System.Runtime.InteropServices", CODE(R"~(
+  // Sine, cosine and tangent from the C library, as the flowchart computes them: Mono's own
+  // reduce a large argument, or one near a multiple of pi, with a pi of 66 bits.
+  [DllImport("libm.so.6", EntryPoint = "sin")] public static extern double Sin(double x);
+  [DllImport("libm.so.6", EntryPoint = "cos")] public static extern double Cos(double x);
+  [DllImport("libm.so.6", EntryPoint = "tan")] public static extern double Tan(double x);)~")},
     {tvCSharp, "ReadText", "", rsMember, "", CODE(R"~(
   // One console line per value, as the flowchart reads them; a text may be typed in quotes.
   public static string ReadText()
@@ -925,6 +931,41 @@ std::mt19937 __randomizer(std::time(NULL));
      "  public static bool ReadBoolean() { return ReadText().ToLowerInvariant() == \"true\"; }"},
     {tvCSharp, "ReadChar", "", rsMember, "ReadText",
      "  public static char ReadChar() { string t = ReadText(); return t.Length > 0 ? t[0] : '\\0'; }"},
+    {tvCSharp, "FormatDigits", "", rsMember, "System.Text System.Globalization", CODE(R"~(
+  // |v| to count significant digits of its exact binary value, a tie to even; exponent is that of
+  // the first digit. ToString("E14") and "G15" round a tie up.
+  static string FormatDigits(double v, int count, out int exponent)
+  {
+    // The exact decimal value of |v| = m x 2^e, then rounded to count digits.
+    long bits = BitConverter.DoubleToInt64Bits(Math.Abs(v));
+    int e = (int)(bits >> 52);
+    long m = bits & 0xFFFFFFFFFFFFFL;
+    if (e == 0) e = 1; else m |= 1L << 52;
+    e -= 1075;
+    var limbs = new System.Collections.Generic.List<long> { m % 1000000000, m / 1000000000 };
+    for (int left = Math.Abs(e); left > 0; left -= 13)
+    {
+      long factor = e > 0 ? 1L << Math.Min(left, 13) : 1;
+      if (e < 0) for (int k = Math.Min(left, 13); k > 0; k--) factor *= 5;
+      long carry = 0;
+      for (int k = 0; k < limbs.Count; k++) { long x = limbs[k] * factor + carry; limbs[k] = x % 1000000000; carry = x / 1000000000; }
+      for (; carry > 0; carry /= 1000000000) limbs.Add(carry % 1000000000);
+    }
+    var text = new StringBuilder();
+    for (int k = limbs.Count - 1; k >= 0; k--) text.Append(limbs[k].ToString("D9", CultureInfo.InvariantCulture));
+    string all = text.ToString().TrimStart('0');
+    exponent = all.Length - 1 + Math.Min(e, 0);
+    if (all.Length <= count) return all.PadRight(count, '0');
+    var digits = new StringBuilder(all.Substring(0, count));
+    char next = all[count];
+    if (next > '5' || next == '5' && (all.IndexOfAny("123456789".ToCharArray(), count + 1) >= 0 || (digits[count - 1] - '0') % 2 == 1))
+    {
+      int k = count - 1;
+      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+      if (k >= 0) digits[k]++; else { digits.Insert(0, '1'); digits.Length = count; exponent++; }
+    }
+    return digits.ToString();
+  })~")},
     {tvCSharp, "tointeger", "", rsMember, "System.Globalization", CODE(R"~(
   public static long tointeger(object v)
   {
@@ -939,12 +980,25 @@ std::mt19937 __randomizer(std::time(NULL));
     if (v is string) return double.Parse(((string)v).Trim(), CultureInfo.InvariantCulture);
     return Convert.ToDouble(v, CultureInfo.InvariantCulture);
   })~")},
-    {tvCSharp, "tostring", "", rsMember, "System.Globalization", CODE(R"~(
+    {tvCSharp, "tostring", "", rsMember, "FormatDigits System.Globalization", CODE(R"~(
   public static string tostring(object v)
   {
     if (v is bool) return (bool)v ? "true" : "false";
-    if (v is double) return ((double)v).ToString("G15", CultureInfo.InvariantCulture);
+    if (v is double) return GeneralText((double)v);
     return Convert.ToString(v, CultureInfo.InvariantCulture);
+  }
+  // ToString("G15")'s layout with the digits of the exact value.
+  static string GeneralText(double x)
+  {
+    if (x == 0 || double.IsNaN(x) || double.IsInfinity(x)) return x.ToString("G15", CultureInfo.InvariantCulture);
+    int exponent;
+    string digits = FormatDigits(x, 15, out exponent).TrimEnd('0'), minus = x < 0 ? "-" : "";
+    if (exponent < -4 || exponent >= 15)
+      return minus + digits.Substring(0, 1) + (digits.Length > 1 ? "." + digits.Substring(1) : "") + (exponent < 0 ? "E-" : "E+")
+             + Math.Abs(exponent).ToString("D2", CultureInfo.InvariantCulture);
+    if (exponent < 0) return minus + "0." + new string('0', -exponent - 1) + digits;
+    if (digits.Length <= exponent + 1) return minus + digits.PadRight(exponent + 1, '0');
+    return minus + digits.Substring(0, exponent + 1) + "." + digits.Substring(exponent + 1);
   })~")},
     {tvCSharp, "toboolean", "", rsMember, "System.Globalization", CODE(R"~(
   public static bool toboolean(object v)
@@ -954,7 +1008,7 @@ std::mt19937 __randomizer(std::time(NULL));
   })~")},
     {tvCSharp, "tochar", "", rsMember, "tostring",
      "  public static char tochar(object v) { string t = tostring(v); return t.Length > 0 ? t[0] : '\\0'; }"},
-    {tvCSharp, "RealToString", "", rsMember, "System.Globalization", CODE(R"~(
+    {tvCSharp, "RealToString", "", rsMember, "FormatDigits", CODE(R"~(
   // A real as the flowchart writes it: precision (at most 15) significant digits, plain unless
   // very small or large, and Nan, +Inf, -Inf.
   public static string RealToString(double x, int precision = 15)
@@ -963,10 +1017,8 @@ std::mt19937 __randomizer(std::time(NULL));
     if (double.IsInfinity(x)) return x > 0 ? "+Inf" : "-Inf";
     if (x == 0) return "0";
     precision = Math.Max(1, Math.Min(15, precision));
-    string s = Math.Abs(x).ToString("E" + (precision - 1), CultureInfo.InvariantCulture);
-    int e = s.IndexOf('E');
-    int exponent = int.Parse(s.Substring(e + 1), CultureInfo.InvariantCulture);
-    string digits = s.Substring(0, e).Replace(".", "").TrimEnd('0');
+    int exponent;
+    string digits = FormatDigits(x, precision, out exponent).TrimEnd('0');
     string text;
     if (Math.Abs(x) < 0.00001 || exponent >= precision)
       text = digits.Substring(0, 1) + (digits.Length > 1 ? "." + digits.Substring(1) : "") + "E" + exponent;
@@ -1009,42 +1061,11 @@ std::mt19937 __randomizer(std::time(NULL));
     if (t == "nan" || t == "inf" || t == "+inf" || t == "-inf") return true;
     return double.Parse(t, NumberStyles.Float, CultureInfo.InvariantCulture) != 0;
   })~")},
-    {tvCSharp, "PrintF", "", rsMember, "System.Text System.Globalization", CODE(R"~(
+    {tvCSharp, "PrintF", "", rsMember, "FormatDigits System.Text System.Globalization", CODE(R"~(
   // The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
   // precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
   // half away from zero on them; texts are cut and padded by characters.
-  static string FormatDigits(double v, int count, out int exponent)
-  {
-    // The exact decimal value of |v| = m x 2^e, then rounded to count digits with ties to even.
-    long bits = BitConverter.DoubleToInt64Bits(Math.Abs(v));
-    int e = (int)(bits >> 52);
-    long m = bits & 0xFFFFFFFFFFFFFL;
-    if (e == 0) e = 1; else m |= 1L << 52;
-    e -= 1075;
-    var limbs = new System.Collections.Generic.List<long> { m % 1000000000, m / 1000000000 };
-    for (int left = Math.Abs(e); left > 0; left -= 13)
-    {
-      long factor = e > 0 ? 1L << Math.Min(left, 13) : 1;
-      if (e < 0) for (int k = Math.Min(left, 13); k > 0; k--) factor *= 5;
-      long carry = 0;
-      for (int k = 0; k < limbs.Count; k++) { long x = limbs[k] * factor + carry; limbs[k] = x % 1000000000; carry = x / 1000000000; }
-      for (; carry > 0; carry /= 1000000000) limbs.Add(carry % 1000000000);
-    }
-    var text = new StringBuilder();
-    for (int k = limbs.Count - 1; k >= 0; k--) text.Append(limbs[k].ToString("D9", CultureInfo.InvariantCulture));
-    string all = text.ToString().TrimStart('0');
-    exponent = all.Length - 1 + Math.Min(e, 0);
-    if (all.Length <= count) return all.PadRight(count, '0');
-    var digits = new StringBuilder(all.Substring(0, count));
-    char next = all[count];
-    if (next > '5' || next == '5' && (all.IndexOfAny("123456789".ToCharArray(), count + 1) >= 0 || (digits[count - 1] - '0') % 2 == 1))
-    {
-      int k = count - 1;
-      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-      if (k >= 0) digits[k]++; else { digits.Insert(0, '1'); digits.Length = count; exponent++; }
-    }
-    return digits.ToString();
-  }
+
   // v = 0.digits x 10^exponent with 15 digits, rounded half away from zero to count digits
   // (count after the point when fixed).
   static string FormatDecimal(double v, int count, bool fixedPoint, out int exponent)
@@ -1217,7 +1238,7 @@ std::mt19937 __randomizer(std::time(NULL));
   static String tostring(Object v)
   {
     if (v instanceof Double || v instanceof Float)
-      return new java.math.BigDecimal(((Number) v).doubleValue()).round(new java.math.MathContext(15)).stripTrailingZeros().toPlainString();
+      return new java.math.BigDecimal(((Number) v).doubleValue()).round(new java.math.MathContext(15, java.math.RoundingMode.HALF_EVEN)).stripTrailingZeros().toPlainString();
     return String.valueOf(v);
   })~")},
     {tvJava, "NodrelRuntime.toboolean", "", rsMember, "", CODE(R"~(
@@ -1447,18 +1468,24 @@ function readText() {
     {tvJavaScript, "readBoolean", "", rsHelper, "readText",
      "function readBoolean() { return readText().toLowerCase() === \"true\"; }"},
     {tvJavaScript, "readChar", "", rsHelper, "readText", "function readChar() { return readText().charAt(0); }"},
-    {tvJavaScript, "printf", "", rsHelper, "", CODE(R"~(
-// The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
-// precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
-// half away from zero on them; texts are cut and padded by characters.
+    {tvJavaScript, "formatDigits", "", rsHelper, "", CODE(R"~(
+// |v| to count significant digits of its exact binary value, a tie to even; the exponent is that
+// of the first digit. toExponential and toPrecision round a tie up.
 function formatDigits(v, count) {
-  // |v| to count significant digits, correctly rounded with ties to even.
-  var text = Math.abs(v).toExponential(Math.min(count + 19, 100)), at = text.indexOf("e");
-  var all = text.substring(0, at).replace(".", ""), exponent = parseInt(text.substring(at + 1), 10);
+  var view = new DataView(new ArrayBuffer(8));
+  view.setFloat64(0, Math.abs(v));
+  var high = view.getUint32(0), e = high >>> 20;
+  var m = BigInt(high & 0xFFFFF) * BigInt(4294967296) + BigInt(view.getUint32(4));
+  if (e === 0) e = 1; else m += BigInt(4503599627370496);
+  e -= 1075;
+  // |v| = m x 2^e, written out in decimal: m x 5^-e x 10^e when e is negative.
+  var all = (e >= 0 ? m << BigInt(e) : m * BigInt(5) ** BigInt(-e)).toString();
+  var exponent = all.length - 1 + Math.min(e, 0);
+  if (all.length <= count) return [all.padEnd(count, "0"), exponent];
   var digits = all.substring(0, count), rest = all.substring(count);
   if (rest[0] > "5" || (rest[0] === "5" && (/[1-9]/.test(rest.substring(1)) || "13579".indexOf(digits[count - 1]) >= 0))) {
     var r = formatRoundUp(digits, exponent);
-    digits = r[0]; exponent = r[1];
+    digits = r[0].substring(0, count); exponent = r[1];
   }
   return [digits, exponent];
 }
@@ -1467,7 +1494,12 @@ function formatRoundUp(digits, exponent) {
   while (k >= 0 && digits[k] === "9") k--;
   if (k < 0) return ["1" + "0".repeat(digits.length), exponent + 1];
   return [digits.substring(0, k) + String.fromCharCode(digits.charCodeAt(k) + 1) + "0".repeat(digits.length - k - 1), exponent];
-}
+})~")},
+    {tvJavaScript, "printf", "", rsHelper, "formatDigits", CODE(R"~(
+// The flowchart's format rules (Pascal's Format): %d %u %x %e %f %g %n %m %s, "-", width,
+// precision, "*", "index:" and %%. Reals are first taken to 15 significant digits and rounded
+// half away from zero on them; texts are cut and padded by characters.
+
 // v = 0.digits x 10^exponent with 15 digits, rounded half away from zero to count digits
 // (count after the point when fixed).
 function formatDecimal(v, count, fixed) {
@@ -1546,7 +1578,7 @@ function printf(f) {
   }
   return output;
 })~")},
-    {tvJavaScript, "realToString", "", rsHelper, "", CODE(R"~(
+    {tvJavaScript, "realToString", "", rsHelper, "formatDigits", CODE(R"~(
 // A real as the flowchart writes it: precision (at most 15) significant digits, plain unless very
 // small or large, and Nan, +Inf, -Inf.
 function realToString(x, precision) {
@@ -1554,8 +1586,7 @@ function realToString(x, precision) {
   if (!isFinite(x)) return x > 0 ? "+Inf" : "-Inf";
   if (x === 0) return "0";
   precision = Math.max(1, Math.min(15, precision === undefined ? 15 : precision));
-  var s = Math.abs(x).toExponential(precision - 1), e = s.indexOf("e");
-  var exponent = parseInt(s.substring(e + 1), 10), digits = s.substring(0, e).replace(".", "").replace(/(.)0+$/, "$1");
+  var d = formatDigits(x, precision), exponent = d[1], digits = d[0].replace(/(.)0+$/, "$1");
   var text;
   if (Math.abs(x) < 0.00001 || exponent >= precision)
     text = digits[0] + (digits.length > 1 ? "." + digits.substring(1) : "") + "E" + exponent;
@@ -1616,8 +1647,12 @@ function tointeger(v) {
 })~")},
     {tvJavaScript, "todouble", "", rsHelper, "",
      "function todouble(v) { return typeof v === \"string\" ? parseFloat(v) : Number(v); }"},
-    {tvJavaScript, "tostring", "", rsHelper, "",
-     "function tostring(v) { return typeof v === \"number\" ? String(Number(v.toPrecision(15))) : String(v); }"},
+    {tvJavaScript, "tostring", "", rsHelper, "formatDigits", CODE(R"~(
+function tostring(v) {
+  if (typeof v !== "number" || v === 0 || !isFinite(v)) return String(v);
+  var d = formatDigits(v, 15);
+  return String(Number((v < 0 ? "-" : "") + d[0] + "e" + (d[1] - 14)));
+})~")},
     {tvJavaScript, "toboolean", "", rsHelper, "",
      "function toboolean(v) { return typeof v === \"string\" ? v.trim().toLowerCase() === \"true\" : Boolean(v); }"},
     {tvJavaScript, "tochar", "", rsHelper, "tostring", "function tochar(v) { return tostring(v).charAt(0); }"},

@@ -37,7 +37,12 @@ const TExpectedRow MendedRows[] = {
     {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
     {"f:degtorad", {"&(%s * Double(0.017453292519943295))", "&(%s * (M_PI / 180))", "&(%s * (Math.PI / 180))", "Math.toRadians", "&(%s * (Math.PI / 180))", "math.radians"}},
     {"f:radtodeg", {"&(%s * Double(57.29577951308232))", "&(%s * (180 / M_PI))", "&(%s * (180 / Math.PI))", "Math.toDegrees", "&(%s * (180 / Math.PI))", "math.degrees"}},
-    {"f:cot", {"&(1 / Double(tan(%s)))", "&(1 / tan(%s))", "&(1 / Math.Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
+    // The C library's, declared by the program: Free Pascal's and Mono's own lose the argument's
+    // place near a multiple of pi and beyond 2^63.
+    {"f:sin", {"sin", "sin", "Sin", "Math.sin", "Math.sin", "math.sin"}},
+    {"f:cos", {"cos", "cos", "Cos", "Math.cos", "Math.cos", "math.cos"}},
+    {"f:tan", {"tan", "tan", "Tan", "Math.tan", "Math.tan", "math.tan"}},
+    {"f:cot", {"&(1 / Double(tan(%s)))", "&(1 / tan(%s))", "&(1 / Tan(%s))", "&(1 / Math.tan(%s))", "&(1 / Math.tan(%s))", "&(1 / math.tan(%s))"}},
     {"f:sqr", {"sqr", "&pow(%s, 2)", "&Math.Pow(%s, 2)", "&Math.pow(%s, 2)", "&Math.pow(%s, 2)", "&(%s ** 2)"}},
     {"f:log2", {"log2", "log2", "&Math.Log(%s, 2)", "&(Math.log(%s) / Math.log(2))", "Math.log2", "math.log2"}},
     {"f:logn", {"logn", "&(1 / log(%s) * log(%s))", "&(1 / Math.Log(%s) * Math.Log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / Math.log(%s) * Math.log(%s))", "&(1 / math.log(%s) * math.log(%s))"}},

@@ -76,7 +76,7 @@ TEST(RuntimeHelpers, ChoosesByWholeNamesWithRequirementsInTableOrder)
       {tvCSharp,
        "x = ReadChar(); s = File.ReadAllText(p, Encoding.UTF8);",
        {"System.IO", "System.Text", "ReadText", "ReadChar"}},
-      {tvJavaScript, "var c = tochar(x); y = 1.5e3;", {"tostring", "tochar"}},
+      {tvJavaScript, "var c = tochar(x); y = 1.5e3;", {"formatDigits", "tostring", "tochar"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Names(NeededRuntimePieces({c.Code}, c.Language)), c.Expected) << c.Code;

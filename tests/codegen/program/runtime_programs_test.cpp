@@ -4,6 +4,7 @@
 #include "Toolchains.h"
 
 #include "expr/BuiltIns.h"
+#include "expr/FloatFormat.h"
 #include "expr/TextHelpers.h"
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/Literals.h"
@@ -133,7 +134,28 @@ const THelperCase Cases[] = {
             5e-324,
             std::nan(""),
             Inf,
-            -Inf}),
+            -Inf,
+            // The 16th digit a 5 that ends the exact value: the 15th is rounded to even.
+            100000000000000.5,
+            100000000000001.5,
+            1000000000000005.0,
+            -8165619676597685.0,
+            120563.2705078125,
+            // 9.88344746135223499...: no tie, though its 17 digits end in 50.
+            9.883447461352235}),
+     AsText},
+    {"RealToStringOfFourDigits",
+     {"RealToStr(%s, 4)", "real_to_string(%s, 4)", "RealToString(%s, 4)", "NodrelRuntime.realToString(%s, 4)",
+      "realToString(%s, 4)", "real_to_string(%s, 4)"},
+     "todouble",
+     Reals({12345.0, 12355.0, -12345.0, 99995.0, 0.0078125, 0.0078135, 2.5, 1.0 / 3, 123456789.0}),
+     [](const TVariant& v) { return FloatToText(v.AsDouble(), 4); }},
+    // What tostring gives a value of a kind the translation cannot tell: the same digits.
+    {"tostring",
+     {"tostring(%s)", "tostring(%s)", "tostring(%s)", "NodrelRuntime.tostring(%s)", "tostring(%s)", "tostring(%s)"},
+     "tostring",
+     Reals({100000000000000.5, 100000000000001.5, -100000000000002.5, 120563.2705078125, 9.883447461352235, 0.1, 2.5,
+            -1234.5, 1.0 / 3}),
      AsText},
     {"CharAt",
      {"CharAt(%s, %s)", "char_at(%s, %s)", "CharAt(%s, %s)", "NodrelRuntime.charAt(%s, %s)", "", "char_at(%s, %s)"},
