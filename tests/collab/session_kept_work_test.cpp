@@ -403,6 +403,8 @@ struct TFallbackRow {
   int Reasons;
 };
 
+void PrintTo(const TFallbackRow& row, std::ostream* out) { *out << row.Case; }
+
 class KeptWorkFallbackTest : public SessionKeptWorkTest, public ::testing::WithParamInterface<TFallbackRow> {};
 
 TEST_P(KeptWorkFallbackTest, WorkIsKeptInTheFirstPlaceThatCanBeWrittenAndTheNoticeNamesThatFile)
