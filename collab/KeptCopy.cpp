@@ -79,6 +79,39 @@ private:
   bool FHeld = false;
 };
 
+// Creates FILENAME with BYTES, readable by the owner alone, only when no file has that name.
+enum class TCreateResult { crCreated, crExists, crFailed };
+TCreateResult CreateNewFile(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+  const QString folder = QFileInfo(fileName).absolutePath();
+  const QByteArray local = QFile::encodeName(fileName);
+  // O_EXCL: the name is had by this call alone, whoever else is creating or keeping there.
+  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    if (errno == EEXIST) return TCreateResult::crExists;
+    if (error != nullptr) *error = FolderReason(folder, SystemReason(errno));
+    return TCreateResult::crFailed;
+  }
+  qsizetype written = 0;
+  int code = 0;
+  while (written < bytes.size()) {
+    const ssize_t step = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) {
+      code = step < 0 ? errno : ENOSPC;
+      break;
+    }
+    written += step;
+  }
+  if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL) code = errno;
+  if (::close(fd) != 0 && code == 0 && errno != EINTR) code = errno;
+  if (code == 0) return TCreateResult::crCreated;
+  // Only this call made the file, so taking back what it could not finish harms nothing.
+  ::unlink(local.constData());
+  if (error != nullptr) *error = FolderReason(folder, SystemReason(code));
+  return TCreateResult::crFailed;
+}
+
 QString OldBaseName(const std::string& testName, const QString& login)
 {
   return QString::fromLatin1(MakeIdentifier(testName + "_" + login.toStdString()).substr(0, OldNameBytes));
@@ -97,45 +130,15 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
   return false;
 }
 
-TNDCreateResult CreateNewFile(const QString& fileName, const QByteArray& bytes, QString* error)
-{
-  const QString folder = QFileInfo(fileName).absolutePath();
-  const QByteArray local = QFile::encodeName(fileName);
-  // O_EXCL: the name is had by this call alone, whoever else is creating or keeping there.
-  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-  if (fd < 0) {
-    if (errno == EEXIST) return TNDCreateResult::crExists;
-    if (error != nullptr) *error = FolderReason(folder, SystemReason(errno));
-    return TNDCreateResult::crFailed;
-  }
-  qsizetype written = 0;
-  int code = 0;
-  while (written < bytes.size()) {
-    const ssize_t step = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-    if (step < 0 && errno == EINTR) continue;
-    if (step <= 0) {
-      code = step < 0 ? errno : ENOSPC;
-      break;
-    }
-    written += step;
-  }
-  if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL) code = errno;
-  if (::close(fd) != 0 && code == 0 && errno != EINTR) code = errno;
-  if (code == 0) return TNDCreateResult::crCreated;
-  // Only this call made the file, so taking back what it could not finish harms nothing.
-  ::unlink(local.constData());
-  if (error != nullptr) *error = FolderReason(folder, SystemReason(code));
-  return TNDCreateResult::crFailed;
-}
-
 QString WriteNotHandedIn(const QString& folder, const QString& base, const QByteArray& bytes, QString* error)
 {
   for (int n = 1; n <= MaxNumber; ++n) {
-    const QString name = QStringLiteral("%1/%2.not-handed-in-%3.ndproj").arg(folder, base).arg(n);
+    const QString name =
+        folder + QLatin1Char('/') + base + QStringLiteral(".not-handed-in-") + QString::number(n) + QStringLiteral(".ndproj");
     switch (CreateNewFile(name, bytes, error)) {
-      case TNDCreateResult::crCreated: return name;
-      case TNDCreateResult::crExists: continue;
-      case TNDCreateResult::crFailed: return {};
+      case TCreateResult::crCreated: return name;
+      case TCreateResult::crExists: continue;
+      case TCreateResult::crFailed: return {};
     }
   }
   if (error != nullptr) *error = FolderReason(folder, SystemReason(EEXIST));
@@ -296,9 +299,9 @@ TNDKeptCopies::TWriteResult TNDKeptCopies::WriteNew(const TNDKeptCopy& copy, int
     // A note without its copy is a name taken.
     if (QFileInfo::exists(NoteFileName(slot))) continue;
     switch (CreateNewFile(FileName(slot), project, error)) {
-      case TNDCreateResult::crExists: continue;
-      case TNDCreateResult::crFailed: return wrNothingWritten;
-      case TNDCreateResult::crCreated:
+      case TCreateResult::crExists: continue;
+      case TCreateResult::crFailed: return wrNothingWritten;
+      case TCreateResult::crCreated:
         // The slot is this call's alone: another window replaces a note only with the lock
         // held and a copy it wrote or read there, and this copy it never had.
         if (!WriteWholeFile(NoteFileName(slot), Note(copy, KeptCopyDigest(project)), error)) return wrCopyWithoutNote;

@@ -112,10 +112,6 @@ private:
 // owner alone; false with the reason in ERROR.
 bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* error);
 
-// Creates FILENAME with BYTES, readable by the owner alone, only when no file has that name.
-enum class TNDCreateResult { crCreated, crExists, crFailed };
-TNDCreateResult CreateNewFile(const QString& fileName, const QByteArray& bytes, QString* error);
-
 // Work that cannot be kept where a sign-in finds it goes to FOLDER/BASE.not-handed-in-N.ndproj,
 // N the lowest number whose name is free, created without replacing any file. The file's name,
 // or an empty text with the reason, naming FOLDER, in ERROR.

@@ -338,12 +338,13 @@ QByteArray EndedProcessId()
 
 TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheWorkToANewSlot)
 {
+  enum TLock { lkProcessEnded, lkOld, lkHeld };
   const struct {
     const char* Case;
-    bool Stale;
-  } rows[] = {{"left by a copy of the program that ended", true},
-              {"older than a few seconds", true},
-              {"held by another copy of the program", false}};
+    TLock Lock;
+  } rows[] = {{"left by a copy of the program that ended", lkProcessEnded},
+              {"older than a few seconds", lkOld},
+              {"held by another copy of the program", lkHeld}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Case);
     Errors.clear();
@@ -357,17 +358,18 @@ TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheW
     const QString lockName = KeptFiles().LockFileName();
     EXPECT_FALSE(lockName.endsWith(QStringLiteral(".ndproj")) || lockName.endsWith(QStringLiteral(".note")));
     std::optional<QLockFile> held;
-    if (row.Stale) {
+    const bool stale = row.Lock != lkHeld;
+    if (stale) {
       QByteArray bytes = HeldLockBytes(lockName);
       ASSERT_FALSE(QFileInfo::exists(lockName));
-      if (std::string(row.Case).find("ended") != std::string::npos)
-        bytes = EndedProcessId() + bytes.mid(bytes.indexOf('\n'));
+      if (row.Lock == lkProcessEnded) bytes = EndedProcessId() + bytes.mid(bytes.indexOf('\n'));
       QFile lock(lockName);
       ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
       ASSERT_EQ(lock.write(bytes), bytes.size());
       ASSERT_TRUE(lock.flush());
-      if (std::string(row.Case).find("older") != std::string::npos)
+      if (row.Lock == lkOld) {
         ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+      }
     } else {
       held.emplace(lockName);
       ASSERT_TRUE(held->tryLock(0));
@@ -376,7 +378,7 @@ TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheW
     // Sync Changes while cut off keeps the newer work.
     AddBlock(anna, "newer := 2");
     anna.Session.SubmitProject();
-    if (row.Stale) {
+    if (stale) {
       EXPECT_EQ(KeptFiles().Slots(), std::vector<int>{1}) << "its own copy replaced";
       EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(1)), "newer := 2"));
     } else {
