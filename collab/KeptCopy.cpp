@@ -6,10 +6,20 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +27,90 @@ const QByteArray NoteHeader = QByteArrayLiteral("nodrel-kept-copy 2");
 // The readable part of a name is cut so that the whole name stays well within a file name's limit.
 constexpr std::size_t ReadableBytes = 60;
 constexpr std::size_t OldNameBytes = 100;
+// Far more slots or numbered files than any lesson leaves; a bound keeps a folder full of
+// strange names from stalling the window.
+constexpr int MaxNumber = 10000;
+// A check and its change take milliseconds: a lock older than this was left by a copy of the
+// program that ended (or hangs), and keeping never waits long for one.
+constexpr int StaleLockMs = 5000;
+constexpr int LockWaitMs = 300;
+
+QString SystemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QString FolderReason(const QString& folder, const QString& reason)
+{
+  return QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(folder), reason);
+}
+
+// Makes FOLDER and the folders above it; false with the system's reason, naming FOLDER.
+bool MakePath(const QString& folder, QString* error)
+{
+  std::error_code code;
+  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), code);
+  if (!code && QFileInfo(folder).isDir()) return true;
+  if (error != nullptr)
+    *error = FolderReason(folder, code ? QString::fromLocal8Bit(code.message().c_str()) : SystemReason(ENOTDIR));
+  return false;
+}
+
+QByteArray FileBytesOrNothing(const QString& fileName, bool* read = nullptr)
+{
+  QFile file(fileName);
+  const bool opened = file.open(QIODevice::ReadOnly);
+  if (read != nullptr) *read = opened;
+  return opened ? file.readAll() : QByteArray();
+}
+
+// Held while a slot is checked and then changed. One left by a copy of the program that ended
+// is taken over; one held by another copy is waited for briefly, and then the caller keeps its
+// work elsewhere rather than wait.
+class TSlotLock {
+public:
+  explicit TSlotLock(const QString& fileName) : FLock(fileName)
+  {
+    FLock.setStaleLockTime(StaleLockMs);
+    FHeld = FLock.tryLock(LockWaitMs);
+    if (!FHeld) qWarning("The kept copies' lock \"%s\" could not be had", qPrintable(fileName));
+  }
+  bool Held() const { return FHeld; }
+
+private:
+  QLockFile FLock;
+  bool FHeld = false;
+};
+
+// Creates FILENAME with BYTES, readable by the owner alone, only when no file has that name.
+enum class TCreateResult { crCreated, crExists, crFailed };
+TCreateResult CreateNewFile(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+  const QString folder = QFileInfo(fileName).absolutePath();
+  const QByteArray local = QFile::encodeName(fileName);
+  // O_EXCL: the name is had by this call alone, whoever else is creating or keeping there.
+  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    if (errno == EEXIST) return TCreateResult::crExists;
+    if (error != nullptr) *error = FolderReason(folder, SystemReason(errno));
+    return TCreateResult::crFailed;
+  }
+  qsizetype written = 0;
+  int code = 0;
+  while (written < bytes.size()) {
+    const ssize_t step = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+    if (step < 0 && errno == EINTR) continue;
+    if (step <= 0) {
+      code = step < 0 ? errno : ENOSPC;
+      break;
+    }
+    written += step;
+  }
+  if (code == 0 && ::fsync(fd) != 0 && errno != EINVAL) code = errno;
+  if (::close(fd) != 0 && code == 0 && errno != EINTR) code = errno;
+  if (code == 0) return TCreateResult::crCreated;
+  // Only this call made the file, so taking back what it could not finish harms nothing.
+  ::unlink(local.constData());
+  if (error != nullptr) *error = FolderReason(folder, SystemReason(code));
+  return TCreateResult::crFailed;
+}
 
 QString OldBaseName(const std::string& testName, const QString& login)
 {
@@ -31,8 +125,24 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
   if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
       && file.write(bytes) == bytes.size() && file.commit())
     return true;
-  if (error != nullptr) *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+  // The folder is named, not the file: a file that was not written is never named as if it were.
+  if (error != nullptr) *error = FolderReason(QFileInfo(fileName).absolutePath(), file.errorString());
   return false;
+}
+
+QString WriteNotHandedIn(const QString& folder, const QString& base, const QByteArray& bytes, QString* error)
+{
+  for (int n = 1; n <= MaxNumber; ++n) {
+    const QString name =
+        folder + QLatin1Char('/') + base + QStringLiteral(".not-handed-in-") + QString::number(n) + QStringLiteral(".ndproj");
+    switch (CreateNewFile(name, bytes, error)) {
+      case TCreateResult::crCreated: return name;
+      case TCreateResult::crExists: continue;
+      case TCreateResult::crFailed: return {};
+    }
+  }
+  if (error != nullptr) *error = FolderReason(folder, SystemReason(EEXIST));
+  return {};
 }
 
 QByteArray KeptCopyDigest(const QByteArray& project)
@@ -48,8 +158,14 @@ bool TNDKeptCopy::Belongs(const QByteArray& acceptedDigest) const
 QString StudentFileBaseName(const std::string& testName, const QString& login, std::uint32_t userId)
 {
   const std::string readable = MakeIdentifier(testName + "_" + login.toStdString()).substr(0, ReadableBytes);
-  // A zero byte cannot stand in either text, so no other pair joins to the same bytes.
-  const QByteArray exact = QByteArray::fromStdString(testName) + '\0' + login.toUtf8();
+  const QByteArray test = QByteArray::fromStdString(testName);
+  const QByteArray user = login.toUtf8();
+  // Joined at a zero byte, as every earlier name was made, when neither text holds one. A text
+  // with one would make the join ambiguous, so such a pair is told apart by the test name's
+  // length; its bytes then hold at least three zero bytes and never equal a join, which has one.
+  const bool joinable = !test.contains('\0') && !user.contains('\0');
+  const QByteArray exact = joinable ? QByteArray(test + '\0' + user)
+                                    : QByteArray('\0' + QByteArray::number(test.size()) + '\0' + test + user);
   const QByteArray hash = QCryptographicHash::hash(exact, QCryptographicHash::Sha256).toHex().left(16);
   return QString::fromLatin1(readable) + QLatin1Char('_') + QString::number(userId) + QLatin1Char('_')
          + QString::fromLatin1(hash);
@@ -96,12 +212,13 @@ std::vector<int> TNDKeptCopies::Slots() const
   return taken;
 }
 
-int TNDKeptCopies::FreeSlot() const
+QString TNDKeptCopies::LockFileName() const { return FFolder + QLatin1Char('/') + FBase + QStringLiteral(".lock"); }
+
+QByteArray TNDKeptCopies::CopyDigest(int slot) const
 {
-  int slot = 1;
-  while (QFile::exists(FileName(slot)) || QFile::exists(NoteFileName(slot)))
-    ++slot;
-  return slot;
+  bool read = false;
+  const QByteArray bytes = FileBytesOrNothing(FileName(slot), &read);
+  return read ? KeptCopyDigest(bytes) : QByteArray();
 }
 
 QByteArray TNDKeptCopies::Note(const TNDKeptCopy& copy, const QByteArray& copyDigest) const
@@ -156,17 +273,16 @@ std::optional<TNDKeptCopy> TNDKeptCopies::Read(int slot) const
 
 bool TNDKeptCopies::MakeFolder(QString* error) const
 {
+  if (!MakePath(FFolder, error)) return false;
   // The students' work is theirs alone.
-  if (QDir().mkpath(FFolder)
-      && QFile::setPermissions(FFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+  if (QFile::setPermissions(FFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
     return true;
-  if (error != nullptr) *error = FFolder;
+  if (error != nullptr) *error = FolderReason(FFolder, SystemReason(EPERM));
   return false;
 }
 
 TNDKeptCopies::TWriteResult TNDKeptCopies::Write(int slot, const TNDKeptCopy& copy, QString* error) const
 {
-  if (!MakeFolder(error)) return wrNothingWritten;
   const QByteArray project = QByteArray::fromStdString(copy.Project);
   // The copy first: the newest work is on disk even when its note cannot follow, and the old
   // note names the old copy's digest, so it never vouches for the new one.
@@ -175,21 +291,54 @@ TNDKeptCopies::TWriteResult TNDKeptCopies::Write(int slot, const TNDKeptCopy& co
   return wrWritten;
 }
 
-bool TNDKeptCopies::MarkTold(int slot) const
+TNDKeptCopies::TWriteResult TNDKeptCopies::WriteNew(const TNDKeptCopy& copy, int& slot, QString* error) const
 {
-  QFile copyFile(FileName(slot));
-  if (!copyFile.open(QIODevice::ReadOnly)) return false;
-  const QByteArray project = copyFile.readAll();
-  TNDKeptCopy copy = Read(slot).value_or(TNDKeptCopy{});
-  copy.Told = true;
-  return WriteWholeFile(NoteFileName(slot), Note(copy, KeptCopyDigest(project)), nullptr);
+  if (!MakeFolder(error)) return wrNothingWritten;
+  const QByteArray project = QByteArray::fromStdString(copy.Project);
+  for (slot = 1; slot <= MaxNumber; ++slot) {
+    // A note without its copy is a name taken.
+    if (QFileInfo::exists(NoteFileName(slot))) continue;
+    switch (CreateNewFile(FileName(slot), project, error)) {
+      case TCreateResult::crExists: continue;
+      case TCreateResult::crFailed: return wrNothingWritten;
+      case TCreateResult::crCreated:
+        // The slot is this call's alone: another window replaces a note only with the lock
+        // held and a copy it wrote or read there, and this copy it never had.
+        if (!WriteWholeFile(NoteFileName(slot), Note(copy, KeptCopyDigest(project)), error)) return wrCopyWithoutNote;
+        return wrWritten;
+    }
+  }
+  if (error != nullptr) *error = FolderReason(FFolder, SystemReason(EEXIST));
+  return wrNothingWritten;
 }
 
-void TNDKeptCopies::Remove(int slot) const
+TNDKeptCopies::TWriteResult TNDKeptCopies::Replace(int slot, const QByteArray& mine, const TNDKeptCopy& copy,
+                                                   QString* error) const
 {
+  const TSlotLock lock(LockFileName());
+  if (!lock.Held() || mine.isEmpty() || CopyDigest(slot) != mine) return wrNothingWritten;
+  return Write(slot, copy, error);
+}
+
+bool TNDKeptCopies::MarkTold(int slot, const QByteArray& mine) const
+{
+  const TSlotLock lock(LockFileName());
+  bool read = false;
+  const QByteArray project = FileBytesOrNothing(FileName(slot), &read);
+  if (!lock.Held() || !read || mine.isEmpty() || KeptCopyDigest(project) != mine) return false;
+  TNDKeptCopy copy = Read(slot).value_or(TNDKeptCopy{});
+  copy.Told = true;
+  return WriteWholeFile(NoteFileName(slot), Note(copy, mine), nullptr);
+}
+
+bool TNDKeptCopies::Remove(int slot, const QByteArray& mine) const
+{
+  const TSlotLock lock(LockFileName());
+  if (!lock.Held() || mine.isEmpty() || CopyDigest(slot) != mine) return false;
   // The copy first: a note without its copy is only a name taken.
   QFile::remove(FileName(slot));
   QFile::remove(NoteFileName(slot));
+  return true;
 }
 
 QString TNDKeptCopies::OldToldFileName() const { return FFolder + QLatin1Char('/') + FBase + QStringLiteral(".told"); }

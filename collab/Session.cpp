@@ -67,6 +67,10 @@ QString DefaultSessionText(std::uint64_t id)
     case 2244: return QStringLiteral("The connection to the teacher failed: a network error occurred.");
     case 2245: return QStringLiteral("The connection to the teacher has ended.");
     case 2246: return QStringLiteral("Not connected to the teacher");
+    case 2247:
+      return QStringLiteral("Your work was not handed in, and it could not be kept where signing in again finds it. "
+                            "It is saved in the temporary folder, in \"%1\", and this file does not survive a restart "
+                            "of the computer: show it to your teacher before the computer is restarted.");
     case 2250:
       return QStringLiteral("Your work is kept on this computer in \"%1\". While the same test goes on, sign in again: "
                             "you go on from your work and it is handed in.");
@@ -76,11 +80,11 @@ QString DefaultSessionText(std::uint64_t id)
     case 2254: return QStringLiteral("Your test has ended.");
     case 2255: return QStringLiteral("Your work kept on this computer was handed in.");
     case 2256:
-      return QStringLiteral("Your work was not handed in, and it could not be kept where signing in again finds it "
-                            "(%1). It is saved in \"%2\": show this file to your teacher.");
+      return QStringLiteral("Your work was not handed in, and it could not be kept where signing in again finds it. "
+                            "It is saved in \"%1\": show this file to your teacher.");
     case 2257:
-      return QStringLiteral("Your work was not handed in, and it could not be saved anywhere on this computer (%1): it "
-                            "is only in this window. Do not close the window; call your teacher.");
+      return QStringLiteral("Your work was not handed in, and it could not be saved anywhere on this computer: it is "
+                            "only in this window. Do not close the window; call your teacher.");
     case 2258:
       return QStringLiteral(
           "Your earlier work in this test was not handed in. It is kept in \"%1\": show this file to your teacher.");

@@ -329,11 +329,18 @@ private:
     // kwNoWork: there is no project to keep; kwNotNeeded: the teacher holds it already.
     enum TWhere { kwNoWork, kwNotNeeded, kwKept, kwFallback, kwNowhere } Where = kwNoWork;
     QString FileName;
+    // Why the places tried first failed, a line for each, in the words of the system or the program.
     QString Reason;
+    // The file is in the temporary folder, which a restart of the computer may empty.
+    bool Temporary = false;
   };
   // Keeps BYTES, whose hand-in did not go out, in the data folder where a sign-in finds it; when
-  // that fails, in a file of its own that nothing writes over.
+  // that fails, in a file of its own that nothing writes over: in the data folder itself, the
+  // home folder, or last the private temporary folder.
   TKept KeepUndelivered(const QByteArray& bytes);
+  // The second half of KeepUndelivered: a file of its own outside the kept copies.
+  // KEPTREASON says why the kept folder failed.
+  TKept KeepOutsideKept(const QByteArray& bytes, const QString& keptReason);
   // Keeps the window's work after the connection was lost, unless it is the last hand-in that
   // went out.
   TKept KeepWindowWork();
@@ -402,9 +409,12 @@ private:
   bool FSignInsHeld = false;
   bool FWaitingForLogin = false;
   // Student side: the digests of the projects the teacher may hold that this sign-in's work went on
-  // from, and the slot of the kept copy that holds this work (0 for none).
+  // from, the slot of the kept copy that holds this work (0 for none) and the digest of the bytes
+  // this window last wrote or read there: another window of the same student may have changed
+  // the slot since, and then it is no longer this window's to replace or remove.
   std::vector<QByteArray> FLine;
   int FOwnedSlot = 0;
+  QByteArray FOwnedDigest;
   // Student side: hand-ins queued on the connection whose last byte is not written yet.
   struct TPendingHandIn {
     QString FileName;
@@ -416,9 +426,9 @@ private:
   QByteArray FLastLeftState;
   bool FLastHandInLeft = false;
   bool FWorkOnlyInWindow = false;
-  // Student side: the kept copies to tell of after the sign-in: slots of the current name, and
-  // files under the names of earlier versions.
-  std::vector<int> FUntoldSlots;
+  // Student side: the kept copies to tell of after the sign-in: slots of the current name, each
+  // with the digest of its copy as read then, and files under the names of earlier versions.
+  std::vector<std::pair<int, QByteArray>> FUntoldSlots;
   QStringList FUntoldOldCopies;
   // Student side: the teacher ended the test, and whether its hand-in went out; the network broke
   // the connection and said so.

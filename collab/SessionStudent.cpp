@@ -6,10 +6,12 @@
 #include "collab/Session.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
+#include "platform/DataFolder.h"
 #include "platform/PrivateTempFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -51,6 +53,7 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
   ResumedProject.clear();
   FLine.clear();
   FOwnedSlot = 0;
+  FOwnedDigest.clear();
   FPendingHandIns.clear();
   FLastLeftState.clear();
   FLastHandInLeft = false;
@@ -176,6 +179,7 @@ void TNDSession::TakeKeptCopy(const TNDAcceptMessage& message)
   ResumedProject.clear();
   FLine = {accepted};
   FOwnedSlot = 0;
+  FOwnedDigest.clear();
   FUntoldSlots.clear();
   const TNDKeptCopies copies(Setup.Name, Login, UserId);
   std::optional<TNDKeptCopy> resumed;
@@ -193,12 +197,18 @@ void TNDSession::TakeKeptCopy(const TNDAcceptMessage& message)
     std::optional<TNDKeptCopy> copy = copies.Read(slot);
     // Of two copies of this start, the one that went on further is taken; the other is told of.
     if (copy && copy->Belongs(accepted) && (!resumed || copy->Line.size() >= resumed->Line.size()) && readable(*copy)) {
-      if (resumed && !resumed->Told) FUntoldSlots.push_back(FOwnedSlot);
+      if (resumed && !resumed->Told) FUntoldSlots.emplace_back(FOwnedSlot, FOwnedDigest);
+      FOwnedDigest = KeptCopyDigest(QByteArray::fromStdString(copy->Project));
       resumed = std::move(copy);
       FOwnedSlot = slot;
       continue;
     }
-    if (!copy || !copy->Told) FUntoldSlots.push_back(slot);
+    if (!copy) {
+      // A copy without a note of its own: told of as it is now.
+      if (const QByteArray digest = copies.CopyDigest(slot); !digest.isEmpty()) FUntoldSlots.emplace_back(slot, digest);
+    } else if (!copy->Told) {
+      FUntoldSlots.emplace_back(slot, KeptCopyDigest(QByteArray::fromStdString(copy->Project)));
+    }
   }
   std::sort(FUntoldSlots.begin(), FUntoldSlots.end());
   FUntoldOldCopies = copies.OldCopiesNotTold();
@@ -212,9 +222,12 @@ QStringList TNDSession::TakeSignInNotices()
 {
   QStringList notices;
   const TNDKeptCopies copies(Setup.Name, Login, UserId);
-  for (int slot : FUntoldSlots) {
+  for (const auto& [slot, digest] : FUntoldSlots) {
+    // Another window may have handed it in and removed it since the sign-in read it.
+    if (!QFileInfo::exists(copies.FileName(slot))) continue;
     notices << Text(2258).arg(QDir::toNativeSeparators(copies.FileName(slot)));
-    copies.MarkTold(slot);
+    // Recorded only while the copy is the one read; one changed since is told of again.
+    copies.MarkTold(slot, digest);
   }
   for (const QString& old : FUntoldOldCopies) {
     notices << Text(2258).arg(QDir::toNativeSeparators(old));
@@ -308,15 +321,27 @@ bool TNDSession::SaveOwnCopy(TOwnCopy& copy)
 TNDSession::TKept TNDSession::KeepUndelivered(const QByteArray& bytes)
 {
   const TNDKeptCopies copies(Setup.Name, Login, UserId);
-  // A copy of this work is replaced; any other copy is never written over: this one goes beside it.
-  const int slot = FOwnedSlot != 0 ? FOwnedSlot : copies.FreeSlot();
   TNDKeptCopy copy;
   copy.Project = bytes.toStdString();
   copy.Line = FLine;
+  QString reason;
+  int slot = FOwnedSlot;
+  // This window's copy is replaced only while it is what this window left there: a second window
+  // of the same student may have taken it back, handed it in or written newer work there. Then
+  // this work goes to a new slot and the other is left alone.
+  TNDKeptCopies::TWriteResult result = TNDKeptCopies::wrNothingWritten;
+  if (FOwnedSlot != 0) result = copies.Replace(FOwnedSlot, FOwnedDigest, copy, &reason);
+  if (result == TNDKeptCopies::wrNothingWritten) {
+    reason.clear();
+    result = copies.WriteNew(copy, slot, &reason);
+  }
+  FOwnedSlot = 0;
+  FOwnedDigest.clear();
   TKept kept;
-  switch (copies.Write(slot, copy, &kept.Reason)) {
+  switch (result) {
     case TNDKeptCopies::wrWritten:
       FOwnedSlot = slot;
+      FOwnedDigest = KeptCopyDigest(bytes);
       FWorkOnlyInWindow = false;
       kept.Where = TKept::kwKept;
       kept.FileName = copies.FileName(slot);
@@ -324,35 +349,60 @@ TNDSession::TKept TNDSession::KeepUndelivered(const QByteArray& bytes)
     case TNDKeptCopies::wrCopyWithoutNote:
       // The work is there, but no sign-in finds it: it is the student's to show, and nothing
       // of this session writes over it.
-      if (FOwnedSlot == slot) FOwnedSlot = 0;
       FWorkOnlyInWindow = false;
       kept.Where = TKept::kwFallback;
       kept.FileName = copies.FileName(slot);
+      kept.Reason = reason;
       return kept;
     case TNDKeptCopies::wrNothingWritten: break;
   }
-  qWarning("The kept copy could not be written: %s", qPrintable(kept.Reason));
-  // A file of its own in this user's temporary folder, which no later save or hand-in uses.
-  QString error;
-  const QString folder = PrivateTempFolder(&error);
-  if (!folder.isEmpty()) {
-    const QString base = folder + QLatin1Char('/') + StudentFileBaseName(Setup.Name, Login, UserId);
-    for (int n = 1; n < 1000; ++n) {
-      const QString name = base + QStringLiteral(".not-handed-in-%1.ndproj").arg(n);
-      if (QFile::exists(name)) continue;
-      if (WriteWholeFile(name, bytes, &error)) {
-        FWorkOnlyInWindow = false;
-        kept.Where = TKept::kwFallback;
-        kept.FileName = name;
-        return kept;
+  qWarning("The kept copy could not be written: %s", qPrintable(reason));
+  return KeepOutsideKept(bytes, reason);
+}
+
+TNDSession::TKept TNDSession::KeepOutsideKept(const QByteArray& bytes, const QString& keptReason)
+{
+  QStringList reasons;
+  if (!keptReason.isEmpty()) reasons << keptReason;
+  const QString base = StudentFileBaseName(Setup.Name, Login, UserId);
+  // Places that outlast a restart of the computer first: the temporary folder is often emptied
+  // at boot. The data folder is writable whenever only its "kept" folder is not.
+  enum TPlace { plDataFolder, plHome, plTemporary };
+  const auto folderOf = [](TPlace place, QString* error) {
+    switch (place) {
+      case plDataFolder: {
+        const QString folder = NodrelDataFolder();
+        QDir().mkpath(folder);
+        return folder;
       }
-      break;
+      case plHome: {
+        // Without a home of its own, Qt answers with the root folder, which is nobody's place.
+        const QString home = QDir::homePath();
+        return home == QDir::rootPath() ? QString() : home;
+      }
+      case plTemporary: break;
     }
+    return PrivateTempFolder(error);
+  };
+  TKept kept;
+  for (const TPlace place : {plDataFolder, plHome, plTemporary}) {
+    QString error;
+    const QString folder = folderOf(place, &error);
+    const QString name = folder.isEmpty() ? QString() : WriteNotHandedIn(folder, base, bytes, &error);
+    if (!name.isEmpty()) {
+      FWorkOnlyInWindow = false;
+      kept.Where = TKept::kwFallback;
+      kept.FileName = name;
+      kept.Temporary = place == plTemporary;
+      kept.Reason = reasons.join(QStringLiteral("\r\n"));
+      return kept;
+    }
+    if (!error.isEmpty()) reasons << error;
   }
-  qWarning("No copy of the work could be written: %s", qPrintable(error));
+  kept.Reason = reasons.join(QStringLiteral("\r\n"));
+  qWarning("No copy of the work could be written: %s", qPrintable(kept.Reason));
   FWorkOnlyInWindow = true;
   kept.Where = TKept::kwNowhere;
-  if (!error.isEmpty()) kept.Reason += QStringLiteral("; ") + error;
   return kept;
 }
 
@@ -371,14 +421,17 @@ TNDSession::TKept TNDSession::KeepWindowWork()
 QString TNDSession::KeptText(const TKept& kept) const
 {
   const QString file = QDir::toNativeSeparators(kept.FileName);
+  QString sentence;
   switch (kept.Where) {
     case TKept::kwNoWork: return {};
     case TKept::kwNotNeeded: return Text(2251);
     case TKept::kwKept: return Text(2250).arg(file);
-    case TKept::kwFallback: return Text(2256).arg(kept.Reason, file);
-    case TKept::kwNowhere: return Text(2257).arg(kept.Reason);
+    case TKept::kwFallback: sentence = Text(kept.Temporary ? 2247 : 2256).arg(file); break;
+    case TKept::kwNowhere: sentence = Text(2257); break;
   }
-  return {};
+  // The reasons are the system's words or the program's own, in English whatever the interface
+  // language: they stand apart, after the student's sentence.
+  return kept.Reason.isEmpty() ? sentence : sentence + QStringLiteral("\r\n") + kept.Reason;
 }
 
 QString TNDSession::UndeliveredText(const TKept& kept) const
@@ -412,9 +465,11 @@ void TNDSession::HandInsLeft()
   FLastLeftState = left.back().State;
   FLastHandInLeft = true;
   FWorkOnlyInWindow = false;
-  // The teacher now holds this work; a copy kept of it is behind it.
-  if (FOwnedSlot != 0) TNDKeptCopies(Setup.Name, Login, UserId).Remove(FOwnedSlot);
+  // The teacher now holds this work; a copy kept of it is behind it, unless another window of
+  // the same student has put other work there since.
+  if (FOwnedSlot != 0) TNDKeptCopies(Setup.Name, Login, UserId).Remove(FOwnedSlot, FOwnedDigest);
   FOwnedSlot = 0;
+  FOwnedDigest.clear();
   for (const TPendingHandIn& handIn : left)
     emit ProjectSubmitted(handIn.FileName, true);
 }

@@ -7,7 +7,12 @@
 #include "collab/ProtocolConnection.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpSocket>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,6 +66,20 @@ protected:
   }
 
   double StudentsEnd() const { return Session->ServerTime * SecondsPerDay + static_cast<double>(Session->TimeLimit); }
+
+  // Every place work can be kept in (the data folder with its kept folder, the home folder and
+  // the temporary folder) under a plain file, where nobody, root included, can write, while the
+  // result lives.
+  std::vector<std::unique_ptr<NodrelTest::TScopedEnvironmentVariable>> NothingWritable()
+  {
+    const QString plain = FTemp.filePath(QStringLiteral("plain"));
+    QFile(plain).open(QIODevice::WriteOnly);
+    std::vector<std::unique_ptr<NodrelTest::TScopedEnvironmentVariable>> blocked;
+    for (const char* variable : {"APPDATA", "HOME", "TEMP"})
+      blocked.push_back(std::make_unique<NodrelTest::TScopedEnvironmentVariable>(
+          variable, (plain + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8()));
+    return blocked;
+  }
 
   TNDDatabase TeacherDb;
   TTVCBHeadlessEditor TeacherEditor;
@@ -166,12 +185,7 @@ TEST_F(WelcomeResignInTest, LogOutAsksBeforeLeavingWorkThatIsOnlyInTheWindow)
   SignIn();
   ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
   AddBlock("only := 1");
-  // Nothing can be written: the kept folder and the temporary folder are plain files.
-  const QString kept = TNDKeptCopies("Quiz", QStringLiteral("anowak"), AnnaId).Folder();
-  QDir(kept).removeRecursively();
-  QFile(kept).open(QIODevice::WriteOnly);
-  const NodrelTest::TScopedEnvironmentVariable temp("TEMP", FTemp.filePath(QStringLiteral("plain")).toUtf8());
-  QFile(FTemp.filePath(QStringLiteral("plain"))).open(QIODevice::WriteOnly);
+  const auto blocked = NothingWritable();
   TeacherClosesAnnaAndSheIsTold();
   EXPECT_TRUE(Dialogs.AskedTasks.back().Text.contains(QStringLiteral("only in this window")));
 
@@ -184,6 +198,29 @@ TEST_F(WelcomeResignInTest, LogOutAsksBeforeLeavingWorkThatIsOnlyInTheWindow)
   EXPECT_TRUE(Main->isVisible());
   EXPECT_EQ(Session->Mode, smNone);
   EXPECT_TRUE(HasBlock(Main->Editor->Project()->SaveToString(), "only := 1"));
+}
+
+TEST_F(WelcomeResignInTest, WhenNothingCanBeWrittenTheNoticeIsWhollyInTheStudentsLanguageAndNamesNoFileNotWritten)
+{
+  Main->Settings->SetLanguage(QStringLiteral("Polski"));
+  SignIn();
+  ASSERT_EQ(Session->Mode, smStudent) << Session->LastError.toStdString();
+  AddBlock("only := 1");
+  const auto blocked = NothingWritable();
+  TeacherClosesAnnaAndSheIsTold();
+  const QString text = Dialogs.AskedTasks[0].Text;
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  // The sentence first, all of it Polish; the system's and the program's own reasons apart after it.
+  EXPECT_EQ(lines[0], QStringLiteral("Połączenie z nauczycielem zostało zakończone. Twoja praca nie została oddana i nie "
+                                     "udało się jej zapisać nigdzie na tym komputerze: jest tylko w tym oknie. Nie "
+                                     "zamykaj okna; zawołaj nauczyciela."));
+  EXPECT_GT(lines.size(), 1) << text.toStdString();
+  const QRegularExpression named(QStringLiteral("[^\"„”\\s]+\\.ndproj"));
+  for (auto match = named.globalMatch(text); match.hasNext();) {
+    const QString file = match.next().captured();
+    EXPECT_TRUE(QFileInfo::exists(file)) << "named but never written: " << file.toStdString();
+  }
+  EXPECT_TRUE(Session->WorkOnlyInWindow());
 }
 
 TEST_F(WelcomeResignInTest, TheNoticeSpeaksTheInterfaceLanguage)

@@ -118,6 +118,9 @@ protected:
     DatabaseTest::SetUp();
     FTempFolder = std::make_unique<NodrelTest::TScopedEnvironmentVariable>("TEMP", FTemp.filePath("tmp").toUtf8());
     ASSERT_TRUE(QDir().mkpath(FTemp.filePath("tmp")));
+    // Work that can be kept nowhere else goes to the home folder: the test's own.
+    FHomeFolder = std::make_unique<NodrelTest::TScopedEnvironmentVariable>("HOME", FTemp.filePath("home").toUtf8());
+    ASSERT_TRUE(QDir().mkpath(FTemp.filePath("home")));
     TNDDatabase& db = Fresh();
     TeacherId = db.AddUser("Tom", "Teacher", "teacher", "teach123", 1, 0, -1)->Id;
     GroupId = db.AddGroup("3a", "teacher", 0)->Id;
@@ -223,6 +226,7 @@ protected:
   TNDSession Teacher;
   std::vector<std::unique_ptr<TStudent>> Students;
   std::unique_ptr<NodrelTest::TScopedEnvironmentVariable> FTempFolder;
+  std::unique_ptr<NodrelTest::TScopedEnvironmentVariable> FHomeFolder;
   std::uint32_t TeacherId = 0;
   std::uint32_t GroupId = 0;
   std::uint32_t AnnaId = 0;

@@ -5,14 +5,19 @@
 #include "collab/FrameDecoder.h"
 #include "collab/KeptCopy.h"
 #include "collab/ProtocolCodec.h"
-#include "platform/PrivateTempFolder.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+
+#include <map>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +68,19 @@ protected:
   }
 
   TNDKeptCopies KeptFiles() const { return TNDKeptCopies("Loops 1", QStringLiteral("anowak"), AnnaId); }
+
+  // Points each of VARIABLES (a folder the work may go to) under a plain file, where nobody, root
+  // included, can make a folder or write a file, while the result lives.
+  std::vector<std::unique_ptr<NodrelTest::TScopedEnvironmentVariable>> Blocked(const std::vector<const char*>& variables)
+  {
+    const QString plain = FTemp.filePath(QStringLiteral("plain"));
+    if (!QFileInfo::exists(plain)) MakePlainFile(plain);
+    std::vector<std::unique_ptr<NodrelTest::TScopedEnvironmentVariable>> blocked;
+    for (const char* variable : variables)
+      blocked.push_back(std::make_unique<NodrelTest::TScopedEnvironmentVariable>(
+          variable, (plain + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8()));
+    return blocked;
+  }
   QString KeptFolder() const { return FTemp.filePath(QStringLiteral("nodrel-data/kept")); }
 
   // The teacher's side of Anna's connection ends with a reset, as a broken network ends it.
@@ -130,7 +148,7 @@ TEST_F(SessionKeptWorkTest, AtANetworkFailureTheWorkIsKeptAtOnceUnlessTheTeacher
       ASSERT_EQ(taken.size(), 1u) << "kept before any button is pressed";
       EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(taken[0])), "after := 3"));
       EXPECT_TRUE(Errors.back().contains(KeptFiles().FileName(taken[0]))) << Errors.back().toStdString();
-      KeptFiles().Remove(taken[0]);
+      KeptFiles().Remove(taken[0], KeptFiles().CopyDigest(taken[0]));
     } else {
       EXPECT_TRUE(taken.empty());
       EXPECT_TRUE(Errors.back().contains(QStringLiteral("already reached the teacher"))) << Errors.back().toStdString();
@@ -261,7 +279,7 @@ TEST_F(SessionKeptWorkTest, WorkThatCannotBeKeptWhereASignInFindsItIsNeverWritte
   const QString told = Errors.back();
   EXPECT_TRUE(told.contains(QStringLiteral("could not be kept where signing in again finds it"))) << told.toStdString();
   EXPECT_FALSE(told.contains(QStringLiteral("sign in again:"))) << "nothing is promised that a sign-in does not do";
-  const QString fallback = PrivateTempFolder(nullptr);
+  const QString fallback = FTemp.filePath(QStringLiteral("nodrel-data"));
   const QStringList files = QDir(fallback).entryList({QStringLiteral("*.not-handed-in-*.ndproj")}, QDir::Files);
   ASSERT_EQ(files.size(), 1);
   const QString kept = fallback + QLatin1Char('/') + files[0];
@@ -282,16 +300,161 @@ TEST_F(SessionKeptWorkTest, WorkThatCannotBeKeptWhereASignInFindsItIsNeverWritte
 
 TEST_F(SessionKeptWorkTest, WorkThatCannotBeWrittenAnywhereIsSaidToBeOnlyInTheWindow)
 {
-  MakePlainFile(KeptFolder());
   TStudent& anna = Anna();
-  // Nor the temporary folder: its name is taken by a plain file too.
-  ASSERT_TRUE(QDir(FTemp.filePath(QStringLiteral("tmp"))).removeRecursively());
-  MakePlainFile(FTemp.filePath(QStringLiteral("tmp")));
+  // The data folder (and so its kept folder), the home folder and the temporary folder all lie
+  // under a plain file.
+  const auto blocked = Blocked({"APPDATA", "HOME", "TEMP"});
   Teacher.Summary.GetItem(AnnaId).Socket->Socket()->disconnectFromHost();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
-  EXPECT_TRUE(Errors.back().contains(QStringLiteral("it is only in this window"))) << Errors.back().toStdString();
+  const QStringList lines = Errors.back().split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines[0], QStringLiteral("The connection to the teacher has ended. Your work was not handed in, and it could "
+                                     "not be saved anywhere on this computer: it is only in this window. Do not close "
+                                     "the window; call your teacher."));
+  EXPECT_EQ(lines.size(), 5) << "the kept folder, the data folder, the home folder and the temporary folder, each "
+                                "on a line of its own: "
+                             << Errors.back().toStdString();
+  EXPECT_FALSE(Errors.back().contains(QStringLiteral(".ndproj"))) << "no file is named that was not written";
   EXPECT_TRUE(anna.Session.WorkOnlyInWindow());
 }
+
+// What a copy of the program leaves in the lock file while it holds it.
+QByteArray HeldLockBytes(const QString& fileName)
+{
+  QLockFile lock(fileName);
+  EXPECT_TRUE(lock.tryLock(0));
+  return FileBytes(fileName);
+}
+
+// The id of a process that has ended.
+QByteArray EndedProcessId()
+{
+  QProcess process;
+  process.start(QStringLiteral("true"), {});
+  EXPECT_TRUE(process.waitForStarted());
+  const qint64 id = process.processId();
+  EXPECT_TRUE(process.waitForFinished());
+  return QByteArray::number(id);
+}
+
+TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheWorkToANewSlot)
+{
+  enum TLock { lkProcessEnded, lkOld, lkHeld };
+  const struct {
+    const char* Case;
+    TLock Lock;
+  } rows[] = {{"left by a copy of the program that ended", lkProcessEnded},
+              {"older than a few seconds", lkOld},
+              {"held by another copy of the program", lkHeld}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    Errors.clear();
+    TStudent& anna = Anna();
+    AddBlock(anna, "older := 1");
+    Teacher.Summary.GetItem(AnnaId).Socket->Socket()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+    ASSERT_EQ(KeptFiles().Slots(), std::vector<int>{1});
+    const QByteArray older = FileBytes(KeptFiles().FileName(1));
+
+    const QString lockName = KeptFiles().LockFileName();
+    EXPECT_FALSE(lockName.endsWith(QStringLiteral(".ndproj")) || lockName.endsWith(QStringLiteral(".note")));
+    std::optional<QLockFile> held;
+    const bool stale = row.Lock != lkHeld;
+    if (stale) {
+      QByteArray bytes = HeldLockBytes(lockName);
+      ASSERT_FALSE(QFileInfo::exists(lockName));
+      if (row.Lock == lkProcessEnded) bytes = EndedProcessId() + bytes.mid(bytes.indexOf('\n'));
+      QFile lock(lockName);
+      ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+      ASSERT_EQ(lock.write(bytes), bytes.size());
+      ASSERT_TRUE(lock.flush());
+      if (row.Lock == lkOld) {
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+      }
+    } else {
+      held.emplace(lockName);
+      ASSERT_TRUE(held->tryLock(0));
+    }
+
+    // Sync Changes while cut off keeps the newer work.
+    AddBlock(anna, "newer := 2");
+    anna.Session.SubmitProject();
+    if (stale) {
+      EXPECT_EQ(KeptFiles().Slots(), std::vector<int>{1}) << "its own copy replaced";
+      EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(1)), "newer := 2"));
+    } else {
+      ASSERT_EQ(KeptFiles().Slots(), (std::vector<int>{1, 2})) << "kept beside, never waiting for the lock";
+      EXPECT_EQ(FileBytes(KeptFiles().FileName(1)), older);
+      EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(2)), "newer := 2"));
+      EXPECT_TRUE(KeptFiles().Read(2).has_value());
+      EXPECT_TRUE(Errors.back().contains(KeptFiles().FileName(2))) << Errors.back().toStdString();
+    }
+    held.reset();
+    for (int slot : KeptFiles().Slots())
+      ASSERT_TRUE(KeptFiles().Remove(slot, KeptFiles().CopyDigest(slot)));
+    anna.Session.Reset();
+  }
+}
+
+struct TFallbackRow {
+  const char* Case;
+  // The environment variables pointed under a plain file; the kept folder itself is always one.
+  std::vector<const char*> Blocked;
+  // Where the work goes: "data", "home" or "temp".
+  const char* Place;
+  // The lines of reasons after the sentence: one for each place that failed.
+  int Reasons;
+};
+
+void PrintTo(const TFallbackRow& row, std::ostream* out) { *out << row.Case; }
+
+class KeptWorkFallbackTest : public SessionKeptWorkTest, public ::testing::WithParamInterface<TFallbackRow> {};
+
+TEST_P(KeptWorkFallbackTest, WorkIsKeptInTheFirstPlaceThatCanBeWrittenAndTheNoticeNamesThatFile)
+{
+  const TFallbackRow& row = GetParam();
+  MakePlainFile(KeptFolder());
+  TStudent& anna = Anna();
+  AddBlock(anna, "mine := 42");
+  const auto blocked = Blocked(row.Blocked);
+  const std::map<std::string, QString> folders = {
+      {"data", FTemp.filePath(QStringLiteral("nodrel-data"))},
+      {"home", FTemp.filePath(QStringLiteral("home"))},
+      {"temp", FTemp.filePath(QStringLiteral("tmp/nodrel-%1").arg(getuid()))},
+  };
+  Teacher.Summary.GetItem(AnnaId).Socket->Socket()->disconnectFromHost();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+
+  const QString folder = folders.at(row.Place);
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.not-handed-in-*.ndproj")}, QDir::Files);
+  ASSERT_EQ(files.size(), 1) << folder.toStdString();
+  const QString kept = folder + QLatin1Char('/') + files[0];
+  EXPECT_EQ(files[0], StudentFileBaseName("Loops 1", QStringLiteral("anowak"), AnnaId)
+                          + QStringLiteral(".not-handed-in-1.ndproj"));
+  EXPECT_TRUE(HasBlock(FileBytes(kept), "mine := 42"));
+  struct stat status {};
+  ASSERT_EQ(stat(QFile::encodeName(kept).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u) << "readable by its owner only";
+
+  const QStringList lines = Errors.back().split(QStringLiteral("\r\n"));
+  const bool temporary = std::string(row.Place) == "temp";
+  const QString sentence =
+      temporary ? QStringLiteral("It is saved in the temporary folder, in \"%1\", and this file does not survive a "
+                                 "restart of the computer: show it to your teacher before the computer is restarted.")
+                : QStringLiteral("It is saved in \"%1\": show this file to your teacher.");
+  EXPECT_EQ(lines[0], QStringLiteral("The connection to the teacher has ended. Your work was not handed in, and it could "
+                                     "not be kept where signing in again finds it. ")
+                          + sentence.arg(kept));
+  EXPECT_EQ(lines.size(), 1 + row.Reasons) << Errors.back().toStdString();
+  for (const QString& reason : lines.mid(1))
+    EXPECT_FALSE(reason.contains(QStringLiteral(".ndproj"))) << reason.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KeptWorkFallbackTest,
+    ::testing::Values(TFallbackRow{"kept folder a plain file", {}, "data", 1},
+                      TFallbackRow{"data folder unwritable", {"APPDATA"}, "home", 2},
+                      TFallbackRow{"home folder unwritable too", {"APPDATA", "HOME"}, "temp", 3}),
+    [](const auto& info) { return NodrelTest::RowName(info.param.Case); });
 
 TEST(KeptCopies, TwoPairsOfTestNameAndLoginNeverShareAFile)
 {
@@ -323,7 +486,9 @@ TEST(KeptCopies, TwoPairsOfTestNameAndLoginNeverShareAFile)
     // A copy moved under another student's name is not read as his: the note names its owner.
     TNDKeptCopy copy;
     copy.Project = "<nodrel-project/>";
-    ASSERT_EQ(a.Write(1, copy, nullptr), TNDKeptCopies::wrWritten);
+    int slot = 0;
+    ASSERT_EQ(a.WriteNew(copy, slot, nullptr), TNDKeptCopies::wrWritten);
+    ASSERT_EQ(slot, 1);
     ASSERT_TRUE(a.Read(1).has_value());
     QFile::remove(b.FileName(1));
     QFile::remove(b.NoteFileName(1));
@@ -340,7 +505,9 @@ TEST(KeptCopies, ACopyIsReadOnlyWithANoteOfItsOwn)
   TNDKeptCopy first;
   first.Project = "<nodrel-project name=\"first\"/>";
   first.Line = {"aa"};
-  ASSERT_EQ(copies.Write(1, first, nullptr), TNDKeptCopies::wrWritten);
+  int slot = 0;
+  ASSERT_EQ(copies.WriteNew(first, slot, nullptr), TNDKeptCopies::wrWritten);
+  ASSERT_EQ(slot, 1);
 
   // The note cannot be replaced (a folder has its name): the new copy is there, but no note names it.
   const QByteArray note = FileBytes(copies.NoteFileName(1));
@@ -349,7 +516,8 @@ TEST(KeptCopies, ACopyIsReadOnlyWithANoteOfItsOwn)
   TNDKeptCopy second = first;
   second.Project = "<nodrel-project name=\"second\"/>";
   QString error;
-  EXPECT_EQ(copies.Write(1, second, &error), TNDKeptCopies::wrCopyWithoutNote);
+  EXPECT_EQ(copies.Replace(1, KeptCopyDigest(QByteArray::fromStdString(first.Project)), second, &error),
+            TNDKeptCopies::wrCopyWithoutNote);
   EXPECT_FALSE(error.isEmpty());
   ASSERT_TRUE(QDir(copies.NoteFileName(1)).removeRecursively());
   QFile restored(copies.NoteFileName(1));
@@ -359,9 +527,45 @@ TEST(KeptCopies, ACopyIsReadOnlyWithANoteOfItsOwn)
   EXPECT_FALSE(copies.Read(1).has_value()) << "the old note does not vouch for the new copy";
 
   // Told of, it gets a note of its own that belongs to no start.
-  ASSERT_TRUE(copies.MarkTold(1));
+  ASSERT_TRUE(copies.MarkTold(1, KeptCopyDigest(QByteArray::fromStdString(second.Project))));
   ASSERT_TRUE(copies.Read(1).has_value());
   EXPECT_TRUE(copies.Read(1)->Told);
   EXPECT_FALSE(copies.Read(1)->Belongs("aa"));
-  EXPECT_EQ(copies.FreeSlot(), 2);
+  ASSERT_EQ(copies.WriteNew(first, slot, nullptr), TNDKeptCopies::wrWritten);
+  EXPECT_EQ(slot, 2);
+}
+
+TEST(KeptCopies, TheNameKeepsItsHashForEveryPairWithoutAZeroByteAndTellsApartPairsWithOne)
+{
+  // Names given by earlier versions: a student's copies under them are still found.
+  const struct {
+    const char* Test;
+    const char* Login;
+    std::uint32_t Id;
+    const char* Name;
+  } unchanged[] = {
+      {"Loops 1", "anowak", 13, "Loops_1_anowak_13_40c82faaac157697"},
+      {"Sprawdzian 3a", "łukasz", 7, "Sprawdzian_3a___ukasz_7_6a96c80733dc514d"},
+      {"Quiz", "jan.kowalski", 5, "Quiz_jan_kowalski_5_c6e01600c5de0cef"},
+  };
+  for (const auto& row : unchanged)
+    EXPECT_EQ(StudentFileBaseName(row.Test, QString::fromUtf8(row.Login), row.Id), QString::fromLatin1(row.Name))
+        << row.Login;
+
+  // Joined at a zero byte, each pair of a row gives the same bytes.
+  using namespace std::string_literals;
+  const struct {
+    std::string TestA;
+    QString LoginA;
+    std::string TestB;
+    QString LoginB;
+  } colliding[] = {
+      {"a\0b"s, QStringLiteral("c"), "a"s, QString::fromUtf8("b\0c", 3)},
+      {"Quiz\0"s, QStringLiteral("anowak"), "Quiz"s, QString::fromUtf8("\0anowak", 7)},
+      {"Quiz"s, QString::fromUtf8("ano\0wak", 7), "Quiz\0ano"s, QStringLiteral("wak")},
+  };
+  for (const auto& row : colliding) {
+    SCOPED_TRACE(row.LoginB.toStdString());
+    EXPECT_NE(StudentFileBaseName(row.TestA, row.LoginA, 5), StudentFileBaseName(row.TestB, row.LoginB, 5));
+  }
 }

@@ -86,7 +86,7 @@ protected:
   void RemoveKeptCopies() const
   {
     for (int slot : KeptFiles().Slots())
-      KeptFiles().Remove(slot);
+      KeptFiles().Remove(slot, KeptFiles().CopyDigest(slot));
   }
 
   struct TShown {
@@ -214,7 +214,9 @@ TEST_F(SessionResignInTest, ACopyFromAnotherStartIsToldOfOnceAndNeverWrittenOver
   TNDKeptCopy earlier;
   earlier.Project = DistinctProject(3, 0);
   earlier.Line = {KeptCopyDigest("something else")};
-  ASSERT_EQ(KeptFiles().Write(1, earlier, nullptr), TNDKeptCopies::wrWritten);
+  int slot = 0;
+  ASSERT_EQ(KeptFiles().WriteNew(earlier, slot, nullptr), TNDKeptCopies::wrWritten);
+  ASSERT_EQ(slot, 1);
 
   TStudent& anna = Anna();
   EXPECT_TRUE(anna.Session.ResumedProject.empty()) << "a new start is a new start";
@@ -240,6 +242,46 @@ TEST_F(SessionResignInTest, ACopyFromAnotherStartIsToldOfOnceAndNeverWrittenOver
   EXPECT_TRUE(HasBlock(again.Session.ResumedProject, "later := 2"));
   EXPECT_TRUE(again.Session.TakeSignInNotices().isEmpty());
   EXPECT_EQ(FileBytes(KeptFiles().FileName(1)).toStdString(), earlier.Project);
+}
+
+TEST_F(SessionResignInTest, ASecondWindowOfTheSameStudentNeverDeletesTheNewerWorkOfTheFirst)
+{
+  // Window A is cut off and keeps its work.
+  TStudent& a = Anna();
+  AddBlock(a, "first := 1");
+  TeacherClosesAnna(a);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown.empty(); }, 5000));
+  ASSERT_EQ(KeptFiles().Slots(), std::vector<int>{1});
+
+  // Window B, a second copy of the program under the same login, signs in and takes it back.
+  TStudent& b = Anna();
+  ASSERT_TRUE(HasBlock(b.Session.ResumedProject, "first := 1"));
+
+  // The student goes back to A, works on and closes it: the hand-in of the close cannot go out.
+  AddBlock(a, "newer := 2");
+  QString toldOf;
+  QObject::connect(&a.Session, &TNDSession::ProjectSubmitted, [&](const QString& file, bool delivered) {
+    if (!delivered) toldOf = file;
+  });
+  a.Session.SubmitProject();
+  a.Session.Reset();
+  ASSERT_FALSE(toldOf.isEmpty());
+  EXPECT_TRUE(HasBlock(FileBytes(toldOf).toStdString(), "newer := 2"));
+
+  // B's next hand-in goes out.
+  bool left = false;
+  QObject::connect(&b.Session, &TNDSession::ProjectSubmitted, [&](const QString&, bool delivered) { left = delivered; });
+  b.Session.SubmitProject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return left; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return HasBlock(Teacher.Summary.GetItem(AnnaId).Info.Project, "first := 1"); },
+                              5000));
+  LogOut(b);
+
+  // A's newer work is where A said it is, and the next sign-in says so again.
+  EXPECT_TRUE(HasBlock(FileBytes(toldOf).toStdString(), "newer := 2")) << "the teacher never had it";
+  const QStringList notices = Anna().Session.TakeSignInNotices();
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(toldOf)) << notices[0].toStdString();
 }
 
 TEST_F(SessionResignInTest, AfterTheTeachersProgramRestartsTheWorkKeptFromTheFirstStartIsToldOfNotTakenBack)
