@@ -405,6 +405,9 @@ void TfrmOptions::DrawCategoryMarker(TTVCBButton& button, QPainter& p, const QRe
 
 void TfrmOptions::showEvent(QShowEvent* event)
 {
+  // Every opening starts afresh, the focus too: a page's button focused when the window closed
+  // would keep its outline on a page no longer shown.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
   ApplyColorMode();
   ApplyLanguage();
   // Every opening starts on General, whatever page was shown before.
@@ -423,6 +426,17 @@ void TfrmOptions::changeEvent(QEvent* event)
 {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) LimitPageWidth();
+}
+
+void TfrmOptions::FitCategoryColumn()
+{
+  // The column widens to the longest page name of the language, marked (chevron shown), so no
+  // name is ever cut; the font stays as it is.
+  int widest = 0;
+  for (TTVCBButton* b : FCategoryButtons)
+    if (!b->isHidden()) widest = std::max(widest, b->PreferredSize(true).width());
+  const QMargins m = pnlLeft->layout()->contentsMargins();
+  pnlLeft->setFixedWidth(std::max(250, widest + m.left() + m.right()));
 }
 
 void TfrmOptions::LimitPageWidth()
@@ -568,6 +582,7 @@ void TfrmOptions::ApplyLanguage()
   Label3->setText(Text(2066));
   lbMadeIn->setText(CreditsText(Text(2067)));
   UpdateLanguageActions();
+  FitCategoryColumn();
   if (isVisible()) {
     FitPagesToCurrent();
     update();
