@@ -263,6 +263,27 @@ TEST_F(OptionsWindowTest, ThePageLeftShowsNoHoverOrOutlineAtTheNextOpening)
   }
 }
 
+// Minimised and restored, the window is as it was left: a restore is no new opening.
+TEST_F(OptionsWindowTest, RestoredFromMinimisedKeepsThePageAndTheFocus)
+{
+  OpenModeless();
+  QApplication::setActiveWindow(&Options());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Options()));
+  TTVCBButton* editor = Options().CategoryButton(TfrmOptions::pgEditor);
+  QTest::mouseClick(editor, Qt::LeftButton);
+  ASSERT_EQ(Options().CurrentPage(), TfrmOptions::pgEditor);
+  ASSERT_EQ(Options().focusWidget(), editor);
+
+  Options().setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  Options().setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  ASSERT_TRUE(Options().isVisible());
+  EXPECT_EQ(Options().CurrentPage(), TfrmOptions::pgEditor);
+  EXPECT_EQ(Options().SelectedCategory(), editor);
+  EXPECT_EQ(Options().focusWidget(), editor);
+}
+
 // Every page name of every language is drawn whole when its page is marked, chevron and all, in
 // the buttons' own font: the marked button looks, up to the end of its caption, just like one
 // with room to spare.

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -405,6 +406,11 @@ void TfrmOptions::DrawCategoryMarker(TTVCBButton& button, QPainter& p, const QRe
 
 void TfrmOptions::showEvent(QShowEvent* event)
 {
+  // Restored from the task bar the window comes back as it was left: that is no new opening.
+  if (event->spontaneous()) {
+    QDialog::showEvent(event);
+    return;
+  }
   // Every opening starts afresh, the focus too: a page's button focused when the window closed
   // would keep its outline on a page no longer shown.
   if (QWidget* focused = focusWidget()) focused->clearFocus();
