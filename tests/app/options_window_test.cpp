@@ -286,7 +286,7 @@ TEST_F(OptionsWindowTest, RestoredFromMinimisedKeepsThePageAndTheFocus)
 
 // Every page name of every language is drawn whole when its page is marked, chevron and all, in
 // the buttons' own font: the marked button looks, up to the end of its caption, just like one
-// with room to spare.
+// with room to spare. The window grows with the column, so the header keeps its room.
 TEST_F(OptionsWindowTest, EveryPageNameIsWholeWhenMarkedInEveryLanguage)
 {
   for (const char* language : {"Polski", "English", "Deutsch"}) {
@@ -331,6 +331,15 @@ TEST_F(OptionsWindowTest, EveryPageNameIsWholeWhenMarkedInEveryLanguage)
         for (int y = 0; y < shown.height(); ++y)
           differing += shown.pixelColor(x, y) != wide.pixelColor(x, y) ? 1 : 0;
       EXPECT_EQ(differing, 0) << "caption ends at x " << captionEnd << " of " << shown.width();
+
+      // The header's "Settings > page" still ends inside the window.
+      const QImage header = Options().pnlTop->grab().toImage();
+      const QColor ground = header.pixelColor(header.width() - 1, 0);
+      int inked = 0;
+      for (int x = header.width() - 3; x < header.width(); ++x)
+        for (int y = 0; y < header.height(); ++y)
+          inked += header.pixelColor(x, y) != ground ? 1 : 0;
+      EXPECT_EQ(inked, 0) << "header of " << header.width() << " px";
     }
     Options().hide();
   }

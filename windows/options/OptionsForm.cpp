@@ -442,7 +442,16 @@ void TfrmOptions::FitCategoryColumn()
   for (TTVCBButton* b : FCategoryButtons)
     if (!b->isHidden()) widest = std::max(widest, b->PreferredSize(true).width());
   const QMargins m = pnlLeft->layout()->contentsMargins();
-  pnlLeft->setFixedWidth(std::max(250, widest + m.left() + m.right()));
+  const int column = std::max(250, widest + m.left() + m.right());
+  const int grown = column - pnlLeft->minimumWidth();
+  if (grown == 0) return;
+  pnlLeft->setFixedWidth(column);
+  // The window grows with its column, so the pages and the header keep the room they have in
+  // every language.
+  const int target = width() + grown;
+  setMinimumWidth(700 + column - 250);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    resize(std::max(target, minimumWidth()), height());
 }
 
 void TfrmOptions::LimitPageWidth()
