@@ -7,6 +7,7 @@
 #include "ui/radial/RadialMenu.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/ribbon/RibbonParts.h"
+#include "ui/theme/Shading.h"
 #include "ui/toggle/Switch.h"
 #include "windows/options/OptionsForm.h"
 
@@ -14,8 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -184,6 +187,162 @@ TEST_F(OptionsWindowTest, HiddenWindowIsRetextedAtOnce)
   Form->Settings->SetLanguage(QStringLiteral("Polski"));
   EXPECT_EQ(Options().Label11->text(), Text(2051));
   EXPECT_EQ(Options().CategoryButton(TfrmOptions::pgAbout)->Caption(), Text(2050));
+}
+
+// What the category buttons show, read from their pixels: the rest, hover or marked face in the
+// middle of the top padding, and whether the focus outline runs along the top edge.
+struct TCategoryLook {
+  bool Marked = false;
+  bool Hovered = false;
+  bool Outlined = false;
+};
+
+TCategoryLook LookOf(TTVCBButton& b)
+{
+  const QImage img = b.grab().toImage();
+  const QColor face = img.pixelColor(b.width() / 2, 4);
+  const TColor rest = b.Style().Normal.Fill;
+  TCategoryLook look;
+  look.Marked = face == ColorToQColor(ShadeColor(rest, 0.1)) || face == ColorToQColor(ShadeColor(b.Style().Hover.Fill, 0.1));
+  look.Hovered = face == ColorToQColor(b.Style().Hover.Fill) || face == ColorToQColor(ShadeColor(b.Style().Hover.Fill, 0.1));
+  look.Outlined = img.pixelColor(b.width() / 2, 0) != face;
+  return look;
+}
+
+// A page's button clicked, the pointer gone from the window and the window closed with Esc:
+// opened again with the pointer outside, and after a new scheme, General alone looks marked and
+// the page left shows neither hover nor outline.
+TEST_F(OptionsWindowTest, ThePageLeftShowsNoHoverOrOutlineAtTheNextOpening)
+{
+  struct TCase {
+    const char* Name;
+    bool EscFirst;
+  };
+  const TCase cases[] = {{"pointer off the window, then Esc", false}, {"Esc with the pointer on the page's button", true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->ApplyColorMode(true);
+    const auto open = [this] {
+      OpenModeless();
+      QApplication::setActiveWindow(&Options());
+      QApplication::processEvents();
+    };
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Options()));
+    TTVCBButton* editor = Options().CategoryButton(TfrmOptions::pgEditor);
+    const QPoint away = Options().frameGeometry().bottomRight() + QPoint(40, 40);
+    QCursor::setPos(editor->mapToGlobal(editor->rect().center()));
+    QApplication::processEvents();
+    QTest::mouseClick(editor, Qt::LeftButton);
+    ASSERT_EQ(Options().CurrentPage(), TfrmOptions::pgEditor);
+    ASSERT_TRUE(editor->hasFocus());
+    if (!c.EscFirst) QCursor::setPos(away);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_FALSE(Options().isVisible());
+    QCursor::setPos(away);
+    QApplication::processEvents();
+
+    open();
+    for (const bool dark : {false, true}) {
+      SCOPED_TRACE(dark ? "after the dark scheme" : "opened again");
+      if (dark) {
+        Form->ApplyColorMode(false);
+        QApplication::processEvents();
+      }
+      int marked = 0;
+      for (const int page : {TfrmOptions::pgGeneral, TfrmOptions::pgEditor, TfrmOptions::pgAbout}) {
+        const TCategoryLook look = LookOf(*Options().CategoryButton(page));
+        marked += look.Marked ? 1 : 0;
+        EXPECT_FALSE(look.Hovered) << "page " << page;
+      }
+      EXPECT_EQ(marked, 1);
+      EXPECT_TRUE(LookOf(*Options().CategoryButton(TfrmOptions::pgGeneral)).Marked);
+      EXPECT_FALSE(LookOf(*editor).Outlined);
+    }
+    Options().hide();
+  }
+}
+
+// Minimised and restored, the window is as it was left: a restore is no new opening.
+TEST_F(OptionsWindowTest, RestoredFromMinimisedKeepsThePageAndTheFocus)
+{
+  OpenModeless();
+  QApplication::setActiveWindow(&Options());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Options()));
+  TTVCBButton* editor = Options().CategoryButton(TfrmOptions::pgEditor);
+  QTest::mouseClick(editor, Qt::LeftButton);
+  ASSERT_EQ(Options().CurrentPage(), TfrmOptions::pgEditor);
+  ASSERT_EQ(Options().focusWidget(), editor);
+
+  Options().setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  Options().setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  ASSERT_TRUE(Options().isVisible());
+  EXPECT_EQ(Options().CurrentPage(), TfrmOptions::pgEditor);
+  EXPECT_EQ(Options().SelectedCategory(), editor);
+  EXPECT_EQ(Options().focusWidget(), editor);
+}
+
+// Every page name of every language is drawn whole when its page is marked, chevron and all, in
+// the buttons' own font: the marked button looks, up to the end of its caption, just like one
+// with room to spare. The window grows with the column, so the header keeps its room.
+TEST_F(OptionsWindowTest, EveryPageNameIsWholeWhenMarkedInEveryLanguage)
+{
+  for (const char* language : {"Polski", "English", "Deutsch"}) {
+    Form->Settings->SetLanguage(QString::fromLatin1(language));
+    OpenModeless();
+    EXPECT_GE(Options().pnlLeft->width(), 250);
+    for (const int page : {TfrmOptions::pgGeneral, TfrmOptions::pgEditor, TfrmOptions::pgAbout}) {
+      TTVCBButton* b = Options().CategoryButton(page);
+      SCOPED_TRACE(std::string(language) + ": " + b->Caption().toStdString());
+      Options().CategoryButtonClick(b);
+      ASSERT_TRUE(b->Dimmed() && b->DropDownArrow());
+      EXPECT_EQ(b->font().pixelSize(), 14);
+
+      TTVCBButton roomy;
+      roomy.setFont(b->font());
+      roomy.SetFontColor(b->FontColor());
+      roomy.SetStyle(b->Style());
+      roomy.SetPadding(b->Padding());
+      roomy.SetTextDirection(b->TextDirection());
+      roomy.GlyphSize = b->GlyphSize;
+      roomy.OnDrawGlyph = b->OnDrawGlyph;
+      roomy.SetCaption(b->Caption());
+      roomy.SetDimmed(true);
+      roomy.SetDropDownArrow(true);
+      roomy.SetArrowRight(true);
+      roomy.SetAutoSize(false);
+      roomy.resize(b->width() + 300, b->height());
+      const QImage wide = roomy.grab().toImage();
+      const QImage shown = b->grab().toImage();
+      ASSERT_EQ(wide.height(), shown.height());
+
+      // The caption ends at the last column, short of the chevron, that is not all face.
+      const QColor face = wide.pixelColor(wide.width() / 2, 4);
+      int captionEnd = 0;
+      for (int x = 0; x < b->width() + 150; ++x)
+        for (int y = 0; y < wide.height(); ++y)
+          if (wide.pixelColor(x, y) != face) captionEnd = std::max(captionEnd, x);
+      ASSERT_LT(captionEnd, shown.width());
+      // From past the rounded corner, whose background is the window's.
+      int differing = 0;
+      for (int x = static_cast<int>(b->Style().Radius) + 1; x <= captionEnd + 1; ++x)
+        for (int y = 0; y < shown.height(); ++y)
+          differing += shown.pixelColor(x, y) != wide.pixelColor(x, y) ? 1 : 0;
+      EXPECT_EQ(differing, 0) << "caption ends at x " << captionEnd << " of " << shown.width();
+
+      // The header's "Settings > page" still ends inside the window.
+      const QImage header = Options().pnlTop->grab().toImage();
+      const QColor ground = header.pixelColor(header.width() - 1, 0);
+      int inked = 0;
+      for (int x = header.width() - 3; x < header.width(); ++x)
+        for (int y = 0; y < header.height(); ++y)
+          inked += header.pixelColor(x, y) != ground ? 1 : 0;
+      EXPECT_EQ(inked, 0) << "header of " << header.width() << " px";
+    }
+    Options().hide();
+  }
 }
 
 // The About page draws the program's own icon (the splash's), not the stand-in drawing.

@@ -1,6 +1,7 @@
 #include "ui/buttons/Button.h"
 
 #include "ui/buttons/PaintHelpers.h"
+#include "ui/buttons/PointerOver.h"
 #include "ui/buttons/Rect.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
@@ -107,6 +108,7 @@ void TTVCBButton::SetPadding(const TTVCBPadding& P)
 void TTVCBButton::SetStyle(const TTVCBButtonStyle& S)
 {
   FStyle = S;
+  SyncHoverWithPointer();
   update();
 }
 
@@ -115,6 +117,13 @@ void TTVCBButton::AssignStyle(const TTVCBButton& Source)
   setFont(Source.font());
   FFontColor = Source.FFontColor;
   FStyle = Source.FStyle;
+  SyncHoverWithPointer();
+}
+
+void TTVCBButton::SyncHoverWithPointer()
+{
+  // A new scheme must not show a hover that the pointer left long ago.
+  FHovered = PointerIsOver(*this);
 }
 
 void TTVCBButton::ApplyStyleToSiblings()
@@ -180,7 +189,9 @@ void TTVCBButton::ContentChanged()
   update();
 }
 
-QSize TTVCBButton::PreferredSize() const
+QSize TTVCBButton::PreferredSize() const { return PreferredSize(FDropDownArrow); }
+
+QSize TTVCBButton::PreferredSize(bool WithArrow) const
 {
   const double widest = std::max({FStyle.Normal.BorderWidth, FStyle.Hover.BorderWidth, FStyle.Pressed.BorderWidth});
   const int b = RoundEven(ScaleF(widest));
@@ -199,7 +210,7 @@ QSize TTVCBButton::PreferredSize() const
     w += Scale(Images->Size()) + 1;
     h += FCaption.isEmpty() ? Scale(Images->Size()) : Scale(Images->Size() / 2);
   }
-  if (FDropDownArrow) {
+  if (WithArrow) {
     w += Scale(16) + 1;
   }
   return {w, h};
@@ -347,6 +358,21 @@ void TTVCBButton::focusOutEvent(QFocusEvent* e)
 {
   QWidget::focusOutEvent(e);
   update();
+}
+
+void TTVCBButton::showEvent(QShowEvent* e)
+{
+  QWidget::showEvent(e);
+  // A window shown where the pointer is not gets no leave for a hover left over from before.
+  SyncHoverWithPointer();
+}
+
+void TTVCBButton::hideEvent(QHideEvent* e)
+{
+  QWidget::hideEvent(e);
+  // A hidden button gets no leave or release: it would show them again on its next showing.
+  FHovered = false;
+  FDown = false;
 }
 
 void TTVCBButton::changeEvent(QEvent* e)

@@ -76,6 +76,8 @@ public:
 
   // The size that fits the content (padding, border, caption, glyph, icon, chevron).
   QSize PreferredSize() const;
+  // The same with the chevron shown or not, whatever the button shows now.
+  QSize PreferredSize(bool WithArrow) const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -89,9 +91,12 @@ protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
 private:
   void ActionChanged();
+  void SyncHoverWithPointer();
   void ContentChanged();
 
   QString FCaption;

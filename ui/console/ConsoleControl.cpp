@@ -1,6 +1,7 @@
 #include "ui/console/ConsoleControl.h"
 
 #include "ui/buttons/PaintHelpers.h"
+#include "ui/buttons/PointerOver.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
 
@@ -131,9 +132,16 @@ void TTVCBConsoleControl::Normalize()
   // The last bound wins: content shorter than the view gives a negative position, which
   // keeps the bubbles at the bottom.
   FScrollPos = std::min(std::max<std::int64_t>(FScrollPos, 0), FContentHeight - ClientHeight());
-  UpdateHover(viewport()->mapFromGlobal(QCursor::pos()));
+  UpdateHoverFromPointer();
   SyncScrollBar();
   viewport()->update();
+}
+
+void TTVCBConsoleControl::UpdateHoverFromPointer()
+{
+  // Only a pointer really over the bubbles lights one: not one over a window in front, nor
+  // where a hidden console was.
+  UpdateHover(PointerIsOver(*viewport()) ? viewport()->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1));
 }
 
 void TTVCBConsoleControl::UpdateHover(QPoint p)
@@ -360,11 +368,14 @@ void TTVCBConsoleControl::mouseReleaseEvent(QMouseEvent* e)
 
 bool TTVCBConsoleControl::viewportEvent(QEvent* e)
 {
-  if (e->type() == QEvent::Leave) {
+  // A hidden console gets no leave, and one shown again may be shown away from the pointer.
+  if (e->type() == QEvent::Leave || e->type() == QEvent::Hide) {
     if (FHoverIndex != -1) {
       FHoverIndex = -1;
       viewport()->update();
     }
+  } else if (e->type() == QEvent::Show) {
+    UpdateHoverFromPointer();
   }
   return QAbstractScrollArea::viewportEvent(e);
 }

@@ -72,6 +72,7 @@ private:
   void MarkDirty();
   void Normalize();
   void UpdateHover(QPoint ViewportPos);
+  void UpdateHoverFromPointer();
   void SyncScrollBar();
   void OnScrollAction(int Action);
   int ClientWidth() const;

@@ -2,6 +2,7 @@
 
 #include "ui/animation/AnimationTiming.h"
 #include "ui/buttons/PaintHelpers.h"
+#include "ui/buttons/PointerOver.h"
 #include "ui/hints/HintManager.h"
 #include "ui/ribbon/PickList.h"
 #include "ui/theme/Dpi.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -424,6 +426,26 @@ void TTVCBRibbon::mouseReleaseEvent(QMouseEvent* e)
 void TTVCBRibbon::leaveEvent(QEvent* e)
 {
   QWidget::leaveEvent(e);
+  ForgetPointer();
+}
+
+void TTVCBRibbon::showEvent(QShowEvent* e)
+{
+  QWidget::showEvent(e);
+  // A window shown where the pointer is not gets no leave for a hover left over from before.
+  FMousePoint = PointerIsOver(*this) ? mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+}
+
+void TTVCBRibbon::hideEvent(QHideEvent* e)
+{
+  QWidget::hideEvent(e);
+  // A hidden ribbon gets no leave or release: it would show them again on its next showing.
+  FPressed = false;
+  ForgetPointer();
+}
+
+void TTVCBRibbon::ForgetPointer()
+{
   FMousePoint = QPoint(-1, -1);
   FHintText.clear();
   setToolTip(QString());

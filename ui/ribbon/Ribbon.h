@@ -116,6 +116,8 @@ protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -123,6 +125,7 @@ protected:
 
 private:
   void Click(QPoint P);
+  void ForgetPointer();
   void StartAnimation();
   TTVCBRect UnderlineTarget() const;
   bool ValidVisibleTab(std::int64_t Index) const;

@@ -1,6 +1,7 @@
 #include "ui/toggle/Switch.h"
 
 #include "ui/animation/Animation.h"
+#include "ui/buttons/PointerOver.h"
 #include "ui/theme/Dpi.h"
 
 #include <QAction>
@@ -436,6 +437,23 @@ void TtvCustomSwitch::leaveEvent(QEvent* event)
   QWidget::leaveEvent(event);
   FVisualState = FChecked ? 3 : 0;
   update();
+}
+
+void TtvCustomSwitch::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  // A window shown where the pointer is not gets no leave for a hover left over from before.
+  const bool over = PointerIsOver(*this);
+  FVisualState = FChecked ? (over ? 4 : 3) : (over ? 1 : 0);
+}
+
+void TtvCustomSwitch::hideEvent(QHideEvent* event)
+{
+  QWidget::hideEvent(event);
+  // A hidden switch gets no leave or release: it must not come back hovered, pressed or held
+  // in the middle of a drag.
+  FVisualState = FChecked ? 3 : 0;
+  FDragging = false;
 }
 
 void TtvCustomSwitch::focusInEvent(QFocusEvent* event)

@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -405,6 +406,14 @@ void TfrmOptions::DrawCategoryMarker(TTVCBButton& button, QPainter& p, const QRe
 
 void TfrmOptions::showEvent(QShowEvent* event)
 {
+  // Restored from the task bar the window comes back as it was left: that is no new opening.
+  if (event->spontaneous()) {
+    QDialog::showEvent(event);
+    return;
+  }
+  // Every opening starts afresh, the focus too: a page's button focused when the window closed
+  // would keep its outline on a page no longer shown.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
   ApplyColorMode();
   ApplyLanguage();
   // Every opening starts on General, whatever page was shown before.
@@ -423,6 +432,26 @@ void TfrmOptions::changeEvent(QEvent* event)
 {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) LimitPageWidth();
+}
+
+void TfrmOptions::FitCategoryColumn()
+{
+  // The column widens to the longest page name of the language, marked (chevron shown), so no
+  // name is ever cut; the font stays as it is.
+  int widest = 0;
+  for (TTVCBButton* b : FCategoryButtons)
+    if (!b->isHidden()) widest = std::max(widest, b->PreferredSize(true).width());
+  const QMargins m = pnlLeft->layout()->contentsMargins();
+  const int column = std::max(250, widest + m.left() + m.right());
+  const int grown = column - pnlLeft->minimumWidth();
+  if (grown == 0) return;
+  pnlLeft->setFixedWidth(column);
+  // The window grows with its column, so the pages and the header keep the room they have in
+  // every language.
+  const int target = width() + grown;
+  setMinimumWidth(700 + column - 250);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    resize(std::max(target, minimumWidth()), height());
 }
 
 void TfrmOptions::LimitPageWidth()
@@ -568,6 +597,7 @@ void TfrmOptions::ApplyLanguage()
   Label3->setText(Text(2066));
   lbMadeIn->setText(CreditsText(Text(2067)));
   UpdateLanguageActions();
+  FitCategoryColumn();
   if (isVisible()) {
     FitPagesToCurrent();
     update();

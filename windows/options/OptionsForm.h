@@ -101,6 +101,7 @@ private:
   void CreateCategoryButtons();
   void AddCategoryButton(int index);
   void UpdateLanguageActions();
+  void FitCategoryColumn();
   void LimitPageWidth();
   void FitPagesToCurrent();
 

@@ -1,6 +1,6 @@
-// The push button: its faces per state, dimmed and disabled looks, preferred size for each
-// kind of content, click and key routing to the action or OnClick, following an action, and
-// sharing one button's look with its siblings.
+// The push button: its faces per state, a hover that follows the real pointer, dimmed and
+// disabled looks, preferred size for each kind of content, click and key routing to the action
+// or OnClick, following an action, and sharing one button's look with its siblings.
 #include "ui/buttons/Button.h"
 #include "ui/buttons/PaintHelpers.h"
 
@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +77,105 @@ TEST(PushButtonTest, PaintsTheFaceOfEachState)
       EXPECT_EQ(At(img, x, 20), ColorToQColor(c.Border)) << "x=" << x;
     }
     EXPECT_EQ(At(img, c.BorderPixels, 20), ColorToQColor(c.Face)) << "the face starts inside the border";
+  }
+}
+
+// A shown window with one button and a sibling; the pointer moves as the platform moves it, with
+// its enter and leave events.
+struct TPointerWindow {
+  QWidget Window;
+  TTVCBButton* Button = new TTVCBButton(&Window);
+  TTVCBButton* Sibling = new TTVCBButton(&Window);
+  TPointerWindow()
+  {
+    for (TTVCBButton* b : {Button, Sibling}) {
+      b->SetCaption(QString());
+      b->SetAutoSize(false);
+    }
+    Button->setGeometry(20, 20, 80, 40);
+    Sibling->setGeometry(120, 20, 60, 40);
+    Window.setGeometry(100, 100, 200, 80);
+    Window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  }
+  void PointerOnButton() { MovePointer(Button->mapToGlobal(QPoint(40, 20))); }
+  void PointerAway() { MovePointer(QPoint(50, 400)); }
+  static void MovePointer(QPoint global)
+  {
+    QCursor::setPos(global);
+    QApplication::processEvents();
+  }
+  QColor Face() const { return At(Button->grab().toImage(), 40, 20); }
+};
+
+// The hover face shows exactly while the pointer is over the button, also where no enter or
+// leave comes: the window hidden and shown again, a leave that never came, another scheme.
+TEST(PushButtonTest, HoverFollowsThePointerAcrossHidingAndNewSchemes)
+{
+  const TTVCBButtonStyle light = LightButtonStyle();
+  struct TCase {
+    const char* Name;
+    std::function<void(TPointerWindow&)> Steps;
+    TColor Face;
+  };
+  const std::vector<TCase> cases = {
+      {"pointer on it", [](TPointerWindow& t) { t.PointerOnButton(); }, light.Hover.Fill},
+      {"hidden under the pointer, shown again with the pointer away",
+       [](TPointerWindow& t) {
+         t.PointerOnButton();
+         t.Window.hide();
+         t.PointerAway();
+         t.Window.show();
+       },
+       light.Normal.Fill},
+      {"hidden while held down, shown again under the pointer: not pressed",
+       [](TPointerWindow& t) {
+         t.PointerOnButton();
+         Press(*t.Button);
+         t.Window.hide();
+         t.Window.show();
+         t.PointerAway();
+         t.PointerOnButton();
+       },
+       light.Hover.Fill},
+      {"a leave that never came, then a new style",
+       [](TPointerWindow& t) {
+         t.PointerAway();
+         Hover(*t.Button);
+         t.Button->SetStyle(LightButtonStyle());
+       },
+       light.Normal.Fill},
+      {"a leave that never came, then the style of a sibling",
+       [](TPointerWindow& t) {
+         t.PointerAway();
+         Hover(*t.Button);
+         t.Sibling->ApplyStyleToSiblings();
+       },
+       light.Normal.Fill},
+      {"a new style under the pointer keeps the hover",
+       [](TPointerWindow& t) {
+         t.PointerOnButton();
+         t.Button->SetStyle(LightButtonStyle());
+       },
+       light.Hover.Fill},
+      {"a new style under the pointer behind a modal window: no hover",
+       [](TPointerWindow& t) {
+         t.PointerOnButton();
+         QDialog modal;
+         modal.setWindowModality(Qt::ApplicationModal);
+         modal.setGeometry(500, 400, 100, 100);
+         modal.show();
+         QApplication::processEvents();
+         Hover(*t.Button);
+         t.Button->SetStyle(LightButtonStyle());
+       },
+       light.Normal.Fill},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPointerWindow t;
+    c.Steps(t);
+    EXPECT_EQ(t.Face(), ColorToQColor(c.Face));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/theme/Shading.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -268,6 +269,36 @@ TEST_F(ConsoleControlTest, HoverShadesTheBubbleAndShowsItsTime)
 
   QTest::mouseMove(Console->viewport(), QPoint(Console->viewport()->width() - 2, 2));
   EXPECT_EQ(Console->HoverIndex(), -1) << "the space between bubbles hovers nothing";
+}
+
+// Only a pointer really on a bubble lights it: not one left there when the console was hidden,
+// nor one on a window in front of the console when the console scrolls.
+TEST_F(ConsoleControlTest, HoverFollowsThePointerNotWhereItWas)
+{
+  Console->WriteLn("hello there", false);
+  Console->WriteLn("second line", false);
+  Paint();
+  const auto b = Console->Messages()[0].Bounds;
+  const QPoint inside(b.Left + 3, (b.Top + b.Bottom) / 2 - static_cast<int>(Console->ScrollPos()));
+  const QPoint away = Console->mapToGlobal(QPoint(0, 0)) + QPoint(Console->width() + 50, 10);
+
+  QTest::mouseMove(Console->viewport(), inside);
+  ASSERT_EQ(Console->HoverIndex(), 0);
+  Console->hide();
+  EXPECT_EQ(Console->HoverIndex(), -1) << "hidden";
+  QCursor::setPos(away);
+  Console->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Console->HoverIndex(), -1) << "shown again away from the pointer";
+
+  QWidget front;
+  front.setGeometry(QRect(Console->viewport()->mapToGlobal(inside) - QPoint(20, 20), QSize(40, 40)));
+  front.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&front));
+  QCursor::setPos(Console->viewport()->mapToGlobal(inside));
+  QApplication::processEvents();
+  Console->ScrollToBottom();
+  EXPECT_EQ(Console->HoverIndex(), -1) << "the pointer is on the window in front";
 }
 
 TEST_F(ConsoleControlTest, PaintsOnlyWithASchemeAndFollowsIt)

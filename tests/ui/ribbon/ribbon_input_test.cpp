@@ -1,5 +1,6 @@
 // How the ribbon answers the user: clicks on the menu button, tabs and buttons, the arrow
-// keys and the wheel; the tab slide's ticks; the repaint guard; the hints of hovered buttons.
+// keys and the wheel; the tab slide's ticks; the repaint guard; the hints of hovered buttons;
+// no hover or press kept while its window is hidden.
 #include "RibbonFixture.h"
 
 #include "ui/buttons/PaintHelpers.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QWheelEvent>
 
@@ -57,6 +59,31 @@ TEST_F(RibbonInputTest, ClicksReachTheMenuTabsAndButtons)
   // The second tab has no groups: a click in the buttons area reaches nothing.
   ClickAt(Centre(button->ScrolledRect()));
   EXPECT_EQ(runs, 1);
+}
+
+// A hidden ribbon gets no leave or release: it forgets the pointer and the press when hidden,
+// and shown again with the pointer away it lights nothing.
+TEST_F(RibbonInputTest, HidingForgetsThePointerAndThePress)
+{
+  TTVCBRibbonGroup* group = AddTab("Algorytm")->Groups.Add();
+  TTVCBRibbonButton* button = AddButton(group, "Uruchom");
+  Ribbon->SetActiveTab(0);
+  Settle();
+  const QPoint on = Centre(button->ScrolledRect());
+  QCursor::setPos(Ribbon->mapToGlobal(on));
+  QApplication::processEvents();
+  QTest::mousePress(Ribbon, Qt::LeftButton, {}, on);
+  ASSERT_EQ(Ribbon->MousePoint(), on);
+  ASSERT_TRUE(Ribbon->MousePressed());
+
+  Host->hide();
+  EXPECT_EQ(Ribbon->MousePoint(), QPoint(-1, -1)) << "hidden";
+  EXPECT_FALSE(Ribbon->MousePressed()) << "hidden";
+  QCursor::setPos(Host->mapToGlobal(QPoint(0, 0)) + QPoint(0, Host->height() + 100));
+  Host->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Ribbon->MousePoint(), QPoint(-1, -1)) << "shown again away from the pointer";
+  QTest::mouseRelease(Ribbon, Qt::LeftButton, {}, on);
 }
 
 TEST_F(RibbonInputTest, ArrowKeysCycleThroughTabs)

@@ -4,6 +4,8 @@
 #include "ui/toggle/Switch.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -140,6 +142,48 @@ TEST_F(SwitchTest, ClickAndDragDecideAndReportOnce)
     EXPECT_EQ(t.Switch.Checked(), c.Checked);
     EXPECT_EQ(t.Clicks, c.Clicks);
     EXPECT_EQ(t.Switch.VisualState(), c.Checked ? 4 : 1);
+  }
+}
+
+// A hidden switch gets no leave or release: hidden, and shown again with the pointer away, it is
+// at rest, neither hovered nor pressed nor with its thumb where a drag left it.
+TEST_F(SwitchTest, HiddenUnderThePointerComesBackAtRest)
+{
+  struct Case {
+    const char* Name;
+    bool Checked;
+    std::vector<int> Held;  // x positions of a drag under way when the window hides; none: not held
+  };
+  const Case cases[] = {
+      {"hovered, off", false, {}},
+      {"hovered, on", true, {}},
+      {"in the middle of a drag", false, {10, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QWidget window;
+    window.setGeometry(100, 100, 200, 80);
+    auto* sw = new TtvxUWPSwitch(&window);
+    sw->SetAnimated(false);
+    sw->SetChecked(c.Checked);
+    sw->move(20, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCursor::setPos(sw->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    ASSERT_EQ(sw->VisualState(), c.Checked ? 4 : 1);
+    if (!c.Held.empty()) {
+      QTest::mousePress(sw, Qt::LeftButton, {}, QPoint(c.Held.front(), 10));
+      for (const int x : c.Held) QTest::mouseMove(sw, QPoint(x, 10));
+      ASSERT_NE(sw->DrawnThumbX(), sw->ThumbPos(c.Checked));
+    }
+    window.hide();
+    EXPECT_EQ(sw->VisualState(), c.Checked ? 3 : 0) << "hidden";
+    QCursor::setPos(QPoint(50, 400));
+    QApplication::processEvents();
+    window.show();
+    EXPECT_EQ(sw->VisualState(), c.Checked ? 3 : 0) << "shown again";
+    EXPECT_EQ(sw->DrawnThumbX(), sw->ThumbPos(c.Checked));
   }
 }
 
