@@ -141,16 +141,8 @@ if ! "$ndrun" "$scratch/realdiff.ndproj" < /dev/null > "$scratch/expected.txt" 2
   exit 2
 fi
 
-# The build and run commands of tools/difftest.sh.
-languages=(pascal cpp csharp java javascript python)
-declare -A source=([pascal]=program.pas [cpp]=program.cpp [csharp]=program.cs [java]=%c.java
-                   [javascript]=program.js [python]=program.py)
-declare -A build_command=([pascal]="fpc -v0 -oprogram program.pas"
-                          [cpp]="g++ -std=c++11 -w -o program program.cpp"
-                          [csharp]="mcs -nowarn:162,168,219,414 -out:program.exe program.cs"
-                          [java]="javac -nowarn %c.java" [javascript]="" [python]="")
-declare -A run_command=([pascal]="./program" [cpp]="./program" [csharp]="mono program.exe"
-                        [java]="java -cp . %c" [javascript]="node program.js" [python]="python3 program.py")
+# The build and run commands of the generated-programs test.
+source "$(dirname "$0")/toolchains.sh"
 
 # Builds and runs one language in its folder; writes "ok" or what went wrong to its verdict.
 run_language() {

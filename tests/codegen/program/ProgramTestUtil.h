@@ -1,10 +1,13 @@
 #pragma once
 
 #include "flowchart/codegen/program/BlockCode.h"
+#include "flowchart/interp/HeadlessRun.h"
 #include "flowchart/interp/HeadlessScriptEditor.h"
+#include "flowchart/interp/StreamConsole.h"
 #include "flowchart/model/AlgorithmProject.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 // An editor with an interpreter and a fresh project.
@@ -13,6 +16,19 @@ inline std::unique_ptr<TTVCBHeadlessScriptEditor> NewCodeEditor()
   auto editor = std::make_unique<TTVCBHeadlessScriptEditor>();
   editor->Project()->Reset();
   return editor;
+}
+
+// The interpreter's output of the editor's project; a run that does not finish says so in problem.
+inline std::string InterpreterOutput(TTVCBHeadlessScriptEditor& editor, std::string& problem)
+{
+  std::ostringstream out;
+  TTVCBStreamConsole console(out, false);
+  editor.Script()->Console = &console;
+  const TTVCBRunOutcome outcome = RunHeadless(
+      *editor.Script(), [](std::string&) { return false; }, 1'000'000);
+  editor.Script()->Console = nullptr;
+  if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish: " + out.str();
+  return out.str();
 }
 
 #include "expr/MemoryManager.h"

@@ -100,19 +100,6 @@ const TExpressionCase SquaresAndLiterals[] = {
 
 TVariant Text(const char* text) { return TVariant(std::string(text)); }
 
-// The interpreter's output of the project.
-std::string InterpreterOutput(TTVCBHeadlessScriptEditor& editor, std::string& problem)
-{
-  std::ostringstream out;
-  TTVCBStreamConsole console(out, false);
-  editor.Script()->Console = &console;
-  const TTVCBRunOutcome outcome = RunHeadless(
-      *editor.Script(), [](std::string&) { return false; }, 1'000'000);
-  editor.Script()->Console = nullptr;
-  if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish: " + out.str();
-  return out.str();
-}
-
 void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
 {
   auto editor = NewCodeEditor();

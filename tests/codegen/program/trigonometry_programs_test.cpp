@@ -117,18 +117,6 @@ void BuildChart(TTVCBHeadlessScriptEditor& editor)
   }
 }
 
-std::string InterpreterOutput(TTVCBHeadlessScriptEditor& editor, std::string& problem)
-{
-  std::ostringstream out;
-  TTVCBStreamConsole console(out, false);
-  editor.Script()->Console = &console;
-  const TTVCBRunOutcome outcome = RunHeadless(
-      *editor.Script(), [](std::string&) { return false; }, 1'000'000);
-  editor.Script()->Console = nullptr;
-  if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish: " + out.str();
-  return out.str();
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
   std::vector<std::string> lines;
