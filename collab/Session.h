@@ -415,6 +415,10 @@ private:
   std::vector<QByteArray> FLine;
   int FOwnedSlot = 0;
   QByteArray FOwnedDigest;
+  // The last file of its own that work went to outside the kept copies, and that work's digest:
+  // the same work kept again (a Log Out after the cut) is told of there, not written once more.
+  TKept FLastOutsideKept;
+  QByteArray FLastOutsideKeptDigest;
   // Student side: hand-ins queued on the connection whose last byte is not written yet.
   struct TPendingHandIn {
     QString FileName;

@@ -384,6 +384,14 @@ TNDSession::TKept TNDSession::KeepOutsideKept(const QByteArray& bytes, const QSt
     }
     return PrivateTempFolder(error);
   };
+  const QByteArray digest = KeptCopyDigest(bytes);
+  if (!FLastOutsideKeptDigest.isEmpty() && digest == FLastOutsideKeptDigest) {
+    QFile earlier(FLastOutsideKept.FileName);
+    if (earlier.open(QIODevice::ReadOnly) && KeptCopyDigest(earlier.readAll()) == digest) {
+      FWorkOnlyInWindow = false;
+      return FLastOutsideKept;
+    }
+  }
   TKept kept;
   for (const TPlace place : {plDataFolder, plHome, plTemporary}) {
     QString error;
@@ -395,6 +403,8 @@ TNDSession::TKept TNDSession::KeepOutsideKept(const QByteArray& bytes, const QSt
       kept.FileName = name;
       kept.Temporary = place == plTemporary;
       kept.Reason = reasons.join(QStringLiteral("\r\n"));
+      FLastOutsideKept = kept;
+      FLastOutsideKeptDigest = digest;
       return kept;
     }
     if (!error.isEmpty()) reasons << error;

@@ -298,6 +298,47 @@ TEST_F(SessionKeptWorkTest, WorkThatCannotBeKeptWhereASignInFindsItIsNeverWritte
   EXPECT_FALSE(again.Session.WorkOnlyInWindow());
 }
 
+TEST_F(SessionKeptWorkTest, TheSameWorkKeptAgainOutsideTheKeptFolderIsToldOfWhereItIsNotWrittenOnceMore)
+{
+  MakePlainFile(KeptFolder());
+  TStudent& anna = Anna();
+  AddBlock(anna, "mine := 42");
+  Teacher.Summary.GetItem(AnnaId).Socket->Socket()->disconnectFromHost();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+  const QString fallback = FTemp.filePath(QStringLiteral("nodrel-data"));
+  const auto notHandedIn = [&] {
+    return QDir(fallback).entryList({QStringLiteral("*.not-handed-in-*.ndproj")}, QDir::Files, QDir::Name);
+  };
+  ASSERT_EQ(notHandedIn().size(), 1);
+  const QString first = fallback + QLatin1Char('/') + notHandedIn()[0];
+
+  // Log Out after the cut hands in what did not change: the student is told the same file again.
+  Errors.clear();
+  anna.Session.SubmitProject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+  EXPECT_TRUE(Errors.back().contains(first)) << Errors.back().toStdString();
+  EXPECT_EQ(notHandedIn().size(), 1);
+
+  // Work that changed, or a file that no longer holds it, gets a file of its own.
+  AddBlock(anna, "more := 43");
+  Errors.clear();
+  anna.Session.SubmitProject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+  ASSERT_EQ(notHandedIn().size(), 2);
+  const QString second = fallback + QLatin1Char('/') + notHandedIn()[1];
+  EXPECT_TRUE(Errors.back().contains(second)) << Errors.back().toStdString();
+  EXPECT_TRUE(HasBlock(FileBytes(second), "more := 43"));
+  ASSERT_TRUE(QFile::remove(second));
+  Errors.clear();
+  anna.Session.SubmitProject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+  ASSERT_EQ(notHandedIn().size(), 2) << "written anew";
+  EXPECT_TRUE(Errors.back().contains(second)) << Errors.back().toStdString();
+  EXPECT_TRUE(HasBlock(FileBytes(second), "more := 43"));
+  EXPECT_TRUE(HasBlock(FileBytes(first), "mine := 42")) << "the earlier work stays as it was";
+  EXPECT_FALSE(HasBlock(FileBytes(first), "more := 43"));
+}
+
 TEST_F(SessionKeptWorkTest, WorkThatCannotBeWrittenAnywhereIsSaidToBeOnlyInTheWindow)
 {
   TStudent& anna = Anna();
