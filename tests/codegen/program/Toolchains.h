@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 struct TToolchain {
   TTVCBProgrammingLanguage Language;
@@ -70,4 +72,20 @@ inline std::string CompileAndRun(const TToolchain& chain, const std::string& sou
     return "!run failed:\n" + NodrelTest::ReadFileText(folder / "errors.txt") + "\noutput:\n"
            + NodrelTest::ReadFileText(folder / "output.txt");
   return NodrelTest::ReadFileText(folder / "output.txt");
+}
+
+// Builds and runs every language's program of SOURCES at once, each in its own folder under
+// ROOT with no input; the outputs, or what went wrong, in the order of Toolchains.
+inline std::vector<std::string> RunEveryLanguage(const TTVCBProgrammingLanguageArray& sources,
+                                                 const std::filesystem::path& root)
+{
+  std::ofstream(root / "input.txt") << "";
+  std::vector<std::future<std::string>> runs;
+  for (const TToolchain& chain : Toolchains)
+    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
+                              root / chain.Name, root / "input.txt"));
+  std::vector<std::string> outputs;
+  for (auto& run : runs)
+    outputs.push_back(run.get());
+  return outputs;
 }

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <sstream>
 #include <vector>
 
@@ -128,13 +127,9 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const fs::path root = fs::path(scratch.path().toStdString());
-  std::ofstream(root / "input.txt") << "";
-  std::vector<std::future<std::string>> runs;
-  for (const TToolchain& chain : Toolchains)
-    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
-                              root / chain.Name, root / "input.txt"));
+  const std::vector<std::string> outputs = RunEveryLanguage(sources, root);
   for (std::size_t i = 0; i < std::size(Toolchains); ++i) {
-    const std::string output = runs[i].get();
+    const std::string& output = outputs[i];
     ASSERT_NE(output.substr(0, 1), "!") << Toolchains[i].Name << ": " << output;
     std::istringstream got(output);
     std::string line;

@@ -21,7 +21,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -158,14 +157,10 @@ TEST(TrigonometryPrograms, PrintWhatTheInterpreterPrints)
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const fs::path root = fs::path(scratch.path().toStdString());
-  std::ofstream(root / "input.txt") << "";
-  std::vector<std::future<std::string>> runs;
-  for (const TToolchain& chain : Toolchains)
-    runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
-                              root / chain.Name, root / "input.txt"));
+  const std::vector<std::string> outputs = RunEveryLanguage(sources, root);
   for (std::size_t i = 0; i < std::size(Toolchains); ++i) {
     const TToolchain& chain = Toolchains[i];
-    const std::string output = runs[i].get();
+    const std::string& output = outputs[i];
     ASSERT_NE(output.substr(0, 1), "!") << chain.Name << ": " << output;
     const std::vector<std::string> got = Lines(output);
     ASSERT_EQ(got.size(), expected.size()) << chain.Name;
