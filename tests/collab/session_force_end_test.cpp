@@ -7,7 +7,6 @@
 #include "collab/StudentEnds.h"
 #include "tests/collab/ProtocolTestUtil.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -169,8 +168,11 @@ TEST_F(SessionForceEndTest, TheTeacherClosesAfterItsWaitOnlyWithNoFrameHalfRead)
   // A plain protocol client that signs in and then only does what this test says.
   std::unique_ptr<TNDProtocolConnection> client(
       TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  // A hand-in on its way when the end goes out.
+  const std::string project = DistinctProject(55, 3000);
+  const QByteArray frame = Encoded(TNDSolutionMessage{AnnaId, QString::fromStdString(project)});
   bool accepted = false;
-  QElapsedTimer sinceEnd;
+  bool openAfterTheWait = false;
   QObject::connect(client.get(), &TNDProtocolConnection::Connected, client.get(), [&] {
     QString error;
     client->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
@@ -178,27 +180,20 @@ TEST_F(SessionForceEndTest, TheTeacherClosesAfterItsWaitOnlyWithNoFrameHalfRead)
   QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, client.get(),
                    [&](const TNDProtocolMessage& message) {
                      accepted = accepted || std::holds_alternative<TNDAcceptMessage>(message);
-                     if (std::holds_alternative<TNDEndTestMessage>(message)) sinceEnd.start();
+                     if (!std::holds_alternative<TNDEndTestMessage>(message)) return;
+                     // The rest comes after the teacher's wait, unless he closed by then: a timer
+                     // of this thread started after his, for longer, fires after his does.
+                     QTimer::singleShot(Teacher.ForceEndWaitMs * 3, client.get(), [&] {
+                       openAfterTheWait = client->IsOpen();
+                       if (openAfterTheWait) client->Socket()->write(frame.mid(frame.size() / 2));
+                     });
                    });
   ASSERT_TRUE(QTest::qWaitFor([&] { return accepted; }, 5000));
 
-  // A hand-in on its way when the end goes out: half of it has reached the teacher.
-  const std::string project = DistinctProject(55, 3000);
-  const QByteArray frame = Encoded(TNDSolutionMessage{AnnaId, QString::fromStdString(project)});
+  // Half of the hand-in has reached the teacher when the end goes out.
   client->Socket()->write(frame.left(frame.size() / 2));
   const QPointer<TNDProtocolConnection> teacherSide = Teacher.Summary.GetItem(AnnaId).Socket;
   ASSERT_TRUE(QTest::qWaitFor([&] { return teacherSide && teacherSide->ReceivingFrame(); }, 5000));
-  // The rest comes once the teacher's wait has certainly passed, unless he closed by then.
-  bool openAfterTheWait = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!sinceEnd.isValid() || sinceEnd.elapsed() < Teacher.ForceEndWaitMs + 200) return;
-    poll.stop();
-    openAfterTheWait = client->IsOpen();
-    if (openAfterTheWait) client->Socket()->write(frame.mid(frame.size() / 2));
-  });
-  poll.start(10);
-
   Teacher.ForceEndWaitMs = 100;
   Teacher.StopWaitMs = 3600000;
   ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
