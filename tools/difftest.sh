@@ -76,14 +76,8 @@ trap 'rm -rf "$scratch"' EXIT
 # $folder/verdict. The folder is removed by the caller.
 check_language() {
   local language=$1 project=$2 expected=$3 folder=$4
-  mkdir -p "$folder"
-  if ! "$ndgen" --lang "$language" "$project" > "$folder/generated" 2> "$folder/ndgen.txt"; then
-    echo "ndgen failed: $(head -n 1 "$folder/ndgen.txt")" > "$folder/verdict"
-    return
-  fi
   local class
-  class=$(grep -m 1 -oP '^class \K\w+' "$folder/generated")
-  class=${class:-Program}
+  class=$(generate_program "$language" "$project" "$folder") || return
   local file=${source[$language]//%c/$class}
   local make=${build_command[$language]//%c/$class}
   local run=${run_command[$language]//%c/$class}

@@ -147,14 +147,8 @@ source "$(dirname "$0")/toolchains.sh"
 # Builds and runs one language in its folder; writes "ok" or what went wrong to its verdict.
 run_language() {
   local language=$1 folder=$scratch/$1
-  mkdir -p "$folder"
-  if ! "$ndgen" --lang "$language" "$scratch/realdiff.ndproj" > "$folder/generated" 2> "$folder/ndgen.txt"; then
-    echo "ndgen failed: $(head -n 1 "$folder/ndgen.txt")" > "$folder/verdict"
-    return
-  fi
   local class
-  class=$(grep -m 1 -oP '^class \K\w+' "$folder/generated")
-  class=${class:-Program}
+  class=$(generate_program "$language" "$scratch/realdiff.ndproj" "$folder") || return
   local make=${build_command[$language]//%c/$class} run=${run_command[$language]//%c/$class}
   mv "$folder/generated" "$folder/${source[$language]//%c/$class}"
   if [ -n "$make" ] && ! (cd "$folder" && $make > build.txt 2>&1); then
