@@ -18,24 +18,37 @@ if(NODREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# nodrel_add_test(NAME SOURCES... LIBS ... [QT]): one GoogleTest executable registered with CTest.
-# Tests run headless and find their fixtures through NODREL_TEST_DATA (set by
+# Test executables run headless and find their fixtures through NODREL_TEST_DATA (set by
 # tests/support/TestEnvironment.cpp). QT suites get a QApplication and no leak checking
 # (see tests/support/QtTestMain.cpp).
+function(nodrel_link_test_executable name qt)
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:nodrel_test_environment>)
+  if(qt)
+    # Qt tests need a QApplication before the first test runs.
+    target_link_libraries(${name} PRIVATE nodrel_qt_test_main GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE nodrel_test_main GTest::gtest GTest::gmock)
+  endif()
+endfunction()
+
+# Registers the tests of one source file of a test executable with CTest. The name of the file
+# leads every test name, so `ctest -R <folder>` picks a folder's tests and `ctest -R <file>` a
+# file's. A parameterized test keeps the name its suite gives it: the printed value of a row is
+# mostly its bytes, so every INSTANTIATE_TEST_SUITE_P names its rows (tests/support/RowNames.h).
+function(nodrel_discover_file_tests executable prefix source)
+  get_filename_component(base ${source} NAME_WE)
+  get_filename_component(file ${source} NAME)
+  gtest_discover_tests(${executable} TEST_PREFIX "${prefix}_${base}." TEST_FILTER "SOURCE=${file}"
+                       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+endfunction()
+
+# nodrel_add_test(NAME SOURCES... LIBS ... [QT]): a GoogleTest executable of its own, its tests
+# registered under NAME.
 function(nodrel_add_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp PROPERTIES
-    COMPILE_DEFINITIONS "NODREL_TEST_DATA_DIR=\"${PROJECT_SOURCE_DIR}/tests/data\"")
-  if(T_QT)
-    # Qt tests need a QApplication before the first test runs.
-    target_link_libraries(${name} PRIVATE ${T_LIBS} nodrel_qt_test_main GTest::gtest GTest::gmock)
-  else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  endif()
-  # The executable's name leads every test name, so `ctest -R <folder>` picks a folder's tests.
-  # A parameterized test keeps the name its suite gives it: the printed value of a row is mostly
-  # its bytes, so every INSTANTIATE_TEST_SUITE_P names its rows (tests/support/RowNames.h).
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  nodrel_link_test_executable(${name} "${T_QT}")
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
@@ -57,17 +70,39 @@ function(nodrel_add_library name)
   endif()
 endfunction()
 
-# nodrel_add_tests_per_file(PREFIX LIBS ... [QT]): every *_test.cpp of the calling folder
-# becomes its own test executable PREFIX_<file>, so one suite's compile error stays its own.
-function(nodrel_add_tests_per_file prefix)
-  cmake_parse_arguments(T "QT" "" "LIBS;EXTRA_SOURCES" ${ARGN})
+# nodrel_add_folder_tests(PREFIX LIBS ... [QT] [ALONE files...]): every *_test.cpp of the
+# calling folder, built together into one executable PREFIX_tests, whose tests CTest lists per
+# file as PREFIX_<file>.<suite>.<test>. The files are compiled as a unity build: a folder's tests
+# include much the same headers, which are then parsed and compiled a few times instead of once
+# a file, and one link serves the folder. Files named in ALONE (a file that replaces malloc for
+# its whole executable, say) get an executable PREFIX_<file> of their own.
+function(nodrel_add_folder_tests prefix)
+  cmake_parse_arguments(T "QT" "" "LIBS;ALONE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  list(SORT tests)
+  set(shared)
   foreach(t IN LISTS tests)
+    get_filename_component(file ${t} NAME)
     get_filename_component(base ${t} NAME_WE)
-    if(T_QT)
-      nodrel_add_test(${prefix}_${base} QT SOURCES ${t} ${T_EXTRA_SOURCES} LIBS ${T_LIBS})
+    if(file IN_LIST T_ALONE)
+      if(T_QT)
+        nodrel_add_test(${prefix}_${base} QT SOURCES ${t} LIBS ${T_LIBS})
+      else()
+        nodrel_add_test(${prefix}_${base} SOURCES ${t} LIBS ${T_LIBS})
+      endif()
     else()
-      nodrel_add_test(${prefix}_${base} SOURCES ${t} ${T_EXTRA_SOURCES} LIBS ${T_LIBS})
+      list(APPEND shared ${t})
     endif()
+  endforeach()
+  if(NOT shared)
+    return()
+  endif()
+  set(executable ${prefix}_tests)
+  add_executable(${executable} ${shared})
+  target_link_libraries(${executable} PRIVATE ${T_LIBS})
+  nodrel_link_test_executable(${executable} "${T_QT}")
+  set_target_properties(${executable} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(t IN LISTS shared)
+    nodrel_discover_file_tests(${executable} ${prefix} ${t})
   endforeach()
 endfunction()

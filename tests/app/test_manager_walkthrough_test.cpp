@@ -66,7 +66,7 @@ QString HandInFileOfLine(const QString& line)
   return rest.left(rest.lastIndexOf(QLatin1Char(' ')));
 }
 
-void Click(QWidget* widget, QPoint at = {})
+void ClickShown(QWidget* widget, QPoint at = {})
 {
   ASSERT_NE(widget, nullptr);
   ASSERT_TRUE(widget->isVisible());
@@ -74,7 +74,7 @@ void Click(QWidget* widget, QPoint at = {})
 }
 
 // A person's double click: the view opens an editor only for the item the first press went to.
-void DoubleClick(QWidget* widget, QPoint at)
+void DoubleClickAt(QWidget* widget, QPoint at)
 {
   QTest::mousePress(widget, Qt::LeftButton, {}, at);
   QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
@@ -87,7 +87,7 @@ void ClickItem(QListWidget& list, QListWidgetItem* item)
   ASSERT_NE(item, nullptr);
   list.scrollToItem(item);
   QCoreApplication::processEvents();
-  Click(list.viewport(), list.visualItemRect(item).center());
+  ClickShown(list.viewport(), list.visualItemRect(item).center());
 }
 
 // A pick-list cell opened by a double click, the entry that holds TEXT reached with the arrow
@@ -95,7 +95,7 @@ void ClickItem(QListWidget& list, QListWidgetItem* item)
 void Pick(QTableWidget& grid, int row, const QString& text)
 {
   const int column = 2;
-  DoubleClick(grid.viewport(), grid.visualItemRect(grid.item(row, column)).center());
+  DoubleClickAt(grid.viewport(), grid.visualItemRect(grid.item(row, column)).center());
   // The editor of an earlier pick may still wait for its deletion: the shown one is this cell's.
   QComboBox* combo = nullptr;
   for (QComboBox* editor : grid.findChildren<QComboBox*>())
@@ -245,8 +245,8 @@ protected:
       PrepareTest(mode);
       if (!HasFatalFailure()) {
         Dialogs.InputAnswers = {QString::number(FreePort())};
-        Click(Window->pgRun->RunButtons[2]);
-        Click(Window->pgRun->RunButtons[0]);
+        ClickShown(Window->pgRun->RunButtons[2]);
+        ClickShown(Window->pgRun->RunButtons[0]);
         if (Session->Running) step();
         else ADD_FAILURE() << Errors.join(QLatin1Char('\n')).toStdString();
       }
@@ -279,9 +279,9 @@ void TestManagerWalkthroughTest::PrepareTest(const QString& mode)
   Shot(Window, mode + QStringLiteral("-1-new"));
 
   // Step 1: the name typed, the 45 of the time deleted and 30 typed in its place.
-  Click(Window->edtParamsName());
+  ClickShown(Window->edtParamsName());
   QTest::keyClicks(Window->edtParamsName(), QStringLiteral("Loops 1"));
-  Click(Window->edtParamsTime());
+  ClickShown(Window->edtParamsTime());
   QTest::keyClick(Window->edtParamsTime(), Qt::Key_Home);
   QTest::keyClick(Window->edtParamsTime(), Qt::Key_Delete);
   QTest::keyClick(Window->edtParamsTime(), Qt::Key_Delete);
@@ -289,7 +289,7 @@ void TestManagerWalkthroughTest::PrepareTest(const QString& mode)
   EXPECT_EQ(Window->edtParamsTime()->text(), QStringLiteral("30 min"));
   EXPECT_EQ(Window->Setup.Name, "Loops 1");
   Shot(Window, mode + QStringLiteral("-1-params"));
-  Click(Window->btnNext);
+  ClickShown(Window->btnNext);
   ASSERT_EQ(Window->CurrentStep(), TfrmTestMng::stSelectStudents);
   EXPECT_EQ(Window->Setup.Duration, 1800) << "taken when Next ended the editing";
 
@@ -311,7 +311,7 @@ void TestManagerWalkthroughTest::PrepareTest(const QString& mode)
   Pick(grid, 0, QStringLiteral(": bkowal"));
   ASSERT_TRUE(Window->acNext->isEnabled());
   Shot(Window, mode + QStringLiteral("-2-sections"));
-  Click(Window->btnNext);
+  ClickShown(Window->btnNext);
   ASSERT_EQ(Window->CurrentStep(), TfrmTestMng::stLockedActions);
   ASSERT_EQ(Window->Setup.Sections.size(), 2u);
   EXPECT_EQ(Window->Setup.Sections[0].TargetId, BobId);
@@ -324,7 +324,7 @@ void TestManagerWalkthroughTest::PrepareTest(const QString& mode)
   for (int row = 0; row < available.count(); ++row)
     if (available.item(row)->data(Qt::UserRole).toInt() == ActionIdx::acOptions) options = available.item(row);
   ClickItem(available, options);
-  Click(Window->pgLockedActions->btnAddLock);
+  ClickShown(Window->pgLockedActions->btnAddLock);
   EXPECT_EQ(available.count(), 34);
   EXPECT_EQ(Window->pgLockedActions->VSTActionsBlock->count(), 2);
   const std::vector<std::int32_t> locked = Window->Setup.BlockedActions;
@@ -332,7 +332,7 @@ void TestManagerWalkthroughTest::PrepareTest(const QString& mode)
   EXPECT_NE(std::find(locked.begin(), locked.end(), ActionIdx::acOptions), locked.end());
   EXPECT_NE(std::find(locked.begin(), locked.end(), ActionIndex(AlwaysLockedActionName)), locked.end());
   Shot(Window, mode + QStringLiteral("-3-locks"));
-  Click(Window->btnNext);
+  ClickShown(Window->btnNext);
   ASSERT_EQ(Window->CurrentStep(), TfrmTestMng::stRun);
   EXPECT_FALSE(Window->acNext->isEnabled());
   Shot(Window, mode + QStringLiteral("-4-prepared"));
@@ -346,12 +346,12 @@ void TestManagerWalkthroughTest::HostTest(const QString& mode)
   const quint16 port = FreePort();
   ASSERT_NE(port, 0);
   Dialogs.InputAnswers = {QString::number(port)};
-  Click(run.RunButtons[2]);
+  ClickShown(run.RunButtons[2]);
   EXPECT_EQ(Window->Setup.Port, port);
   EXPECT_TRUE(Dialogs.InputAnswers.empty()) << "the port dialog asked once";
 
   Saved.clear();
-  Click(run.RunButtons[0]);
+  ClickShown(run.RunButtons[0]);
   ASSERT_TRUE(Session->Running) << Errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(Session->Tcp.Port(), port);
   EXPECT_EQ(Window->acStartStopTest->text(), QStringLiteral("End Test"));
@@ -390,7 +390,7 @@ void TestManagerWalkthroughTest::HostTest(const QString& mode)
 
   // Two more minutes for everyone.
   Dialogs.InputAnswers = {QStringLiteral("120")};
-  Click(run.RunButtons[3]);
+  ClickShown(run.RunButtons[3]);
   EXPECT_EQ(anna.Take(QStringLiteral("addtime")), QStringLiteral("addtime 120")) << anna.Transcript();
   EXPECT_EQ(bob.Take(QStringLiteral("addtime")), QStringLiteral("addtime 120")) << bob.Transcript();
   EXPECT_EQ(Session->Summary.GetItem(AnnaId).Info.TimeLimit, 1920);
@@ -400,7 +400,7 @@ void TestManagerWalkthroughTest::HostTest(const QString& mode)
   EXPECT_TRUE(Window->isVisible());
 
   // End Test: both hand in and leave.
-  Click(run.RunButtons[0]);
+  ClickShown(run.RunButtons[0]);
   EXPECT_FALSE(Session->Running);
   EXPECT_EQ(Window->acStartStopTest->text(), QStringLiteral("Start Test"));
   const std::pair<TNdclassProcess*, std::uint32_t> students[] = {{&anna, AnnaId}, {&bob, BobId}};
@@ -543,9 +543,9 @@ TEST_F(TestManagerWalkthroughTest, MinimisedAndRestoredDuringATestTheTeacherKeep
 
     // Extra time and the end, from the run page's buttons.
     Dialogs.InputAnswers = {QStringLiteral("60")};
-    Click(run.RunButtons[3]);
+    ClickShown(run.RunButtons[3]);
     EXPECT_EQ(anna.Take(QStringLiteral("addtime")), QStringLiteral("addtime 60")) << anna.Transcript();
-    Click(run.RunButtons[0]);
+    ClickShown(run.RunButtons[0]);
     EXPECT_FALSE(Session->Running);
     EXPECT_EQ(anna.Finish(), 0) << anna.Transcript();
     EXPECT_EQ(anna.Take(QStringLiteral("end")), QStringLiteral("end")) << anna.Transcript();
@@ -606,7 +606,7 @@ TEST_F(TestManagerWalkthroughTest, ForceEndReachesAStudentWhoseConnectionDropped
     EXPECT_EQ(logged.item(0)->text(), gone) << "her line stays first";
     EXPECT_TRUE(logged.item(0)->isSelected()) << "Bob's sign-in left the teacher's choice alone";
 
-    Click(run.RunButtons[4]);
+    ClickShown(run.RunButtons[4]);
     EXPECT_EQ(logged.item(0)->text(), gone + QStringLiteral(" | test ended"));
     EXPECT_TRUE(logged.item(0)->isSelected());
     ASSERT_EQ(run.lstPeerLog->count(), 1);

@@ -16,7 +16,7 @@ TTVCBAlgMemoryVar Array(const char* name, TTVCBAlgMemoryVarKind kind, int dims, 
   return TTVCBAlgMemoryVar(name, kind, TTVCBAlgMemoryVar::NewArray(dims, size, initial), initial);
 }
 
-struct TCase {
+struct TDeclarationCase {
   TTVCBAlgMemoryVar Variable;
   std::int32_t Indent;
   TTVCBProgrammingLanguage Language;
@@ -25,7 +25,7 @@ struct TCase {
   const char* Expected;
 };
 
-void CheckAll(const std::vector<TCase>& cases)
+void CheckAll(const std::vector<TDeclarationCase>& cases)
 {
   for (const auto& c : cases)
     EXPECT_EQ(GenerateDeclaration(c.Variable, c.Indent, c.Language, c.IsConst, c.IsStatic, true), c.Expected)

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct TCase {
+struct TLiteralCase {
   std::string Text;
   bool AsChar;
   const char* Expected[ProgrammingLanguageCount];  // FreePascal, C++, C#, Java, JavaScript, Python
@@ -15,7 +15,7 @@ struct TCase {
 
 TEST(Literals, TextsKeepTheirContentInEveryLanguage)
 {
-  const TCase cases[] = {
+  const TLiteralCase cases[] = {
       {"abc", false, {"'abc'", "\"abc\"", "\"abc\"", "\"abc\"", "\"abc\"", "\"abc\""}},
       {"", false, {"''", "\"\"", "\"\"", "\"\"", "\"\"", "\"\""}},
       {"x", true, {"'x'", "'x'", "'x'", "'x'", "'x'", "'x'"}},

@@ -50,13 +50,13 @@ std::unique_ptr<TTVCBAlgExpression> Evaluated(const std::string& text, bool with
   return e;
 }
 
-struct TCase {
+struct TTranslationCase {
   const char* Text;
   TTVCBProgrammingLanguage Language;
   const char* Expected;
 };
 
-void CheckAll(std::initializer_list<TCase> cases, bool withCallbacks = false)
+void CheckAll(std::initializer_list<TTranslationCase> cases, bool withCallbacks = false)
 {
   for (const auto& c : cases) {
     auto e = Evaluated(c.Text, withCallbacks);
@@ -445,7 +445,7 @@ TEST(Translation, KindsFromTheDeclarations)
     EXPECT_FALSE(e.HasError()) << text;
     return TranslateExpression(e, language, &scope);
   };
-  const TCase cases[] = {
+  const TTranslationCase cases[] = {
       // integer and real built-ins keep their kinds
       {"i := min(i, r)", CPP, "i = (long long)nearbyint(fmin(i, r))"},
       {"r := min(i, n)", CPP, "r = min(i, n)"},
@@ -493,7 +493,7 @@ TEST(Translation, KindsFromTheDeclarations)
       {"b < (i > n)", CPP, "((b ? -1LL : 0LL) < ((i > n) ? -1LL : 0LL))"},
       {"b = (i > n)", CPP, "(b == (i > n))"},
   };
-  for (const TCase& c : cases)
+  for (const TTranslationCase& c : cases)
     EXPECT_EQ(translate(c.Text, c.Language), c.Expected) << c.Text << " in language " << c.Language;
 }
 

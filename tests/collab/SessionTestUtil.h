@@ -15,12 +15,16 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "flowchart/model/SectionBlock.h"
 #include "tests/collab/DatabaseTestUtil.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 #include <string>
+
+// The bytes of a file; none when it cannot be read.
+inline QByteArray FileBytes(const QString& path) { return NodrelTest::ReadFileBytes(path); }
 
 // A valid project document of at least MINBYTES bytes and its own for each SEED: the main function
 // of a new project holds assignment blocks "vSEED_K := K" until the document is that long.

@@ -30,7 +30,7 @@ constexpr rlim_t FileLimit = 96;
 // Well beyond what the teacher can hold under that limit.
 constexpr int FloodConnections = 200;
 // Generous: the tool runs with sanitizers on a machine that may be busy.
-constexpr int WaitMs = 60000;
+constexpr int ToolWaitMs = 60000;
 
 class NdclassOpenFilesTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
   {
     if (FTeacher.state() != QProcess::NotRunning) {
       FTeacher.kill();
-      FTeacher.waitForFinished(WaitMs);
+      FTeacher.waitForFinished(ToolWaitMs);
     }
   }
 
@@ -77,7 +77,7 @@ protected:
                     QStringLiteral("0"), QStringLiteral("--section"), QStringLiteral("0=anowak"),
                     QStringLiteral("--address"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                     QStringLiteral("0")});
-    while (FTeacher.waitForReadyRead(WaitMs)) {
+    while (FTeacher.waitForReadyRead(ToolWaitMs)) {
       FOutput += FTeacher.readAllStandardOutput();
       const qsizetype at = FOutput.indexOf("listening ");
       const qsizetype end = FOutput.indexOf('\n', at);
@@ -122,7 +122,7 @@ TEST_F(NdclassOpenFilesTest, AStudentSignsInAfterAFloodFilledTheLimitOnOpenFiles
                    || socket->state() == QAbstractSocket::HostLookupState;
           });
         },
-        WaitMs));
+        ToolWaitMs));
     if (c.FloodCloses) {
       for (const auto& socket : flood)
         socket->abort();
@@ -140,12 +140,12 @@ TEST_F(NdclassOpenFilesTest, AStudentSignsInAfterAFloodFilledTheLimitOnOpenFiles
                      [&accepted](const TNDProtocolMessage& message) {
                        if (std::holds_alternative<TNDAcceptMessage>(message)) accepted = true;
                      });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return accepted; }, WaitMs)) << Transcript();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accepted; }, ToolWaitMs)) << Transcript();
 
     anna.reset();
     flood.clear();
     FTeacher.kill();
-    FTeacher.waitForFinished(WaitMs);
+    FTeacher.waitForFinished(ToolWaitMs);
     FOutput.clear();
   }
 }

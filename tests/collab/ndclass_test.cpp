@@ -19,7 +19,7 @@
 
 namespace {
 
-struct TToolResult {
+struct TCommandResult {
   std::string Out;
   int Status = -1;
 };
@@ -33,7 +33,7 @@ protected:
   }
 
   // Runs ndclass db with ARGS and APPDATA pointing at the temporary folder.
-  TToolResult Run(const std::string& args) const
+  TCommandResult Run(const std::string& args) const
   {
     const std::string out = FTemp.filePath(QStringLiteral("out.txt")).toStdString();
     const std::string command =
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(NdclassTest, AnEmptyDataFolderGetsTheDefaultDatabase)
 {
-  const TToolResult listing = Run("");
+  const TCommandResult listing = Run("");
   EXPECT_EQ(listing.Status, 0);
   EXPECT_EQ(listing.Out,
             "NextId 12\n"
@@ -89,7 +89,7 @@ TEST_F(NdclassTest, AnEmptyDataFolderGetsTheDefaultDatabase)
       {"--add-group 3A", "error Group \"3A\" already exists.\n", 2},
   };
   for (const TCase& c : cases) {
-    const TToolResult result = Run(c.Args);
+    const TCommandResult result = Run(c.Args);
     EXPECT_EQ(result.Out, c.Out) << c.Args;
     EXPECT_EQ(result.Status, c.Status) << c.Args;
   }
@@ -130,7 +130,7 @@ TEST_F(NdclassTest, ADamagedFileIsAnErrorAndStaysAsItWas)
     out.write(data);
   }
   for (const char* args : {"", "--login admin --password nodrel-admin", "--add-user anowak --password pass-1"}) {
-    const TToolResult result = Run(args);
+    const TCommandResult result = Run(args);
     EXPECT_EQ(result.Status, 2) << args;
     EXPECT_EQ(result.Out.rfind("error The database file \"", 0), 0u) << result.Out;
     EXPECT_NE(result.Out.find("is damaged: field "), std::string::npos) << result.Out;
@@ -142,7 +142,7 @@ TEST_F(NdclassTest, WrongArgumentsAreRefused)
 {
   for (const char* args :
        {"--bogus 1", "--password x", "--role 1", "--add-user abcd --password abcd --role 2", "--members a", "--file"}) {
-    const TToolResult result = Run(args);
+    const TCommandResult result = Run(args);
     EXPECT_EQ(result.Status, 2) << args;
     EXPECT_NE(result.Out.find("usage: ndclass db"), std::string::npos) << result.Out;
   }

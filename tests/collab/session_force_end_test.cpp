@@ -14,12 +14,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QDateTime TenOClock(QDate(2026, 12, 15), QTime(10, 0, 0));
 
 }  // namespace

@@ -22,12 +22,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool HasBlock(const QByteArray& project, const char* text) { return project.contains(text); }
 
 void MakePlainFile(const QString& path)

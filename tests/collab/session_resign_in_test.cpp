@@ -19,12 +19,6 @@ namespace {
 
 constexpr double SecondsPerDay = 86400.0;
 
-QByteArray FileBytes(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool HasBlock(const std::string& project, const char* text) { return project.find(text) != std::string::npos; }
 
 }  // namespace

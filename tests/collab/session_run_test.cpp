@@ -17,12 +17,6 @@
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class SessionRunTest : public SessionTest {

@@ -249,7 +249,7 @@ TEST(MemoryVarXmlTest, ArrayPartKeepsItsInitialValueWhenRead)
 }
 
 // Reading hand-written "data" elements.
-struct ReadCase {
+struct MemoryReadCase {
   const char* xml;
   std::string error;  // empty: reads fine
   TTVCBAlgMemoryVarKind kind = mvkInteger;
@@ -258,11 +258,11 @@ struct ReadCase {
   std::int64_t high = 0;
 };
 
-class MemoryVarReadTest : public ::testing::TestWithParam<ReadCase> {};
+class MemoryVarReadTest : public ::testing::TestWithParam<MemoryReadCase> {};
 
 TEST_P(MemoryVarReadTest, ReadsOrRefusesWithTheExactText)
 {
-  const ReadCase& c = GetParam();
+  const MemoryReadCase& c = GetParam();
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(c.xml));
   TTVCBAlgMemoryVar var("", mvkInteger, TVariant::Int64(0), TVariant::Int64(0));
@@ -285,45 +285,45 @@ TEST_P(MemoryVarReadTest, ReadsOrRefusesWithTheExactText)
   EXPECT_TRUE(AllElementsAre(value, c.initial));
 }
 
-const ReadCase kReadCases[] = {
-    ReadCase{R"(<data name=" " kind="mvkInteger">1</data>)", "Invalid data name."},
-    ReadCase{R"(<data name="" kind="mvkInteger">1</data>)", "Invalid data name."},
-    ReadCase{R"(<data kind="mvkInteger">1</data>)", "Invalid data name."},
-    ReadCase{R"(<data name="&#9;&#10; " kind="mvkInteger">1</data>)", "Invalid data name."},
-    ReadCase{R"(<data name="x" kind="mvkNumber">1</data>)", "Invalid data kind."},
-    ReadCase{R"(<data name="x">1</data>)", "Invalid data kind."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="11" high="1">1</data>)", "Invalid array dimension."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="0" high="1">1</data>)", "Invalid array dimension."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" high="1">1</data>)", "Invalid array dimension."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="two" high="1">1</data>)", "Invalid array dimension."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="-1">1</data>)", "Invalid array high bound."},
+const MemoryReadCase kReadCases[] = {
+    MemoryReadCase{R"(<data name=" " kind="mvkInteger">1</data>)", "Invalid data name."},
+    MemoryReadCase{R"(<data name="" kind="mvkInteger">1</data>)", "Invalid data name."},
+    MemoryReadCase{R"(<data kind="mvkInteger">1</data>)", "Invalid data name."},
+    MemoryReadCase{R"(<data name="&#9;&#10; " kind="mvkInteger">1</data>)", "Invalid data name."},
+    MemoryReadCase{R"(<data name="x" kind="mvkNumber">1</data>)", "Invalid data kind."},
+    MemoryReadCase{R"(<data name="x">1</data>)", "Invalid data kind."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="11" high="1">1</data>)", "Invalid array dimension."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="0" high="1">1</data>)", "Invalid array dimension."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" high="1">1</data>)", "Invalid array dimension."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="two" high="1">1</data>)", "Invalid array dimension."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="-1">1</data>)", "Invalid array high bound."},
     // Larger than the declarations grid can make: refused before anything is allocated.
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="1000000">1</data>)", "Invalid array high bound."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="2" high="1000">1</data>)", "Invalid array high bound."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="3">1</data>)", "Invalid array high bound."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="2147483647">1</data>)",
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="1000000">1</data>)", "Invalid array high bound."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="2" high="1000">1</data>)", "Invalid array high bound."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="3">1</data>)", "Invalid array high bound."},
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="10" high="2147483647">1</data>)",
              "Invalid array high bound."},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="999999">5</data>)", "", mvkArrayOfInteger,
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfInteger" dim="1" high="999999">5</data>)", "", mvkArrayOfInteger,
              TVariant::Int64(5), 1, 999999},
-    ReadCase{R"(<data name="t" kind="mvkArrayOfReal" dim="3">2.5</data>)", "", mvkArrayOfReal, TVariant::Double(2.5), 3,
+    MemoryReadCase{R"(<data name="t" kind="mvkArrayOfReal" dim="3">2.5</data>)", "", mvkArrayOfReal, TVariant::Double(2.5), 3,
              0},  // no "high": the single index 0
-    ReadCase{R"(<data name="r" kind="MVKREAL">2.5</data>)", "", mvkReal, TVariant::Double(2.5)},
-    ReadCase{R"(<data name="b" kind="mvkBoolean">True</data>)", "", mvkBoolean, TVariant::Boolean(false)},
-    ReadCase{R"(<data name="b" kind="mvkArrayOfBoolean" dim="1" high="1">true</data>)", "", mvkArrayOfBoolean,
+    MemoryReadCase{R"(<data name="r" kind="MVKREAL">2.5</data>)", "", mvkReal, TVariant::Double(2.5)},
+    MemoryReadCase{R"(<data name="b" kind="mvkBoolean">True</data>)", "", mvkBoolean, TVariant::Boolean(false)},
+    MemoryReadCase{R"(<data name="b" kind="mvkArrayOfBoolean" dim="1" high="1">true</data>)", "", mvkArrayOfBoolean,
              TVariant::Boolean(true), 1, 1},
-    ReadCase{R"(<data name="i" kind="mvkInteger">12abc</data>)", "", mvkInteger, TVariant::Int64(0)},
-    ReadCase{R"(<data name="r" kind="mvkReal">2,5</data>)", "", mvkReal, TVariant::Double(0)},
-    ReadCase{R"(<data name="s" kind="mvkString">plain</data>)", "", mvkString, TVariant::String("plain")},
-    ReadCase{R"(<data name="s" kind="mvkString">'a'b'</data>)", "", mvkString,
+    MemoryReadCase{R"(<data name="i" kind="mvkInteger">12abc</data>)", "", mvkInteger, TVariant::Int64(0)},
+    MemoryReadCase{R"(<data name="r" kind="mvkReal">2,5</data>)", "", mvkReal, TVariant::Double(0)},
+    MemoryReadCase{R"(<data name="s" kind="mvkString">plain</data>)", "", mvkString, TVariant::String("plain")},
+    MemoryReadCase{R"(<data name="s" kind="mvkString">'a'b'</data>)", "", mvkString,
              TVariant::String("ab")},  // a lone quote inside is dropped
-    ReadCase{R"(<data name="s" kind="mvkString">'</data>)", "", mvkString, TVariant::String("'")},
-    ReadCase{R"(<data name="c" kind="mvkChar">'xyz'</data>)", "", mvkChar, TVariant::String("x")},
-    ReadCase{R"(<data name="c" kind="mvkChar"></data>)", "", mvkChar, TVariant::String("")},
-    ReadCase{R"(<data name="s" kind="mvkString">'a<![CDATA[<b>]]>c'</data>)", "", mvkString, TVariant::String("a<b>c")},
+    MemoryReadCase{R"(<data name="s" kind="mvkString">'</data>)", "", mvkString, TVariant::String("'")},
+    MemoryReadCase{R"(<data name="c" kind="mvkChar">'xyz'</data>)", "", mvkChar, TVariant::String("x")},
+    MemoryReadCase{R"(<data name="c" kind="mvkChar"></data>)", "", mvkChar, TVariant::String("")},
+    MemoryReadCase{R"(<data name="s" kind="mvkString">'a<![CDATA[<b>]]>c'</data>)", "", mvkString, TVariant::String("a<b>c")},
 };
 
 // A row is named by the element's attributes and content: "name_r_kind_MVKREAL_2_dot_5".
-std::string ReadCaseText(const ReadCase& c)
+std::string ReadCaseText(const MemoryReadCase& c)
 {
   std::string text = c.xml;
   text = text.substr(sizeof "<data" - 1, text.rfind("</data>") - (sizeof "<data" - 1));

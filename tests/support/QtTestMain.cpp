@@ -1,3 +1,5 @@
+#include "tests/support/SourceFilter.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  if (!NodrelTest::NarrowFilterToSourceFile()) return 1;
   return RUN_ALL_TESTS();
 }
 

@@ -27,9 +27,9 @@ struct TFormatCase {
   std::vector<TVariant> Values;
 };
 
-const double Inf = std::numeric_limits<double>::infinity();
+const double Infinity = std::numeric_limits<double>::infinity();
 
-std::vector<TFormatCase> Cases()
+std::vector<TFormatCase> FormatCases()
 {
   std::vector<TFormatCase> cases;
   auto add = [&](const std::string& format, std::vector<TVariant> values) { cases.push_back({format, values}); };
@@ -48,8 +48,8 @@ std::vector<TFormatCase> Cases()
                                      0.00001,      9.9999999999999995,
                                      3.0,          -42.0,
                                      1e15,         999999999999999.5,
-                                     std::nan(""), Inf,
-                                     -Inf};
+                                     std::nan(""), Infinity,
+                                     -Infinity};
   for (const char* f : {"%f", "%.0f", "%.1f", "%.2f", "%.3f", "%10.2f", "%-10.2f|", "%n", "%.0n", "%m", "%e", "%g",
                         "%12g|", "%F", "%E", "%G"})
     for (double v : reals)
@@ -74,7 +74,7 @@ std::vector<TFormatCase> Cases()
 
 // The value as the generated program writes it; a real keeps every digit so that the program
 // formats the very value the interpreter had.
-std::string Literal(const TVariant& v, TTVCBProgrammingLanguage language)
+std::string FormatLiteral(const TVariant& v, TTVCBProgrammingLanguage language)
 {
   if (v.IsBoolean()) return OutputItem(BooleanLiteral(v.AsBoolean(), language), true, language);
   if (v.IsString()) return TextLiteral(v.AsString(), false, language);
@@ -100,7 +100,7 @@ std::string Program(TTVCBProgrammingLanguage language, const std::vector<TFormat
   for (const TFormatCase& c : cases) {
     std::vector<std::string> items;
     for (const TVariant& v : c.Values)
-      items.push_back(Literal(v, language));
+      items.push_back(FormatLiteral(v, language));
     body += (language == tvPython || language == tvJavaScript ? "" : "  ")
             + OutputStatement(c.Format + "%\\n", items, language) + "\n";
   }
@@ -117,7 +117,7 @@ std::string Program(TTVCBProgrammingLanguage language, const std::vector<TFormat
 
 TEST(FormatPrograms, PrintWhatTheInterpreterFormats)
 {
-  const std::vector<TFormatCase> cases = Cases();
+  const std::vector<TFormatCase> cases = FormatCases();
   std::vector<std::string> expected;
   for (const TFormatCase& c : cases) {
     std::vector<TFormatArg> args;

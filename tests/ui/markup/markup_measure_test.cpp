@@ -12,7 +12,7 @@
 
 namespace {
 
-TMarkupFont BaseFont()
+TMarkupFont MeasureFont()
 {
   TMarkupFont f;
   f.Name = QStringLiteral("DejaVu Sans");
@@ -22,12 +22,12 @@ TMarkupFont BaseFont()
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-int PlainWidth(const QString& s, TMarkupFont f = BaseFont())
+int PlainWidth(const QString& s, TMarkupFont f = MeasureFont())
 {
   return Round(QFontMetricsF(MarkupQFont(f)).horizontalAdvance(s));
 }
 
-int LineHeight(TMarkupFont f = BaseFont()) { return Round(QFontMetricsF(MarkupQFont(f)).height()); }
+int MeasuredLineHeight(TMarkupFont f = MeasureFont()) { return Round(QFontMetricsF(MarkupQFont(f)).height()); }
 
 struct WidthCase {
   const char* Markup;
@@ -57,7 +57,7 @@ TEST(MarkupWidth, EntitiesAndTagsMeasureAsTheTextTheyStandFor)
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(c.Markup);
     TMarkupCanvas canvas;
-    canvas.Font = BaseFont();
+    canvas.Font = MeasureFont();
     int expected = 0;
     for (const char* piece : c.Pieces) {
       expected += PlainWidth(QString::fromUtf8(piece));
@@ -81,15 +81,15 @@ TEST(MarkupWidth, IndentationMovesTheLineAndAMalformedOneIsIgnored)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Markup);
     TMarkupCanvas canvas;
-    canvas.Font = BaseFont();
+    canvas.Font = MeasureFont();
     EXPECT_EQ(MarkupTextWidth(canvas, QRect(0, 0, 200, 100), QString::fromUtf8(c.Markup)), c.Expected);
   }
 }
 
 TEST(MarkupHeight, LinesRulesAndSizes)
 {
-  const int h = LineHeight();
-  TMarkupFont big = BaseFont();
+  const int h = MeasuredLineHeight();
+  TMarkupFont big = MeasureFont();
   big.Height = 30;
   struct Case {
     const char* Markup;
@@ -104,29 +104,29 @@ TEST(MarkupHeight, LinesRulesAndSizes)
       {"<HR SIZE=4>x", 2 * h + 6},        // text after the rule starts a new line
       {"<HR SIZE=x>", h + 3},             // thickness 1, and no line follows
       {"<FONT SIZE=30>x</FONT>", h + 1},  // </FONT> returns to the starting height
-      {"<FONT SIZE=30>x", LineHeight(big) + 1},
+      {"<FONT SIZE=30>x", MeasuredLineHeight(big) + 1},
       {"<FONT>x", h + 1},           // no SIZE: the height stays
       {"<FONT SIZE=big>x", h + 1},  // a size that is no number leaves it too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Markup);
     TMarkupCanvas canvas;
-    canvas.Font = BaseFont();
+    canvas.Font = MeasureFont();
     EXPECT_EQ(MarkupTextHeight(canvas, QString::fromUtf8(c.Markup)), c.Expected);
   }
 }
 
 TEST(MarkupHeight, ACellHeightOf30GivesLinesAbout30High)
 {
-  TMarkupFont big = BaseFont();
+  TMarkupFont big = MeasureFont();
   big.Height = 30;
-  EXPECT_NEAR(LineHeight(big), 30, 1);
+  EXPECT_NEAR(MeasuredLineHeight(big), 30, 1);
 }
 
 TEST(MarkupCanvasFont, StylesComeBackNameAndHeightStayAsLeft)
 {
   TMarkupCanvas canvas;
-  canvas.Font = BaseFont();
+  canvas.Font = MeasureFont();
   canvas.Font.Italic = true;
   MarkupTextWidth(canvas, QRect(0, 0, 100, 20),
                   QStringLiteral("<B><U><S>x</I>y<FONT NAME=\"DejaVu Sans Mono\" SIZE=20>z"));
@@ -144,7 +144,7 @@ TEST(MarkupCanvasFont, StylesComeBackNameAndHeightStayAsLeft)
 
   // A link restores the font that was current when it opened; a stray </A> changes nothing.
   TMarkupCanvas link;
-  link.Font = BaseFont();
+  link.Font = MeasureFont();
   MarkupTextWidth(link, QRect(), QStringLiteral("</A><A HREF='x'><FONT SIZE=40 NAME=Other>l</A>"));
   EXPECT_EQ(link.Font.Name, QStringLiteral("DejaVu Sans"));
   EXPECT_EQ(link.Font.Height, -16);

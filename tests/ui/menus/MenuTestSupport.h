@@ -2,6 +2,9 @@
 
 #include "ui/theme/Dpi.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 // Forces a density for one test and restores the screen's afterwards.
 struct PpiGuard {
   explicit PpiGuard(double ppi) { SetPixelsPerInch(ppi); }
@@ -9,3 +12,6 @@ struct PpiGuard {
   PpiGuard(const PpiGuard&) = delete;
   PpiGuard& operator=(const PpiGuard&) = delete;
 };
+
+// Deletes the windows that closed with deleteLater, as the event loop would.
+inline void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

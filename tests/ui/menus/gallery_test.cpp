@@ -17,8 +17,6 @@
 
 namespace {
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 TtvGalleryMenuOpts Opts(int w, int h, int rows, bool fit = false)
 {
   TtvGalleryMenuOpts o;

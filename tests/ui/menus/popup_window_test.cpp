@@ -27,8 +27,6 @@
 
 namespace {
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // A menu of plain rows, opened well inside the screen.
