@@ -46,8 +46,8 @@ void PrintTo(const TLanguageRow& row, std::ostream* out) { *out << row.Name; }
 int CaptionRoom(const TTVCBButton& button)
 {
   const TTVCBButtonStyle& style = button.Style();
-  const int border = Scale(static_cast<int>(
-      std::max({style.Normal.BorderWidth, style.Hover.BorderWidth, style.Pressed.BorderWidth}) + 0.5));
+  const int border = Scale(
+      static_cast<int>(std::max({style.Normal.BorderWidth, style.Hover.BorderWidth, style.Pressed.BorderWidth}) + 0.5));
   return button.width() - 2 * (border / 2) - static_cast<int>(button.Padding().ScaledLeft() + 0.5)
          - static_cast<int>(button.Padding().ScaledRight() + 0.5);
 }
@@ -146,14 +146,13 @@ TEST_P(TestManagerLanguagesTest, ButtonsOfEveryRowAreWholeAndApart)
   window->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, TestManagerLanguagesTest,
-    ::testing::Values(TLanguageRow{"StartedInPolish", "Polski", nullptr},
-                      TLanguageRow{"StartedInEnglish", "English", nullptr},
-                      TLanguageRow{"StartedInGerman", "Deutsch", nullptr},
-                      TLanguageRow{"EnglishThenPolish", "Polski", "English"},
-                      TLanguageRow{"EnglishThenGerman", "Deutsch", "English"},
-                      TLanguageRow{"GermanThenEnglish", "English", "Deutsch"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TestManagerLanguagesTest,
+                         ::testing::Values(TLanguageRow{"StartedInPolish", "Polski", nullptr},
+                                           TLanguageRow{"StartedInEnglish", "English", nullptr},
+                                           TLanguageRow{"StartedInGerman", "Deutsch", nullptr},
+                                           TLanguageRow{"EnglishThenPolish", "Polski", "English"},
+                                           TLanguageRow{"EnglishThenGerman", "Deutsch", "English"},
+                                           TLanguageRow{"GermanThenEnglish", "English", "Deutsch"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
