@@ -99,10 +99,13 @@ TTestMngLockPage::TTestMngLockPage(const TTestMngContext& context, QAction* addL
 
   pnlLocked1 = new QWidget(this);
   makeList(pnlLocked1, lblAvail, VSTActionsAvail, QStringLiteral("Dostępne akcje:"), "VSTActionsAvail");
+  // The middle column is 120 pixels wide, or as wide as the longer caption of the language in
+  // use needs; its layout follows a caption changed while the page is hidden.
   pnlLocked3 = new QWidget(this);
-  pnlLocked3->setFixedWidth(Scale(120));
+  pnlLocked3->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  pnlLocked3->setMinimumWidth(Scale(120));
   auto* middle = new QVBoxLayout(pnlLocked3);
-  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setContentsMargins(Scale(2), 0, Scale(2), 0);
   middle->setSpacing(Scale(10));
   middle->addStretch(1);
   btnAddLock = new TTVCBButton(pnlLocked3);
@@ -110,10 +113,10 @@ TTestMngLockPage::TTestMngLockPage(const TTestMngContext& context, QAction* addL
   btnDelLock = new TTVCBButton(pnlLocked3);
   btnDelLock->SetAction(delLock);
   for (TTVCBButton* button : {btnAddLock, btnDelLock}) {
-    // Both as wide as the column, so that either caption fits in every language.
+    // Both as wide as the column, the Remove button right below the Add button.
     button->SetAutoSize(false);
-    button->setFixedWidth(Scale(116));
-    middle->addWidget(button, 0, Qt::AlignHCenter);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    middle->addWidget(button);
   }
   middle->addStretch(1);
   pnlLocked2 = new QWidget(this);

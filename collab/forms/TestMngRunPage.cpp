@@ -4,78 +4,104 @@
 #include "ui/buttons/Button.h"
 #include "ui/theme/Dpi.h"
 
-#include <QChildEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The command row: buttons at their natural widths, left to right, wrapping to a new row when
-// the page is too narrow for all of them.
-class TFlowPanel : public QWidget {
+// the page is too narrow for all of them. A layout and not a panel that places its buttons
+// itself: a caption that changes while the page is hidden (a language chosen in Options, End
+// Test for Start Test) marks it for a new arrangement, which runs when the page is shown.
+class TFlowLayout : public QLayout {
 public:
-  explicit TFlowPanel(QWidget* parent) : QWidget(parent)
+  explicit TFlowLayout(QWidget* parent) : QLayout(parent)
   {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setContentsMargins(Scale(5), Scale(5), Scale(5), Scale(5));
+    setSpacing(Scale(10));
+  }
+  ~TFlowLayout() override
+  {
+    while (QLayoutItem* item = TFlowLayout::takeAt(0))
+      delete item;
   }
 
+  void addItem(QLayoutItem* item) override { FItems.push_back(item); }
+  int count() const override { return static_cast<int>(FItems.size()); }
+  QLayoutItem* itemAt(int index) const override
+  {
+    return index >= 0 && index < count() ? FItems[static_cast<std::size_t>(index)] : nullptr;
+  }
+  QLayoutItem* takeAt(int index) override
+  {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = FItems[static_cast<std::size_t>(index)];
+    FItems.erase(FItems.begin() + index);
+    invalidate();
+    return item;
+  }
+  Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override { return Arrange(width, false); }
-  QSize sizeHint() const override { return {Scale(500), Arrange(width() > 0 ? width() : Scale(500), false)}; }
-  QSize minimumSizeHint() const override { return {Scale(100), Scale(48)}; }
-
-protected:
-  void resizeEvent(QResizeEvent* event) override
+  int heightForWidth(int width) const override { return Arrange(QRect(0, 0, width, 0), false); }
+  // All buttons in one row.
+  QSize sizeHint() const override
   {
-    QWidget::resizeEvent(event);
-    Arrange(width(), true);
+    int width = 0;
+    for (QLayoutItem* item : FItems)
+      if (!item->isEmpty()) width += (width > 0 ? spacing() : 0) + item->sizeHint().width();
+    const QMargins m = contentsMargins();
+    width += m.left() + m.right();
+    return {width, heightForWidth(width)};
   }
-  void childEvent(QChildEvent* event) override
+  // The widest button alone in its row.
+  QSize minimumSize() const override
   {
-    QWidget::childEvent(event);
-    updateGeometry();
+    int width = 0;
+    for (QLayoutItem* item : FItems)
+      if (!item->isEmpty()) width = std::max(width, item->sizeHint().width());
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), Scale(48)};
   }
-  // A button whose caption changed (Start Test and End Test differ in width) asks for a new
-  // layout; without one it would grow over its neighbour.
-  bool event(QEvent* event) override
+  void setGeometry(const QRect& rect) override
   {
-    if (event->type() == QEvent::LayoutRequest) {
-      Arrange(width(), true);
-      updateGeometry();
-    }
-    return QWidget::event(event);
+    QLayout::setGeometry(rect);
+    Arrange(rect, true);
   }
 
 private:
-  int Arrange(int width, bool place) const
+  int Arrange(const QRect& rect, bool place) const
   {
-    const int margin = Scale(5);
-    const int spacing = Scale(10);
-    int x = margin;
-    int y = margin;
+    const QMargins m = contentsMargins();
+    const int left = rect.left() + m.left();
+    const int right = rect.right() + 1 - m.right();
+    int x = left;
+    int y = rect.top() + m.top();
     int rowHeight = 0;
-    for (QObject* child : children()) {
-      auto* button = qobject_cast<QWidget*>(child);
-      if (button == nullptr || button->isHidden()) continue;
-      const QSize size = button->sizeHint();
-      if (x > margin && x + size.width() > width - margin) {
-        x = margin;
+    for (QLayoutItem* item : FItems) {
+      if (item->isEmpty()) continue;
+      const QSize size = item->sizeHint();
+      if (x > left && x + size.width() > right) {
+        x = left;
         y += rowHeight + Scale(5);
         rowHeight = 0;
       }
-      if (place) const_cast<QWidget*>(button)->setGeometry(QRect(QPoint(x, y), size));
-      x += size.width() + spacing;
+      if (place) item->setGeometry(QRect(QPoint(x, y), size));
+      x += size.width() + spacing();
       rowHeight = std::max(rowHeight, size.height());
     }
-    return std::max(Scale(48), y + rowHeight + margin);
+    return std::max(Scale(48), y + rowHeight + m.bottom() - rect.top());
   }
+
+  std::vector<QLayoutItem*> FItems;
 };
 
 // A read-only path field that, while it does not have the focus, draws a path wider than itself
@@ -109,10 +135,13 @@ TTestMngRunPage::TTestMngRunPage(const TTestMngContext& context, std::initialize
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(Scale(15), Scale(10), Scale(15), Scale(15));
   layout->setSpacing(Scale(8));
-  pnlRunTop = new TFlowPanel(this);
+  // As high as its rows of buttons at the page's width: the lists below take the rest.
+  pnlRunTop = new QWidget(this);
+  auto* row = new TFlowLayout(pnlRunTop);
   for (QAction* action : actions) {
     auto* button = new TTVCBButton(pnlRunTop);
     button->SetAction(action);
+    row->addWidget(button);
     RunButtons.push_back(button);
   }
   layout->addWidget(pnlRunTop);
