@@ -884,6 +884,11 @@ inline long long integer_power(long long a, long long b) {
   }
   return (long long)result;
 })~")},
+    {tvCpp, "DoubleValue", "", rsHelper, "", CODE(R"~(
+// A constant as a double the program reads when it runs: g++ works out the real functions of a
+// constant while compiling, correctly rounded, and the C library, which the flowchart calls, can
+// end one digit apart.
+inline double DoubleValue(double x) { volatile double v = x; return v; })~")},
     {tvCpp, "sqr", "", rsHelper, "", CODE(R"~(
 // A real times itself, as the flowchart squares it; a power rounds some squares otherwise.
 inline double sqr(double x) { return x * x; })~")},
