@@ -60,9 +60,9 @@ bool IsFoldedInPascal(const std::string& name)
 // arguments are constants, correctly rounded, where the C library may end one digit apart.
 bool IsLibraryCallInCpp(const std::string& name)
 {
-  static const std::unordered_set<std::string> names = {
-      "sin",  "cos",  "tan",  "cot", "arcsin", "arccos", "arctan", "sinh",
-      "cosh", "tanh", "ln",   "log10", "log2", "logn",   "exp",    "power"};
+  static const std::unordered_set<std::string> names = {"sin",    "cos",  "tan",  "cot",  "arcsin", "arccos",
+                                                        "arctan", "sinh", "cosh", "tanh", "ln",     "log10",
+                                                        "log2",   "logn", "exp",  "power"};
   return names.contains(name);
 }
 
@@ -70,9 +70,9 @@ bool IsLibraryCallInCpp(const std::string& name)
 // their result of constants is still a constant.
 bool IsExactlyFoldedInCpp(const std::string& name)
 {
-  static const std::unordered_set<std::string> names = {
-      "abs",   "sqr",  "sqrt", "min",      "max",      "round",     "ceil",
-      "floor", "trunc", "sign", "degtorad", "radtodeg", "tointeger", "todouble"};
+  static const std::unordered_set<std::string> names = {"abs",      "sqr",      "sqrt",      "min",     "max",
+                                                        "round",    "ceil",     "floor",     "trunc",   "sign",
+                                                        "degtorad", "radtodeg", "tointeger", "todouble"};
   return names.contains(name);
 }
 

@@ -103,6 +103,7 @@ const TExpressionCase SquaresAndLiterals[] = {
 // the C library, which the interpreter calls when it runs, ends one digit apart for these
 // arguments. k is the declared constant -6.39. The languages with mathematics of their own may
 // print them otherwise, as the README lists, so only C++'s and Python's values are compared.
+// clang-format off
 const TExpressionCase LibraryFunctionsOfConstants[] = {
     {"sinh(-6.39)", "-297.927450715907"},
     {"cosh(7.53)", "931.553020147385"},
@@ -115,6 +116,7 @@ const TExpressionCase LibraryFunctionsOfConstants[] = {
     {"sinh(abs(-6.39))", "297.927450715907"},
     {"round(sinh(-6.39) * 1e12)", "-297927450715907"},
 };
+// clang-format on
 
 TVariant Text(const char* text) { return TVariant(std::string(text)); }
 

@@ -193,7 +193,8 @@ std::unique_ptr<TTVCBHeadlessScriptEditor> FunctionsOf(const std::vector<const c
   for (const char* argument : arguments) {
     main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>(std::string("x := ") + argument));
     for (const char* f : functions)
-      main.Root->Body->Add(Output(std::string(f) + " " + argument + " %s%\\n", {std::string("tostring(") + f + "(x))"}));
+      main.Root->Body->Add(
+          Output(std::string(f) + " " + argument + " %s%\\n", {std::string("tostring(") + f + "(x))"}));
   }
   return editor;
 }
