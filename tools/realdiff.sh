@@ -3,9 +3,10 @@
 #
 # Measures which real built-ins of the generated programs print otherwise than the interpreter.
 # One chart computes each of them over three sets of arguments: 5,000 spread over the function's
-# range, a few thousand with two or three decimals (i / 100, i / 1000) and the multiples of pi/12
-# in its domain. ndrun runs it, and the program ndgen writes in each language is built and run
-# with the commands of tools/difftest.sh. Prints, per language, each function with the number of
+# range (for sinh, cosh and tanh 5,000 more over -710 to 710, where sinh and cosh are finite), a
+# few thousand with two or three decimals (i / 100, i / 1000) and the multiples of pi/12 in its
+# domain. ndrun runs it, and the program ndgen writes in each language is built and run
+# with the commands of tools/toolchains.sh. Prints, per language, each function with the number of
 # its arguments whose printed value (15 significant digits) differs, and for each function the
 # first such argument with both values.
 #
@@ -64,8 +65,11 @@ functions=(
   "arccos|arccos(x)|0 4999 $(spread -1 1)|-1000 1000 i / 1000|-3 3 i * pi / 12"
   "arctan|arctan(x)|0 4999 $(spread -100 100)|1 4000 i / 100|-96 96 i * pi / 12"
   "sinh|sinh(x)|0 4999 $(spread -20 20)|-2000 2000 i / 100|-76 76 i * pi / 12"
+  "sinh|sinh(x)|0 4999 $(spread -710 710)|-|-"
   "cosh|cosh(x)|0 4999 $(spread -20 20)|-2000 2000 i / 100|-76 76 i * pi / 12"
+  "cosh|cosh(x)|0 4999 $(spread -710 710)|-|-"
   "tanh|tanh(x)|0 4999 $(spread -20 20)|-2000 2000 i / 100|-76 76 i * pi / 12"
+  "tanh|tanh(x)|0 4999 $(spread -710 710)|-|-"
   "sqrt|sqrt(x)|0 4999 $(spread 0 1000)|1 4000 i / 100|1 96 i * pi / 12"
   "sqr|sqr(x)|0 4999 $(spread -1000 1000)|-4000 4000 i / 100|-96 96 i * pi / 12"
   "ln|ln(x)|0 4999 $(spread 0 1000)|1 4000 i / 100|1 96 i * pi / 12"

@@ -74,8 +74,8 @@ constexpr TTVCBLangDefinitionRow Rows[] = {
     {"f:charat", {"CharAt", "char_at", "CharAt", "NodrelRuntime.charAt", "&%s.charAt(%s - 1)", "char_at"}},
     {"f:abs", {"abs", "abs", "Math.Abs", "Math.abs", "Math.abs", "abs"}},
     {"f:power", {"power", "pow", "Math.Pow", "Math.pow", "Math.pow", "math.pow"}},
-    // FreePascal's sin, cos and tan and C#'s Sin, Cos and Tan are the C library's, declared by the
-    // program (see RuntimeHelpers.cpp).
+    // FreePascal's sin, cos and tan and C#'s Sin, Cos and Tan are the C library's on Linux, declared
+    // by the program, and the language's own elsewhere (see RuntimeHelpers.cpp).
     {"f:sin", {"sin", "sin", "Sin", "Math.sin", "Math.sin", "math.sin"}},
     {"f:cos", {"cos", "cos", "Cos", "Math.cos", "Math.cos", "math.cos"}},
     {"f:tan", {"tan", "tan", "Tan", "Math.tan", "Math.tan", "math.tan"}},

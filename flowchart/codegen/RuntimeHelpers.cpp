@@ -39,12 +39,16 @@ begin
     Free;
   end;
 end;)~")},
-    {tvFreePascal, "sin", "cos tan", rsHelper, "", CODE(R"~(
-{ Sine, cosine and tangent from the C library, as the flowchart computes them: Free Pascal's own
-  reduce a large argument, or one near a multiple of pi, with a pi of 66 bits. }
+    // Off Linux the language's own sin and cos and the Math unit's tan serve.
+    {tvFreePascal, "sin", "cos tan", rsHelper, "Math", CODE(R"~(
+{ Sine, cosine and tangent from the C library on Linux, as the flowchart computes them: Free
+  Pascal's own reduce a large argument, or one near a multiple of pi, with a pi of 66 bits.
+  Elsewhere its own serve, tan from the Math unit. }
+{$IFDEF LINUX}
 function sin(X: Double): Double; cdecl; external 'm';
 function cos(X: Double): Double; cdecl; external 'm';
-function tan(X: Double): Double; cdecl; external 'm';)~")},
+function tan(X: Double): Double; cdecl; external 'm';
+{$ENDIF})~")},
     {tvFreePascal, "DecimalDigits", "", rsHelper, "", CODE(R"~(
 { |V| to Count significant digits from its exact decimal value, ties to even; Exponent is
   that of the first digit. }
@@ -880,6 +884,11 @@ inline long long integer_power(long long a, long long b) {
   }
   return (long long)result;
 })~")},
+    {tvCpp, "DoubleValue", "", rsHelper, "", CODE(R"~(
+// A constant as a double the program reads when it runs: g++ works out the real functions of a
+// constant while compiling, correctly rounded, and the C library, which the flowchart calls, can
+// end one digit apart.
+inline double DoubleValue(double x) { volatile double v = x; return v; })~")},
     {tvCpp, "sqr", "", rsHelper, "", CODE(R"~(
 // A real times itself, as the flowchart squares it; a power rounds some squares otherwise.
 inline double sqr(double x) { return x * x; })~")},
@@ -911,10 +920,36 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvCSharp, "System.Runtime.InteropServices", "DllImport", rsImport, "", "using System.Runtime.InteropServices;"},
     {tvCSharp, "Sin", "Cos Tan", rsMember, "System.Runtime.InteropServices", CODE(R"~(
   // Sine, cosine and tangent from the C library, as the flowchart computes them: Mono's own
-  // reduce a large argument, or one near a multiple of pi, with a pi of 66 bits.
-  [DllImport("libm.so.6", EntryPoint = "sin")] public static extern double Sin(double x);
-  [DllImport("libm.so.6", EntryPoint = "cos")] public static extern double Cos(double x);
-  [DllImport("libm.so.6", EntryPoint = "tan")] public static extern double Tan(double x);)~")},
+  // reduce a large argument, or one near a multiple of pi, with a pi of 66 bits. Where the
+  // library cannot be loaded (outside Linux), the language's own serve from then on.
+  [DllImport("libm.so.6", EntryPoint = "sin")] static extern double LibSin(double x);
+  [DllImport("libm.so.6", EntryPoint = "cos")] static extern double LibCos(double x);
+  [DllImport("libm.so.6", EntryPoint = "tan")] static extern double LibTan(double x);
+  static bool UseLib = true;
+  public static double Sin(double x)
+  {
+    if (UseLib)
+      try { return LibSin(x); }
+      catch (DllNotFoundException) { UseLib = false; }
+      catch (EntryPointNotFoundException) { UseLib = false; }
+    return Math.Sin(x);
+  }
+  public static double Cos(double x)
+  {
+    if (UseLib)
+      try { return LibCos(x); }
+      catch (DllNotFoundException) { UseLib = false; }
+      catch (EntryPointNotFoundException) { UseLib = false; }
+    return Math.Cos(x);
+  }
+  public static double Tan(double x)
+  {
+    if (UseLib)
+      try { return LibTan(x); }
+      catch (DllNotFoundException) { UseLib = false; }
+      catch (EntryPointNotFoundException) { UseLib = false; }
+    return Math.Tan(x);
+  })~")},
     {tvCSharp, "ReadText", "", rsMember, "", CODE(R"~(
   // One console line per value, as the flowchart reads them; a text may be typed in quotes.
   public static string ReadText()

@@ -118,8 +118,10 @@ TPiece TTranslator::AsDouble(TPiece piece)
 
 // FreePascal works out sqrt, sqr and abs of a constant while compiling, in Extended, and so
 // everything built on them: sqrt(2.0) * sqrt(2.0) would be 2 less a trace instead of the double
-// 2.0000000000000004. A constant passed through DoubleValue is a double the program reads when it
-// runs. A literal's own Double(...) goes: the parameter makes it a double.
+// 2.0000000000000004. g++ works out the C library's functions of a constant, correctly rounded:
+// sinh(-6.39) would end one digit from the library's. A constant passed through DoubleValue is a
+// double the program reads when it runs. A literal's own Double(...) goes: the parameter makes it
+// a double.
 TPiece TTranslator::AtRunTime(TPiece piece)
 {
   if (!piece.IsConstant) return piece;
@@ -182,10 +184,11 @@ void TTranslator::Step(const TTVCBAlgToken& token)
       TPiece piece = Make(name.IsConstant ? Dict("v:" + name.Text) : name.Text, name.Kind);
       piece.IsArray = name.IsArray;
       piece.IsExtended = Is(tvFreePascal) && name.IsConstant && name.Text == "pi";
-      // Declared constants are typed constants in FreePascal, which it reads when the program runs.
-      piece.IsConstant =
-          name.IsConstant
-          && (name.Text == "pi" || name.Text == "nan" || name.Text == "infinity" || name.Text == "neginfinity");
+      // Declared constants are typed constants in FreePascal, which it reads when the program runs;
+      // g++ reads a const variable's value while compiling.
+      piece.IsConstant = name.IsConstant
+                         && (Is(tvCpp) || name.Text == "pi" || name.Text == "nan" || name.Text == "infinity"
+                             || name.Text == "neginfinity");
       FStack.push_back(std::move(piece));
       return;
     }

@@ -128,7 +128,7 @@ TPiece TTranslator::ToInteger(TPiece piece) const
     case ckReal:  // rounded half to even
       switch (FLanguage) {
         case tvFreePascal: return Constant(Make("Round(" + piece.Text + ")", ckInteger), piece.IsConstant);
-        case tvCpp: return Make("(long long)nearbyint(" + piece.Text + ")", ckInteger);
+        case tvCpp: return Constant(Make("(long long)nearbyint(" + piece.Text + ")", ckInteger), piece.IsConstant);
         case tvCSharp: return Make("(long)Math.Round(" + piece.Text + ", MidpointRounding.ToEven)", ckInteger);
         case tvJava: return Make("(long)Math.rint(" + piece.Text + ")", ckInteger);
         case tvJavaScript: return Make("roundHalfEven(" + piece.Text + ")", ckInteger);
@@ -139,7 +139,7 @@ TPiece TTranslator::ToInteger(TPiece piece) const
       switch (FLanguage) {
         case tvFreePascal: return Constant(Make("-Ord(" + piece.Text + ")", ckInteger), piece.IsConstant);
         case tvPython: return Make("(-1 if " + piece.Text + " else 0)", ckInteger);
-        case tvCpp: return Make("(" + piece.Text + " ? -1LL : 0LL)", ckInteger);
+        case tvCpp: return Constant(Make("(" + piece.Text + " ? -1LL : 0LL)", ckInteger), piece.IsConstant);
         default: {
           TPiece integer = Make("(" + piece.Text + " ? -1 : 0)", ckInteger);
           integer.IsNarrow = IsCFamily();  // an int in C# and Java
@@ -168,7 +168,7 @@ TPiece TTranslator::ToReal(TPiece piece) const
     case ckInteger:
       switch (FLanguage) {
         case tvFreePascal: return Constant(Make("Double(" + piece.Text + ")", ckReal), piece.IsConstant);
-        case tvCpp:
+        case tvCpp: return Constant(Make("(double)(" + piece.Text + ")", ckReal), piece.IsConstant);
         case tvCSharp:
         case tvJava: return Make("(double)(" + piece.Text + ")", ckReal);
         case tvJavaScript: piece.Kind = ckReal; return piece;

@@ -56,6 +56,26 @@ bool IsFoldedInPascal(const std::string& name)
   return names.contains(name);
 }
 
+// The built-ins that C++ computes with the C library. g++ works them out itself when their
+// arguments are constants, correctly rounded, where the C library may end one digit apart.
+bool IsLibraryCallInCpp(const std::string& name)
+{
+  static const std::unordered_set<std::string> names = {"sin",    "cos",  "tan",  "cot",  "arcsin", "arccos",
+                                                        "arctan", "sinh", "cosh", "tanh", "ln",     "log10",
+                                                        "log2",   "logn", "exp",  "power"};
+  return names.contains(name);
+}
+
+// The built-ins whose C++ form g++ works out while compiling, exactly as the program would:
+// their result of constants is still a constant.
+bool IsExactlyFoldedInCpp(const std::string& name)
+{
+  static const std::unordered_set<std::string> names = {"abs",      "sqr",      "sqrt",      "min",     "max",
+                                                        "round",    "ceil",     "floor",     "trunc",   "sign",
+                                                        "degtorad", "radtodeg", "tointeger", "todouble"};
+  return names.contains(name);
+}
+
 // A name, an element such as a[i][j], or an unsigned number: written twice, it is read twice
 // and nothing else happens.
 bool IsPlainOperand(const std::string& text)
@@ -218,6 +238,10 @@ void TTranslator::Power(const TTVCBAlgToken& token)
     FStack.push_back(Join(std::move(left), op, std::move(right), kind, false, true));
     FStack.back().IsExtended = Is(tvFreePascal) && kind == ckReal;
     return;
+  }
+  if (Is(tvCpp) && left.IsConstant && right.IsConstant) {
+    left = AtRunTime(std::move(left));
+    right = AtRunTime(std::move(right));
   }
   std::string text = Dict("f:power") + "(" + left.Text + ", " + right.Text + ")";
   if (whole && !IsNonNegativeIntegerLiteral(right)) text = "Math.trunc(" + text + ")";
@@ -558,7 +582,19 @@ void TTranslator::Call(const TTVCBAlgToken& token)
   for (int i = arity - 1; i >= 0; --i)
     args[static_cast<std::size_t>(i)] = Pop(token, ekInvalidParametersCount);
   if (builtIn) {
-    FStack.push_back(BuiltIn(name, args));
+    if (!Is(tvCpp)) {
+      FStack.push_back(BuiltIn(name, args));
+      return;
+    }
+    const bool constant =
+        !args.empty() && std::all_of(args.begin(), args.end(), [](const TPiece& arg) { return arg.IsConstant; });
+    // The C library's function of constants as the program computes it when it runs.
+    if (constant && IsLibraryCallInCpp(name))
+      for (TPiece& arg : args)
+        arg = AtRunTime(std::move(arg));
+    TPiece result = BuiltIn(name, args);
+    result.IsConstant = constant && IsExactlyFoldedInCpp(name);
+    FStack.push_back(std::move(result));
     return;
   }
   // A user function: each argument is stored in its parameter as in a variable of its kind.

@@ -24,8 +24,9 @@ struct TPiece {
   bool IsNarrow = false;    // C family: an integer the language types as 32 bits (a literal, a length);
                             // FreePascal: a character's code, which it types as a byte
   bool IsExtended = false;  // FreePascal: a real it computes as an 80-bit Extended (sin, power, pi)
-  bool IsConstant = false;  // FreePascal: a value the compiler works out itself (a literal, pi, an
-                            // operation or a built-in of such), which its sqrt, sqr and abs do in Extended
+  bool IsConstant = false;  // FreePascal and C++: a value the compiler works out itself (a literal, pi, an
+                            // operation or a built-in of such), which FreePascal's sqrt, sqr and abs do
+                            // in Extended and g++'s real functions correctly rounded
   std::string Literal;
 };
 
@@ -68,7 +69,8 @@ private:
     return piece;
   }
 
-  // FreePascal: a conversion of a constant it still works out itself (Round, Double, Ord).
+  // FreePascal and C++: a conversion of a constant the compiler still works out itself (Round,
+  // Double, Ord; nearbyint, a cast).
   static TPiece Constant(TPiece piece, bool constant)
   {
     piece.IsConstant = constant;

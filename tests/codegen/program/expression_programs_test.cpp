@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -97,9 +99,31 @@ const TExpressionCase SquaresAndLiterals[] = {
     {"trunc(sqrt(2.0) * sqrt(2.0) * 1e16)", "20000000000000004"},
 };
 
+// g++ works out the C library's real functions of constants while compiling, correctly rounded;
+// the C library, which the interpreter calls when it runs, ends one digit apart for these
+// arguments. k is the declared constant -6.39. The languages with mathematics of their own may
+// print them otherwise, as the README lists, so only C++'s and Python's values are compared.
+// clang-format off
+const TExpressionCase LibraryFunctionsOfConstants[] = {
+    {"sinh(-6.39)", "-297.927450715907"},
+    {"cosh(7.53)", "931.553020147385"},
+    {"tanh(0.89)", "0.711393731818962"},
+    {"log10(1.91)", "0.281033367247727"},
+    {"power(75.03, 3.7)", "8676994.0943285"},
+    {"75.03 ** 3.7", "8676994.0943285"},
+    {"sinh(k)", "-297.927450715907"},
+    {"sinh(-6.39 * 1)", "-297.927450715907"},
+    {"sinh(abs(-6.39))", "297.927450715907"},
+    {"round(sinh(-6.39) * 1e12)", "-297927450715907"},
+};
+// clang-format on
+
 TVariant Text(const char* text) { return TVariant(std::string(text)); }
 
-void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
+// Every language's program must build and run; the values of those in `compared` (all six when
+// empty) must be the interpreter's.
+void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end,
+                   std::initializer_list<TTVCBProgrammingLanguage> compared = {})
 {
   auto editor = NewCodeEditor();
   TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
@@ -111,6 +135,7 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
   Declare(variables, "x", mvkReal, TVariant(0.3));
   Declare(variables, "y", mvkReal, TVariant(0.0));
   Declare(variables, "v", mvkReal, TVariant(-886.7020492553711));
+  Declare(main.MemoryManager->Constants, "k", mvkReal, TVariant(-6.39));
   main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := cosh(sin(x))"));
   std::string expected;
   for (const TExpressionCase* c = begin; c != end; ++c) {
@@ -131,6 +156,8 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end)
   for (std::size_t i = 0; i < std::size(Toolchains); ++i) {
     const std::string& output = outputs[i];
     ASSERT_NE(output.substr(0, 1), "!") << Toolchains[i].Name << ": " << output;
+    if (compared.size() != 0 && std::find(compared.begin(), compared.end(), Toolchains[i].Language) == compared.end())
+      continue;
     std::istringstream got(output);
     std::string line;
     for (const TExpressionCase* c = begin; c != end; ++c) {
@@ -150,6 +177,11 @@ TEST(ExpressionPrograms, RealBuiltInsAreDoubles) { CheckPrograms(std::begin(Real
 TEST(ExpressionPrograms, SquaresAndLiteralsAreComputedInDoubles)
 {
   CheckPrograms(std::begin(SquaresAndLiterals), std::end(SquaresAndLiterals));
+}
+
+TEST(ExpressionPrograms, LibraryFunctionsOfConstantsAreComputedWhenTheProgramRuns)
+{
+  CheckPrograms(std::begin(LibraryFunctionsOfConstants), std::end(LibraryFunctionsOfConstants), {tvCpp, tvPython});
 }
 
 }  // namespace

@@ -181,4 +181,98 @@ TEST(TrigonometryPrograms, PrintWhatTheInterpreterPrints)
   }
 }
 
+// Away from Linux: the programs must not depend on the C library's file or its name there.
+
+// A chart that prints name and value of each function of x, for each argument.
+std::unique_ptr<TTVCBHeadlessScriptEditor> FunctionsOf(const std::vector<const char*>& functions,
+                                                       const std::vector<const char*>& arguments)
+{
+  auto editor = NewCodeEditor();
+  TTVCBFunctionFlowchart& main = *editor->Project()->Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, "x", mvkReal, TVariant(0.0));
+  for (const char* argument : arguments) {
+    main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>(std::string("x := ") + argument));
+    for (const char* f : functions)
+      main.Root->Body->Add(
+          Output(std::string(f) + " " + argument + " %s%\\n", {std::string("tostring(") + f + "(x))"}));
+  }
+  return editor;
+}
+
+// The lines "name argument value" of the interpreter and of the program: the same names and
+// arguments, values within the relative tolerance.
+void ExpectClose(const std::string& expectedText, const std::string& gotText, double tolerance)
+{
+  const std::vector<std::string> expected = Lines(expectedText);
+  const std::vector<std::string> got = Lines(gotText);
+  ASSERT_EQ(got.size(), expected.size()) << gotText;
+  for (std::size_t line = 0; line < expected.size(); ++line) {
+    const std::size_t valueAt = expected[line].rfind(' ') + 1;
+    ASSERT_EQ(got[line].substr(0, valueAt), expected[line].substr(0, valueAt));
+    const double want = std::strtod(expected[line].c_str() + valueAt, nullptr);
+    const double have = std::strtod(got[line].c_str() + valueAt, nullptr);
+    EXPECT_NEAR(have, want, std::fabs(want) * tolerance) << got[line];
+  }
+}
+
+struct TMonoMapping {
+  const char* Name;
+  const char* Config;  // program.exe.config
+};
+
+// Mono's own mapping of a library and its entry points stands in for a system without libm.so.6.
+const TMonoMapping MonoMappings[] = {
+    {"LibraryAbsent", R"(<configuration><dllmap dll="libm.so.6" target="libnodrel-absent.so.9" /></configuration>)"},
+    {"EntryPointAbsent", R"(<configuration><dllmap dll="libm.so.6"><dllentry dll="libm.so.6" name="sin" )"
+                         R"(target="nodrel_absent_sin" /></dllmap></configuration>)"},
+};
+
+class CSharpWithoutTheCLibrary : public ::testing::TestWithParam<TMonoMapping> {};
+
+TEST_P(CSharpWithoutTheCLibrary, FallsBackOnTheLanguagesOwnFunctions)
+{
+  auto editor = FunctionsOf({"sin", "cos", "tan"}, {"0.5"});
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(Lines(expected).size(), 3u);
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const fs::path folder = fs::path(scratch.path().toStdString()) / "csharp";
+  fs::create_directories(folder);
+  std::ofstream(folder / "program.exe.config") << GetParam().Config;
+  std::ofstream(folder / "input.txt") << "";
+  const std::string output =
+      CompileAndRun(Toolchains[tvCSharp], GenerateProgram(*editor, tvCSharp), folder, folder / "input.txt");
+  ASSERT_NE(output.substr(0, 1), "!") << output;
+  ExpectClose(expected, output, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappings, CSharpWithoutTheCLibrary, ::testing::ValuesIn(MonoMappings),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Built as for a system other than Linux, the Pascal program takes the language's own functions
+// (tan from the Math unit, which nothing else of this chart brings in) and no C library.
+TEST(PascalAwayFromLinux, BuildsAndRunsWithItsOwnFunctions)
+{
+  auto editor = FunctionsOf({"tan", "cot"}, {"0.5", "1", "2", "1000"});
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(Lines(expected).size(), 8u);
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const fs::path folder = fs::path(scratch.path().toStdString()) / "pascal";
+  TToolchain chain = Toolchains[tvFreePascal];
+  chain.Build = "fpc -v0 -uLINUX -uUNIX -oprogram program.pas";
+  fs::create_directories(folder);
+  std::ofstream(folder / "input.txt") << "";
+  const std::string output = CompileAndRun(chain, GenerateProgram(*editor, tvFreePascal), folder, folder / "input.txt");
+  ASSERT_NE(output.substr(0, 1), "!") << output;
+  ExpectClose(expected, output, 1e-12);
+  ASSERT_EQ(std::system(("cd '" + folder.string() + "' && readelf -d program > needs.txt 2>&1").c_str()), 0);
+  EXPECT_EQ(NodrelTest::ReadFileText(folder / "needs.txt").find("libm"), std::string::npos)
+      << NodrelTest::ReadFileText(folder / "needs.txt");
+}
+
 }  // namespace
