@@ -28,8 +28,9 @@ namespace {
 // Lengths of the window at 96 DPI, rounded to the screen as rint does (halves to even).
 int S(double x) { return static_cast<int>(std::nearbyint(ScaleF(x))); }
 
-// The room left and right of the scroll box.
+// The room left and right of the scroll box, and above and below it.
 constexpr int ScrollBoxSpacing = 10;
+constexpr int ScrollBoxSpacingV = 5;
 
 QWidget* NewPanel(const char* name, QWidget* parent)
 {
@@ -164,7 +165,7 @@ void TfrmOptions::CreatePages()
   body->addWidget(pnlLeft);
 
   auto* scrollColumn = new QVBoxLayout;
-  scrollColumn->setContentsMargins(ScrollBoxSpacing, 5, ScrollBoxSpacing, 5);
+  scrollColumn->setContentsMargins(ScrollBoxSpacing, ScrollBoxSpacingV, ScrollBoxSpacing, ScrollBoxSpacingV);
   body->addLayout(scrollColumn, 1);
   sbMain = new QScrollArea(this);
   sbMain->setObjectName(QStringLiteral("sbMain"));
@@ -483,13 +484,22 @@ int TfrmOptions::HeaderWidth(int column) const
 int TfrmOptions::PagesWidth(int column) const
 {
   // Every page is as wide as its widest line of text that does not wrap: a heading, a switch
-  // with its longer caption, a button. The scroll bar may take its room on a tall page.
-  int page = 0;
-  for (TTVCBButton* b : FCategoryButtons)
-    if (!b->isHidden()) page = std::max(page, ntOptPages->widget(b->property("Tag").toInt())->minimumSizeHint().width());
+  // with its longer caption, a button. A page taller than the scroll box of the lowest window
+  // also gives room to the scroll bar.
   const QMargins canvas = FPagesCanvas->layout()->contentsMargins();
+  const int frames = 2 * sbMain->frameWidth();
+  const int room = minimumHeight() - pnlTop->height() - 2 * ScrollBoxSpacingV - frames - canvas.top() - canvas.bottom();
   const int bar = sbMain->verticalScrollBar()->sizeHint().width();
-  return column + 2 * ScrollBoxSpacing + 2 * sbMain->frameWidth() + bar + canvas.left() + canvas.right() + page;
+  int widest = 0;
+  for (TTVCBButton* b : FCategoryButtons) {
+    if (b->isHidden()) continue;
+    const QWidget* page = ntOptPages->widget(b->property("Tag").toInt());
+    const int w = page->minimumSizeHint().width();
+    const int h = std::max({page->hasHeightForWidth() ? page->heightForWidth(w) : 0, page->sizeHint().height(),
+                            page->minimumSizeHint().height()});
+    widest = std::max(widest, w + (h > room ? bar : 0));
+  }
+  return column + 2 * ScrollBoxSpacing + frames + canvas.left() + canvas.right() + widest;
 }
 
 void TfrmOptions::LimitPageWidth()
