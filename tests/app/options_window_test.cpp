@@ -378,8 +378,12 @@ protected:
 
 TEST_P(OptionsMinimumSizeTest, HeaderAndEveryTextAreWholeAtTheMinimumSize)
 {
-  Form->Settings->SetLanguage(QString::fromLatin1(GetParam()));
+  // As a user who started in another language and chooses this one in the open window.
+  const QString language = QString::fromLatin1(GetParam());
+  Form->Settings->SetLanguage(language == QLatin1String("Polski") ? QStringLiteral("Deutsch") : QStringLiteral("Polski"));
   OpenModeless();
+  Form->Settings->SetLanguage(language);
+  QApplication::processEvents();
   const QSize least = Options().minimumSize();
   EXPECT_GE(least.width(), 700);
   EXPECT_EQ(least.height(), 450);
@@ -426,6 +430,16 @@ TEST_P(OptionsMinimumSizeTest, HeaderAndEveryTextAreWholeAtTheMinimumSize)
     if (NodrelTest::ScreenshotsWanted())
       NodrelTest::SaveScreenshot(Options().grab(), QStringLiteral("options-minimum-%1-%2.png").arg(GetParam()).arg(page));
   }
+
+  Options().hide();
+
+  // A start in this language gives the window the same minimum: none is left from the longer
+  // texts of the language before.
+  Form->Settings->Save();
+  Form = std::make_unique<TMainForm>();
+  ASSERT_EQ(Form->Settings->Language, language);
+  OpenModeless();
+  EXPECT_EQ(Options().minimumWidth(), least.width());
   Options().hide();
 }
 

@@ -493,7 +493,11 @@ int TfrmOptions::PagesWidth(int column) const
   int widest = 0;
   for (TTVCBButton* b : FCategoryButtons) {
     if (b->isHidden()) continue;
-    const QWidget* page = ntOptPages->widget(b->property("Tag").toInt());
+    QWidget* page = ntOptPages->widget(b->property("Tag").toInt());
+    // A new language's texts leave the rows' own layouts with the old sizes until they are laid
+    // out again; a hidden page is not, so it is done here.
+    page->layout()->invalidate();
+    page->layout()->activate();
     const int w = page->minimumSizeHint().width();
     const int h = std::max({page->hasHeightForWidth() ? page->heightForWidth(w) : 0, page->sizeHint().height(),
                             page->minimumSizeHint().height()});
