@@ -294,6 +294,9 @@ TEST_F(RibbonInputTest, UnderlineStaysUnderItsTabWhenTabsMove)
 
 TEST_F(RibbonInputTest, NoVisibleTabDoesNotRepaintForever)
 {
+  // The pointer off the ribbon: the menu button is looked at unlit.
+  QCursor::setPos(Host->mapToGlobal(QPoint(0, Host->height() + 100)));
+  QApplication::processEvents();
   Ribbon->SetMenuCaption("Plik");
   AddTab("a");
   AddTab("b");
