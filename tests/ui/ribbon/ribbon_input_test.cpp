@@ -294,8 +294,8 @@ TEST_F(RibbonInputTest, UnderlineStaysUnderItsTabWhenTabsMove)
 
 TEST_F(RibbonInputTest, NoVisibleTabDoesNotRepaintForever)
 {
-  // The pointer off the ribbon: the menu button is looked at unlit.
-  QCursor::setPos(Host->mapToGlobal(QPoint(0, Host->height() + 100)));
+  // The pointer on an empty corner of the ribbon, not on its menu button: that is looked at unlit.
+  QCursor::setPos(Ribbon->mapToGlobal(QPoint(Ribbon->width() - 5, Ribbon->height() - 5)));
   QApplication::processEvents();
   Ribbon->SetMenuCaption("Plik");
   AddTab("a");
