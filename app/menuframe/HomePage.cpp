@@ -6,6 +6,7 @@
 #include "app/WindowAppearance.h"
 #include "ui/buttons/Button.h"
 #include "ui/buttons/PaintHelpers.h"
+#include "ui/buttons/PointerOver.h"
 #include "ui/theme/Dpi.h"
 
 #include <QFileInfo>
@@ -35,7 +36,10 @@ public:
   {
     const TTVCBPalette s = FScheme();
     const QRect r = option.rect;
-    const bool selected = option.state & QStyle::State_Selected;
+    // Under a modal window, such as the save question a click opens, the entry clicked does
+    // not stay pressed.
+    const bool reachable = option.widget == nullptr || !BlockedByModalWindow(*option.widget);
+    const bool selected = reachable && (option.state & QStyle::State_Selected);
     p->fillRect(r, ColorToQColor(selected ? s.ButtonFacePressed : s.DialogColor));
     p->setPen(ColorToQColor(s.TextColor));
     const QString path = index.data(RecentPathRole).toString();
@@ -150,6 +154,8 @@ void TMenuHomePage::RecentClicked()
   const QList<QListWidgetItem*> selected = lstRecent->selectedItems();
   if (selected.isEmpty() || Host().Commands == nullptr) return;
   const QString path = selected.constFirst()->data(RecentPathRole).toString();
+  // Painted again under the question that may open, without its press.
+  lstRecent->viewport()->update();
   switch (Host().Commands->OpenRecent(path)) {
     case TNDProjectCommands::rrMissing: Refresh(); return;
     case TNDProjectCommands::rrKept: lstRecent->clearSelection(); return;

@@ -1,5 +1,6 @@
 #include "app/menuframe/TemplateCards.h"
 
+#include "ui/buttons/PointerOver.h"
 #include "ui/menus/ImageList.h"
 #include "ui/theme/Dpi.h"
 
@@ -41,9 +42,12 @@ void TTemplateCards::paint(QPainter* painter, const QStyleOptionViewItem& option
 {
   const TTVCBPalette s = Scheme ? Scheme() : LightPalette();
   TColor fill = s.DialogColor;
-  if (option.state & QStyle::State_MouseOver)
+  // Under a modal window, such as the save question a click opens, a card is neither hovered
+  // nor pressed: the pointer cannot reach it.
+  const bool reachable = option.widget == nullptr || !BlockedByModalWindow(*option.widget);
+  if (reachable && (option.state & QStyle::State_MouseOver))
     fill = s.ButtonFaceHover;
-  else if (option.state & QStyle::State_Selected)
+  else if (reachable && (option.state & QStyle::State_Selected))
     fill = s.ButtonFacePressed;
   painter->save();
   painter->fillRect(option.rect, ColorToQColor(fill));

@@ -12,6 +12,8 @@
 #include "flowchart/model/FunctionFlowchartList.h"
 #include "tests/support/Screenshots.h"
 
+#include <QCursor>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -321,6 +323,77 @@ TEST_F(TemplatesTest, CardFillFollowsHoverThenSelection)
     EXPECT_EQ(image.pixelColor(1, 1), ColorToQColor(c.Fill)) << c.State;
     // The loop's picture sits centred below the top edge.
     EXPECT_EQ(image.pixelColor(100, 2), QColor(0xAA, 0xAA, 0xAA)) << c.State;
+  }
+}
+
+// The save question as the program asks it: a modal window over the main window. While it is
+// open, with the pointer moved onto it, the test looks at the page; then it is answered.
+class TModalSaveQuestion : public TNDScriptedDialogService {
+public:
+  QWidget* Over = nullptr;
+  std::function<void()> WhileOpen;
+  int TaskDialog(const TNDTaskDialog& dialog) override
+  {
+    QDialog question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.setGeometry(QRect(Over->mapToGlobal(QPoint(Over->width() / 2 - 150, 20)), QSize(300, 120)));
+    question.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&question));
+    QCursor::setPos(question.geometry().center());
+    QApplication::processEvents();
+    if (WhileOpen) WhileOpen();
+    question.hide();
+    return TNDScriptedDialogService::TaskDialog(dialog);
+  }
+};
+
+// A template card or a recent entry clicked over unsaved changes opens the save question: under
+// it the entry clicked shows neither press nor hover, only the page's colour, until the answer.
+TEST_F(TemplatesTest, NothingLooksPressedUnderTheSaveQuestion)
+{
+  struct TCase {
+    const char* Name;
+    std::function<QListWidget*()> Open;
+    std::function<void()> Click;
+  };
+  const TCase cases[] = {
+      {"template card", [this] { return OpenNewPage()->TemplateList(); },
+       [this] { ClickCard(Current->NewProjectPage(), QStringLiteral("Function Call")); }},
+      {"recent entry",
+       [this] {
+         Settings.RecentProjects = {MakeProjectFile("recent.ndproj", "Recent One")};
+         TMenuFrame* frame = Open();
+         frame->SelectPage(TMenuFrame::pgHome);
+         return frame->RecentList();
+       },
+       [this] { ClickRecent(Current, 0); }},
+  };
+  const QColor page = ColorToQColor(Scheme.DialogColor);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ModifyProject();
+    QListWidget* list = c.Open();
+    ASSERT_NE(list, nullptr);
+    // The menu slid in whole, as the user sees it.
+    for (int ticks = 0; Current->SlideInProgress() < 1000.0 && ticks < 100; ++ticks)
+      Current->SlideInTick();
+    QCoreApplication::processEvents();
+    TModalSaveQuestion question;
+    question.Over = &Window;
+    question.TaskAnswers = {saCancel};
+    QColor underQuestion;
+    question.WhileOpen = [&] {
+      const QList<QListWidgetItem*> clicked = list->selectedItems();
+      ASSERT_EQ(clicked.size(), 1) << "the entry clicked is the one the question is about";
+      const QRect r = list->visualItemRect(clicked.first());
+      underQuestion = list->viewport()->grab().toImage().pixelColor(r.topLeft() + QPoint(1, 1));
+    };
+    Commands.Dialogs = &question;
+    c.Click();
+    Commands.Dialogs = &Dialogs;
+    ASSERT_EQ(question.AskedTasks.size(), 1u);
+    EXPECT_EQ(underQuestion.name(), page.name()) << "the page's colour, not the pressed face";
+    EXPECT_TRUE(ProjectKept()) << "cancelled";
   }
 }
 

@@ -12,12 +12,15 @@
 #include "windows/options/OptionsForm.h"
 
 #include "tests/app/MainFormFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -344,6 +347,104 @@ TEST_F(OptionsWindowTest, EveryPageNameIsWholeWhenMarkedInEveryLanguage)
     Options().hide();
   }
 }
+
+// The window at its minimum size, in each language, on every page: the header reads as it does
+// with room to spare, and every text that does not wrap (headings, the switches with their
+// longer caption, the buttons, the credits beside the toolkit's mark) lies whole inside the
+// scroll box.
+class OptionsMinimumSizeTest : public OptionsWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+  // The header's pixels, and the last column its text inks.
+  struct THeader {
+    QImage Image;
+    int InkEnd = -1;
+  };
+  THeader Header()
+  {
+    THeader h;
+    h.Image = Options().pnlTop->grab().toImage();
+    const QColor ground = h.Image.pixelColor(h.Image.width() - 1, 0);
+    for (int x = 0; x < h.Image.width(); ++x)
+      for (int y = 0; y < h.Image.height(); ++y)
+        if (h.Image.pixelColor(x, y) != ground) h.InkEnd = x;
+    return h;
+  }
+  void ResizeTo(QSize size)
+  {
+    Options().resize(size);
+    QApplication::processEvents();
+  }
+};
+
+TEST_P(OptionsMinimumSizeTest, HeaderAndEveryTextAreWholeAtTheMinimumSize)
+{
+  // As a user who started in another language and chooses this one in the open window.
+  const QString language = QString::fromLatin1(GetParam());
+  Form->Settings->SetLanguage(language == QLatin1String("Polski") ? QStringLiteral("Deutsch") : QStringLiteral("Polski"));
+  OpenModeless();
+  Form->Settings->SetLanguage(language);
+  QApplication::processEvents();
+  const QSize least = Options().minimumSize();
+  EXPECT_GE(least.width(), 700);
+  EXPECT_EQ(least.height(), 450);
+  for (const int page : {TfrmOptions::pgGeneral, TfrmOptions::pgEditor, TfrmOptions::pgAbout}) {
+    Options().CategoryButtonClick(Options().CategoryButton(page));
+    SCOPED_TRACE(Options().SelectedCategory()->Caption().toStdString());
+    ResizeTo(least + QSize(600, 0));
+    const THeader roomy = Header();
+    ResizeTo(least);
+    ASSERT_EQ(Options().size(), least);
+    const THeader shown = Header();
+    ASSERT_GT(roomy.InkEnd, 0);
+    EXPECT_LT(roomy.InkEnd + 1, shown.Image.width()) << "the header's text ends inside the window";
+    int differing = 0;
+    for (int x = 0; x <= roomy.InkEnd + 1; ++x)
+      for (int y = 0; y < shown.Image.height(); ++y)
+        differing += shown.Image.pixelColor(x, y) != roomy.Image.pixelColor(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "header ink ends at x " << roomy.InkEnd << " of " << shown.Image.width();
+
+    QWidget* viewport = Options().sbMain->viewport();
+    QWidget* shownPage = Options().ntOptPages->currentWidget();
+    for (QWidget* w : shownPage->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(&Options())) continue;
+      int needed = -1;
+      if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !label->text().isEmpty())
+        needed = label->wordWrap() ? 0 : label->sizeHint().width();
+      else if (auto* sw = qobject_cast<TtvxUWPSwitch*>(w))
+        needed = sw->sizeHint().width();
+      else if (auto* button = qobject_cast<TTVCBButton*>(w))
+        needed = button->PreferredSize().width();
+      if (needed < 0) continue;
+      SCOPED_TRACE(w->objectName().toStdString());
+      EXPECT_GE(w->width(), needed) << "squeezed";
+      const QRect inViewport(w->mapTo(viewport, QPoint(0, 0)), w->size());
+      EXPECT_GE(inViewport.left(), 0);
+      EXPECT_LE(inViewport.right(), viewport->width() - 1) << "cut by the scroll box";
+    }
+    if (page == TfrmOptions::pgAbout) {
+      // The toolkit's mark, a square of the panel's height at its right edge, covers no credit.
+      QWidget* credits = Options().Panel2;
+      EXPECT_LE(Options().lbMadeIn->geometry().left() + Options().lbMadeIn->sizeHint().width(),
+                credits->width() - credits->height());
+    }
+    if (NodrelTest::ScreenshotsWanted())
+      NodrelTest::SaveScreenshot(Options().grab(), QStringLiteral("options-minimum-%1-%2.png").arg(GetParam()).arg(page));
+  }
+
+  Options().hide();
+
+  // A start in this language gives the window the same minimum: none is left from the longer
+  // texts of the language before.
+  Form->Settings->Save();
+  Form = std::make_unique<TMainForm>();
+  ASSERT_EQ(Form->Settings->Language, language);
+  OpenModeless();
+  EXPECT_EQ(Options().minimumWidth(), least.width());
+  Options().hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsMinimumSizeTest, ::testing::Values("Polski", "English", "Deutsch"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The About page draws the program's own icon (the splash's), not the stand-in drawing.
 TEST_F(OptionsWindowTest, AboutPageDrawsTheProgramsIcon)

@@ -4,10 +4,8 @@
 #include <QCursor>
 #include <QWidget>
 
-namespace {
-
 // A modal window lets pointer input through to itself and to the windows it owns only.
-bool BlockedByModal(const QWidget& W)
+bool BlockedByModalWindow(const QWidget& W)
 {
   const QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr) {
@@ -21,11 +19,9 @@ bool BlockedByModal(const QWidget& W)
   return true;
 }
 
-}  // namespace
-
 bool PointerIsOver(const QWidget& W)
 {
-  if (!W.isVisible() || BlockedByModal(W)) {
+  if (!W.isVisible() || BlockedByModalWindow(W)) {
     return false;
   }
   const QPoint at = QCursor::pos();

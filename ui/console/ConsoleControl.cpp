@@ -6,6 +6,7 @@
 #include "ui/theme/Shading.h"
 
 #include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -376,6 +377,10 @@ bool TTVCBConsoleControl::viewportEvent(QEvent* e)
     }
   } else if (e->type() == QEvent::Show) {
     UpdateHoverFromPointer();
+  } else if (e->type() == QEvent::Enter) {
+    // A window restored under the pointer, or uncovered by one that closed, learns where the
+    // pointer is from its enter alone: no move follows until the user moves it.
+    UpdateHover(static_cast<QEnterEvent*>(e)->position().toPoint());
   }
   return QAbstractScrollArea::viewportEvent(e);
 }

@@ -423,6 +423,17 @@ void TTVCBRibbon::mouseReleaseEvent(QMouseEvent* e)
   }
 }
 
+void TTVCBRibbon::enterEvent(QEnterEvent* e)
+{
+  QWidget::enterEvent(e);
+  // A window restored under the pointer, or uncovered by one that closed, learns where the
+  // pointer is from its enter alone: no move follows until the user moves it.
+  FMousePoint = e->position().toPoint();
+  if (!FTimer.isActive()) {
+    SafeInvalidate();
+  }
+}
+
 void TTVCBRibbon::leaveEvent(QEvent* e)
 {
   QWidget::leaveEvent(e);

@@ -20,6 +20,7 @@ int S(double x) { return static_cast<int>(std::nearbyint(ScaleF(x))); }
 constexpr const char* AuthorName = "Nodrel developers";
 constexpr const char* ProgramVersion = "1.2.0";
 constexpr const char* BuildDate = "2024/10/24 00:02:23";
+constexpr int CreditsHeight = 65;
 
 QString CompilerText()
 {
@@ -141,10 +142,12 @@ QWidget* TfrmOptions::CreateAboutPage()
   v->addWidget(Label3);
   Panel2 = new QWidget(page);
   Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setFixedHeight(65);
+  Panel2->setFixedHeight(CreditsHeight);
   Panel2->installEventFilter(this);
   auto* credits = new QHBoxLayout(Panel2);
-  credits->setContentsMargins(0, 0, 0, 0);
+  // The toolkit's mark takes a square of the panel's height at its right edge: the credits
+  // never run under it.
+  credits->setContentsMargins(0, 0, CreditsHeight, 0);
   lbMadeIn = new QLabel(Panel2);
   lbMadeIn->setObjectName(QStringLiteral("lbMadeIn"));
   lbMadeIn->setCursor(Qt::PointingHandCursor);

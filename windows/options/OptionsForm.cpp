@@ -28,6 +28,10 @@ namespace {
 // Lengths of the window at 96 DPI, rounded to the screen as rint does (halves to even).
 int S(double x) { return static_cast<int>(std::nearbyint(ScaleF(x))); }
 
+// The room left and right of the scroll box, and above and below it.
+constexpr int ScrollBoxSpacing = 10;
+constexpr int ScrollBoxSpacingV = 5;
+
 QWidget* NewPanel(const char* name, QWidget* parent)
 {
   auto* w = new QWidget(parent);
@@ -73,6 +77,8 @@ void AddSwitch(QVBoxLayout* column, QWidget* sw)
   column->addSpacing(10);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(5, 0, 5, 5);
+  // Never squeezed below its caption: the page is as wide as the switch and its longer text.
+  sw->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   row->addWidget(sw);
   row->addStretch(1);
   column->addLayout(row);
@@ -159,7 +165,7 @@ void TfrmOptions::CreatePages()
   body->addWidget(pnlLeft);
 
   auto* scrollColumn = new QVBoxLayout;
-  scrollColumn->setContentsMargins(10, 5, 10, 5);
+  scrollColumn->setContentsMargins(ScrollBoxSpacing, ScrollBoxSpacingV, ScrollBoxSpacing, ScrollBoxSpacingV);
   body->addLayout(scrollColumn, 1);
   sbMain = new QScrollArea(this);
   sbMain->setObjectName(QStringLiteral("sbMain"));
@@ -444,14 +450,60 @@ void TfrmOptions::FitCategoryColumn()
   const QMargins m = pnlLeft->layout()->contentsMargins();
   const int column = std::max(250, widest + m.left() + m.right());
   const int grown = column - pnlLeft->minimumWidth();
-  if (grown == 0) return;
-  pnlLeft->setFixedWidth(column);
+  if (grown != 0) pnlLeft->setFixedWidth(column);
   // The window grows with its column, so the pages and the header keep the room they have in
-  // every language.
-  const int target = width() + grown;
-  setMinimumWidth(700 + column - 250);
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-    resize(std::max(target, minimumWidth()), height());
+  // every language; and it is never so narrow that the header or a page's text is cut.
+  const int least = std::max({700 + column - 250, HeaderWidth(column), PagesWidth(column)});
+  const int target = std::max(width() + grown, least);
+  setMinimumWidth(least);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && target != width()) resize(target, height());
+}
+
+TfrmOptions::THeaderPlaces TfrmOptions::HeaderPlaces(int column, const QString& caption) const
+{
+  // "Settings", a chevron, the page's name: each in a box of its own, the first one a little
+  // wider than its text.
+  const QFontMetrics fm(pnlTop->font());
+  const int h = pnlTop->height();
+  THeaderPlaces places;
+  places.Settings = QRect(column + S(10), 0, fm.horizontalAdvance(Text(100)) + S(20), h);
+  places.Chevron = QRect(places.Settings.right() + 1, 0, S(20), h);
+  places.Caption = QRect(places.Chevron.right() + 1, 0, fm.horizontalAdvance(caption), h);
+  return places;
+}
+
+int TfrmOptions::HeaderWidth(int column) const
+{
+  // The longest page name ends as far from the right edge as "Settings" starts from the column.
+  int right = 0;
+  for (TTVCBButton* b : FCategoryButtons)
+    if (!b->isHidden()) right = std::max(right, HeaderPlaces(column, b->Caption()).Caption.right() + 1);
+  return right + S(10);
+}
+
+int TfrmOptions::PagesWidth(int column) const
+{
+  // Every page is as wide as its widest line of text that does not wrap: a heading, a switch
+  // with its longer caption, a button. A page taller than the scroll box of the lowest window
+  // also gives room to the scroll bar.
+  const QMargins canvas = FPagesCanvas->layout()->contentsMargins();
+  const int frames = 2 * sbMain->frameWidth();
+  const int room = minimumHeight() - pnlTop->height() - 2 * ScrollBoxSpacingV - frames - canvas.top() - canvas.bottom();
+  const int bar = sbMain->verticalScrollBar()->sizeHint().width();
+  int widest = 0;
+  for (TTVCBButton* b : FCategoryButtons) {
+    if (b->isHidden()) continue;
+    QWidget* page = ntOptPages->widget(b->property("Tag").toInt());
+    // A new language's texts leave the rows' own layouts with the old sizes until they are laid
+    // out again; a hidden page is not, so it is done here.
+    page->layout()->invalidate();
+    page->layout()->activate();
+    const int w = page->minimumSizeHint().width();
+    const int h = std::max({page->hasHeightForWidth() ? page->heightForWidth(w) : 0, page->sizeHint().height(),
+                            page->minimumSizeHint().height()});
+    widest = std::max(widest, w + (h > room ? bar : 0));
+  }
+  return column + 2 * ScrollBoxSpacing + frames + canvas.left() + canvas.right() + widest;
 }
 
 void TfrmOptions::LimitPageWidth()
@@ -489,30 +541,26 @@ void TfrmOptions::pnlTopPaint(QPainter& p)
 {
   const QColor font = ColorToQColor(FCategoryButtons[0]->FontColor());
   p.setFont(pnlTop->font());
-  const QFontMetrics fm(pnlTop->font());
   const int h = pnlTop->height();
-  int x = pnlLeft->width() + S(10);
+  const QString caption = FSelectedCategory != nullptr ? FSelectedCategory->Caption() : QString();
+  const THeaderPlaces places = HeaderPlaces(pnlLeft->width(), caption);
 
-  const QString settings = Text(100);
-  const int settingsWidth = fm.horizontalAdvance(settings) + S(20);
   QColor faint = font;
   faint.setAlphaF(0.6);
   p.setPen(faint);
-  p.drawText(QRect(x, 0, settingsWidth, h), Qt::AlignLeft | Qt::AlignVCenter, settings);
-  x += settingsWidth;
+  p.drawText(places.Settings, Qt::AlignLeft | Qt::AlignVCenter, Text(100));
 
   const double r = S(5);
-  const double cx = x + S(20) / 2.0;
+  const double cx = places.Chevron.left() + places.Chevron.width() / 2.0;
   const double cy = h / 2.0;
   QPolygonF chevron;
   chevron << QPointF(cx - r / 3, cy - r) << QPointF(cx + r - r / 3, cy) << QPointF(cx - r / 3, cy + r);
   p.setPen(QPen(ColorToQColor(Accent()), 2.4 * ScaleF(1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawPolyline(chevron);
-  x += S(20);
 
   p.setPen(font);
-  const QString caption = FSelectedCategory != nullptr ? FSelectedCategory->Caption() : QString();
-  p.drawText(QRect(x, 0, std::max(0, pnlTop->width() - x), h), Qt::AlignLeft | Qt::AlignVCenter, caption);
+  p.drawText(QRect(places.Caption.left(), 0, std::max(0, pnlTop->width() - places.Caption.left()), h),
+             Qt::AlignLeft | Qt::AlignVCenter, caption);
 }
 
 void TfrmOptions::sbMainPaint(QPainter& p)

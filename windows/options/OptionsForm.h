@@ -7,6 +7,7 @@
 #include "windows/options/OptionsHost.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <array>
 
@@ -102,6 +103,18 @@ private:
   void AddCategoryButton(int index);
   void UpdateLanguageActions();
   void FitCategoryColumn();
+  // Where the header draws "Settings", the chevron and the page's name, right of a column of
+  // that width.
+  struct THeaderPlaces {
+    QRect Settings;
+    QRect Chevron;
+    QRect Caption;
+  };
+  THeaderPlaces HeaderPlaces(int column, const QString& caption) const;
+  // The narrowest window whose header shows every page name whole, and whose pages show every
+  // text that does not wrap whole, beside a column of that width.
+  int HeaderWidth(int column) const;
+  int PagesWidth(int column) const;
   void LimitPageWidth();
   void FitPagesToCurrent();
 

@@ -9,10 +9,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QEnterEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +303,77 @@ TEST_F(ConsoleControlTest, HoverFollowsThePointerNotWhereItWas)
   QApplication::processEvents();
   Console->ScrollToBottom();
   EXPECT_EQ(Console->HoverIndex(), -1) << "the pointer is on the window in front";
+}
+
+// What the window system does when a window comes back on screen under a pointer that has not
+// moved: it tells the window of the enter, at the pointer, and sends no move.
+void PlatformEnter(QWidget& window, QPoint global)
+{
+  QWindow* handle = window.windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QPointF local = handle->mapFromGlobal(QPointF(global));
+  QEnterEvent enter(local, local, QPointF(global));
+  QApplication::sendEvent(handle, &enter);
+  QApplication::processEvents();
+}
+
+// Minimised and restored with the pointer on a bubble, or uncovered by a modal window closing
+// over it, the console lights that bubble at once, from the window's enter alone.
+TEST_F(ConsoleControlTest, ShownAgainUnderThePointerLightsTheBubble)
+{
+  Console->WriteLn("hello there", false);
+  Console->WriteLn("second line", false);
+  Paint();
+  const auto b = Console->Messages()[0].Bounds;
+  const QPoint inside(b.Left + 3, (b.Top + b.Bottom) / 2 - static_cast<int>(Console->ScrollPos()));
+  const QPoint global = Console->viewport()->mapToGlobal(inside);
+  struct TCase {
+    const char* Name;
+    std::function<void(QWidget& window)> ShowAgain;
+  };
+  const TCase cases[] = {
+      {"minimised and restored",
+       [global](QWidget& window) {
+         window.setWindowState(Qt::WindowMinimized);
+         QApplication::processEvents();
+         // While the window is minimised the pointer is over whatever the screen shows there.
+         auto desktop = std::make_unique<QWidget>();
+         desktop->setGeometry(window.geometry());
+         desktop->show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(desktop.get()));
+         window.setWindowState(Qt::WindowNoState);
+         QApplication::processEvents();
+         desktop.reset();
+         PlatformEnter(window, global);
+       }},
+      {"a modal window over it closes",
+       [global](QWidget& window) {
+         QDialog options;
+         options.setWindowModality(Qt::ApplicationModal);
+         options.setGeometry(QRect(global - QPoint(30, 30), QSize(60, 60)));
+         options.show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+         QCursor::setPos(global);
+         QApplication::processEvents();
+         options.reject();
+         QApplication::processEvents();
+         PlatformEnter(window, global);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QCursor::setPos(Console->mapToGlobal(QPoint(Console->width() + 50, 10)));
+    QApplication::processEvents();
+    QCursor::setPos(global);
+    QApplication::processEvents();
+    ASSERT_EQ(Console->HoverIndex(), 0) << "the pointer on it lights it";
+    const QImage lit = Console->grab().toImage();
+    c.ShowAgain(*Console);
+    ASSERT_FALSE(Console->isMinimized());
+    EXPECT_EQ(QCursor::pos(), global) << "the pointer never moved";
+    EXPECT_EQ(Console->HoverIndex(), 0);
+    EXPECT_TRUE(Console->grab().toImage() == lit) << "lit as a move there lights it";
+  }
 }
 
 TEST_F(ConsoleControlTest, PaintsOnlyWithASchemeAndFollowsIt)

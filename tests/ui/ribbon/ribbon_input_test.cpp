@@ -10,11 +10,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -84,6 +88,94 @@ TEST_F(RibbonInputTest, HidingForgetsThePointerAndThePress)
   QApplication::processEvents();
   EXPECT_EQ(Ribbon->MousePoint(), QPoint(-1, -1)) << "shown again away from the pointer";
   QTest::mouseRelease(Ribbon, Qt::LeftButton, {}, on);
+}
+
+// What the window system does when a window comes back on screen under a pointer that has not
+// moved: it tells the window of the enter, at the pointer, and sends no move.
+void PlatformEnter(QWidget& window, QPoint global)
+{
+  QWindow* handle = window.windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QPointF local = handle->mapFromGlobal(QPointF(global));
+  QEnterEvent enter(local, local, QPointF(global));
+  QApplication::sendEvent(handle, &enter);
+  QApplication::processEvents();
+}
+
+// A window the ribbon's window lies under for a while: while that one is minimised, the pointer
+// is over whatever the screen shows there.
+std::unique_ptr<QWidget> Cover(const QRect& where)
+{
+  auto cover = std::make_unique<QWidget>();
+  cover->setGeometry(where);
+  cover->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(cover.get()));
+  return cover;
+}
+
+// Minimised and restored with the pointer on a button or a tab, or uncovered by a modal window
+// closing over them, the ribbon lights what the pointer is on at once, from the window's enter
+// alone, just as a move there lights it.
+TEST_F(RibbonInputTest, ShownAgainUnderThePointerLightsWhatItIsOn)
+{
+  TTVCBRibbonTab* first = AddTab("Algorytm");
+  TTVCBRibbonTab* second = AddTab("Wstaw");
+  TTVCBRibbonButton* button = AddButton(first->Groups.Add(), "Generuj kod");
+  Ribbon->SetActiveTab(0);
+  Settle();
+  struct TTarget {
+    const char* Name;
+    QPoint At;
+  };
+  const TTarget targets[] = {{"button", Centre(button->ScrolledRect())}, {"tab", Centre(second->Rect())}};
+  struct TCase {
+    const char* Name;
+    std::function<void(QWidget& host, QPoint global)> ShowAgain;
+  };
+  const TCase cases[] = {
+      {"minimised and restored",
+       [](QWidget& host, QPoint global) {
+         host.setWindowState(Qt::WindowMinimized);
+         QApplication::processEvents();
+         std::unique_ptr<QWidget> desktop = Cover(host.geometry());
+         host.setWindowState(Qt::WindowNoState);
+         QApplication::processEvents();
+         desktop.reset();
+         PlatformEnter(host, global);
+       }},
+      {"a modal window over it closes",
+       [](QWidget& host, QPoint global) {
+         QDialog options;
+         options.setWindowModality(Qt::ApplicationModal);
+         options.setGeometry(QRect(global - QPoint(60, 30), QSize(120, 60)));
+         options.show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+         QCursor::setPos(global);
+         QApplication::processEvents();
+         options.reject();
+         QApplication::processEvents();
+         PlatformEnter(host, global);
+       }},
+  };
+  const QPoint nothing(Ribbon->width() - 5, Ribbon->height() - 5);
+  for (const TTarget& t : targets) {
+    const QPoint global = Ribbon->mapToGlobal(t.At);
+    QCursor::setPos(Ribbon->mapToGlobal(nothing));
+    QApplication::processEvents();
+    const QImage rest = Ribbon->grab().toImage();
+    QCursor::setPos(global);
+    QApplication::processEvents();
+    const QImage lit = Ribbon->grab().toImage();
+    ASSERT_NE(lit, rest) << t.Name << ": the pointer on it lights it";
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + ", pointer on the " + t.Name);
+      c.ShowAgain(*Host, global);
+      ASSERT_FALSE(Host->isMinimized());
+      EXPECT_EQ(QCursor::pos(), global) << "the pointer never moved";
+      EXPECT_EQ(Ribbon->MousePoint(), t.At);
+      EXPECT_TRUE(Ribbon->grab().toImage() == lit) << "lit as a move there lights it";
+    }
+  }
 }
 
 TEST_F(RibbonInputTest, ArrowKeysCycleThroughTabs)
@@ -202,6 +294,9 @@ TEST_F(RibbonInputTest, UnderlineStaysUnderItsTabWhenTabsMove)
 
 TEST_F(RibbonInputTest, NoVisibleTabDoesNotRepaintForever)
 {
+  // The pointer on an empty corner of the ribbon, not on its menu button: that is looked at unlit.
+  QCursor::setPos(Ribbon->mapToGlobal(QPoint(Ribbon->width() - 5, Ribbon->height() - 5)));
+  QApplication::processEvents();
   Ribbon->SetMenuCaption("Plik");
   AddTab("a");
   AddTab("b");
