@@ -15,7 +15,8 @@
 #include "ui/style/ApplicationStyle.h"
 #include "windows/options/OptionsForm.h"
 
-#include <QMessageBox>
+
+#include <optional>
 
 TNDStartup::TNDStartup() = default;
 
@@ -104,12 +105,15 @@ int RunProgram(int argc, char** argv)
 
   // One copy per user unless "-mi" asks for more; a further copy ends silently.
   TNDSingleInstance instance;
+  std::optional<ENDSingleInstanceError> instanceError;
   try {
     if (instance.Check(TNDSingleInstance::DefaultIdentifier()) && !HasMultiInstanceOption(QApplication::arguments()))
       return 0;
   } catch (const ENDSingleInstanceError& e) {
-    // Without the marker later copies cannot see this one; that is no reason not to start.
-    QMessageBox::warning(nullptr, QStringLiteral("Nodrel"), QString::fromUtf8(e.what()));
+    // Without the marker later copies cannot see this one; that is no reason not to start. The
+    // user hears of it once the settings have given the language.
+    qWarning("%s", e.what());
+    instanceError = e;
   }
 
   // An exception that escaped an event handler is shown in the exception dialog over the main
@@ -134,6 +138,8 @@ int RunProgram(int argc, char** argv)
 
   TNDStartup startup;
   startup.CreateWindows();
+  if (instanceError && TMainForm::WarningSink)
+    TMainForm::WarningSink(SingleInstanceWarning(*instanceError, MainForm->Settings->CurrentLanguagePack()));
   // The main window stays hidden until the welcome window hands over to it.
   splash.ShowWelcome = [&startup] { startup.Window(QStringLiteral("frmWelcome"))->show(); };
   return QApplication::exec();
