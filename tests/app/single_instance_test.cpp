@@ -125,18 +125,17 @@ TEST(SingleInstance, StaleServerOfACrashedCopyIsTakenOver)
   EXPECT_TRUE(later.Check(id));
 }
 
-// A temporary folder where no socket can be made: the user hears in his own language what that
-// means, with the library's reason on a line of its own.
+// A temporary folder where no socket can be made (its path leaves no room for the socket's name
+// in a socket address): the user hears in his own language what that means, with the library's
+// reason on a line of its own.
 TEST(SingleInstance, AServerThatCannotStartIsToldInTheInterfaceLanguage)
 {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString plain = folder.filePath(QStringLiteral("plain"));
-  {
-    QFile file(plain);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
-  const NodrelTest::TScopedEnvironmentVariable temp("TMPDIR", (plain + QStringLiteral("/tmp")).toUtf8());
+  const QString deep = folder.filePath(QString(60, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('e')));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const NodrelTest::TScopedEnvironmentVariable temp("TMPDIR", deep.toUtf8());
+  ASSERT_EQ(QDir::tempPath(), deep);
   const QString id = QStringLiteral("NODREL_") + UniqueUser();
   std::optional<ENDSingleInstanceError> error;
   try {
