@@ -73,6 +73,15 @@ void TNDStartup::CreateWindows()
     FOrder.push_back(window.get());
     FWindows.push_back(std::move(window));
   }
+  if (FWelcomeDue) ShowWelcome();
+}
+
+void TNDStartup::ShowWelcome()
+{
+  if (QWidget* welcome = Window(QStringLiteral("frmWelcome")); welcome != nullptr && FOrder.size() == WindowNames().size())
+    welcome->show();
+  else
+    FWelcomeDue = true;
 }
 
 QWidget* TNDStartup::Window(const QString& name) const
@@ -136,11 +145,12 @@ int RunProgram(int argc, char** argv)
   splash.show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+  // The main window stays hidden until the welcome window hands over to it. A message shown while
+  // the windows are made (the settings' own) runs the event loop, so the splash may be done first.
   TNDStartup startup;
+  splash.ShowWelcome = [&startup] { startup.ShowWelcome(); };
   startup.CreateWindows();
   if (instanceError && TMainForm::WarningSink)
     TMainForm::WarningSink(SingleInstanceWarning(*instanceError, MainForm->Settings->CurrentLanguagePack()));
-  // The main window stays hidden until the welcome window hands over to it.
-  splash.ShowWelcome = [&startup] { startup.Window(QStringLiteral("frmWelcome"))->show(); };
   return QApplication::exec();
 }
