@@ -16,7 +16,10 @@
 #include "windows/options/OptionsForm.h"
 
 
+#include <QTimer>
+
 #include <optional>
+#include <utility>
 
 TNDStartup::TNDStartup() = default;
 
@@ -147,10 +150,26 @@ int RunProgram(int argc, char** argv)
 
   // The main window stays hidden until the welcome window hands over to it. A message shown while
   // the windows are made (the settings' own) runs the event loop, so the splash may be done first.
+  // The single-instance message waits for the language and then for the welcome window, the first
+  // window the user sees, so that it is not hidden behind it.
   TNDStartup startup;
-  splash.ShowWelcome = [&startup] { startup.ShowWelcome(); };
+  std::optional<QString> instanceMessage;
+  const auto tellInstance = [&instanceMessage] {
+    if (!instanceMessage) return;
+    const QString message = *std::exchange(instanceMessage, std::nullopt);
+    QTimer::singleShot(0, [message] {
+      if (TMainForm::WarningSink) TMainForm::WarningSink(message);
+    });
+  };
+  splash.ShowWelcome = [&startup, &tellInstance] {
+    startup.ShowWelcome();
+    tellInstance();
+  };
   startup.CreateWindows();
-  if (instanceError && TMainForm::WarningSink)
-    TMainForm::WarningSink(SingleInstanceWarning(*instanceError, MainForm->Settings->CurrentLanguagePack()));
+  if (instanceError) {
+    instanceMessage = SingleInstanceWarning(*instanceError, MainForm->Settings->CurrentLanguagePack());
+    if (const QWidget* welcome = startup.Window(QStringLiteral("frmWelcome")); welcome != nullptr && welcome->isVisible())
+      tellInstance();
+  }
   return QApplication::exec();
 }
