@@ -350,9 +350,7 @@ protected:
     TestMngRunTest::SetUp();
     for (int i = 1; i <= ClassSize; ++i) {
       const QString login = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
-      const std::uint32_t id = FDatabase.AddUser(QStringLiteral("Student"), login, login, "secret1", 0, 0, -1)->Id;
-      Join(GroupId, id);
-      Ids.push_back(id);
+      Join(GroupId, FDatabase.AddUser(QStringLiteral("Student"), login, login, "secret1", 0, 0, -1)->Id);
     }
     FDatabase.Save();
     Open();
@@ -403,7 +401,6 @@ protected:
     return view;
   }
 
-  std::vector<std::uint32_t> Ids;
   std::map<QString, std::unique_ptr<TRawStudent>> Raw;
 };
 
@@ -425,7 +422,8 @@ TEST_F(TestMngLongListTest, AListScrolledToItsEndStaysThereWhileOthersComeAndGo)
     list.scrollToBottom();
     const TView before = View();
     ASSERT_GT(before.Scrolled, 0) << "the list is longer than its view";
-    ASSERT_TRUE(before.Shown.contains(QStringLiteral("[%1] s%2 ").arg(Ids.back()).arg(ClassSize)));
+    ASSERT_TRUE(before.Shown.contains(list.item(list.count() - 1)->text().section(QLatin1Char('|'), 0, 0)))
+        << "the last line in view";
     const QString chosen = row.ChosenRow >= 0 ? list.item(row.ChosenRow)->text() : QString();
 
     // Someone new signs in (a line is added), one of the first leaves (a line above the view
@@ -434,10 +432,13 @@ TEST_F(TestMngLongListTest, AListScrolledToItsEndStaysThereWhileOthersComeAndGo)
     SignIn(lines == ClassSize ? QStringLiteral("anowak") : QStringLiteral("bkowal"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == lines + 1; }, 5000));
     EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in" << "; " << View().Text() << " was " << before.Text();
-    Raw[QStringLiteral("s01")]->Connection->Socket()->disconnectFromHost();
+    // The first line's student, whoever signed in first.
+    const QString first = list.item(0)->text().section(QLatin1Char(' '), 1, 1);
+    ASSERT_TRUE(Raw.count(first)) << first.toStdString();
+    Raw[first]->Connection->Socket()->disconnectFromHost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.item(0)->text().endsWith(QStringLiteral("not connected")); }, 5000));
     EXPECT_TRUE(View().SamePlaceAs(before)) << "after a close" << "; " << View().Text() << " was " << before.Text();
-    SignIn(QStringLiteral("s01"));
+    SignIn(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list.item(0)->text().endsWith(QStringLiteral("not connected")); }, 5000));
     EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in again" << "; " << View().Text() << " was " << before.Text();
     if (row.ChosenRow >= 0) {
@@ -452,7 +453,9 @@ TEST_F(TestMngLongListTest, AListScrolledToItsEndStaysThereWhileOthersComeAndGo)
 
 TEST_F(TestMngLongListTest, ForceEndIsNotOfferedOnALineWhoseTestHasEnded)
 {
+  // Lines stand in the order of sign-in: the second signs in once the first is listed.
   SignIn(QStringLiteral("s01"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1; }, 5000));
   TRawStudent& second = SignIn(QStringLiteral("s02"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
   // One ended while connected (his program hands in and closes), one after his connection went.
@@ -465,7 +468,8 @@ TEST_F(TestMngLongListTest, ForceEndIsNotOfferedOnALineWhoseTestHasEnded)
     SCOPED_TRACE(row.Case);
     if (!row.Connected) {
       second.Connection->Socket()->disconnectFromHost();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines()[1].endsWith(QStringLiteral("not connected")); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines()[1].endsWith(QStringLiteral("not connected")); }, 5000))
+          << LoggedLines().join("\n").toStdString() << "\nstudent side open: " << second.IsOpen();
     }
     Form->lstLoggedStudents()->setCurrentRow(row.Row);
     ASSERT_TRUE(Form->acForceEnd->isEnabled());
