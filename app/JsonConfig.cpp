@@ -31,9 +31,9 @@ TNDJsonConfig TNDJsonConfig::FromJson(const QByteArray& json)
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
   if (error.error != QJsonParseError::NoError)
-    throw ENDSettingsError("The settings file is not valid JSON (" + error.errorString().toStdString() + " at offset "
-                           + std::to_string(error.offset) + ").");
-  if (!doc.isObject()) throw ENDSettingsError("The settings file does not hold a JSON object.");
+    throw ENDSettingsError("not valid JSON: " + error.errorString().toStdString() + " at offset "
+                           + std::to_string(error.offset));
+  if (!doc.isObject()) throw ENDSettingsError("not a JSON object");
   TNDJsonConfig config;
   config.FRoot = doc.object();
   return config;

@@ -17,7 +17,8 @@ public:
 // the last names a nested object. Values are plain QJsonValues.
 class TNDJsonConfig {
 public:
-  // Parses a document; a text that is not a JSON object raises ENDSettingsError.
+  // Parses a document; a text that is not a JSON object raises ENDSettingsError with the reason
+  // in a few words (the caller says which file it is).
   static TNDJsonConfig FromJson(const QByteArray& json);
 
   // The value at the path, or an undefined value when any segment is missing or not an object.

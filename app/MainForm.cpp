@@ -7,6 +7,7 @@
 #include "app/ProjectCommands.h"
 #include "app/WatchEditor.h"
 #include "app/WindowAppearance.h"
+#include "app/welcome/Welcome.h"
 #include "collab/Session.h"
 #include "flowchart/interp/AlgoScript.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -46,7 +47,8 @@
 TMainForm* MainForm = nullptr;
 
 std::function<void(const QString&)> TMainForm::WarningSink = [](const QString& message) {
-  QMessageBox::warning(nullptr, QStringLiteral("Nodrel"), message);
+  // Over the welcome window while it shows: it stays on top, and a box behind it would block it unseen.
+  QMessageBox::warning(DialogOwnerOver(nullptr), QStringLiteral("Nodrel"), message);
 };
 
 namespace {

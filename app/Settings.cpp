@@ -13,7 +13,12 @@
 #include <QJsonArray>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 bool ConsoleChangesVariables = true;
 
@@ -28,7 +33,15 @@ const QString KeyLanguage = QStringLiteral("/nodrel/view/language");
 const QString KeyChangeVars = QStringLiteral("/nodrel/console/changevars");
 const QString SettingsVersion = QStringLiteral("1.2.0");
 
-[[noreturn]] void Fail(const QString& message) { throw ENDSettingsError(message.toStdString()); }
+// The sentences of the settings file's problems.
+constexpr std::uint64_t TextFolderNotCreated = 2330;
+constexpr std::uint64_t TextNotRead = 2331;
+constexpr std::uint64_t TextNotWritten = 2332;
+constexpr std::uint64_t TextNotSaved = 2333;
+constexpr std::uint64_t TextRenamed = 2334;
+constexpr std::uint64_t TextNotRenamed = 2335;
+constexpr std::uint64_t TextDefaultsUsed = 2336;
+constexpr std::uint64_t TextDamaged = 2338;
 
 bool ReadBool(const TNDJsonConfig& config, const QString& key, bool fallback)
 {
@@ -45,11 +58,24 @@ QString ScalarText(const QJsonValue& v)
   return QString::number(d, 'g', 17);
 }
 
+// What could not be done with the settings file or its folder: the sentence's text id, the file or
+// folder it names (and, for a damaged file, the name it was given), and the reason, which the
+// user sees on a line of its own. Built into a message only once the language is known.
+struct TSettingsProblem {
+  std::uint64_t TextId;
+  QString Name;
+  QString Reason;
+};
+
 void EnsureFolder(const QString& folder)
 {
   if (QFileInfo(folder).isDir()) return;
-  if (!QDir().mkpath(folder))
-    Fail(QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(folder)));
+  std::error_code code;
+  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), code);
+  if (!code && QFileInfo(folder).isDir()) return;
+  throw TSettingsProblem{TextFolderNotCreated, QDir::toNativeSeparators(folder),
+                         code ? QString::fromLocal8Bit(code.message().c_str())
+                              : QString::fromLocal8Bit(std::strerror(ENOTDIR))};
 }
 
 void WriteFile(const QString& fileName, const QByteArray& data)
@@ -57,15 +83,10 @@ void WriteFile(const QString& fileName, const QByteArray& data)
   // QSaveFile writes beside the target and renames over it on commit, so a failure leaves
   // the previous file whole.
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    Fail(QStringLiteral("Cannot write the settings file \"%1\": %2")
-             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-  if (file.write(data) != data.size())
-    Fail(QStringLiteral("Cannot write the settings file \"%1\": %2")
-             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-  if (!file.commit())
-    Fail(QStringLiteral("Cannot save the settings file \"%1\": %2")
-             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+  const QString name = QDir::toNativeSeparators(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+    throw TSettingsProblem{TextNotWritten, name, file.errorString()};
+  if (!file.commit()) throw TSettingsProblem{TextNotSaved, name, file.errorString()};
 }
 
 // Moves a file that cannot be used out of the way under a new name, so the user keeps it and
@@ -76,9 +97,22 @@ QString SetAside(const QString& fileName)
   QString target = fileName + QStringLiteral(".damaged-") + stamp;
   for (int n = 2; QFileInfo::exists(target); ++n)
     target = fileName + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-  if (!QFile::rename(fileName, target))
-    Fail(QStringLiteral("Cannot rename the damaged settings file \"%1\".").arg(QDir::toNativeSeparators(fileName)));
+  QFile file(fileName);
+  if (!file.rename(target)) throw TSettingsProblem{TextNotRenamed, QDir::toNativeSeparators(fileName), file.errorString()};
   return target;
+}
+
+// The sentences on the first line, wholly in the pack's language; each reason on a line of its own.
+QString ProblemMessage(const TNDLanguagePack& pack, const std::vector<TSettingsProblem>& problems, bool defaultsUsed)
+{
+  QStringList sentences;
+  QStringList reasons;
+  for (const TSettingsProblem& problem : problems) {
+    sentences << pack.GetText(problem.TextId).arg(problem.Name);
+    if (!problem.Reason.isEmpty()) reasons << problem.Reason;
+  }
+  if (defaultsUsed) sentences << pack.GetText(TextDefaultsUsed);
+  return (QStringList{sentences.join(QLatin1Char(' '))} + reasons).join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -146,22 +180,29 @@ void TNDSettings::Load()
 {
   TNDJsonConfig config;
   const QString fileName = FileName();
+  // Told once the language is known, in one message.
+  std::vector<TSettingsProblem> problems;
+  bool read = false;
   try {
     EnsureFolder(DataFolder());
     if (QFileInfo::exists(fileName)) {
       QFile file(fileName);
       try {
         if (!file.open(QIODevice::ReadOnly))
-          Fail(QStringLiteral("Cannot read the settings file \"%1\": %2")
-                   .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+          throw TSettingsProblem{TextNotRead, QDir::toNativeSeparators(fileName), file.errorString()};
         const QByteArray data = file.readAll();
         file.close();
-        config = TNDJsonConfig::FromJson(data);
-      } catch (const ENDSettingsError& e) {
+        try {
+          config = TNDJsonConfig::FromJson(data);
+          read = true;
+        } catch (const ENDSettingsError& e) {
+          throw TSettingsProblem{TextDamaged, QDir::toNativeSeparators(fileName), QString::fromUtf8(e.what())};
+        }
+      } catch (const TSettingsProblem& problem) {
         file.close();
+        problems.push_back(problem);
         const QString aside = SetAside(fileName);
-        Warn(QStringLiteral("%1\nThe file was renamed to \"%2\" and the default settings are used.")
-                 .arg(QString::fromStdString(e.what()), QDir::toNativeSeparators(aside)));
+        problems.push_back({TextRenamed, QDir::toNativeSeparators(aside), {}});
       }
     }
     // A fresh installation starts in the user's own language and keeps that choice on disk
@@ -170,9 +211,11 @@ void TNDSettings::Load()
       config.SetValue(KeyLanguage, DefaultLanguageName());
       WriteFile(fileName, config.ToJson());
     }
-  } catch (const ENDSettingsError& e) {
-    Warn(QStringLiteral("%1\nThe default settings are used.").arg(QString::fromStdString(e.what())));
+  } catch (const TSettingsProblem& problem) {
+    problems.push_back(problem);
   }
+  // Without a file of the user's own, as on a first start, the user's own language.
+  if (!read) config.SetValue(KeyLanguage, DefaultLanguageName());
 
   // The version is read for completeness; no format change depends on it yet.
   (void)config.GetValue(KeyVersion);
@@ -206,6 +249,8 @@ void TNDSettings::Load()
   SetLanguage(language.isString() ? language.toString() : QStringLiteral("Polski"));
 
   ConsoleChangesVariables = ReadBool(config, KeyChangeVars, true);
+
+  if (!problems.empty()) Warn(ProblemMessage(CurrentLanguagePack(), problems, true));
 }
 
 void TNDSettings::Save() const
@@ -218,6 +263,10 @@ void TNDSettings::Save() const
   config.SetValue(KeyRecent, QJsonArray::fromStringList(RecentProjects));
   config.SetValue(KeyLanguage, Language);
   config.SetValue(KeyChangeVars, ConsoleChangesVariables);
-  EnsureFolder(DataFolder());
-  WriteFile(FileName(), config.ToJson());
+  try {
+    EnsureFolder(DataFolder());
+    WriteFile(FileName(), config.ToJson());
+  } catch (const TSettingsProblem& problem) {
+    throw ENDSettingsError(ProblemMessage(CurrentLanguagePack(), {problem}, false).toStdString());
+  }
 }

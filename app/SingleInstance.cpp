@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "app/LanguagePack.h"
+
 #include <QLocalSocket>
 
 namespace {
@@ -56,27 +58,28 @@ bool TNDSingleInstance::Check(const QString& identifier)
       s->deleteLater();
     }
   });
+  const auto reason = [&name](const QString& why) { return QStringLiteral("\"%1\": %2").arg(name, why); };
   if (!server->listen(name)) {
-    if (server->serverError() != QAbstractSocket::AddressInUseError)
-      throw ENDSingleInstanceError("Cannot start the single-instance server \"" + name.toStdString()
-                                   + "\": " + server->errorString().toStdString());
+    if (server->serverError() != QAbstractSocket::AddressInUseError) throw ENDSingleInstanceError(reason(server->errorString()));
     // Another copy may have started between the probe and the listen; only a socket nobody
     // answers on is removed.
     switch (ProbeServer(name)) {
       case TProbe::Running: return true;
       case TProbe::Stale:
         if (!QLocalServer::removeServer(name))
-          throw ENDSingleInstanceError("Cannot remove the stale single-instance server \"" + name.toStdString()
-                                       + "\".");
+          throw ENDSingleInstanceError(reason(QStringLiteral("the socket left by a copy that ended cannot be removed")));
         break;
       case TProbe::Absent: break;
     }
-    if (!server->listen(name))
-      throw ENDSingleInstanceError("Cannot start the single-instance server \"" + name.toStdString()
-                                   + "\": " + server->errorString().toStdString());
+    if (!server->listen(name)) throw ENDSingleInstanceError(reason(server->errorString()));
   }
   FServer = std::move(server);
   return false;
+}
+
+QString SingleInstanceWarning(const ENDSingleInstanceError& error, const TNDLanguagePack& pack)
+{
+  return pack.GetText(2337) + QStringLiteral("\r\n") + error.Reason();
 }
 
 bool HasMultiInstanceOption(const QStringList& arguments)

@@ -7,12 +7,25 @@
 #include <memory>
 #include <stdexcept>
 
+class TNDLanguagePack;
+
 // Raised when this copy cannot take its place as the running copy (the server cannot be
-// started, or a stale one cannot be removed).
+// started, or a stale one cannot be removed). Reason() names the server and says why, in the
+// system's (or the library's) own words; what() is the whole of it in English, for the log.
 class ENDSingleInstanceError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+  explicit ENDSingleInstanceError(const QString& reason)
+      : std::runtime_error("Cannot start the single-instance server " + reason.toStdString()), FReason(reason)
+  {
+  }
+  const QString& Reason() const { return FReason; }
+
+private:
+  QString FReason;
 };
+
+// What the user is told of ERROR: the sentence in PACK's language, the reason on a line of its own.
+QString SingleInstanceWarning(const ENDSingleInstanceError& error, const TNDLanguagePack& pack);
 
 // Marks the running copy of the program with a local server that later copies look for.
 // The local socket folder on Linux is shared by every user, so the server name carries the

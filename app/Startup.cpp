@@ -15,7 +15,11 @@
 #include "ui/style/ApplicationStyle.h"
 #include "windows/options/OptionsForm.h"
 
-#include <QMessageBox>
+
+#include <QTimer>
+
+#include <optional>
+#include <utility>
 
 TNDStartup::TNDStartup() = default;
 
@@ -72,6 +76,15 @@ void TNDStartup::CreateWindows()
     FOrder.push_back(window.get());
     FWindows.push_back(std::move(window));
   }
+  if (FWelcomeDue) ShowWelcome();
+}
+
+void TNDStartup::ShowWelcome()
+{
+  if (QWidget* welcome = Window(QStringLiteral("frmWelcome")); welcome != nullptr && FOrder.size() == WindowNames().size())
+    welcome->show();
+  else
+    FWelcomeDue = true;
 }
 
 QWidget* TNDStartup::Window(const QString& name) const
@@ -104,12 +117,15 @@ int RunProgram(int argc, char** argv)
 
   // One copy per user unless "-mi" asks for more; a further copy ends silently.
   TNDSingleInstance instance;
+  std::optional<ENDSingleInstanceError> instanceError;
   try {
     if (instance.Check(TNDSingleInstance::DefaultIdentifier()) && !HasMultiInstanceOption(QApplication::arguments()))
       return 0;
   } catch (const ENDSingleInstanceError& e) {
-    // Without the marker later copies cannot see this one; that is no reason not to start.
-    QMessageBox::warning(nullptr, QStringLiteral("Nodrel"), QString::fromUtf8(e.what()));
+    // Without the marker later copies cannot see this one; that is no reason not to start. The
+    // user hears of it once the settings have given the language.
+    qWarning("%s", e.what());
+    instanceError = e;
   }
 
   // An exception that escaped an event handler is shown in the exception dialog over the main
@@ -132,9 +148,28 @@ int RunProgram(int argc, char** argv)
   splash.show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+  // The main window stays hidden until the welcome window hands over to it. A message shown while
+  // the windows are made (the settings' own) runs the event loop, so the splash may be done first.
+  // The single-instance message waits for the language and then for the welcome window, the first
+  // window the user sees, so that it is not hidden behind it.
   TNDStartup startup;
+  std::optional<QString> instanceMessage;
+  const auto tellInstance = [&instanceMessage] {
+    if (!instanceMessage) return;
+    const QString message = *std::exchange(instanceMessage, std::nullopt);
+    QTimer::singleShot(0, [message] {
+      if (TMainForm::WarningSink) TMainForm::WarningSink(message);
+    });
+  };
+  splash.ShowWelcome = [&startup, &tellInstance] {
+    startup.ShowWelcome();
+    tellInstance();
+  };
   startup.CreateWindows();
-  // The main window stays hidden until the welcome window hands over to it.
-  splash.ShowWelcome = [&startup] { startup.Window(QStringLiteral("frmWelcome"))->show(); };
+  if (instanceError) {
+    instanceMessage = SingleInstanceWarning(*instanceError, MainForm->Settings->CurrentLanguagePack());
+    if (const QWidget* welcome = startup.Window(QStringLiteral("frmWelcome")); welcome != nullptr && welcome->isVisible())
+      tellInstance();
+  }
   return QApplication::exec();
 }

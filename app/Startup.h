@@ -22,6 +22,9 @@ public:
   static const std::vector<QString>& WindowNames();
 
   void CreateWindows();
+  // Shows the welcome window. Asked for before it exists (the splash may be done while a message
+  // shown during the windows' creation waits for the user), it shows as soon as they are made.
+  void ShowWelcome();
   const std::vector<QWidget*>& Windows() const { return FOrder; }
   QWidget* Window(const QString& name) const;
   TMainForm* Main() const;
@@ -29,6 +32,7 @@ public:
 private:
   std::vector<std::unique_ptr<QWidget>> FWindows;
   std::vector<QWidget*> FOrder;
+  bool FWelcomeDue = false;
 };
 
 // What the program's modules set up before any window exists: the operating system's

@@ -73,6 +73,17 @@ public:
     if (!FHeld) qWarning("The kept copies' lock \"%s\" could not be had", qPrintable(fileName));
   }
   bool Held() const { return FHeld; }
+  // Why the lock was not had, in the program's own words (English, as the system's are).
+  QString Reason() const
+  {
+    const QString name = QDir::toNativeSeparators(QFileInfo(FLock.fileName()).fileName());
+    switch (FLock.error()) {
+      case QLockFile::LockFailedError:
+        return QStringLiteral("another copy of the program is changing these kept copies (it holds \"%1\")").arg(name);
+      case QLockFile::PermissionError: return QStringLiteral("the lock \"%1\" cannot be created").arg(name);
+      default: return QStringLiteral("the lock \"%1\" cannot be had").arg(name);
+    }
+  }
 
 private:
   QLockFile FLock;
@@ -108,6 +119,43 @@ TCreateResult CreateNewFile(const QString& fileName, const QByteArray& bytes, QS
   if (code == 0) return TCreateResult::crCreated;
   // Only this call made the file, so taking back what it could not finish harms nothing.
   ::unlink(local.constData());
+  if (error != nullptr) *error = FolderReason(folder, SystemReason(code));
+  return TCreateResult::crFailed;
+}
+
+// Puts BYTES under FILENAME whole, only when no file has that name: written aside first, then
+// linked in, so that nobody ever reads half of it and a file another copy of the program put
+// there in the meantime is never replaced.
+TCreateResult CreateWholeNewFile(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+  const QString folder = QFileInfo(fileName).absolutePath();
+  QString aside;
+  for (int n = 1; n <= MaxNumber && aside.isEmpty(); ++n) {
+    const QString name = fileName + QStringLiteral(".new-%1").arg(n);
+    switch (CreateNewFile(name, bytes, error)) {
+      case TCreateResult::crCreated: aside = name; break;
+      case TCreateResult::crExists: continue;
+      case TCreateResult::crFailed: return TCreateResult::crFailed;
+    }
+  }
+  if (aside.isEmpty()) {
+    if (error != nullptr) *error = FolderReason(folder, SystemReason(EEXIST));
+    return TCreateResult::crFailed;
+  }
+  const QByteArray from = QFile::encodeName(aside);
+  const QByteArray to = QFile::encodeName(fileName);
+  // A link is made only where no name is: a note that appeared meanwhile stays as it is.
+  int code = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+  if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK) {
+    // A file system without links (a memory stick's): the caller's lock is all that guards it.
+    struct stat status {};
+    code = ::lstat(to.constData(), &status) == 0                ? EEXIST
+           : ::rename(from.constData(), to.constData()) == 0 ? 0
+                                                              : errno;
+  }
+  ::unlink(from.constData());
+  if (code == 0) return TCreateResult::crCreated;
+  if (code == EEXIST) return TCreateResult::crExists;
   if (error != nullptr) *error = FolderReason(folder, SystemReason(code));
   return TCreateResult::crFailed;
 }
@@ -294,18 +342,32 @@ TNDKeptCopies::TWriteResult TNDKeptCopies::Write(int slot, const TNDKeptCopy& co
 TNDKeptCopies::TWriteResult TNDKeptCopies::WriteNew(const TNDKeptCopy& copy, int& slot, QString* error) const
 {
   if (!MakeFolder(error)) return wrNothingWritten;
+  // The slot is made, copy and note, under the lock every other change of these files takes:
+  // another window that marks or replaces a copy never finds this one without its note. Without
+  // the lock nothing is made here, and the work goes where it is kept outside this folder.
+  const TSlotLock lock(LockFileName());
+  if (!lock.Held()) {
+    if (error != nullptr) *error = FolderReason(FFolder, lock.Reason());
+    return wrNothingWritten;
+  }
   const QByteArray project = QByteArray::fromStdString(copy.Project);
+  const QByteArray note = Note(copy, KeptCopyDigest(project));
   for (slot = 1; slot <= MaxNumber; ++slot) {
     // A note without its copy is a name taken.
     if (QFileInfo::exists(NoteFileName(slot))) continue;
     switch (CreateNewFile(FileName(slot), project, error)) {
       case TCreateResult::crExists: continue;
       case TCreateResult::crFailed: return wrNothingWritten;
-      case TCreateResult::crCreated:
-        // The slot is this call's alone: another window replaces a note only with the lock
-        // held and a copy it wrote or read there, and this copy it never had.
-        if (!WriteWholeFile(NoteFileName(slot), Note(copy, KeptCopyDigest(project)), error)) return wrCopyWithoutNote;
-        return wrWritten;
+      case TCreateResult::crCreated: break;
+    }
+    switch (CreateWholeNewFile(NoteFileName(slot), note, error)) {
+      case TCreateResult::crCreated: return wrWritten;
+      case TCreateResult::crFailed: return wrCopyWithoutNote;
+      case TCreateResult::crExists:
+        // Another copy of the program wrote a note here after all (one that took the lock over
+        // as left behind): the slot is its, and this copy, made by this call alone, goes again.
+        if (CopyDigest(slot) == KeptCopyDigest(project)) QFile::remove(FileName(slot));
+        continue;
     }
   }
   if (error != nullptr) *error = FolderReason(FFolder, SystemReason(EEXIST));

@@ -73,9 +73,11 @@ public:
 
   enum TWriteResult { wrWritten, wrNothingWritten, wrCopyWithoutNote };
   // Puts COPY in the lowest slot with neither a copy nor a note, the copy created under a name
-  // no file has (never replacing one), then its note; SLOT gets the slot. With
+  // no file has (never replacing one), then its note, likewise never replacing one; both under
+  // the lock, so no other window acts on the slot between the two. SLOT gets the slot. With
   // wrCopyWithoutNote the copy is there but no note names it, so it is never offered; with
-  // wrNothingWritten nothing was. The reason of a failure, naming the folder, goes to ERROR.
+  // wrNothingWritten nothing was, also when another copy of the program holds the lock. The
+  // reason of a failure, naming the folder, goes to ERROR.
   TWriteResult WriteNew(const TNDKeptCopy& copy, int& slot, QString* error) const;
   // Replaces the copy in SLOT and its note, each whole or not at all, but only while the copy
   // still holds the bytes whose digest is MINE; otherwise, or when another copy of the program

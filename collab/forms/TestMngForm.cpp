@@ -286,8 +286,10 @@ void TfrmTestMng::UpdateActions()
   acStartStopTest->setEnabled(!FStopping && !FForceEnding);
   acPort->setEnabled(!running);
   acExtraTime->setEnabled(running);
-  acForceEnd->setEnabled(running && !FStopping && !FForceEnding
-                         && !pgRun->lstLoggedStudents->selectedItems().isEmpty());
+  // A student whose test has ended for good has nothing left to end.
+  const std::uint32_t selected = SelectedStudentId();
+  acForceEnd->setEnabled(running && !FStopping && !FForceEnding && selected != 0
+                         && !FLinkedSession->EndedForGood(selected));
 }
 
 void TfrmTestMng::UpdateStepState()

@@ -124,6 +124,8 @@ private:
   void ExtraTime();
   void ForceEnd();
   void UpdateLogged();
+  // The user id of the selected line of the logged students; 0 when none is selected.
+  std::uint32_t SelectedStudentId() const;
   void LogPeerEvent(const TNDPeerEvent& event);
   void TestTimerTick();
 

@@ -13,6 +13,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QProcess>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -47,30 +51,60 @@ void TfrmTestMng::StartStopTest()
   if (FHost.UpdateAllActions) FHost.UpdateAllActions();
 }
 
+std::uint32_t TfrmTestMng::SelectedStudentId() const
+{
+  const QList<QListWidgetItem*> selected = pgRun->lstLoggedStudents->selectedItems();
+  return selected.isEmpty() ? 0 : UserIdOfLine(selected.first()->text());
+}
+
 void TfrmTestMng::UpdateLogged()
 {
   QListWidget& list = *pgRun->lstLoggedStudents;
-  // Someone else's connect or close refreshes the list; the teacher's choice stays chosen.
-  const QList<QListWidgetItem*> selected = list.selectedItems();
-  const std::uint32_t selectedId = selected.isEmpty() ? 0 : UserIdOfLine(selected.first()->text());
-  list.clear();
-  if (!FLinkedSession || !FLinkedSession->Running) return;
-  TNDSession& session = *FLinkedSession;
-  const TNDDatabase& db = FContext.Db();
-  // Everyone who signed in keeps his line, connected or not, so that a student whose connection
-  // dropped can still be chosen for Force End; a reconnect does not move him.
-  for (const std::uint32_t id : session.SignedInStudents()) {
-    TNDSessionTestStudent student;
-    if (!session.Summary.TryGetValue(id, student)) continue;
-    const TNDDatabaseNode* user = db.Node(id);
-    const QString login = user != nullptr ? db.UserProperty(*user, "login").AsText() : QString();
-    const TNDProtocolConnection* connection = student.Socket;
-    QString line = QStringLiteral("[%1] %2 | ").arg(id).arg(login);
-    line += connection != nullptr && connection->IsOpen() ? connection->PeerText() : FContext.Text(2310);
-    if (session.EndedForGood(id)) line += QStringLiteral(" | ") + FContext.Text(2311);
-    auto* item = new QListWidgetItem(line, &list);
-    if (id == selectedId) list.setCurrentItem(item);
+  // Someone else's connect or close refreshes the list; the teacher's choice stays chosen and the
+  // part of the list he is looking at stays in view.
+  const std::uint32_t selectedId = SelectedStudentId();
+  const int scrolled = list.verticalScrollBar()->value();
+  QStringList lines;
+  std::vector<std::uint32_t> ids;
+  if (FLinkedSession && FLinkedSession->Running) {
+    TNDSession& session = *FLinkedSession;
+    const TNDDatabase& db = FContext.Db();
+    // Everyone who signed in keeps his line, connected or not, so that a student whose connection
+    // dropped can still be chosen for Force End; a reconnect does not move him.
+    for (const std::uint32_t id : session.SignedInStudents()) {
+      TNDSessionTestStudent student;
+      if (!session.Summary.TryGetValue(id, student)) continue;
+      const TNDDatabaseNode* user = db.Node(id);
+      const QString login = user != nullptr ? db.UserProperty(*user, "login").AsText() : QString();
+      const TNDProtocolConnection* connection = student.Socket;
+      QString line = QStringLiteral("[%1] %2 | ").arg(id).arg(login);
+      line += connection != nullptr && connection->IsOpen() ? connection->PeerText() : FContext.Text(2310);
+      if (session.EndedForGood(id)) line += QStringLiteral(" | ") + FContext.Text(2311);
+      lines << line;
+      ids.push_back(id);
+    }
   }
+  // The lines are changed where they stand rather than built anew: a rebuilt list would jump
+  // back to its top.
+  for (int row = 0; row < lines.size(); ++row) {
+    if (row < list.count()) {
+      if (list.item(row)->text() != lines[row]) list.item(row)->setText(lines[row]);
+    } else {
+      new QListWidgetItem(lines[row], &list);
+    }
+  }
+  while (list.count() > lines.size())
+    delete list.takeItem(list.count() - 1);
+  // Lines keep their places by first sign-in, so the chosen line normally stands where it stood;
+  // after anything else the choice follows the student, without scrolling to him.
+  const auto chosen = std::find(ids.begin(), ids.end(), selectedId);
+  if (selectedId == 0 || chosen == ids.end()) {
+    list.clearSelection();
+  } else if (QListWidgetItem* item = list.item(static_cast<int>(chosen - ids.begin())); !item->isSelected()) {
+    list.setCurrentItem(item);
+  }
+  list.verticalScrollBar()->setValue(scrolled);
+  UpdateActions();
 }
 
 void TfrmTestMng::LogPeerEvent(const TNDPeerEvent& event)

@@ -8,10 +8,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -273,6 +275,160 @@ TEST_F(SettingsTest, TheAdministratorPasswordIsKeptInMemoryOnly)
   // The classroom database lives beside the settings file.
   EXPECT_EQ(QFileInfo(TNDDatabase::DefaultFileName()).absolutePath(), Folder());
 }
+
+// What the settings tell the user when their file or folder cannot be used, in the language the
+// program starts in, which on a first start follows the user's own: each case runs in a copy of
+// this test started in that language.
+namespace {
+
+constexpr char ProbeVariable[] = "NODREL_SETTINGS_MESSAGES_PROBE";
+
+// The cases, each in a data folder of its own under the probe's folder.
+enum TSettingsCase { scNoFolder, scUnreadable, scUnwritable, scDamaged, scNoFolderOnSave };
+const std::map<TSettingsCase, const char*> CaseNames = {{scNoFolder, "no-folder"},
+                                                        {scUnreadable, "unreadable"},
+                                                        {scUnwritable, "unwritable"},
+                                                        {scDamaged, "damaged"},
+                                                        {scNoFolderOnSave, "no-folder-on-save"}};
+
+// In the copy: sets each case up under FOLDER, loads (and for one case saves), and writes what
+// the user was told to FOLDER/CASE.txt.
+void RunSettingsCases(const QString& folder)
+{
+  for (const auto& [kind, name] : CaseNames) {
+    const QString appData = folder + QLatin1Char('/') + QString::fromLatin1(name);
+    ASSERT_TRUE(QDir().mkpath(appData));
+    const QString data = appData + QStringLiteral("/nodrel-data");
+    QString said;
+    switch (kind) {
+      case scNoFolder:
+      case scNoFolderOnSave: {
+        QFile plain(data);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        break;
+      }
+      case scUnreadable:
+        // A folder where the file should be: it opens for no reading.
+        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/options.json")));
+        break;
+      case scUnwritable:
+        // A link to a folder that is not there: no file can be written through it.
+        ASSERT_TRUE(QDir().mkpath(data));
+        ASSERT_TRUE(QFile::link(appData + QStringLiteral("/missing/options.json"), data + QStringLiteral("/options.json")));
+        break;
+      case scDamaged: {
+        ASSERT_TRUE(QDir().mkpath(data));
+        QFile file(data + QStringLiteral("/options.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"nodrel\":");
+        break;
+      }
+    }
+    const NodrelTest::TScopedDataFolder dataFolder(appData);
+    TNDSettings settings;
+    settings.Hooks.Warn = [&said](const QString& message) { said += message; };
+    settings.Load();
+    if (kind == scNoFolderOnSave) {
+      said.clear();
+      try {
+        settings.Save();
+      } catch (const ENDSettingsError& e) {
+        said = QString::fromStdString(e.what());
+      }
+    }
+    QFile out(appData + QStringLiteral(".txt"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(said.toUtf8());
+  }
+}
+
+struct TLanguageRow {
+  const char* Language;  // as the user's environment names it
+  // The first line of each case, with %1 for the file or folder and %2 for the damaged file's
+  // new name.
+  std::map<TSettingsCase, const char*> FirstLines;
+};
+
+void PrintTo(const TLanguageRow& row, std::ostream* out) { *out << row.Language; }
+
+class SettingsMessagesTest : public ::testing::TestWithParam<TLanguageRow> {};
+
+}  // namespace
+
+TEST_P(SettingsMessagesTest, EachIsWhollyInTheUsersLanguageWithTheReasonOnALineOfItsOwn)
+{
+  if (qEnvironmentVariableIsSet(ProbeVariable)) {
+    RunSettingsCases(qEnvironmentVariable(ProbeVariable));
+    return;
+  }
+  const TLanguageRow& row = GetParam();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QProcess copy;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(ProbeVariable), folder.path());
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    environment.insert(QString::fromLatin1(variable), QString::fromLatin1(row.Language));
+  copy.setProcessEnvironment(environment);
+  copy.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+             {QStringLiteral("--gtest_filter=%1.%2")
+                  .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()),
+                       QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))});
+  ASSERT_TRUE(copy.waitForFinished(600000));
+  ASSERT_EQ(copy.exitCode(), 0) << copy.readAllStandardOutput().toStdString();
+
+  for (const auto& [kind, name] : CaseNames) {
+    SCOPED_TRACE(name);
+    const QString appData = folder.filePath(QString::fromLatin1(name));
+    const QString data = QDir::toNativeSeparators(appData + QStringLiteral("/nodrel-data"));
+    const QString file = QDir::toNativeSeparators(appData + QStringLiteral("/nodrel-data/options.json"));
+    const QStringList aside =
+        QDir(appData + QStringLiteral("/nodrel-data")).entryList({QStringLiteral("options.json.damaged-*")});
+    const bool namesFolder = kind == scNoFolder || kind == scNoFolderOnSave;
+    QString expected = QString::fromUtf8(row.FirstLines.at(kind)).replace(QStringLiteral("%1"), namesFolder ? data : file);
+    if (expected.contains(QStringLiteral("%2"))) {
+      ASSERT_EQ(aside.size(), 1);
+      expected.replace(QStringLiteral("%2"), QDir::toNativeSeparators(appData + QStringLiteral("/nodrel-data/") + aside[0]));
+    }
+    const QStringList lines =
+        QString::fromUtf8(NodrelTest::ReadFileBytes(appData + QStringLiteral(".txt"))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], expected);
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(lines[1].trimmed().isEmpty()) << "the reason";
+    EXPECT_FALSE(lines[1].contains(file)) << "the sentence alone names the file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SettingsMessagesTest,
+    ::testing::Values(
+        TLanguageRow{"en_US.UTF-8",
+                     {{scNoFolder, "The folder \"%1\" cannot be created. The default settings are used."},
+                      {scUnreadable, "The settings file \"%1\" cannot be read. It was renamed to \"%2\". The default "
+                                     "settings are used."},
+                      {scUnwritable, "The settings file \"%1\" cannot be written. The default settings are used."},
+                      {scDamaged, "The settings file \"%1\" is damaged. It was renamed to \"%2\". The default settings "
+                                  "are used."},
+                      {scNoFolderOnSave, "The folder \"%1\" cannot be created."}}},
+        TLanguageRow{"pl_PL.UTF-8",
+                     {{scNoFolder, "Nie można utworzyć folderu „%1”. Używane są ustawienia domyślne."},
+                      {scUnreadable, "Nie można odczytać pliku ustawień „%1”. Zmieniono jego nazwę na „%2”. Używane "
+                                     "są ustawienia domyślne."},
+                      {scUnwritable, "Nie można zapisać pliku ustawień „%1”. Używane są ustawienia domyślne."},
+                      {scDamaged, "Plik ustawień „%1” jest uszkodzony. Zmieniono jego nazwę na „%2”. Używane są "
+                                  "ustawienia domyślne."},
+                      {scNoFolderOnSave, "Nie można utworzyć folderu „%1”."}}},
+        TLanguageRow{"de_DE.UTF-8",
+                     {{scNoFolder, "Der Ordner „%1“ kann nicht angelegt werden. Es werden die Standardeinstellungen "
+                                   "verwendet."},
+                      {scUnreadable, "Die Einstellungsdatei „%1“ kann nicht gelesen werden. Sie wurde in „%2“ "
+                                     "umbenannt. Es werden die Standardeinstellungen verwendet."},
+                      {scUnwritable, "Die Einstellungsdatei „%1“ kann nicht geschrieben werden. Es werden die "
+                                     "Standardeinstellungen verwendet."},
+                      {scDamaged, "Die Einstellungsdatei „%1“ ist beschädigt. Sie wurde in „%2“ umbenannt. Es werden "
+                                  "die Standardeinstellungen verwendet."},
+                      {scNoFolderOnSave, "Der Ordner „%1“ kann nicht angelegt werden."}}}),
+    [](const auto& info) { return std::string(info.param.Language).substr(0, 2); });
 
 TEST(SettingsObject, RecentProjectsKeepTheirPlaceAndHoldTwenty)
 {

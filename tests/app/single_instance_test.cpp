@@ -1,3 +1,4 @@
+#include "app/LanguagePack.h"
 #include "app/SingleInstance.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -121,6 +123,51 @@ TEST(SingleInstance, StaleServerOfACrashedCopyIsTakenOver)
   EXPECT_TRUE(ServerAnswers(TNDSingleInstance::ServerName(id)));
   TNDSingleInstance later;
   EXPECT_TRUE(later.Check(id));
+}
+
+// A temporary folder where no socket can be made (its path leaves no room for the socket's name
+// in a socket address): the user hears in his own language what that means, with the library's
+// reason on a line of its own.
+TEST(SingleInstance, AServerThatCannotStartIsToldInTheInterfaceLanguage)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString deep = folder.filePath(QString(60, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('e')));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const NodrelTest::TScopedEnvironmentVariable temp("TMPDIR", deep.toUtf8());
+  ASSERT_EQ(QDir::tempPath(), deep);
+  const QString id = QStringLiteral("NODREL_") + UniqueUser();
+  std::optional<ENDSingleInstanceError> error;
+  try {
+    TNDSingleInstance copy;
+    copy.Check(id);
+  } catch (const ENDSingleInstanceError& e) {
+    error = e;
+  }
+  ASSERT_TRUE(error.has_value()) << "the server started in a folder that cannot hold it";
+
+  TNDLanguagePacks packs;
+  const struct {
+    const char* Pack;
+    const char* FirstLine;
+  } rows[] = {
+      {"English", "Nodrel cannot mark this copy as the one running: a further copy started now does not notice it "
+                  "and opens as well."},
+      {"Polski", "Nodrel nie może oznaczyć tej kopii jako uruchomionej: kolejna kopia uruchomiona teraz jej nie "
+                 "zauważy i również się otworzy."},
+      {"Deutsch", "Nodrel kann diese Kopie nicht als die laufende kennzeichnen: Eine jetzt gestartete weitere Kopie "
+                  "bemerkt sie nicht und öffnet sich ebenfalls."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Pack);
+    const QStringList lines =
+        SingleInstanceWarning(*error, packs.Get(QString::fromLatin1(row.Pack))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8(row.FirstLine));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"%1\": ").arg(TNDSingleInstance::ServerName(id))))
+        << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), TNDSingleInstance::ServerName(id).size() + 4) << "with the reason";
+  }
 }
 
 // The program itself, run as separate copies under a user name of their own.

@@ -236,6 +236,25 @@ TEST_F(StartupTest, DamagedSettingsDoNotStopTheStart)
   EXPECT_EQ(startup.Windows().size(), 8u);
 }
 
+// The settings' message runs the event loop while the main window is made, and the splash, done
+// meanwhile, asks for the welcome window before it exists: it still comes, once the windows do.
+TEST_F(StartupTest, ASplashDoneWhileAStartUpMessageWaitsStillHandsOverToTheWelcomeWindow)
+{
+  WriteOptions("{ not json");
+  TNDStartup startup;
+  TMainForm::WarningSink = [this, &startup](const QString& m) {
+    Warnings << m;
+    startup.ShowWelcome();
+  };
+  startup.CreateWindows();
+  ASSERT_EQ(Warnings.size(), 1);
+  QWidget* welcome = startup.Window(QStringLiteral("frmWelcome"));
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_TRUE(welcome->isVisible());
+  EXPECT_FALSE(startup.Main()->isVisible());
+  welcome->hide();
+}
+
 TEST_F(StartupTest, MainWindowScreenshot)
 {
   for (const char* language : {"Polski", "English"}) {

@@ -371,7 +371,7 @@ QByteArray EndedProcessId()
   return QByteArray::number(id);
 }
 
-TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheWorkToANewSlot)
+TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheWorkOutsideTheKeptFolder)
 {
   enum TLock { lkProcessEnded, lkOld, lkHeld };
   const struct {
@@ -417,11 +417,20 @@ TEST_F(SessionKeptWorkTest, ALockLeftBehindDoesNotStopKeepingAndOneHeldSendsTheW
       EXPECT_EQ(KeptFiles().Slots(), std::vector<int>{1}) << "its own copy replaced";
       EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(1)), "newer := 2"));
     } else {
-      ASSERT_EQ(KeptFiles().Slots(), (std::vector<int>{1, 2})) << "kept beside, never waiting for the lock";
+      // No slot is made while another window may be acting on these files: the work goes where
+      // it is kept outside them, and nothing in the kept folder changes.
+      EXPECT_EQ(KeptFiles().Slots(), std::vector<int>{1}) << "never a new slot without the lock";
+      EXPECT_FALSE(QFileInfo::exists(KeptFiles().NoteFileName(2)));
       EXPECT_EQ(FileBytes(KeptFiles().FileName(1)), older);
-      EXPECT_TRUE(HasBlock(FileBytes(KeptFiles().FileName(2)), "newer := 2"));
-      EXPECT_TRUE(KeptFiles().Read(2).has_value());
-      EXPECT_TRUE(Errors.back().contains(KeptFiles().FileName(2))) << Errors.back().toStdString();
+      EXPECT_TRUE(KeptFiles().Read(1).has_value());
+      const QString fallback = FTemp.filePath(QStringLiteral("nodrel-data/"))
+                               + StudentFileBaseName("Loops 1", QStringLiteral("anowak"), AnnaId)
+                               + QStringLiteral(".not-handed-in-1.ndproj");
+      EXPECT_TRUE(HasBlock(FileBytes(fallback), "newer := 2"));
+      const QStringList lines = Errors.back().split(QStringLiteral("\r\n"));
+      ASSERT_EQ(lines.size(), 2) << Errors.back().toStdString();
+      EXPECT_TRUE(lines[0].contains(fallback)) << lines[0].toStdString();
+      EXPECT_TRUE(lines[1].contains(QStringLiteral("another copy of the program"))) << lines[1].toStdString();
     }
     held.reset();
     for (int slot : KeptFiles().Slots())
@@ -568,6 +577,47 @@ TEST(KeptCopies, ACopyIsReadOnlyWithANoteOfItsOwn)
   EXPECT_FALSE(copies.Read(1)->Belongs("aa"));
   ASSERT_EQ(copies.WriteNew(first, slot, nullptr), TNDKeptCopies::wrWritten);
   EXPECT_EQ(slot, 2);
+}
+
+// A second window of the same student marks the copies it told of while this one makes a new
+// slot: with the slot made under the lock, it never meets the copy without its note, so it can
+// never give it a note of its own that drops the copy's line of work.
+TEST(KeptCopies, ANewSlotIsMadeOnlyUnderTheLockAndItsNoteIsNeverLostToAnotherWindow)
+{
+  QTemporaryDir folder;
+  const TNDKeptCopies mine(folder.path(), "Quiz", QStringLiteral("anowak"), 5);
+  const TNDKeptCopies other(folder.path(), "Quiz", QStringLiteral("anowak"), 5);
+  TNDKeptCopy copy;
+  copy.Project = "<nodrel-project name=\"work\"/>";
+  copy.Line = {"aa", "bb"};
+  const QByteArray digest = KeptCopyDigest(QByteArray::fromStdString(copy.Project));
+  const auto files = [&] { return QDir(folder.path()).entryList({QStringLiteral("*.ndproj"), QStringLiteral("*.note*")}); };
+
+  // The other window holds the lock, as it does while it marks a copy told: nothing is made.
+  {
+    QLockFile held(other.LockFileName());
+    ASSERT_TRUE(held.tryLock(0));
+    int slot = 0;
+    QString error;
+    EXPECT_EQ(mine.WriteNew(copy, slot, &error), TNDKeptCopies::wrNothingWritten);
+    EXPECT_TRUE(files().isEmpty()) << files().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folder.path()))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("another copy of the program"))) << error.toStdString();
+    EXPECT_FALSE(other.MarkTold(1, digest));
+  }
+
+  // Once it is free the slot is made whole; the other window's mark then keeps the line of work.
+  int slot = 0;
+  ASSERT_EQ(mine.WriteNew(copy, slot, nullptr), TNDKeptCopies::wrWritten);
+  ASSERT_EQ(slot, 1);
+  ASSERT_TRUE(other.MarkTold(1, digest));
+  const std::optional<TNDKeptCopy> read = mine.Read(1);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(read->Told);
+  EXPECT_EQ(read->Line, copy.Line);
+  EXPECT_TRUE(read->Belongs("bb"));
+  EXPECT_EQ(files(), (QStringList{QFileInfo(mine.FileName(1)).fileName(), QFileInfo(mine.NoteFileName(1)).fileName()}))
+      << "nothing left aside";
 }
 
 TEST(KeptCopies, TheNameKeepsItsHashForEveryPairWithoutAZeroByteAndTellsApartPairsWithOne)

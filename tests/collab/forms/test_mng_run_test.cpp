@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <algorithm>
 
 class TestMngRunTest : public TestMngTest {
 protected:
@@ -265,8 +268,9 @@ TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentRecordsHisEndWithout
     if (std::holds_alternative<TNDEndTestMessage>(message)) told << QStringLiteral("end");
     if (std::holds_alternative<TNDCollectMessage>(message)) told << QStringLiteral("collect");
   });
-  ASSERT_TRUE(Form->acForceEnd->isEnabled());
-  Form->acForceEnd->trigger();
+  // Not offered on her line, and the session's own guard holds as well.
+  EXPECT_FALSE(Form->acForceEnd->isEnabled());
+  EXPECT_FALSE(Teacher.ForceEnd(AnnaId));
   Teacher.RequestSubmissions();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
   EXPECT_EQ(told, QStringList{QStringLiteral("collect")});
@@ -332,6 +336,155 @@ TEST_F(TestMngRunTest, TheListShowsWhetherEachStudentIsConnectedAndWhoseTestEnde
       << LoggedLines().join("\n").toStdString();
   Select(BobId);
   if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-connected-gone-ended.png"));
+}
+
+// A class of forty: the teacher scrolls to the end of the list and the lines in view stay in view
+// (chosen or not) while others sign in, leave and are ended; Force End is offered on a line only
+// while that student's test has not ended for good.
+class TestMngLongListTest : public TestMngRunTest {
+protected:
+  static constexpr int ClassSize = 40;
+
+  void SetUp() override
+  {
+    TestMngRunTest::SetUp();
+    for (int i = 1; i <= ClassSize; ++i) {
+      const QString login = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
+      Join(GroupId, FDatabase.AddUser(QStringLiteral("Student"), login, login, "secret1", 0, 0, -1)->Id);
+    }
+    FDatabase.Save();
+    Open();
+    Form->resize(850, 600);
+    Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
+    Form->acNext->trigger();
+    ChooseFunction(0);
+    Form->pgSelectStudents->SetTarget(0, Group(GroupId, "3a"));
+    Form->pgSelectStudents->SetTarget(1, Student(CezaryId, "cwolny"));
+    Form->acNext->trigger();
+    Form->acNext->trigger();
+    Form->Setup.Port = 0;
+    Start();
+  }
+
+  // A bare student's program signing in; one already signed in under LOGIN is put away first.
+  TRawStudent& SignIn(const QString& login)
+  {
+    auto student = std::make_unique<TRawStudent>();
+    student->Login = login.toUtf8();
+    student->Password = QStringLiteral("secret1");
+    student->Project = Source.Project()->SaveToString();
+    student->Start(Teacher.Tcp.Port());
+    Raw[login] = std::move(student);
+    return *Raw[login];
+  }
+
+  // What the teacher sees: the scroll bar's place and the lines from the top of the list's view.
+  struct TView {
+    int Scrolled;
+    QStringList Shown;
+    // The same place: the scroll bar where it was and every line that was in view still there,
+    // from the same top line (a line added below may show in the room left under the last).
+    bool SamePlaceAs(const TView& before) const
+    {
+      return Scrolled == before.Scrolled && Shown.mid(0, before.Shown.size()) == before.Shown;
+    }
+    std::string Text() const { return std::to_string(Scrolled) + ": " + Shown.join(QLatin1Char(',')).toStdString(); }
+  };
+  TView View() const
+  {
+    QListWidget& list = *Form->lstLoggedStudents();
+    QCoreApplication::processEvents();
+    TView view{list.verticalScrollBar()->value(), {}};
+    for (int row = 0; row < list.count(); ++row)
+      if (list.viewport()->rect().intersects(list.visualItemRect(list.item(row))))
+        view.Shown << list.item(row)->text().section(QLatin1Char('|'), 0, 0);
+    return view;
+  }
+
+  std::map<QString, std::unique_ptr<TRawStudent>> Raw;
+};
+
+TEST_F(TestMngLongListTest, AListScrolledToItsEndStaysThereWhileOthersComeAndGo)
+{
+  for (int i = 1; i <= ClassSize; ++i)
+    SignIn(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == ClassSize; }, 20000)) << LoggedLines().size();
+  QListWidget& list = *Form->lstLoggedStudents();
+  const struct {
+    const char* Case;
+    // The line chosen before the others come and go: none, or one in view near the end.
+    int ChosenRow;
+  } rows[] = {{"nothing chosen", -1}, {"a line in view chosen", ClassSize - 3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    list.clearSelection();
+    if (row.ChosenRow >= 0) list.setCurrentRow(row.ChosenRow);
+    list.scrollToBottom();
+    const TView before = View();
+    ASSERT_GT(before.Scrolled, 0) << "the list is longer than its view";
+    ASSERT_TRUE(before.Shown.contains(list.item(list.count() - 1)->text().section(QLatin1Char('|'), 0, 0)))
+        << "the last line in view";
+    const QString chosen = row.ChosenRow >= 0 ? list.item(row.ChosenRow)->text() : QString();
+
+    // Someone new signs in (a line is added), one of the first leaves (a line above the view
+    // changes), and he comes back.
+    const int lines = list.count();
+    SignIn(lines == ClassSize ? QStringLiteral("anowak") : QStringLiteral("bkowal"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == lines + 1; }, 5000));
+    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in" << "; " << View().Text() << " was " << before.Text();
+    // The first line's student, whoever signed in first.
+    const QString first = list.item(0)->text().section(QLatin1Char(' '), 1, 1);
+    ASSERT_TRUE(Raw.count(first)) << first.toStdString();
+    Raw[first]->Connection->Socket()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.item(0)->text().endsWith(QStringLiteral("not connected")); }, 5000));
+    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a close" << "; " << View().Text() << " was " << before.Text();
+    SignIn(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.item(0)->text().endsWith(QStringLiteral("not connected")); }, 5000));
+    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in again" << "; " << View().Text() << " was " << before.Text();
+    if (row.ChosenRow >= 0) {
+      ASSERT_EQ(list.selectedItems().size(), 1);
+      EXPECT_EQ(list.selectedItems().first()->text(), chosen);
+    } else {
+      EXPECT_TRUE(list.selectedItems().isEmpty());
+    }
+  }
+  if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-forty-scrolled-to-the-end.png"));
+}
+
+TEST_F(TestMngLongListTest, ForceEndIsNotOfferedOnALineWhoseTestHasEnded)
+{
+  // Lines stand in the order of sign-in: the second signs in once the first is listed.
+  SignIn(QStringLiteral("s01"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1; }, 5000));
+  TRawStudent& second = SignIn(QStringLiteral("s02"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 2; }, 5000));
+  // One ended while connected (his program hands in and closes), one after his connection went.
+  const struct {
+    const char* Case;
+    int Row;
+    bool Connected;
+  } rows[] = {{"connected when ended", 0, true}, {"gone when ended", 1, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Case);
+    if (!row.Connected) {
+      second.Connection->Socket()->disconnectFromHost();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines()[1].endsWith(QStringLiteral("not connected")); }, 5000))
+          << LoggedLines().join("\n").toStdString() << "\nstudent side open: " << second.IsOpen();
+    }
+    Form->lstLoggedStudents()->setCurrentRow(row.Row);
+    ASSERT_TRUE(Form->acForceEnd->isEnabled());
+    Form->acForceEnd->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines()[row.Row].endsWith(QStringLiteral(" | test ended")); }, 5000))
+        << LoggedLines().join("\n").toStdString();
+    EXPECT_FALSE(Form->acForceEnd->isEnabled()) << "his test has ended for good";
+    // Another line is offered again, and his own is not once chosen again.
+    Form->lstLoggedStudents()->setCurrentRow(1 - row.Row);
+    EXPECT_EQ(Form->acForceEnd->isEnabled(), !LoggedLines()[1 - row.Row].endsWith(QStringLiteral("test ended")));
+    Form->lstLoggedStudents()->setCurrentRow(row.Row);
+    EXPECT_FALSE(Form->acForceEnd->isEnabled());
+    const auto* button = Form->pgRun->RunButtons.back();
+    EXPECT_FALSE(button->isEnabled()) << "the button shows it";
+  }
 }
 
 // While End Test waits for the students, no one student's end may begin.
