@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cerrno>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -111,6 +113,15 @@ void TNDProtocolConnection::CloseGracefully()
   if (FSocket->state() == QAbstractSocket::UnconnectedState) return;
   timeout.start(CloseWaitMs);
   loop.exec();
+}
+
+bool TNDProtocolConnection::FinishSending()
+{
+  if (FSocket->state() != QAbstractSocket::ConnectedState) return true;
+  if (FSocket->bytesToWrite() > 0) FSocket->flush();
+  if (FSocket->bytesToWrite() > 0) return false;
+  const qintptr descriptor = FSocket->socketDescriptor();
+  return descriptor < 0 || ::shutdown(static_cast<int>(descriptor), SHUT_WR) == 0 || errno != EINTR;
 }
 
 void TNDProtocolConnection::ReadAvailable()
