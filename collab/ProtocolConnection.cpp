@@ -61,7 +61,7 @@ bool TNDProtocolConnection::Send(const TNDProtocolMessage& message, QString& err
 {
   QByteArray frame;
   if (!EncodeFrame(message, frame, error)) return false;
-  if (!IsOpen()) {
+  if (!IsOpen() || FSendingFinished) {
     error = tr("The connection is closed.");
     return false;
   }
@@ -121,7 +121,9 @@ bool TNDProtocolConnection::FinishSending()
   if (FSocket->bytesToWrite() > 0) FSocket->flush();
   if (FSocket->bytesToWrite() > 0) return false;
   const qintptr descriptor = FSocket->socketDescriptor();
-  return descriptor < 0 || ::shutdown(static_cast<int>(descriptor), SHUT_WR) == 0 || errno != EINTR;
+  if (descriptor >= 0 && ::shutdown(static_cast<int>(descriptor), SHUT_WR) != 0 && errno == EINTR) return false;
+  FSendingFinished = true;
+  return true;
 }
 
 void TNDProtocolConnection::ReadAvailable()

@@ -78,5 +78,6 @@ private:
   QTcpSocket* FSocket;
   TNDFrameDecoder FDecoder;
   bool FClosedSignalled = false;
+  bool FSendingFinished = false;
   QString FPeerText;
 };

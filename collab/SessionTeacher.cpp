@@ -101,7 +101,10 @@ void TNDSession::StopTest()
   RunHook(TestManager.SetTestTimer, false);
   RequestSubmissions();
   for (TNDProtocolConnection* connection : Tcp.Connections()) {
-    if (TPeer* peer = Peer(connection)) peer->EndAwaited = true;
+    TPeer* peer = Peer(connection);
+    // One whose forced end is still awaited was sent the end already.
+    if (peer != nullptr && peer->EndAwaited) continue;
+    if (peer != nullptr) peer->EndAwaited = true;
     SendCommand(scEndTest, connection);
   }
   // Each student hands in and closes; their projects arrive while this waits.
@@ -132,8 +135,9 @@ void TNDSession::StopTest()
 
 void TNDSession::RequestSubmissions()
 {
+  // A connection that was sent the end of the test hands in of itself; nothing more goes to it.
   for (TNDProtocolConnection* connection : Tcp.Connections())
-    SendCommand(scCollect, connection);
+    if (const TPeer* peer = Peer(connection); peer == nullptr || !peer->EndAwaited) SendCommand(scCollect, connection);
 }
 
 void TNDSession::AddTime(std::int64_t seconds)
@@ -233,15 +237,16 @@ void TNDSession::TcpClosed(TNDProtocolConnection* connection)
 {
   // An older connection that was read to its end closes for its student too; his newer one, if
   // any, stays his.
-  const std::uint32_t id = StudentOn(connection);
+  const std::uint32_t speaker = StudentOn(connection);
   ForgetPeer(connection);
-  if (StudentIdBySocket(connection) == id && id != 0) {
+  const std::uint32_t holder = StudentIdBySocket(connection);
+  if (holder != 0) {
     TNDSessionTestStudent student;
-    Summary.TryGetValue(id, student);
+    Summary.TryGetValue(holder, student);
     student.SetSocket(nullptr);
-    Summary.SetItem(id, student);
+    Summary.SetItem(holder, student);
   }
-  emit StudentClosed(id);
+  emit StudentClosed(speaker != 0 ? speaker : holder);
   if (Running) RunHook(TestManager.UpdateLogged);
 }
 
