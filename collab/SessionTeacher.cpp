@@ -60,6 +60,9 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   // Every student's end starts afresh with his first acceptance in this test.
   FStudentEnds.Clear();
   FSignedInOrder.clear();
+  // Files beside the answers are counted afresh in the new start's folder.
+  FBesideFiles.clear();
+  FBesideLogged.clear();
   FStartMark = StartMarkComment();
   BuildSummary();
   BlockedActions.Clear();
