@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cerrno>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -59,7 +61,7 @@ bool TNDProtocolConnection::Send(const TNDProtocolMessage& message, QString& err
 {
   QByteArray frame;
   if (!EncodeFrame(message, frame, error)) return false;
-  if (!IsOpen()) {
+  if (!IsOpen() || FSendingFinished) {
     error = tr("The connection is closed.");
     return false;
   }
@@ -111,6 +113,17 @@ void TNDProtocolConnection::CloseGracefully()
   if (FSocket->state() == QAbstractSocket::UnconnectedState) return;
   timeout.start(CloseWaitMs);
   loop.exec();
+}
+
+bool TNDProtocolConnection::FinishSending()
+{
+  if (FSocket->state() != QAbstractSocket::ConnectedState) return true;
+  if (FSocket->bytesToWrite() > 0) FSocket->flush();
+  if (FSocket->bytesToWrite() > 0) return false;
+  const qintptr descriptor = FSocket->socketDescriptor();
+  if (descriptor >= 0 && ::shutdown(static_cast<int>(descriptor), SHUT_WR) != 0 && errno == EINTR) return false;
+  FSendingFinished = true;
+  return true;
 }
 
 void TNDProtocolConnection::ReadAvailable()

@@ -28,6 +28,11 @@ public:
   // CloseWaitMs. Never aborts: the bytes written before the close still reach the peer.
   void CloseGracefully();
 
+  // Tells the peer that nothing more comes from this side (its sending side is shut once what is
+  // queued has been written) while this side goes on reading until the peer closes. False while
+  // queued bytes are still being written: asked again later.
+  bool FinishSending();
+
   // A student's connection to the teacher at ADDRESS and PORT; Connected follows once it is made.
   // FROM, when given, is the local address it is made from.
   static TNDProtocolConnection* ConnectTo(const QHostAddress& address, quint16 port, QObject* parent = nullptr);
@@ -73,5 +78,6 @@ private:
   QTcpSocket* FSocket;
   TNDFrameDecoder FDecoder;
   bool FClosedSignalled = false;
+  bool FSendingFinished = false;
   QString FPeerText;
 };

@@ -88,6 +88,13 @@ QString DefaultSessionText(std::uint64_t id)
     case 2258:
       return QStringLiteral(
           "Your earlier work in this test was not handed in. It is kept in \"%1\": show this file to your teacher.");
+    case 2320:
+      return QStringLiteral("%1 (user %2) handed in work made after the end of the test; it is kept beside the answer, "
+                            "in \"%3\".");
+    case 2321: return QStringLiteral("%1 (user %2) signed in again; the older connection is read until it closes.");
+    case 2322:
+      return QStringLiteral("The wait for the hand-in of %1 (user %2) is over: the part of a message still on its way "
+                            "was dropped and the connection closed.");
     case 2270:
       return QStringLiteral("Force End: the test of %1 (user %2) is over; a later sign-in finds no time left.");
     default: return QStringLiteral("<%1>").arg(id);
@@ -172,7 +179,7 @@ void TNDSession::ReportPeerEvent(const TNDProtocolConnection* connection, const 
   event.Detail = detail;
   if (connection != nullptr) {
     event.Address = connection->PeerText();
-    if (const std::uint32_t id = StudentIdBySocket(connection))
+    if (const std::uint32_t id = StudentOn(connection))
       if (const TNDDatabaseNode* user = Db().Node(id)) event.Login = Db().UserProperty(*user, "login").AsText();
   }
   LastError = detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');

@@ -283,6 +283,15 @@ private:
     bool LoginInTest = false;
     // The peer's IP address, the unit of fairness.
     QString Address;
+    // The student this connection speaks for once signed in. An older connection of his on which
+    // the end of the test is awaited keeps speaking for him until it closes, beside a newer one.
+    std::uint32_t Student = 0;
+    // The end of the test was sent on it and its hand-ins are awaited.
+    bool EndAwaited = false;
+    // Its hand-ins were made after the student's end (a forced end had cut his time short, or his
+    // older connection was still being read): they go beside his answer, to BesideFile.
+    bool Beside = false;
+    QString BesideFile;
   };
   TPeer* Peer(const TNDProtocolConnection* connection);
   // At the start of a test: the caps fitted to the limit on open files, and the server told which
@@ -299,14 +308,23 @@ private:
   // Times one password check at the current strength, for the refusals that need none.
   void TimePasswordCheck();
   void ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message);
+  // The student CONNECTION speaks for; 0 when none.
+  std::uint32_t StudentOn(const TNDProtocolConnection* connection);
+  // The file beside USERID's answer for PEER's hand-ins, created on the first one; empty, with
+  // the reason in ERROR, when none could be created.
+  QString BesideFileFor(TPeer& peer, std::uint32_t userId, const std::string& login, QString& error);
   struct THandInWrite {
     std::uint32_t UserId = 0;
     QString Login;
     QString FileName;
     QByteArray Bytes;
+    // Work beside the answer: the first write of its file is logged, with the peer's address.
+    bool Beside = false;
+    QString Address;
   };
   struct THandInQueue {
     bool InFlight = false;
+    std::uint32_t UserId = 0;
     std::optional<THandInWrite> Next;
   };
   void WriteHandIn(const THandInWrite& write);
@@ -387,8 +405,12 @@ private:
   TNDDatabase* FDatabase = nullptr;
   std::unique_ptr<TTVCBHeadlessEditor> FScratchEditor;
   QString FHandInFolder;
-  // Hand-ins being written on worker threads, by student.
-  std::map<std::uint32_t, THandInQueue> FHandInWrites;
+  // Hand-ins being written on worker threads, by file.
+  std::map<QString, THandInQueue> FHandInWrites;
+  bool HandInsBeingWritten(std::uint32_t userId) const;
+  // Teacher side: how many files beside his answer each student has, and those already logged.
+  std::map<std::uint32_t, int> FBesideFiles;
+  std::set<QString> FBesideLogged;
   std::map<const TNDProtocolConnection*, TPeer> FPeers;
   std::uint64_t FPeerOrder = 0;
   int FStrangerCap = StrangerCap;

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -39,12 +40,18 @@ QString TNDSession::MakeHandInFolder() const
   return {};
 }
 
+std::uint32_t TNDSession::StudentOn(const TNDProtocolConnection* connection)
+{
+  if (const TPeer* peer = Peer(connection)) return peer->Student;
+  return StudentIdBySocket(connection);
+}
+
 void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message)
 {
   TNDSessionTestStudent student;
   // Only the student logged in on this connection hands in, and only his own project.
-  if (!Summary.TryGetValue(message.UserId, student) || student.Socket != connection) {
-    const std::uint32_t owner = StudentIdBySocket(connection);
+  const std::uint32_t owner = StudentOn(connection);
+  if (!Summary.TryGetValue(message.UserId, student) || owner != message.UserId) {
     ReportPeerEvent(connection, owner == 0 ? Text(2216).arg(message.UserId) : Text(2217).arg(message.UserId).arg(owner));
     Drop(connection);
     return;
@@ -64,8 +71,14 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
                     QString::fromUtf8(e.what()));
     return;
   }
-  student.Info.SetProject(bytes.toStdString());
-  Summary.SetItem(message.UserId, student);
+  TPeer* peer = Peer(connection);
+  const bool beside = peer != nullptr && peer->Beside;
+  // Work made after the student's end neither replaces his answer nor is what a later sign-in of
+  // his starts from.
+  if (!beside) {
+    student.Info.SetProject(bytes.toStdString());
+    Summary.SetItem(message.UserId, student);
+  }
 
   if (FHandInFolder.isEmpty()) {
     ReportError(Text(2219)
@@ -75,8 +88,35 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
                 true);
     return;
   }
-  const QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
-  WriteHandIn({message.UserId, QString::fromStdString(login), fileName, bytes});
+  QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
+  if (beside) {
+    QString error;
+    fileName = BesideFileFor(*peer, message.UserId, login, error);
+    if (fileName.isEmpty()) {
+      ReportError(Text(2220).arg(QString::fromStdString(login)).arg(message.UserId).arg(FHandInFolder, error), true);
+      return;
+    }
+  }
+  WriteHandIn({message.UserId, QString::fromStdString(login), fileName, bytes, beside, connection->PeerText()});
+}
+
+QString TNDSession::BesideFileFor(TPeer& peer, std::uint32_t userId, const std::string& login, QString& error)
+{
+  if (!peer.BesideFile.isEmpty()) return peer.BesideFile;
+  // One file per connection, numbered for the student; a file already there is never replaced.
+  const QString base = FHandInFolder + QStringLiteral("/%1_%2.after-end-").arg(userId).arg(PathPart(login));
+  int& count = FBesideFiles[userId];
+  for (int tries = 0; tries < 1000; ++tries) {
+    const QString name = base + QString::number(++count) + QStringLiteral(".ndproj");
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      peer.BesideFile = name;
+      return name;
+    }
+    error = file.errorString();
+    if (!file.exists()) return {};
+  }
+  return {};
 }
 
 namespace {
@@ -92,35 +132,52 @@ QString WriteHandInFile(const QString& fileName, const QByteArray& bytes)
 
 }  // namespace
 
+bool TNDSession::HandInsBeingWritten(std::uint32_t userId) const
+{
+  return std::any_of(FHandInWrites.begin(), FHandInWrites.end(),
+                     [userId](const auto& entry) { return entry.second.UserId == userId; });
+}
+
 void TNDSession::WriteHandIn(const THandInWrite& write)
 {
-  // A student's hand-ins are written one after another, so an older one never lands last; of
-  // those that wait, only the newest matters.
-  THandInQueue& queue = FHandInWrites[write.UserId];
+  // The hand-ins of one file are written one after another, so an older one never lands last; of
+  // those that wait, only the newest matters. Another file's write waits in its own queue.
+  THandInQueue& queue = FHandInWrites[write.FileName];
   if (queue.InFlight) {
     queue.Next = write;
     return;
   }
   queue.InFlight = true;
+  queue.UserId = write.UserId;
   // The disk's flush would hold the teacher's window for a whole class arriving at once.
   auto* watcher = new QFutureWatcher<QString>(this);
   connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, write] {
     const QString error = watcher->result();
     watcher->deleteLater();
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+      // The first work of a connection that lies beside the answer is named in the log.
+      if (write.Beside && FBesideLogged.insert(write.FileName).second) {
+        TNDPeerEvent event;
+        event.Time = Clock.Now();
+        event.Address = write.Address;
+        event.Login = write.Login;
+        event.Text = Text(2320).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName));
+        emit PeerEventLogged(event);
+      }
       emit HandInSaved(write.UserId, write.FileName);
-    else
+    } else {
       ReportError(Text(2220)
                       .arg(write.Login)
                       .arg(write.UserId)
                       .arg(write.FileName, error),
                   true);
-    THandInQueue& queue = FHandInWrites[write.UserId];
+    }
+    THandInQueue& queue = FHandInWrites[write.FileName];
     queue.InFlight = false;
     if (std::optional<THandInWrite> next = std::exchange(queue.Next, std::nullopt))
       WriteHandIn(*next);
     else
-      FHandInWrites.erase(write.UserId);
+      FHandInWrites.erase(write.FileName);
   });
   watcher->setFuture(QtConcurrent::run(WriteHandInFile, write.FileName, write.Bytes));
 }

@@ -60,6 +60,9 @@ void TNDSession::StartTest(const TNDSessionTestSetup& setup)
   // Every student's end starts afresh with his first acceptance in this test.
   FStudentEnds.Clear();
   FSignedInOrder.clear();
+  // Files beside the answers are counted afresh in the new start's folder.
+  FBesideFiles.clear();
+  FBesideLogged.clear();
   FStartMark = StartMarkComment();
   BuildSummary();
   BlockedActions.Clear();
@@ -100,11 +103,19 @@ void TNDSession::StopTest()
   FStopping = true;
   RunHook(TestManager.SetTestTimer, false);
   RequestSubmissions();
-  for (TNDProtocolConnection* connection : Tcp.Connections())
+  for (TNDProtocolConnection* connection : Tcp.Connections()) {
+    TPeer* peer = Peer(connection);
+    // One whose forced end is still awaited was sent the end already.
+    if (peer != nullptr && peer->EndAwaited) continue;
+    if (peer != nullptr) peer->EndAwaited = true;
     SendCommand(scEndTest, connection);
+  }
   // Each student hands in and closes; their projects arrive while this waits.
   WaitUntil(
       [this] {
+        // An older connection of a student that is still read counts as well as his newer one.
+        for (TNDProtocolConnection* connection : Tcp.Connections())
+          if (connection->IsOpen() && StudentOn(connection) != 0) return false;
         for (const auto& entry : Summary)
           if (entry.Value.Socket && entry.Value.Socket->IsOpen()) return false;
         return FHandInWrites.empty();
@@ -127,15 +138,16 @@ void TNDSession::StopTest()
 
 void TNDSession::RequestSubmissions()
 {
+  // A connection that was sent the end of the test hands in of itself; nothing more goes to it.
   for (TNDProtocolConnection* connection : Tcp.Connections())
-    SendCommand(scCollect, connection);
+    if (const TPeer* peer = Peer(connection); peer == nullptr || !peer->EndAwaited) SendCommand(scCollect, connection);
 }
 
 void TNDSession::AddTime(std::int64_t seconds)
 {
   // A student whose test was ended for good gets none, even while his hand-in is awaited.
   for (TNDProtocolConnection* connection : Tcp.Connections())
-    if (!FStudentEnds.EndedForGood(StudentIdBySocket(connection))) SendMessage(connection, TNDAddTimeMessage{seconds});
+    if (!FStudentEnds.EndedForGood(StudentOn(connection))) SendMessage(connection, TNDAddTimeMessage{seconds});
   // Also for a student whose connection is down just now: his end moves all the same, and the
   // acceptance of his next sign-in carries it.
   FStudentEnds.AddTime(seconds);
@@ -171,21 +183,31 @@ bool TNDSession::ForceEnd(std::uint32_t userId)
   if (!connected) return true;
 
   // The end of the test, not a collect: his copy hands in and ends as at the end of the test.
+  if (TPeer* peer = Peer(connection)) peer->EndAwaited = true;
   SendCommand(scEndTest, connection);
   // A hand-in already on its way when the end went out arrives first, so none is taken for his
   // answer: every one is written, the newest last, until his copy closes the connection right
-  // after its final hand-in. Closing from here while those bytes still come would have them
-  // answered with a reset, so this side closes only once ForceEndWaitMs has passed with no frame
-  // half-read, or at the latest after StopWaitMs, as long as the end of the whole test waits.
+  // after its final hand-in. Once ForceEndWaitMs has passed with no frame half-read, this side
+  // tells his copy that nothing more comes (its sending side is shut) and reads on: whatever his
+  // system took before it saw that still arrives, up to his close or at the latest StopWaitMs
+  // (as long as the end of the whole test waits). A close from here with bytes unread would have
+  // them answered with a reset.
   QElapsedTimer waited;
   waited.start();
+  bool finishedSending = false;
   WaitUntil(
       [&] {
-        if (!connection || !connection->IsOpen()) return FHandInWrites.count(userId) == 0;
-        return waited.elapsed() >= ForceEndWaitMs && !connection->ReceivingFrame();
+        if (!connection || !connection->IsOpen()) return !HandInsBeingWritten(userId);
+        if (!finishedSending && waited.elapsed() >= ForceEndWaitMs && !connection->ReceivingFrame())
+          finishedSending = connection->FinishSending();
+        return false;
       },
       std::max(ForceEndWaitMs, StopWaitMs));
-  if (connection && connection->IsOpen()) connection->CloseGracefully();
+  if (connection && connection->IsOpen()) {
+    // What came of a frame by now is all there is of it.
+    if (connection->ReceivingFrame()) ReportPeerEvent(connection, Text(2322).arg(event.Login).arg(userId));
+    connection->CloseGracefully();
+  }
   return true;
 }
 
@@ -216,15 +238,18 @@ void TNDSession::TcpAccept(TNDProtocolConnection* connection)
 
 void TNDSession::TcpClosed(TNDProtocolConnection* connection)
 {
+  // An older connection that was read to its end closes for its student too; his newer one, if
+  // any, stays his.
+  const std::uint32_t speaker = StudentOn(connection);
   ForgetPeer(connection);
-  const std::uint32_t id = StudentIdBySocket(connection);
-  if (id != 0) {
+  const std::uint32_t holder = StudentIdBySocket(connection);
+  if (holder != 0) {
     TNDSessionTestStudent student;
-    Summary.TryGetValue(id, student);
+    Summary.TryGetValue(holder, student);
     student.SetSocket(nullptr);
-    Summary.SetItem(id, student);
+    Summary.SetItem(holder, student);
   }
-  emit StudentClosed(id);
+  emit StudentClosed(speaker != 0 ? speaker : holder);
   if (Running) RunHook(TestManager.UpdateLogged);
 }
 
@@ -264,7 +289,8 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   connection->SetHandInsAllowed(true);
   if (!SendMessage(connection, accept)) return;
   if (first) FStudentEnds.NoteAccepted(result.UserId, nowMs, Setup.Duration);
-  if (TPeer* peer = Peer(connection)) peer->SignedIn = true;
+  TPeer* peer = Peer(connection);
+  if (peer != nullptr) peer->SignedIn = true;
   connection->EnableKeepAlive();
   // A connection speaks for one student: logging in again as another lets go of the first.
   while (const std::uint32_t previous = StudentIdBySocket(connection)) {
@@ -275,10 +301,34 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   }
   // One session per student: signing in again (after a restart, or from a second copy) closes the
   // older connection at once, so no hand-in of the older copy can take the place of a newer one.
+  // An older connection on which the end of the test is awaited is read until it closes instead:
+  // it carries his answer, and what this one brings goes beside it.
+  bool olderRead = false;
   if (TNDProtocolConnection* older = student.Socket; older != nullptr && older != connection && older->IsOpen()) {
-    ReportPeerEvent(older, Text(2229).arg(receivedLogin).arg(result.UserId));
-    Drop(older);
+    const TPeer* olderPeer = Peer(older);
+    olderRead = olderPeer != nullptr && olderPeer->EndAwaited;
+    if (olderRead) {
+      TNDPeerEvent event;
+      event.Time = Clock.Now();
+      event.Address = older->PeerText();
+      event.Login = receivedLogin;
+      event.Text = Text(2321).arg(receivedLogin).arg(result.UserId);
+      emit PeerEventLogged(event);
+    } else {
+      ReportPeerEvent(older, Text(2229).arg(receivedLogin).arg(result.UserId));
+      Drop(older);
+    }
     Summary.TryGetValue(result.UserId, student);
+  }
+  if (peer != nullptr) {
+    // Signed in again as another student: nothing of the first one's stays with it.
+    if (peer->Student != result.UserId) {
+      peer->Beside = false;
+      peer->BesideFile.clear();
+    }
+    peer->Student = result.UserId;
+    // Work on a connection made after a forced end cut his time short was done after his end.
+    peer->Beside = peer->Beside || olderRead || FStudentEnds.CutShort(result.UserId);
   }
   student.SetSocket(connection);
   Summary.SetItem(result.UserId, student);

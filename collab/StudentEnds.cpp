@@ -23,9 +23,12 @@ void TNDStudentEnds::NoteAccepted(std::uint32_t userId, std::int64_t atMs, std::
 
 void TNDStudentEnds::EndNow(std::uint32_t userId, std::int64_t nowMs)
 {
-  TEnd& end = FEnds.try_emplace(userId, TEnd{nowMs, 0, false}).first->second;
-  // An end already passed stays where it was.
-  end.LimitSeconds = std::min(end.LimitSeconds, FloorSeconds(end.FirstAcceptedMs, nowMs));
+  const auto [found, added] = FEnds.try_emplace(userId, TEnd{nowMs, 0, false, false});
+  TEnd& end = found->second;
+  // An end already passed stays where it was; one still ahead (or a test not started) is cut short.
+  const std::int64_t passed = FloorSeconds(end.FirstAcceptedMs, nowMs);
+  if (!end.Final) end.CutShort = added || passed < end.LimitSeconds;
+  end.LimitSeconds = std::min(end.LimitSeconds, passed);
   end.Final = true;
 }
 
@@ -33,6 +36,12 @@ bool TNDStudentEnds::EndedForGood(std::uint32_t userId) const
 {
   const auto found = FEnds.find(userId);
   return found != FEnds.end() && found->second.Final;
+}
+
+bool TNDStudentEnds::CutShort(std::uint32_t userId) const
+{
+  const auto found = FEnds.find(userId);
+  return found != FEnds.end() && found->second.CutShort;
 }
 
 void TNDStudentEnds::AddTime(std::int64_t seconds)

@@ -18,6 +18,9 @@ public:
   // not accepted yet, whose first sign-in then finds no time left.
   void EndNow(std::uint32_t userId, std::int64_t nowMs);
   bool EndedForGood(std::uint32_t userId) const;
+  // A forced end moved USERID's end earlier: he still had time when it came (or had not started).
+  // Work of his that reaches the teacher on a connection made after it was done after his end.
+  bool CutShort(std::uint32_t userId) const;
   // Extra time for every student accepted so far whose end is not final; saturates instead of
   // overflowing.
   void AddTime(std::int64_t seconds);
@@ -29,6 +32,7 @@ private:
     std::int64_t FirstAcceptedMs = 0;
     std::int64_t LimitSeconds = 0;
     bool Final = false;
+    bool CutShort = false;
   };
   std::map<std::uint32_t, TEnd> FEnds;
 };

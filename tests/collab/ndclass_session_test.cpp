@@ -1,6 +1,9 @@
 // Runs a whole classroom test through the ndclass tool: a teacher process hosting on loopback and
 // student processes handing in, each with a data and a temporary folder of the test's own.
 
+#include "collab/Credentials.h"
+#include "collab/ProtocolCodec.h"
+#include "collab/ProtocolConnection.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/FunctionFlowchart.h"
 #include "flowchart/model/HeadlessEditor.h"
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <set>
@@ -102,6 +106,15 @@ public:
     for (const QByteArray& line : FProcess.readAllStandardOutput().split('\n'))
       if (!line.isEmpty()) FLines.push_back(QString::fromUtf8(line));
     return FProcess.exitCode();
+  }
+
+  // Whether a line starting with PREFIX has been printed, taking what has come without waiting,
+  // so that the caller's event loop runs meanwhile.
+  bool Printed(const QString& prefix)
+  {
+    while (FProcess.canReadLine())
+      FLines.push_back(QString::fromUtf8(FProcess.readLine()).chopped(1));
+    return Position(prefix) >= 0;
   }
 
   // Everything printed, for failure messages.
@@ -352,6 +365,75 @@ TEST_F(NdclassSessionTest, ForceEndFollowedAtOnceByTheEndIsHandledFirst)
   const QString held = TeacherHandInFile(teacher->Last(QStringLiteral("handin %1 ").arg(AnnaId)));
   EXPECT_EQ(NodrelTest::ReadFileBytes(held),
             NodrelTest::ReadFileBytes(StudentHandInFile(anna->Last(QStringLiteral("handin ")))));
+}
+
+// Copy A of a student is force-ended and has half of its end-of-test hand-in on the way when copy
+// B of the same login signs in. A is read to its close: the teacher prints A's hand-in and a
+// close for the student, while B stays his until the end of the test.
+TEST_F(NdclassSessionTest, ASecondCopyDuringAForcedEndLeavesTheFirstOnesHandInAndCloseToIt)
+{
+  auto teacher = Teacher(
+      {QStringLiteral("--section"), QStringLiteral("0=anowak"), QStringLiteral("--section"), QStringLiteral("1=3a")});
+  const quint16 port = teacher->Take(QStringLiteral("listening ")).section(QLatin1Char(' '), 1).toUShort();
+  ASSERT_NE(port, 0) << teacher->Transcript();
+
+  // Bare copies that speak the protocol as this test says.
+  // CLOSEONEND: the end of the test is answered with a close (B); A answers it as this test says.
+  const auto connectCopy = [port](bool& accepted, bool closeOnEnd) {
+    auto copy = std::unique_ptr<TNDProtocolConnection>(TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, port));
+    TNDProtocolConnection* raw = copy.get();
+    QObject::connect(raw, &TNDProtocolConnection::Connected, raw, [raw] {
+      QString error;
+      raw->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
+    });
+    QObject::connect(raw, &TNDProtocolConnection::MessageReceived, raw,
+                     [&accepted, raw, closeOnEnd](const TNDProtocolMessage& message) {
+                       accepted = accepted || std::holds_alternative<TNDAcceptMessage>(message);
+                       if (closeOnEnd && std::holds_alternative<TNDEndTestMessage>(message))
+                         raw->Socket()->disconnectFromHost();
+                     });
+    return copy;
+  };
+  const QByteArray workOfA = NodrelTest::ReadFileBytes(StudentProject("first := 1"));
+  QByteArray frame;
+  QString error;
+  ASSERT_TRUE(EncodeFrame(TNDSolutionMessage{AnnaId, QString::fromUtf8(workOfA)}, frame, error));
+  bool aAccepted = false;
+  bool bAccepted = false;
+  std::unique_ptr<TNDProtocolConnection> a = connectCopy(aAccepted, false);
+  std::unique_ptr<TNDProtocolConnection> b;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return aAccepted && teacher->Printed(QStringLiteral("accepted ")); }, WaitMs));
+  QObject::connect(a.get(), &TNDProtocolConnection::MessageReceived, a.get(), [&](const TNDProtocolMessage& message) {
+    if (!std::holds_alternative<TNDEndTestMessage>(message)) return;
+    a->Socket()->write(frame.left(frame.size() / 2));
+    a->Socket()->flush();
+    b = connectCopy(bAccepted, true);
+  });
+
+  teacher->Write("forceend anowak\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bAccepted; }, WaitMs)) << teacher->Transcript();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return teacher->Printed(QStringLiteral("accepted ")) && teacher->All(QStringLiteral("accepted ")).size() == 2; },
+      WaitMs))
+      << teacher->Transcript();
+  a->Socket()->write(frame.mid(frame.size() / 2));
+  a->Socket()->flush();
+  a->Socket()->disconnectFromHost();
+  const QString closed = QStringLiteral("closed %1").arg(AnnaId);
+  const QString handIn = QStringLiteral("handin %1 ").arg(AnnaId);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return teacher->Printed(closed) && teacher->Printed(handIn); }, WaitMs))
+      << teacher->Transcript();
+  EXPECT_TRUE(b->IsOpen()) << "the newer copy is not closed";
+  const QString answer = TeacherHandInFile(teacher->Last(handIn));
+  EXPECT_EQ(NodrelTest::ReadFileBytes(answer), workOfA) << teacher->Transcript();
+  EXPECT_TRUE(answer.endsWith(QStringLiteral("/%1_anowak.ndproj").arg(AnnaId))) << answer.toStdString();
+
+  teacher->Write("end\n");
+  // B answers the end from this test's event loop.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return teacher->Printed(QStringLiteral("ended")); }, WaitMs));
+  EXPECT_EQ(teacher->Finish(), 0) << teacher->Transcript();
+  EXPECT_EQ(teacher->All(QStringLiteral("closed ")), (QStringList{closed, closed})) << teacher->Transcript();
+  EXPECT_TRUE(teacher->Position(closed) < teacher->Position(QStringLiteral("ended")));
 }
 
 TEST_F(NdclassSessionTest, TheEndOfInputEndsAnEmptyTest)

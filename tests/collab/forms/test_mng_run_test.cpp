@@ -274,7 +274,11 @@ TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentRecordsHisEndWithout
   Teacher.RequestSubmissions();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));
   EXPECT_EQ(told, QStringList{QStringLiteral("collect")});
-  EXPECT_EQ(Form->pgRun->lstPeerLog->count(), 1);
+  // Her work after the end may be named in the log by now; no second end is.
+  int endLines = 0;
+  for (int i = 0; i < Form->pgRun->lstPeerLog->count(); ++i)
+    endLines += Form->pgRun->lstPeerLog->item(i)->text().contains(QStringLiteral("Force End:")) ? 1 : 0;
+  EXPECT_EQ(endLines, 1);
 }
 
 // Every student who signed in keeps his line in the order of his first sign-in, whoever connects
