@@ -8,6 +8,7 @@
 #include "expr/MemoryManager.h"
 #include "expr/MemoryVar.h"
 #include "flowchart/codegen/Languages.h"
+#include "flowchart/codegen/ReservedNames.h"
 
 // Writes an expression of the chart in a target language, from its reverse Polish notation.
 // Every operation of two operands is put in parentheses; operators, constants and built-in
@@ -46,6 +47,8 @@ struct TTVCBTranslationScope {
   };
   std::unordered_map<std::string, TTVCBAlgMemoryVarKind> Kinds;  // by scope key, as FindVariable gives it
   std::unordered_map<std::string, TFunction> Functions;          // by lower-case name
+  // How each language's program writes the chart's names: those it cannot use are changed.
+  std::array<TTVCBWrittenNames, ProgrammingLanguageCount> Names;
 };
 
 // One expression in every language, and the kind of its value.

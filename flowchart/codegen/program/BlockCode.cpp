@@ -270,6 +270,39 @@ void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent,
   if (code.empty()) code = ind + Placeholder(ccNoneOrError, language);
 }
 
+// The text with each name in it (outside quotes) as the program writes it.
+std::string WithWrittenNames(const std::string& text, const TTVCBWrittenNames& names)
+{
+  if (names.Changed.empty()) return text;
+  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'') {
+      const std::size_t end = text.find('\'', i + 1);
+      const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+      out.append(text, i, next - i);
+      i = next;
+    } else if (isNameChar(c) && std::isdigit(static_cast<unsigned char>(c)) == 0) {
+      std::size_t end = i;
+      while (end < text.size() && isNameChar(text[end]))
+        ++end;
+      out += names.Of(text.substr(i, end - i));
+      i = end;
+    } else if (isNameChar(c)) {
+      std::size_t end = i;
+      while (end < text.size() && isNameChar(text[end]))
+        ++end;
+      out.append(text, i, end - i);
+      i = end;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
 void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& call = static_cast<const TTVCBProjectObjectCall&>(block);
@@ -281,8 +314,12 @@ void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, T
   const bool keepsResult = !IsBlank(call.AssignTo) && (callee == nullptr || callee->ReturnKind != mrkNone);
   TTVCBCodeKind targetKind = ckUnknown;
   if (keepsResult) {
-    // The target is written as every identifier of the generated code: in lower case.
-    code += LowerCaseText(TrimText(call.AssignTo)) + " " + D(":=", language) + " ";
+    // The target is written as every identifier of the generated code: in lower case, and each
+    // name of the chart as the program writes it.
+    const TTVCBAlgorithmProject* project = BlockProject(block);
+    const TTVCBWrittenNames names =
+        project != nullptr ? MakeProjectWrittenNames(*project)[static_cast<std::size_t>(language)] : TTVCBWrittenNames();
+    code += WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), names) + " " + D(":=", language) + " ";
     targetKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
   }
   if (IsBlank(call.NameAndParams)) {

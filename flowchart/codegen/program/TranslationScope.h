@@ -12,6 +12,11 @@ class TTVCBProjectObjects;
 // them, and the signature of every user function: what the translation types expressions by.
 TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project);
 
+// How each language's program writes the project's names: its program name (the project name made
+// an identifier, "App" when that is empty) and every name of its charts (functions, parameters,
+// variables and constants).
+std::array<TTVCBWrittenNames, ProgrammingLanguageCount> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project);
+
 // The lower-case names a list of blocks may change when it runs: targets of assignments, inputs
 // and call results (an element's array), and loop counters. `callsFunctions` is set when the
 // list calls a user function, which may change the main program's variables as well.
