@@ -52,7 +52,7 @@ constexpr TLanguageNames CSharpNames = {
 do double else enum event explicit extern false finally fixed float for foreach goto if implicit in int
 interface internal is lock long namespace new null object operator out override params private protected
 public readonly ref return sbyte sealed short sizeof stackalloc static string struct switch this throw
-true try typeof uint ulong unchecked unsafe ushort using virtual void volatile while)",
+true try typeof uint ulong unchecked unsafe ushort using virtual void volatile while await)",
     // "args" is the parameter of Main, which its body would otherwise read for a field.
     R"(args Main Program System Console Math Double Convert File Encoding Environment Random MidpointRounding
 CultureInfo NumberStyles Error WriteLine Exit)",

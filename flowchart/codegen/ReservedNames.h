@@ -42,6 +42,9 @@ struct TTVCBWrittenNames {
   }
 };
 
+// The written names of one project's program in each language.
+using TTVCBProjectWrittenNames = std::array<TTVCBWrittenNames, ProgrammingLanguageCount>;
+
 // The written names of a program whose chart names are `chartNames` (in lower case, in the order
 // of the project; a name may occur more than once) and whose program name is `programName`. The
 // chart names are compared with one another and with the program name without regard to case.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +49,8 @@ struct TTVCBTranslationScope {
   std::unordered_map<std::string, TTVCBAlgMemoryVarKind> Kinds;  // by scope key, as FindVariable gives it
   std::unordered_map<std::string, TFunction> Functions;          // by lower-case name
   // How each language's program writes the chart's names: those it cannot use are changed.
-  std::array<TTVCBWrittenNames, ProgrammingLanguageCount> Names;
+  // Without it, as they are.
+  std::shared_ptr<const TTVCBProjectWrittenNames> Names;
 };
 
 // One expression in every language, and the kind of its value.

@@ -317,9 +317,9 @@ void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, T
     // The target is written as every identifier of the generated code: in lower case, and each
     // name of the chart as the program writes it.
     const TTVCBAlgorithmProject* project = BlockProject(block);
-    const TTVCBWrittenNames names =
-        project != nullptr ? MakeProjectWrittenNames(*project)[static_cast<std::size_t>(language)] : TTVCBWrittenNames();
-    code += WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), names) + " " + D(":=", language) + " ";
+    const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+    code += WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), WrittenNamesOf(written, language)) + " "
+            + D(":=", language) + " ";
     targetKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
   }
   if (IsBlank(call.NameAndParams)) {

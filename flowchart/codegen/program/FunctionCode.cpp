@@ -139,8 +139,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const std::string ind = RepeatString(step, indent);
   const bool isFunction = manager.ReturnKind != mrkNone;
   const TTVCBAlgorithmProject* project = flowchart.Editor != nullptr ? flowchart.Editor->Project() : nullptr;
-  const TTVCBWrittenNames names =
-      project != nullptr ? MakeProjectWrittenNames(*project)[static_cast<std::size_t>(language)] : TTVCBWrittenNames();
+  const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
   const std::string name = names.Of(LowerCaseText(manager.Name));
 
   // 1-2. The body, translated against the project's declarations.

@@ -124,7 +124,8 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const auto& flowcharts = *project.Flowcharts;
   const bool classMembers = language == tvCSharp || language == tvJava;
 
-  const TTVCBWrittenNames names = MakeProjectWrittenNames(project)[static_cast<std::size_t>(language)];
+  const auto written = MakeProjectWrittenNames(project);
+  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
   const std::string& name = names.ProgramName;
 
   std::vector<std::string> codes;

@@ -40,7 +40,7 @@ bool CallsFunction(const std::string& text, const TTVCBTranslationScope& scope)
 
 }  // namespace
 
-std::array<TTVCBWrittenNames, ProgrammingLanguageCount> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project)
+std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project)
 {
   std::vector<std::string> names;
   if (project.Flowcharts != nullptr) {
@@ -55,10 +55,25 @@ std::array<TTVCBWrittenNames, ProgrammingLanguageCount> MakeProjectWrittenNames(
   }
   std::string program = MakeIdentifier(project.Name);
   if (program.empty()) program = "App";
-  std::array<TTVCBWrittenNames, ProgrammingLanguageCount> written;
+  struct TLast {
+    std::vector<std::string> Names;
+    std::string Program;
+    std::shared_ptr<const TTVCBProjectWrittenNames> Written;
+  };
+  static thread_local TLast last;
+  if (last.Written != nullptr && last.Program == program && last.Names == names) return last.Written;
+  auto written = std::make_shared<TTVCBProjectWrittenNames>();
   for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages)
-    written[static_cast<std::size_t>(language)] = MakeWrittenNames(names, program, language);
+    (*written)[static_cast<std::size_t>(language)] = MakeWrittenNames(names, program, language);
+  last = {std::move(names), std::move(program), written};
   return written;
+}
+
+const TTVCBWrittenNames& WrittenNamesOf(const std::shared_ptr<const TTVCBProjectWrittenNames>& names,
+                                        TTVCBProgrammingLanguage language)
+{
+  static const TTVCBWrittenNames none;
+  return names != nullptr ? (*names)[static_cast<std::size_t>(language)] : none;
 }
 
 TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project)

@@ -15,7 +15,12 @@ TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project)
 // How each language's program writes the project's names: its program name (the project name made
 // an identifier, "App" when that is empty) and every name of its charts (functions, parameters,
 // variables and constants).
-std::array<TTVCBWrittenNames, ProgrammingLanguageCount> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project);
+// The last project's names are kept: every function and call block of a program asks for them.
+std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project);
+
+// The written names of one language, or none (names as they are) without a project.
+const TTVCBWrittenNames& WrittenNamesOf(const std::shared_ptr<const TTVCBProjectWrittenNames>& names,
+                                        TTVCBProgrammingLanguage language);
 
 // The lower-case names a list of blocks may change when it runs: targets of assignments, inputs
 // and call results (an element's array), and loop counters. `callsFunctions` is set when the
