@@ -276,6 +276,7 @@ TTVCBWrittenNames MakeWrittenNames(const std::vector<std::string>& chartNames, c
       written.ProgramName = Numbered(programName, n);
 
   std::unordered_set<std::string> taken;
+  taken.insert(Lower(written.ProgramName));
   for (const std::string& name : chartNames)
     taken.insert(Lower(name));
   const std::string program = namesProgram ? Lower(written.ProgramName) : std::string();
@@ -291,5 +292,6 @@ TTVCBWrittenNames MakeWrittenNames(const std::vector<std::string>& chartNames, c
     taken.insert(Lower(changed));
     written.Changed.emplace(name, std::move(changed));
   }
+  written.Taken = std::move(taken);
   return written;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "flowchart/codegen/Languages.h"
@@ -32,6 +33,9 @@ struct TTVCBWrittenNames {
   std::string ProgramName;
   // The chart names (in lower case) that are written otherwise, and how.
   std::unordered_map<std::string, std::string> Changed;
+  // Every name the program writes for the chart and the program, in lower case: a name the
+  // generator makes up for itself must be none of them.
+  std::unordered_set<std::string> Taken;
 
   // How the program writes the chart name given in lower case.
   const std::string& Of(const std::string& name) const

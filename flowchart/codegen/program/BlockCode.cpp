@@ -516,13 +516,24 @@ bool EndMayChange(const TTVCBProjectObjectFor& loop)
 }
 
 // The name of a variable holding a loop's end: the counter's name and "_end", numbered from the
-// second such loop over the same counter in a function, so that no two collide.
+// second such loop over the same counter in a function, so that no two collide, and past any name
+// of the chart.
 std::string LoopEndName(const TTVCBProjectObject& block, const std::string& iterator, TTVCBProgrammingLanguage language)
 {
-  std::string name = iterator + "_end";
-  if (ActiveCache == nullptr) return name;
-  const int n = ++ActiveCache->LoopEnds[{static_cast<int>(language), block.FlowchartIndex, iterator}];
-  return n > 1 ? name + std::to_string(n) : name;
+  const TTVCBAlgorithmProject* project = BlockProject(block);
+  const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
+  int* counted = ActiveCache != nullptr
+                     ? &ActiveCache->LoopEnds[{static_cast<int>(language), block.FlowchartIndex, iterator}]
+                     : nullptr;
+  int n = counted != nullptr ? *counted + 1 : 1;
+  std::string name;
+  for (;; ++n) {
+    name = iterator + "_end" + (n > 1 ? std::to_string(n) : std::string());
+    if (names.Taken.count(LowerCaseText(name)) == 0) break;
+  }
+  if (counted != nullptr) *counted = n;
+  return name;
 }
 
 // The statement that ends the program with the interpreter's message, on the error output.

@@ -14,6 +14,7 @@
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/CallBlock.h"
+#include "flowchart/model/ForBlock.h"
 #include "flowchart/model/OutputBlock.h"
 
 #include <QTemporaryDir>
@@ -232,6 +233,53 @@ TEST_P(ChartNamePrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
 
 INSTANTIATE_TEST_SUITE_P(Roles, ChartNamePrograms, testing::ValuesIn(Roles),
                          [](const testing::TestParamInfo<TRole>& info) { return std::string(info.param.Name); });
+
+// A counting loop whose body changes its end keeps the end in a variable of its own, named after
+// the counter: never the name of a variable of the chart (the C family would read the wrong one,
+// or refuse a second declaration in a function).
+TEST(ChartNamePrograms, LoopEndsAreNamedPastTheChartsNames)
+{
+  auto editor = NewCodeEditor();
+  TTVCBAlgorithmProject& project = *editor->Project();
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, "i", mvkInteger, TVariant::Int64(0));
+  Declare(main.MemoryManager->Variables, "n", mvkInteger, TVariant::Int64(3));
+  Declare(main.MemoryManager->Variables, "i_end", mvkInteger, TVariant::Int64(100));
+  TTVCBFunctionFlowchart& count = AddFunction(project, "count", mrkNone);
+  Declare(count.MemoryManager->Variables, "j", mvkInteger, TVariant::Int64(0));
+  Declare(count.MemoryManager->Variables, "m", mvkInteger, TVariant::Int64(2));
+  Declare(count.MemoryManager->Variables, "j_end", mvkInteger, TVariant::Int64(50));
+  const auto loop = [](const char* counter, const char* end, const char* body) {
+    auto block = std::make_unique<TTVCBProjectObjectFor>();
+    block->Iterator = counter;
+    block->RangeFrom = "1";
+    block->RangeTo = end;
+    block->Body->Add(std::make_unique<TTVCBProjectObjectAssign>(body));
+    return block;
+  };
+  const auto print = [](const char* format, std::vector<std::string> values) {
+    auto output = std::make_unique<TTVCBProjectObjectOutput>();
+    output->Format = format;
+    output->Expressions = std::move(values);
+    return output;
+  };
+  count.Root->Body->Add(loop("j", "m", "m := m + 1\nj_end := j_end - j"));
+  count.Root->Body->Add(print("%d %d%\\n", {"m", "j_end"}));
+  main.Root->Body->Add(loop("i", "n + 1", "n := n + 1\ni_end := i_end - i"));
+  main.Root->Body->Add(print("%d %d%\\n", {"n", "i_end"}));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("count()"));
+
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(expected, "7 90\n4 47\n");
+  const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::vector<std::string> outputs = RunEveryLanguage(sources, fs::path(scratch.path().toStdString()));
+  for (std::size_t i = 0; i < std::size(Toolchains); ++i)
+    EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
+}
 
 // The table holds the names it is meant to, each once.
 TEST(ChartNameTable, HoldsEveryKindOfNameOnce)
