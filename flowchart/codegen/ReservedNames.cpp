@@ -44,8 +44,7 @@ if inline int long mutable namespace new noexcept not not_eq nullptr operator or
 public register reinterpret_cast requires return short signed sizeof static static_assert static_cast
 struct switch template this thread_local throw true try typedef typeid typename union unsigned using
 virtual void volatile wchar_t while xor xor_eq)",
-    "main std",
-    ""};
+    "main std", ""};
 
 constexpr TLanguageNames CSharpNames = {
     R"(abstract as base bool break byte case catch char checked class const continue decimal default delegate

@@ -60,8 +60,9 @@ private:
   // A name of the chart as the program writes it.
   const std::string& Written(const std::string& name) const
   {
-    return FScope != nullptr && FScope->Names != nullptr ? (*FScope->Names)[static_cast<std::size_t>(FLanguage)].Of(name)
-                                                          : name;
+    return FScope != nullptr && FScope->Names != nullptr
+               ? (*FScope->Names)[static_cast<std::size_t>(FLanguage)].Of(name)
+               : name;
   }
   // A fixed key of the table, without a copy.
   const std::string& Fixed(std::string_view key) const { return GetLangDefinition(key, FLanguage); }

@@ -53,8 +53,8 @@ int int_1 sqr sin cos tan doublevalue
 )";
 
 // Names the flowchart language reads as operators or literals: declared only, never used.
-const std::set<std::string> DeclaredOnly = {"and", "or", "not", "xor", "div", "mod", "shl", "shr",
-                                            "true", "false", "nan", "infinity", "neginfinity", "pi"};
+const std::set<std::string> DeclaredOnly = {"and", "or",   "not",   "xor", "div",      "mod",         "shl",
+                                            "shr", "true", "false", "nan", "infinity", "neginfinity", "pi"};
 
 bool IsBuiltIn(const std::string& name)
 {
@@ -288,8 +288,8 @@ TEST(ChartNameTable, HoldsEveryKindOfNameOnce)
   std::set<std::string> lower;
   for (const std::string& name : names)
     EXPECT_TRUE(lower.insert(LowerCaseText(name)).second) << name;
-  for (const char* name : {"int", "int_1", "class", "begin", "result", "args", "print", "len", "time", "y1",
-                           "linux", "math", "sqr", "sin", "doublevalue", "readtext", "format_text", "nodrelruntime"})
+  for (const char* name : {"int", "int_1", "class", "begin", "result", "args", "print", "len", "time", "y1", "linux",
+                           "math", "sqr", "sin", "doublevalue", "readtext", "format_text", "nodrelruntime"})
     EXPECT_EQ(lower.count(name), 1u) << name;
   EXPECT_GE(names.size(), 300u);
 }
