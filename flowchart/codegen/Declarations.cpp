@@ -101,11 +101,12 @@ const std::string& LangTypeName(TTVCBProgrammingLanguage language, TTVCBAlgMemor
 }
 
 std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t indent,
-                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic, bool withValue)
+                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic, bool withValue,
+                                const std::string& writtenName)
 {
   const TTVCBAlgMemoryVarKind kind = variable.GetKind();
   const bool isArray = IsMemoryArrayKind(kind);
-  const std::string name = LowerCaseText(variable.GetName());
+  const std::string name = writtenName.empty() ? LowerCaseText(variable.GetName()) : writtenName;
   const std::string& type = LangTypeName(language, kind);
   const TVariant shape = isArray ? variable.GetValue() : TVariant();
   if (isArray && (!shape.IsArray() || shape.DimCount() < 1))

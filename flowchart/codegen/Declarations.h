@@ -10,13 +10,15 @@
 // bounds, the optional initial value and the statement ending; no line break before or after.
 // Used for a function's locals (isStatic false) and for the main program's globals, which C#
 // and Java keep as class fields (isStatic true). Names are written in lower case, as the
-// translated expressions write them.
+// translated expressions write them, or as `writtenName` when it is given (a name the language
+// cannot use, changed).
 //
 // Array variables are declared with the shape of their current value and initialised with
 // every element equal to the initial value, nested once per dimension. Throws
 // std::invalid_argument when an array variable holds no array to take the shape from.
 std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t indent,
-                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic, bool withValue);
+                                TTVCBProgrammingLanguage language, bool isConst, bool isStatic, bool withValue,
+                                const std::string& writtenName = {});
 
 // The type word of a kind in a language (array kinds give their element's word; JavaScript has
 // none). Function headers use the same words.

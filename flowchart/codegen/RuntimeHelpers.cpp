@@ -908,10 +908,11 @@ inline bool text_to_boolean(const std::string& s) {
   if (used != t.size()) throw std::invalid_argument("\"" + s + "\" is no Boolean");
   return d != 0;
 })~")},
-    {tvCpp, "random", "", rsHelper, "<random>", CODE(R"~(
+    // Macros get names with a capital letter, which no name of a chart is written with.
+    {tvCpp, "Random", "", rsHelper, "<random>", CODE(R"~(
 std::mt19937 __randomizer(std::time(NULL));
-#define random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer))~")},
-    {tvCpp, "sign", "", rsHelper, "", "#define sign(x) ((x > 0) - (x < 0))"},
+#define Random() std::uniform_real_distribution<double> (0.0, 1.0)(__randomizer))~")},
+    {tvCpp, "Sign", "", rsHelper, "", "#define Sign(x) ((x > 0) - (x < 0))"},
 
     // ---------------------------------------------------------------- C#
     {tvCSharp, "System.IO", "File Directory Path StreamReader StreamWriter", rsImport, "", "using System.IO;"},

@@ -181,7 +181,10 @@ void TTranslator::Step(const TTVCBAlgToken& token)
     }
     case atkVariable: {
       const TName& name = FNames[FNextName++];
-      TPiece piece = Make(name.IsConstant ? Dict("v:" + name.Text) : name.Text, name.Kind);
+      // A built-in constant is the language's own; a declared one is written as the chart's names are.
+      TPiece piece =
+          Make(name.IsConstant && HasLangDefinition("v:" + name.Text) ? Dict("v:" + name.Text) : Written(name.Text),
+               name.Kind);
       piece.IsArray = name.IsArray;
       piece.IsExtended = Is(tvFreePascal) && name.IsConstant && name.Text == "pi";
       // Declared constants are typed constants in FreePascal, which it reads when the program runs;

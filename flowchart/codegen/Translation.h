@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "expr/MemoryManager.h"
 #include "expr/MemoryVar.h"
 #include "flowchart/codegen/Languages.h"
+#include "flowchart/codegen/ReservedNames.h"
 
 // Writes an expression of the chart in a target language, from its reverse Polish notation.
 // Every operation of two operands is put in parentheses; operators, constants and built-in
@@ -46,6 +48,9 @@ struct TTVCBTranslationScope {
   };
   std::unordered_map<std::string, TTVCBAlgMemoryVarKind> Kinds;  // by scope key, as FindVariable gives it
   std::unordered_map<std::string, TFunction> Functions;          // by lower-case name
+  // How each language's program writes the chart's names: those it cannot use are changed.
+  // Without it, as they are.
+  std::shared_ptr<const TTVCBProjectWrittenNames> Names;
 };
 
 // One expression in every language, and the kind of its value.

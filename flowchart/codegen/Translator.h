@@ -58,6 +58,13 @@ private:
   bool Is(TTVCBProgrammingLanguage language) const { return FLanguage == language; }
   bool IsCFamily() const { return FLanguage == tvCpp || FLanguage == tvCSharp || FLanguage == tvJava; }
   std::string Dict(std::string_view key) const { return LookupLangDefinition(key, FLanguage); }
+  // A name of the chart as the program writes it.
+  const std::string& Written(const std::string& name) const
+  {
+    return FScope != nullptr && FScope->Names != nullptr
+               ? (*FScope->Names)[static_cast<std::size_t>(FLanguage)].Of(name)
+               : name;
+  }
   // A fixed key of the table, without a copy.
   const std::string& Fixed(std::string_view key) const { return GetLangDefinition(key, FLanguage); }
 

@@ -54,7 +54,7 @@ const TExpectedRow MendedRows[] = {
     {"f:ceil", {"ceil64", "&(long long)ceil(%s)", "&(long)Math.Ceiling(%s)", "&(long)Math.ceil(%s)", "Math.ceil", "math.ceil"}},
     {"f:floor", {"floor64", "&(long long)floor(%s)", "&(long)Math.Floor(%s)", "&(long)Math.floor(%s)", "Math.floor", "math.floor"}},
     {"f:trunc", {"trunc", "&(long long)trunc(%s)", "&(long)Math.Truncate(%s)", "&(long)(%s)", "Math.trunc", "math.trunc"}},
-    {"f:sign", {"sign", "&(long long)sign(%s)", "Math.Sign", "(long)Math.signum", "Math.sign", "sign"}},
+    {"f:sign", {"sign", "&(long long)Sign(%s)", "Math.Sign", "(long)Math.signum", "Math.sign", "sign"}},
     {"f:fileexists", {"FileExists", "file_exists", "File.Exists", "&(new File(%s)).exists()", "&require(\"fs\").existsSync(%s)",  // Node, not a browser
      "&pathlib.Path(%s).is_file()"}},
     {"f:loadtext", {"LoadText", "load_text", "&File.ReadAllText(%s, Encoding.UTF8)", "&(new String(Files.readAllBytes(Paths.get(%s)), StandardCharsets.UTF_8))", "&require(\"fs\").readFileSync(%s, \"utf8\")", "&pathlib.Path(%s).read_text()"}},

@@ -270,6 +270,39 @@ void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent,
   if (code.empty()) code = ind + Placeholder(ccNoneOrError, language);
 }
 
+// The text with each name in it (outside quotes) as the program writes it.
+std::string WithWrittenNames(const std::string& text, const TTVCBWrittenNames& names)
+{
+  if (names.Changed.empty()) return text;
+  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'') {
+      const std::size_t end = text.find('\'', i + 1);
+      const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+      out.append(text, i, next - i);
+      i = next;
+    } else if (isNameChar(c) && std::isdigit(static_cast<unsigned char>(c)) == 0) {
+      std::size_t end = i;
+      while (end < text.size() && isNameChar(text[end]))
+        ++end;
+      out += names.Of(text.substr(i, end - i));
+      i = end;
+    } else if (isNameChar(c)) {
+      std::size_t end = i;
+      while (end < text.size() && isNameChar(text[end]))
+        ++end;
+      out.append(text, i, end - i);
+      i = end;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
 void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& call = static_cast<const TTVCBProjectObjectCall&>(block);
@@ -281,8 +314,12 @@ void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, T
   const bool keepsResult = !IsBlank(call.AssignTo) && (callee == nullptr || callee->ReturnKind != mrkNone);
   TTVCBCodeKind targetKind = ckUnknown;
   if (keepsResult) {
-    // The target is written as every identifier of the generated code: in lower case.
-    code += LowerCaseText(TrimText(call.AssignTo)) + " " + D(":=", language) + " ";
+    // The target is written as every identifier of the generated code: in lower case, and each
+    // name of the chart as the program writes it.
+    const TTVCBAlgorithmProject* project = BlockProject(block);
+    const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+    code += WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), WrittenNamesOf(written, language)) + " "
+            + D(":=", language) + " ";
     targetKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
   }
   if (IsBlank(call.NameAndParams)) {
@@ -479,13 +516,24 @@ bool EndMayChange(const TTVCBProjectObjectFor& loop)
 }
 
 // The name of a variable holding a loop's end: the counter's name and "_end", numbered from the
-// second such loop over the same counter in a function, so that no two collide.
+// second such loop over the same counter in a function, so that no two collide, and past any name
+// of the chart.
 std::string LoopEndName(const TTVCBProjectObject& block, const std::string& iterator, TTVCBProgrammingLanguage language)
 {
-  std::string name = iterator + "_end";
-  if (ActiveCache == nullptr) return name;
-  const int n = ++ActiveCache->LoopEnds[{static_cast<int>(language), block.FlowchartIndex, iterator}];
-  return n > 1 ? name + std::to_string(n) : name;
+  const TTVCBAlgorithmProject* project = BlockProject(block);
+  const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
+  int* counted = ActiveCache != nullptr
+                     ? &ActiveCache->LoopEnds[{static_cast<int>(language), block.FlowchartIndex, iterator}]
+                     : nullptr;
+  int n = counted != nullptr ? *counted + 1 : 1;
+  std::string name;
+  for (;; ++n) {
+    name = iterator + "_end" + (n > 1 ? std::to_string(n) : std::string());
+    if (names.Taken.count(LowerCaseText(name)) == 0) break;
+  }
+  if (counted != nullptr) *counted = n;
+  return name;
 }
 
 // The statement that ends the program with the interpreter's message, on the error output.

@@ -39,14 +39,15 @@ TTVCBAlgMemoryVarKind ReturnTypeKind(TTVCBAlgMemoryReturnKind kind)
 
 // Declarations of one list at the indent, joined by line breaks.
 std::string DeclarationGroup(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
-                             bool isConst)
+                             bool isConst, const TTVCBWrittenNames& names)
 {
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
     if (!first) text += LineBreak;
     first = false;
-    text += GenerateDeclaration(*variable, indent, language, isConst, false, true);
+    text += GenerateDeclaration(*variable, indent, language, isConst, false, true,
+                                names.Of(LowerCaseText(variable->GetName())));
   }
   return text;
 }
@@ -100,7 +101,7 @@ std::set<std::string> AssignedNames(TTVCBFunctionFlowchart& flowchart)
 
 // "global a, b" for the main program's variables the function assigns and does not hide (Python
 // would otherwise make them local); empty when none. Names only read need no statement.
-std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart)
+std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart, const TTVCBWrittenNames& names)
 {
   const ITVCBAlgorithmEditor* editor = flowchart.Editor;
   const TTVCBAlgorithmProject* project = editor != nullptr ? editor->Project() : nullptr;
@@ -113,12 +114,12 @@ std::string PythonGlobals(TTVCBFunctionFlowchart& flowchart)
     for (const TTVCBAlgMemoryVar* variable : *list)
       own.insert(LowerCaseText(variable->GetName()));
   const std::set<std::string> assigned = AssignedNames(flowchart);
-  std::string names;
+  std::string list;
   for (const TTVCBAlgMemoryVar* variable : main->MemoryManager->Variables) {
     const std::string name = LowerCaseText(variable->GetName());
-    if (own.count(name) == 0 && assigned.count(name) != 0) names += (names.empty() ? "" : ", ") + name;
+    if (own.count(name) == 0 && assigned.count(name) != 0) list += (list.empty() ? "" : ", ") + names.Of(name);
   }
-  return names.empty() ? std::string() : "global " + names;
+  return list.empty() ? std::string() : "global " + list;
 }
 
 }  // namespace
@@ -137,7 +138,10 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const std::string step = GetLangDefinition("@indent", language);
   const std::string ind = RepeatString(step, indent);
   const bool isFunction = manager.ReturnKind != mrkNone;
-  const std::string name = LowerCaseText(manager.Name);
+  const TTVCBAlgorithmProject* project = flowchart.Editor != nullptr ? flowchart.Editor->Project() : nullptr;
+  const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
+  const std::string name = names.Of(LowerCaseText(manager.Name));
 
   // 1-2. The body, translated against the project's declarations.
   flowchart.Root->Body->SetEditor(flowchart.Editor);
@@ -146,8 +150,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const bool bodyBlank = IsBlankCode(body);
 
   // 3. Local constants and variables one level deeper.
-  const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true);
-  const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false);
+  const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true, names);
+  const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false, names);
   std::string decls;
   if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables)) {
@@ -155,7 +159,7 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
     decls += (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
   }
   if (language == tvPython) {
-    const std::string globals = PythonGlobals(flowchart);
+    const std::string globals = PythonGlobals(flowchart, names);
     if (!globals.empty()) decls = ind + step + globals + (IsBlankCode(decls) ? "" : LineBreak + decls);
   }
   const bool hasDecls = !IsBlankCode(decls);
@@ -164,7 +168,7 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   std::string code = ind;
   std::string params;
   for (const TTVCBAlgMemoryVar* parameter : manager.Parameters) {
-    const std::string pname = LowerCaseText(parameter->GetName());
+    const std::string pname = names.Of(LowerCaseText(parameter->GetName()));
     const std::string& type = LangTypeName(language, parameter->GetKind());
     switch (language) {
       case tvFreePascal: params += (params.empty() ? "" : "; ") + pname + ": " + type; break;

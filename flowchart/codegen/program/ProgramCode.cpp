@@ -12,6 +12,7 @@
 #include "flowchart/codegen/RuntimeHelpers.h"
 #include "flowchart/codegen/program/BlockCode.h"
 #include "flowchart/codegen/program/FunctionCode.h"
+#include "flowchart/codegen/program/TranslationScope.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/EditorLink.h"
 #include "flowchart/model/FunctionFlowchart.h"
@@ -39,7 +40,7 @@ bool InitialisedInBody(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLangua
 }
 
 std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
-                         bool isConst)
+                         bool isConst, const TTVCBWrittenNames& names)
 {
   std::string text;
   bool first = true;
@@ -47,17 +48,19 @@ std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent,
     if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, true,
-                                !InitialisedInBody(*variable, language, isConst));
+                                !InitialisedInBody(*variable, language, isConst),
+                                names.Of(LowerCaseText(variable->GetName())));
   }
   return text;
 }
 
-std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgrammingLanguage language)
+std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgrammingLanguage language,
+                                const TTVCBWrittenNames& names)
 {
   std::string text;
   for (const TTVCBAlgMemoryVar* variable : list) {
     if (!InitialisedInBody(*variable, language, false)) continue;
-    text += RepeatString(GetLangDefinition("@indent", language), 1) + LowerCaseText(variable->GetName()) + " "
+    text += RepeatString(GetLangDefinition("@indent", language), 1) + names.Of(LowerCaseText(variable->GetName())) + " "
             + GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language)
             + GetLangDefinition("@line-ending", language) + LineBreak;
   }
@@ -81,12 +84,13 @@ bool Calls(const std::string& text, const std::string& name)
 // further down needs that one declared first ("forward;" headers, prototypes). Empty when no
 // function calls ahead, so ordinary programs stay as they are.
 std::string ForwardDeclarations(const TTVCBFunctionFlowchartList& flowcharts, const std::vector<std::string>& codes,
-                                TTVCBProgrammingLanguage language)
+                                TTVCBProgrammingLanguage language, const TTVCBWrittenNames& names)
 {
   if (language != tvFreePascal && language != tvCpp) return {};
   std::string text;
   for (std::size_t k = 1; k < codes.size(); ++k) {
-    const std::string name = LowerCaseText(flowcharts.GetItem(static_cast<std::int64_t>(k) + 1)->MemoryManager->Name);
+    const std::string name =
+        names.Of(LowerCaseText(flowcharts.GetItem(static_cast<std::int64_t>(k) + 1)->MemoryManager->Name));
     bool ahead = false;
     for (std::size_t j = 0; j < k && !ahead; ++j) {
       // The caller's body only: its own header names it, not the callee.
@@ -120,13 +124,14 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const auto& flowcharts = *project.Flowcharts;
   const bool classMembers = language == tvCSharp || language == tvJava;
 
-  std::string name = MakeIdentifier(project.Name);
-  if (name.empty()) name = "App";
+  const auto written = MakeProjectWrittenNames(project);
+  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
+  const std::string& name = names.ProgramName;
 
   std::vector<std::string> codes;
   for (std::int64_t j = 1; j < flowcharts.Count(); ++j)
     codes.push_back(GenerateFunctionCode(*flowcharts.GetItem(j), classMembers ? 1 : 0, language));
-  std::string functions = ForwardDeclarations(flowcharts, codes, language);
+  std::string functions = ForwardDeclarations(flowcharts, codes, language, names);
   for (std::size_t j = 0; j < codes.size(); ++j) {
     if (j > 0) functions += std::string(LineBreak) + LineBreak;
     functions += codes[j];
@@ -136,15 +141,15 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const TTVCBAlgMemoryManager& main = *flowcharts.MainFlowchart()->MemoryManager;
   const std::int32_t declIndent = language == tvFreePascal || classMembers ? 1 : 0;
   std::string declarations;
-  const std::string constants = Declarations(main.Constants, declIndent, language, true);
-  const std::string variables = Declarations(main.Variables, declIndent, language, false);
+  const std::string constants = Declarations(main.Constants, declIndent, language, true, names);
+  const std::string variables = Declarations(main.Variables, declIndent, language, false, names);
   if (!IsBlankCode(constants))
     declarations += LineBreak + (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables))
     declarations += LineBreak + (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
-  body = BodyInitialisations(main.Variables, language);
+  body = BodyInitialisations(main.Variables, language, names);
   AppendListCode(*flowcharts.MainFlowchart()->Root->Body, body, bodyIndent, language);
 
   // The helpers follow from what the declarations, functions and body call.

@@ -1,5 +1,6 @@
 #include "flowchart/codegen/program/TranslationScope.h"
 
+#include "expr/Identifier.h"
 #include "expr/TextHelpers.h"
 #include "flowchart/interp/ScopeBridge.h"
 #include "flowchart/model/AlgorithmProject.h"
@@ -39,9 +40,46 @@ bool CallsFunction(const std::string& text, const TTVCBTranslationScope& scope)
 
 }  // namespace
 
+std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project)
+{
+  std::vector<std::string> names;
+  if (project.Flowcharts != nullptr) {
+    const auto& list = *project.Flowcharts;
+    for (std::int64_t i = 0; i < list.Count(); ++i) {
+      const TTVCBAlgMemoryManager& manager = *list.GetItem(i)->MemoryManager;
+      if (i > 0) names.push_back(LowerCaseText(manager.Name));
+      for (const TTVCBAlgMemoryVarList* declared : {&manager.Parameters, &manager.Variables, &manager.Constants})
+        for (const TTVCBAlgMemoryVar* variable : *declared)
+          names.push_back(LowerCaseText(variable->GetName()));
+    }
+  }
+  std::string program = MakeIdentifier(project.Name);
+  if (program.empty()) program = "App";
+  struct TLast {
+    std::vector<std::string> Names;
+    std::string Program;
+    std::shared_ptr<const TTVCBProjectWrittenNames> Written;
+  };
+  static thread_local TLast last;
+  if (last.Written != nullptr && last.Program == program && last.Names == names) return last.Written;
+  auto written = std::make_shared<TTVCBProjectWrittenNames>();
+  for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages)
+    (*written)[static_cast<std::size_t>(language)] = MakeWrittenNames(names, program, language);
+  last = {std::move(names), std::move(program), written};
+  return written;
+}
+
+const TTVCBWrittenNames& WrittenNamesOf(const std::shared_ptr<const TTVCBProjectWrittenNames>& names,
+                                        TTVCBProgrammingLanguage language)
+{
+  static const TTVCBWrittenNames none;
+  return names != nullptr ? (*names)[static_cast<std::size_t>(language)] : none;
+}
+
 TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project)
 {
   TTVCBTranslationScope scope;
+  scope.Names = MakeProjectWrittenNames(project);
   if (project.Flowcharts == nullptr) return scope;
   const auto& list = *project.Flowcharts;
   for (std::int64_t i = 0; i < list.Count(); ++i) {

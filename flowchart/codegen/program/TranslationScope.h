@@ -12,6 +12,16 @@ class TTVCBProjectObjects;
 // them, and the signature of every user function: what the translation types expressions by.
 TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project);
 
+// How each language's program writes the project's names: its program name (the project name made
+// an identifier, "App" when that is empty) and every name of its charts (functions, parameters,
+// variables and constants).
+// The last project's names are kept: every function and call block of a program asks for them.
+std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project);
+
+// The written names of one language, or none (names as they are) without a project.
+const TTVCBWrittenNames& WrittenNamesOf(const std::shared_ptr<const TTVCBProjectWrittenNames>& names,
+                                        TTVCBProgrammingLanguage language);
+
 // The lower-case names a list of blocks may change when it runs: targets of assignments, inputs
 // and call results (an element's array), and loop counters. `callsFunctions` is set when the
 // list calls a user function, which may change the main program's variables as well.

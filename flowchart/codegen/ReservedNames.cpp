@@ -1,0 +1,296 @@
+#include "flowchart/codegen/ReservedNames.h"
+
+#include <array>
+#include <cctype>
+#include <regex>
+#include <unordered_set>
+
+#include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/RuntimeHelpers.h"
+
+namespace {
+
+// Per language, blank-separated: its reserved words; the names its programs are written with
+// beyond the dictionary and the runtime helpers, which are read from their tables below; and the
+// names of its library a learner's program may not take away from the code that uses them (the
+// builtins of Python and the globals of JavaScript, which the helpers look up when they run), of
+// which only those that the program's code names are taken. Words that are keywords only in some
+// places and may name a variable or a method everywhere else (C#'s "add", Python's "match") are
+// left out.
+struct TLanguageNames {
+  std::string_view Reserved;
+  std::string_view Written;
+  std::string_view Library;
+};
+
+constexpr TLanguageNames PascalNames = {
+    R"(absolute and array as asm begin case class const constref constructor destructor dispinterface div
+do downto else end except exports false file finalization finally for function generic goto if
+implementation in inherited initialization inline interface is label library mod nil not object of on
+operator or otherwise out packed procedure program property raise record reintroduce repeat resourcestring
+self set shl shr specialize string then threadvar to true try type unit until uses var while with xor
+external public export cvar weakexternal)",
+    // Units, the type words of the declarations, and what the statements and conversions call;
+    // "result" is the value of every function.
+    R"(system objpas sysutils classes math result Int64 Double Boolean Char Round Ord Chr Length Halt WriteLn
+Write StdErr IntToStr StrToInt64 BoolToStr Ceil64 Floor64 Randomize)",
+    ""};
+
+constexpr TLanguageNames CppNames = {
+    R"(alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t char32_t
+class compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield
+decltype default delete do double dynamic_cast else enum explicit export extern false float for friend goto
+if inline int long mutable namespace new noexcept not not_eq nullptr operator or or_eq private protected
+public register reinterpret_cast requires return short signed sizeof static static_assert static_cast
+struct switch template this thread_local throw true try typedef typeid typename union unsigned using
+virtual void volatile wchar_t while xor xor_eq)",
+    "main std", ""};
+
+constexpr TLanguageNames CSharpNames = {
+    R"(abstract as base bool break byte case catch char checked class const continue decimal default delegate
+do double else enum event explicit extern false finally fixed float for foreach goto if implicit in int
+interface internal is lock long namespace new null object operator out override params private protected
+public readonly ref return sbyte sealed short sizeof stackalloc static string struct switch this throw
+true try typeof uint ulong unchecked unsafe ushort using virtual void volatile while await)",
+    // "args" is the parameter of Main, which its body would otherwise read for a field.
+    R"(args Main Program System Console Math Double Convert File Encoding Environment Random MidpointRounding
+CultureInfo NumberStyles Error WriteLine Exit)",
+    ""};
+
+constexpr TLanguageNames JavaNames = {
+    R"(abstract assert boolean break byte case catch char class const continue default do double else enum
+extends final finally float for goto if implements import instanceof int interface long native new package
+private protected public return short static strictfp super switch synchronized this throw throws
+transient try void volatile while true false null yield _)",
+    // "args" is the parameter of main; a field named java would hide the package of java.util.
+    R"(args main java Math System String Double Long Character Integer Boolean Random File Files Paths
+StandardCharsets Exception)",
+    ""};
+
+constexpr TLanguageNames JavaScriptNames = {
+    R"(break case catch class const continue debugger default delete do else enum export extends false
+finally for function if import in instanceof new null return super switch this throw true try typeof var
+void while with yield let static implements interface package private protected public await arguments
+eval undefined NaN Infinity)",
+    "Math Number String console process require parseInt parseFloat",
+    R"(atob btoa clearImmediate clearInterval clearTimeout console crypto decodeURI decodeURIComponent
+encodeURI encodeURIComponent escape fetch global globalThis isFinite isNaN parseFloat parseInt performance
+process queueMicrotask setImmediate setInterval setTimeout structuredClone unescape require module exports
+__filename __dirname Math Number String Boolean Array Object JSON BigInt Symbol Date RegExp Error TypeError
+RangeError Buffer)"};
+
+constexpr TLanguageNames PythonNames = {
+    R"(False None True and as assert async await break class continue def del elif else except finally for
+from global if import in is lambda nonlocal not or pass raise return try while with yield)",
+    "math random numpy pathlib sys typing Final print int float str bool chr ord len abs min max round pow SystemExit",
+    R"(ArithmeticError AssertionError AttributeError BaseException BaseExceptionGroup BlockingIOError
+BrokenPipeError BufferError BytesWarning ChildProcessError ConnectionAbortedError ConnectionError
+ConnectionRefusedError ConnectionResetError DeprecationWarning EOFError Ellipsis EncodingWarning
+EnvironmentError Exception ExceptionGroup FileExistsError FileNotFoundError FloatingPointError
+FutureWarning GeneratorExit IOError ImportError ImportWarning IndentationError IndexError
+InterruptedError IsADirectoryError KeyError KeyboardInterrupt LookupError MemoryError
+ModuleNotFoundError NameError NotADirectoryError NotImplemented NotImplementedError OSError
+OverflowError PendingDeprecationWarning PermissionError ProcessLookupError RecursionError ReferenceError
+ResourceWarning RuntimeError RuntimeWarning StopAsyncIteration StopIteration SyntaxError SyntaxWarning
+SystemError SystemExit TabError TimeoutError TypeError UnboundLocalError UnicodeDecodeError
+UnicodeEncodeError UnicodeError UnicodeTranslateError UnicodeWarning UserWarning ValueError Warning
+ZeroDivisionError __build_class__ __debug__ __doc__ __import__ __loader__ __name__ __package__ __spec__
+abs aiter all anext any ascii bin bool breakpoint bytearray bytes callable chr classmethod compile complex
+copyright credits delattr dict dir divmod enumerate eval exec exit filter float format frozenset getattr
+globals hasattr hash help hex id input int isinstance issubclass iter len license list locals map max
+memoryview min next object oct open ord pow print property quit range repr reversed round set setattr
+slice sorted staticmethod str sum super tuple type vars zip)"};
+
+// The names g++'s headers declare at global scope or define as macros, made by tools/cppnames.sh.
+constexpr const char* CppGlobalNames[] = {
+#include "flowchart/codegen/CppGlobalNames.inc"
+};
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string Lower(std::string_view text)
+{
+  std::string out(text);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+template <typename F>
+void ForEachWord(std::string_view text, F add)
+{
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsNameChar(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsNameChar(text[end]))
+      ++end;
+    add(text.substr(i, end - i));
+    i = end;
+  }
+}
+
+// The names a dictionary text writes in the program's scope: no member after "." or "::", no
+// placeholder after "%", nothing quoted, no number.
+template <typename F>
+void ForEachScopeName(std::string_view text, F add)
+{
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t end = text.find(c, i + 1);
+      i = end == std::string_view::npos ? text.size() : end + 1;
+      continue;
+    }
+    if (!IsNameChar(c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsNameChar(text[end]))
+      ++end;
+    const bool member = i > 0 && (text[i - 1] == '.' || text[i - 1] == ':' || text[i - 1] == '%');
+    if (!member && std::isdigit(static_cast<unsigned char>(c)) == 0) add(text.substr(i, end - i));
+    i = end;
+  }
+}
+
+// The names a runtime piece's code declares where the program's own names live: its functions,
+// structures, macros and globals (C#: the members of the helper class, which "using static"
+// brings into the program's class). Locals of the helpers are not among them.
+const std::regex& DeclarationPattern(TTVCBProgrammingLanguage language)
+{
+  static const std::array<std::regex, ProgrammingLanguageCount> patterns = {
+      std::regex(R"(^(?:function|procedure)\s+(\w+))", std::regex::icase),
+      std::regex(R"(^(?:#define\s+(\w+)|struct\s+(\w+)|[A-Za-z_][^(;={]*?\b(\w+)\s*[(;=]))"),
+      std::regex(R"(^  (?:\[[^\]]*\]\s*)?[A-Za-z_][^(;={]*?\b(\w+)\s*[(;=])"),
+      std::regex(R"(^(?:final )?class\s+(\w+))"),
+      std::regex(R"(^(?:function|var|let|const)\s+(\w+))"),
+      std::regex(R"(^(?:(?:def|class)\s+(\w+)|(\w+)\s*=|import\s+(\w+)|from\s+\w+\s+import\s+(\w+)))"),
+  };
+  return patterns[static_cast<std::size_t>(language)];
+}
+
+using TNameSet = std::unordered_set<std::string>;
+
+TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
+{
+  TNameSet names;
+  // FreePascal ignores case: its names are kept, and looked up, in lower case.
+  const auto add = [&](std::string_view name) {
+    if (!name.empty()) names.insert(language == tvFreePascal ? Lower(name) : std::string(name));
+  };
+  static constexpr std::array<TLanguageNames, ProgrammingLanguageCount> tables = {
+      PascalNames, CppNames, CSharpNames, JavaNames, JavaScriptNames, PythonNames};
+  const TLanguageNames& table = tables[static_cast<std::size_t>(language)];
+  ForEachWord(table.Reserved, add);
+  ForEachWord(table.Written, add);
+  // Every word of the program's code as the generator may write it, to pick the library names
+  // the program uses.
+  std::unordered_set<std::string> used;
+  const auto use = [&used](std::string_view word) { used.emplace(word); };
+  ForEachWord(table.Written, use);
+  if (language == tvCpp)
+    for (const char* name : CppGlobalNames)
+      add(name);
+
+  // Everything the dictionary writes, but for the program and module templates, which are
+  // listed above.
+  for (const TTVCBLangDefinitionRow& row : LangDefinitionRows()) {
+    const std::string_view text = row.Texts[static_cast<std::size_t>(language)];
+    ForEachWord(text, use);
+    if (!row.Key.starts_with('@') && row.Key != "q_str" && row.Key != "q_chr") ForEachScopeName(text, add);
+  }
+
+  // Every runtime piece: its name (the first part of a dotted one), the names it is called by,
+  // and what its code declares.
+  const std::regex& declaration = DeclarationPattern(language);
+  for (const TRuntimePiece& piece : RuntimePieces()) {
+    if (piece.Language != language) continue;
+    if (!piece.Name.starts_with('<')) add(piece.Name.substr(0, piece.Name.find('.')));
+    ForEachWord(piece.Triggers, add);
+    ForEachWord(piece.Code, use);
+    std::string_view code = piece.Code;
+    while (!code.empty()) {
+      const std::size_t end = code.find('\n');
+      const std::string line(code.substr(0, end));
+      code = end == std::string_view::npos ? std::string_view() : code.substr(end + 1);
+      std::smatch match;
+      if (!std::regex_search(line, match, declaration)) continue;
+      for (std::size_t group = 1; group < match.size(); ++group)
+        if (match[group].matched) add(match[group].str());
+    }
+  }
+  ForEachWord(table.Library, [&](std::string_view name) {
+    if (used.count(std::string(name)) != 0) add(name);
+  });
+  return names;
+}
+
+const TNameSet& Reserved(TTVCBProgrammingLanguage language)
+{
+  static const std::array<TNameSet, ProgrammingLanguageCount> sets = [] {
+    std::array<TNameSet, ProgrammingLanguageCount> s;
+    for (const TTVCBProgrammingLanguage l : AllProgrammingLanguages)
+      s[static_cast<std::size_t>(l)] = MakeReservedSet(l);
+    return s;
+  }();
+  return sets[static_cast<std::size_t>(language)];
+}
+
+// The name with the number appended: "_" and the number, or the number alone after a name that
+// ends in "_", so that no double underscore appears (C++ keeps those to itself).
+std::string Numbered(const std::string& name, int number)
+{
+  return name + (name.ends_with('_') ? "" : "_") + std::to_string(number);
+}
+
+}  // namespace
+
+bool IsReservedName(std::string_view name, TTVCBProgrammingLanguage language)
+{
+  const TNameSet& names = Reserved(language);
+  return names.count(language == tvFreePascal ? Lower(name) : std::string(name)) != 0;
+}
+
+std::vector<std::string> ReservedNames(TTVCBProgrammingLanguage language)
+{
+  const TNameSet& names = Reserved(language);
+  return {names.begin(), names.end()};
+}
+
+TTVCBWrittenNames MakeWrittenNames(const std::vector<std::string>& chartNames, const std::string& programName,
+                                   TTVCBProgrammingLanguage language)
+{
+  TTVCBWrittenNames written;
+  // Only these languages give the program's name to something of the program.
+  const bool namesProgram = language == tvFreePascal || language == tvCSharp || language == tvJava;
+  written.ProgramName = programName;
+  if (namesProgram)
+    for (int n = 1; IsReservedName(written.ProgramName, language); ++n)
+      written.ProgramName = Numbered(programName, n);
+
+  std::unordered_set<std::string> taken;
+  taken.insert(Lower(written.ProgramName));
+  for (const std::string& name : chartNames)
+    taken.insert(Lower(name));
+  const std::string program = namesProgram ? Lower(written.ProgramName) : std::string();
+  if (namesProgram) taken.insert(program);
+  for (const std::string& name : chartNames) {
+    if (written.Changed.count(name) != 0) continue;
+    if (!IsReservedName(name, language) && (!namesProgram || Lower(name) != program)) continue;
+    std::string changed;
+    for (int n = 1;; ++n) {
+      changed = Numbered(name, n);
+      if (taken.count(Lower(changed)) == 0 && !IsReservedName(changed, language)) break;
+    }
+    taken.insert(Lower(changed));
+    written.Changed.emplace(name, std::move(changed));
+  }
+  written.Taken = std::move(taken);
+  return written;
+}
