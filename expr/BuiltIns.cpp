@@ -13,6 +13,7 @@
 #include "expr/FloatFormat.h"
 #include "expr/TextFile.h"
 #include "expr/TextHelpers.h"
+#include "expr/WrappingArithmetic.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ std::mt19937& Generator()
   return gen;
 }
 
-constexpr double TwoPow63 = 9223372036854775808.0;
 
 // A real as Int64 where an integer is required; NaN, infinities and values beyond Int64 are an
 // invalid value, never a garbage number.
@@ -40,11 +40,6 @@ std::int64_t RealToInt64(double r)
     throw EVariantError(TVariantErrorKind::vekRange,
                         "Invalid floating point value " + FloatToText(r) + " for an integer");
   return static_cast<std::int64_t>(r);
-}
-
-std::int64_t WrapMul(std::int64_t a, std::int64_t b)
-{
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
 // ---- conversions ------------------------------------------------------------------------------

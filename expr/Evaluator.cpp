@@ -11,22 +11,10 @@
 
 #include "expr/AlgTables.h"
 #include "expr/Expression.h"
+#include "expr/WrappingArithmetic.h"
 
 namespace {
 
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b)
-{
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-std::int64_t WrapSub(std::int64_t a, std::int64_t b)
-{
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-std::int64_t WrapMul(std::int64_t a, std::int64_t b)
-{
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
-}
-std::int64_t WrapNeg(std::int64_t a) { return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a)); }
 // Truncating division; the one overflowing case (smallest value div -1) wraps to itself.
 std::int64_t TruncDiv(std::int64_t a, std::int64_t b)
 {

@@ -6,6 +6,7 @@
 #include "expr/Expression.h"
 #include "expr/FloatFormat.h"
 #include "expr/TextHelpers.h"
+#include "expr/WrappingArithmetic.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ constexpr TKeyword kKeywords[] = {
     {"xor", atkXor},     {"shl", atkShiftLeft}, {"shr", atkShiftRight}, {"mod", atkModulo},
 };
 
-constexpr double TwoPow63 = 9223372036854775808.0;
 
 // A scanner's failure, which Tokenize reports.
 struct TScanError {

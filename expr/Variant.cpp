@@ -5,6 +5,7 @@
 
 #include "expr/FloatFormat.h"
 #include "expr/TextHelpers.h"
+#include "expr/WrappingArithmetic.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ const std::string& EmptyText()
                                                           + ") into type (" + target + ")");
 }
 
-// 2^63 as a double: the first value that no longer fits in Int64.
-constexpr double TwoPow63 = 9223372036854775808.0;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "windows/DeclarationRows.h"
+#include "windows/Utf8Text.h"
 
 #include "expr/FloatFormat.h"
 #include "expr/TextHelpers.h"
@@ -8,9 +9,6 @@
 #include <limits>
 
 namespace {
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The element type 0..4 of a declaration kind; an array part (never made here) reads as integer.
 std::int32_t ElementType(TTVCBAlgMemoryVarKind kind)

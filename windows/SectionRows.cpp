@@ -1,11 +1,11 @@
 #include "windows/SectionRows.h"
+#include "windows/Utf8Text.h"
 
 #include "expr/TextHelpers.h"
 #include "flowchart/model/SectionBlock.h"
 #include "windows/BlockContent.h"
 
 namespace {
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 }  // namespace
 
 TSectionRow NewSectionRow() { return {QStringLiteral("true"), QStringLiteral("1"), QStringLiteral("0")}; }

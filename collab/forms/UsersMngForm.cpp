@@ -41,7 +41,7 @@ void ApplyListColors(QWidget& widget, const TUsersMngContext& context)
   widget.setPalette(p);
 }
 
-void DrawFrameAround(QPainter& painter, const QWidget* widget, const TTVCBPalette& scheme)
+void DrawUsersFrameAround(QPainter& painter, const QWidget* widget, const TTVCBPalette& scheme)
 {
   painter.setPen(QPen(ColorToQColor(scheme.FrameColor), 1));
   painter.setBrush(Qt::NoBrush);
@@ -458,7 +458,7 @@ bool TfrmUsersMng::eventFilter(QObject* watched, QEvent* event)
   if (watched == pgUsers || watched == pgGroups) {
     QPainter painter(static_cast<QWidget*>(watched));
     painter.setRenderHint(QPainter::Antialiasing);
-    if (watched == pgUsers) DrawFrameAround(painter, VSTUsers, scheme);
+    if (watched == pgUsers) DrawUsersFrameAround(painter, VSTUsers, scheme);
     if (watched == pgGroups) {
       // The frames go around the two lists, inside the splitter.
       const QPoint offset = Splitter1->pos();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/Colors.h"
+#include "ui/theme/Rounding.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -8,8 +9,6 @@
 
 #include <cmath>
 
-// Rounding of every layout formula: halves go to even (the default rounding mode).
-inline int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 // Which corners of a rounded rectangle stay round; chat bubbles square the corners where
 // they join a neighbour of the same sender.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/theme/Rounding.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ QPointer<TNDPHintManager> GManager;
 // How long a hint stays: ten seconds, more for long texts, as the desktop's tooltips do.
 int HidePause(const QString& text) { return 10000 + 40 * std::max<int>(0, static_cast<int>(text.size()) - 100); }
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/theme/Rounding.h"
 
 namespace {
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // Room for margins and spacing on both sides: (2 x 10 + 2 x 10 x 1.2) at the hint scale.
 int Extra(double s) { return RoundEven((2.0 * HintMarginX + 2.0 * HintTextSpacing * 1.2) * s); }

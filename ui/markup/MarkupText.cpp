@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "ui/theme/Rounding.h"
 
 namespace {
 
@@ -58,7 +59,6 @@ QString GetTagAttribute(const QString& tag, const QString& name)
   return space < 0 ? rest : rest.left(space);
 }
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 class TMarkupRenderer {
 public:

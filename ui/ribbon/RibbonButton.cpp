@@ -23,9 +23,6 @@ int ActionImageIndex(const QAction* a)
   return ok ? i : -1;
 }
 
-TColor Lighter(TColor c, double a) { return ColorBToColor(Lighten(ColorToColorB(c), a)); }
-TColor Darker(TColor c, double a) { return ColorBToColor(Darken(ColorToColorB(c), a)); }
-
 void FillRounded(QPainter& p, const QRectF& r, double radius, const QColor& c)
 {
   QPainterPath path;
@@ -288,12 +285,12 @@ void TTVCBRibbonButton::Draw(QPainter& Surface, TTVCBRibbonButtonState State, co
       base = (active != nullptr && active->HasCustomColor()) ? active->CustomColor() : ribbon->GetAccentColor();
     }
     if (State == rbsHover) {
-      base = Lighter(base, 0.1);
+      base = Lighten(base, 0.1);
     } else if (State == rbsPressed) {
-      base = Darker(base, 0.1);
+      base = Darken(base, 0.1);
     }
     FillRounded(p, QRectF(b.Left + 1, b.Top + 1, b.Width() - 2, b.Height() - 2), radius,
-                ColorToQColor(Lighter(base, 0.1)));
+                ColorToQColor(Lighten(base, 0.1)));
     StrokeRounded(p, b.ToQRectF(), radius, ColorToQColor(Palette.LineColor), 1);
     if (FChecked) {
       const TTVCBRect c = b.Inflate(-Scale(6), -Scale(6));
@@ -331,11 +328,11 @@ void TTVCBRibbonButton::Draw(QPainter& Surface, TTVCBRibbonButtonState State, co
       face = Palette.ButtonFacePressed;
       border = Palette.ButtonBorderPressed;
       if (FEnabled && State == rbsHover) {
-        face = Lighter(face, 0.1);
-        border = Lighter(border, 0.1);
+        face = Lighten(face, 0.1);
+        border = Lighten(border, 0.1);
       } else if (FEnabled && State == rbsPressed) {
-        face = Darker(face, 0.1);
-        border = Darker(border, 0.1);
+        face = Darken(face, 0.1);
+        border = Darken(border, 0.1);
       }
     } else {
       face = State == rbsPressed ? Palette.ButtonFacePressed
@@ -351,7 +348,7 @@ void TTVCBRibbonButton::Draw(QPainter& Surface, TTVCBRibbonButtonState State, co
       StrokeRounded(p, r.ToQRectF(), radius, ColorToQColor(border), RoundEven(Palette.ButtonBorderWidth));
       const TTVCBRect arrow = ArrowPart(r);
       if (FKind == rbButtonDropdown && arrow.Contains(ribbon->MousePoint())) {
-        FillRounded(p, arrow.ToQRectF(), radius, ColorToQColor(Darker(border, 0.05)));
+        FillRounded(p, arrow.ToQRectF(), radius, ColorToQColor(Darken(border, 0.05)));
       }
     }
   }

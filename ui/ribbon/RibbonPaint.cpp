@@ -13,13 +13,6 @@
 
 #include <cmath>
 
-namespace {
-
-TColor Lighter(TColor c, double a) { return ColorBToColor(Lighten(ColorToColorB(c), a)); }
-TColor Darker(TColor c, double a) { return ColorBToColor(Darken(ColorToColorB(c), a)); }
-
-}  // namespace
-
 void TTVCBRibbon::paintEvent(QPaintEvent*)
 {
   // A stale index is replaced by the first visible tab (-1 when none is visible). Only a
@@ -102,7 +95,7 @@ void TTVCBRibbon::PaintMenuButton(QPainter& p, double radius)
   if (menu.Width() > 0) {
     TColor accent = GetAccentColor();
     if (menu.Contains(FMousePoint)) {
-      accent = FPressed ? Darker(accent, 0.1) : Lighter(accent, 0.1);
+      accent = FPressed ? Darken(accent, 0.1) : Lighten(accent, 0.1);
     }
     QPainterPath path;
     path.addRoundedRect(menu.ToQRectF(), radius, radius);

@@ -3,6 +3,7 @@
 // the plain labels and edits, and the UTF-8 conversions of the model's texts.
 
 #include "ui/theme/Palette.h"
+#include "windows/Utf8Text.h"
 
 #include <QString>
 
@@ -30,8 +31,6 @@ QLabel* NewLabel(QWidget* parent);
 // A line edit without a frame of its own (the page paints one behind it).
 QLineEdit* NewEdit(QWidget* parent);
 
-inline QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 class QTableWidget;
 // The pages' grids: whole rows selected one at a time, dashed lines, no row titles, columns that

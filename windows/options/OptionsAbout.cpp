@@ -1,6 +1,7 @@
 // The About page of the options window: the program's icon and name, its version rows, the
 // operating system and the credits.
 #include "windows/options/OptionsForm.h"
+#include "windows/options/OptionsMetrics.h"
 
 #include "ui/theme/Dpi.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-int S(double x) { return static_cast<int>(std::nearbyint(ScaleF(x))); }
+using OptionsMetrics::S;
 
 constexpr const char* AuthorName = "Nodrel developers";
 constexpr const char* ProgramVersion = "1.2.0";

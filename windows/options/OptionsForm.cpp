@@ -1,4 +1,5 @@
 #include "windows/options/OptionsForm.h"
+#include "windows/options/OptionsMetrics.h"
 
 #include "ui/buttons/ApplyTheme.h"
 #include "ui/buttons/Button.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // Lengths of the window at 96 DPI, rounded to the screen as rint does (halves to even).
-int S(double x) { return static_cast<int>(std::nearbyint(ScaleF(x))); }
+using OptionsMetrics::S;
 
 // The room left and right of the scroll box, and above and below it.
 constexpr int ScrollBoxSpacing = 10;
