@@ -7,3 +7,6 @@
 // and "_" stay, digits stay except in the first position, every other byte (each byte of a
 // multi-byte UTF-8 character included) becomes "_". The result has as many bytes as the text.
 std::string MakeIdentifier(std::string_view text);
+
+// An ASCII letter, digit or "_": a byte that may stand in an identifier.
+bool IsIdentifierChar(char c);

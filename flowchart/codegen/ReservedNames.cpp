@@ -7,6 +7,8 @@
 
 #include "flowchart/codegen/Dictionary.h"
 #include "flowchart/codegen/RuntimeHelpers.h"
+#include "expr/Identifier.h"
+#include "expr/TextHelpers.h"
 
 namespace {
 
@@ -106,27 +108,17 @@ constexpr const char* CppGlobalNames[] = {
 #include "flowchart/codegen/CppGlobalNames.inc"
 };
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
-std::string Lower(std::string_view text)
-{
-  std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 template <typename F>
-void ForEachWord(std::string_view text, F add)
+void ForEachName(std::string_view text, F add)
 {
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!IsNameChar(text[i])) {
+    if (!IsIdentifierChar(text[i])) {
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < text.size() && IsNameChar(text[end]))
+    while (end < text.size() && IsIdentifierChar(text[end]))
       ++end;
     add(text.substr(i, end - i));
     i = end;
@@ -146,12 +138,12 @@ void ForEachScopeName(std::string_view text, F add)
       i = end == std::string_view::npos ? text.size() : end + 1;
       continue;
     }
-    if (!IsNameChar(c)) {
+    if (!IsIdentifierChar(c)) {
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < text.size() && IsNameChar(text[end]))
+    while (end < text.size() && IsIdentifierChar(text[end]))
       ++end;
     const bool member = i > 0 && (text[i - 1] == '.' || text[i - 1] == ':' || text[i - 1] == '%');
     if (!member && std::isdigit(static_cast<unsigned char>(c)) == 0) add(text.substr(i, end - i));
@@ -182,18 +174,18 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
   TNameSet names;
   // FreePascal ignores case: its names are kept, and looked up, in lower case.
   const auto add = [&](std::string_view name) {
-    if (!name.empty()) names.insert(language == tvFreePascal ? Lower(name) : std::string(name));
+    if (!name.empty()) names.insert(language == tvFreePascal ? LowerCaseText(name) : std::string(name));
   };
   static constexpr std::array<TLanguageNames, ProgrammingLanguageCount> tables = {
       PascalNames, CppNames, CSharpNames, JavaNames, JavaScriptNames, PythonNames};
   const TLanguageNames& table = tables[static_cast<std::size_t>(language)];
-  ForEachWord(table.Reserved, add);
-  ForEachWord(table.Written, add);
+  ForEachName(table.Reserved, add);
+  ForEachName(table.Written, add);
   // Every word of the program's code as the generator may write it, to pick the library names
   // the program uses.
   std::unordered_set<std::string> used;
   const auto use = [&used](std::string_view word) { used.emplace(word); };
-  ForEachWord(table.Written, use);
+  ForEachName(table.Written, use);
   if (language == tvCpp)
     for (const char* name : CppGlobalNames)
       add(name);
@@ -202,7 +194,7 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
   // listed above.
   for (const TTVCBLangDefinitionRow& row : LangDefinitionRows()) {
     const std::string_view text = row.Texts[static_cast<std::size_t>(language)];
-    ForEachWord(text, use);
+    ForEachName(text, use);
     if (!row.Key.starts_with('@') && row.Key != "q_str" && row.Key != "q_chr") ForEachScopeName(text, add);
   }
 
@@ -212,8 +204,8 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
   for (const TRuntimePiece& piece : RuntimePieces()) {
     if (piece.Language != language) continue;
     if (!piece.Name.starts_with('<')) add(piece.Name.substr(0, piece.Name.find('.')));
-    ForEachWord(piece.Triggers, add);
-    ForEachWord(piece.Code, use);
+    ForEachName(piece.Triggers, add);
+    ForEachName(piece.Code, use);
     std::string_view code = piece.Code;
     while (!code.empty()) {
       const std::size_t end = code.find('\n');
@@ -225,7 +217,7 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
         if (match[group].matched) add(match[group].str());
     }
   }
-  ForEachWord(table.Library, [&](std::string_view name) {
+  ForEachName(table.Library, [&](std::string_view name) {
     if (used.count(std::string(name)) != 0) add(name);
   });
   return names;
@@ -254,7 +246,7 @@ std::string Numbered(const std::string& name, int number)
 bool IsReservedName(std::string_view name, TTVCBProgrammingLanguage language)
 {
   const TNameSet& names = Reserved(language);
-  return names.count(language == tvFreePascal ? Lower(name) : std::string(name)) != 0;
+  return names.count(language == tvFreePascal ? LowerCaseText(name) : std::string(name)) != 0;
 }
 
 std::vector<std::string> ReservedNames(TTVCBProgrammingLanguage language)
@@ -275,20 +267,20 @@ TTVCBWrittenNames MakeWrittenNames(const std::vector<std::string>& chartNames, c
       written.ProgramName = Numbered(programName, n);
 
   std::unordered_set<std::string> taken;
-  taken.insert(Lower(written.ProgramName));
+  taken.insert(LowerCaseText(written.ProgramName));
   for (const std::string& name : chartNames)
-    taken.insert(Lower(name));
-  const std::string program = namesProgram ? Lower(written.ProgramName) : std::string();
+    taken.insert(LowerCaseText(name));
+  const std::string program = namesProgram ? LowerCaseText(written.ProgramName) : std::string();
   if (namesProgram) taken.insert(program);
   for (const std::string& name : chartNames) {
     if (written.Changed.count(name) != 0) continue;
-    if (!IsReservedName(name, language) && (!namesProgram || Lower(name) != program)) continue;
+    if (!IsReservedName(name, language) && (!namesProgram || LowerCaseText(name) != program)) continue;
     std::string changed;
     for (int n = 1;; ++n) {
       changed = Numbered(name, n);
-      if (taken.count(Lower(changed)) == 0 && !IsReservedName(changed, language)) break;
+      if (taken.count(LowerCaseText(changed)) == 0 && !IsReservedName(changed, language)) break;
     }
-    taken.insert(Lower(changed));
+    taken.insert(LowerCaseText(changed));
     written.Changed.emplace(name, std::move(changed));
   }
   written.Taken = std::move(taken);

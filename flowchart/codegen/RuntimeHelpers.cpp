@@ -10,6 +10,8 @@
 
 #include "flowchart/codegen/Basics.h"
 #include "flowchart/codegen/Dictionary.h"
+#include "expr/Identifier.h"
+#include "expr/TextHelpers.h"
 
 namespace {
 
@@ -1921,19 +1923,6 @@ def tochar(v):
 
 #undef CODE
 
-bool IsNameChar(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-std::string Lower(std::string_view text)
-{
-  std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Calls fn with each space-separated word of the list.
 template <typename F>
 void ForEachWord(std::string_view list, F fn)
@@ -1977,7 +1966,7 @@ const TTriggerMap& Triggers(TTVCBProgrammingLanguage language)
       const TRuntimePiece& piece = Pieces[i];
       const auto add = [&](std::string_view word) {
         TTriggerMap& map = m[piece.Language];
-        map.Words.emplace(piece.Language == tvFreePascal ? Lower(word) : std::string(word), i);
+        map.Words.emplace(piece.Language == tvFreePascal ? LowerCaseText(word) : std::string(word), i);
         map.Lengths |= std::uint64_t{1} << TTriggerMap::LengthBit(word.size());
         if (!word.empty()) {
           // FreePascal ignores case: both cases of the first letter may start the word.
@@ -2063,7 +2052,7 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
         i = SkipQuoted(code, i, language != tvFreePascal);
         continue;
       }
-      if (!IsNameChar(c)) {
+      if (!IsIdentifierChar(c)) {
         // An operator may need a piece too: FreePascal's "**" is declared in its Math unit.
         if (c == '*' && i + 1 < code.size() && code[i + 1] == '*') {
           const auto found = triggers.find("**");
@@ -2079,18 +2068,18 @@ std::vector<const TRuntimePiece*> NeededRuntimePieces(std::initializer_list<std:
       std::size_t end = i;
       word.clear();
       while (end < code.size()) {
-        while (end < code.size() && IsNameChar(code[end]))
+        while (end < code.size() && IsIdentifierChar(code[end]))
           ++end;
         if (!number && !afterDot && triggers.MayHold(code.substr(i, end - i))) {
           std::string_view candidate = code.substr(i, end - i);
           if (language == tvFreePascal) {
-            word = Lower(candidate);
+            word = LowerCaseText(candidate);
             candidate = word;
           }
           const auto found = triggers.find(candidate);
           if (found != triggers.end()) Need(found->second, needed);
         }
-        if (end + 1 < code.size() && code[end] == '.' && IsNameChar(code[end + 1]))
+        if (end + 1 < code.size() && code[end] == '.' && IsIdentifierChar(code[end + 1]))
           ++end;
         else
           break;
