@@ -23,6 +23,10 @@ endif()
 # (see tests/support/QtTestMain.cpp).
 function(nodrel_link_test_executable name qt)
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:nodrel_test_environment>)
+  # CTest starts a test program once per test. A position-dependent program skips most of the
+  # dynamic loader's relocations, which in a folder's large test program cost more at each start
+  # than many of its tests take to run.
+  target_link_options(${name} PRIVATE -no-pie)
   if(qt)
     # Qt tests need a QApplication before the first test runs.
     target_link_libraries(${name} PRIVATE nodrel_qt_test_main GTest::gtest GTest::gmock)
