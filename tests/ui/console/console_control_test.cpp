@@ -4,6 +4,7 @@
 #include "ui/console/ConsoleControl.h"
 
 #include "tests/support/Screenshots.h"
+#include "tests/support/ShownAgain.h"
 #include "ui/theme/Dpi.h"
 #include "ui/theme/Shading.h"
 
@@ -305,18 +306,6 @@ TEST_F(ConsoleControlTest, HoverFollowsThePointerNotWhereItWas)
   EXPECT_EQ(Console->HoverIndex(), -1) << "the pointer is on the window in front";
 }
 
-// What the window system does when a window comes back on screen under a pointer that has not
-// moved: it tells the window of the enter, at the pointer, and sends no move.
-void PlatformEnter(QWidget& window, QPoint global)
-{
-  QWindow* handle = window.windowHandle();
-  ASSERT_NE(handle, nullptr);
-  const QPointF local = handle->mapFromGlobal(QPointF(global));
-  QEnterEvent enter(local, local, QPointF(global));
-  QApplication::sendEvent(handle, &enter);
-  QApplication::processEvents();
-}
-
 // Minimised and restored with the pointer on a bubble, or uncovered by a modal window closing
 // over it, the console lights that bubble at once, from the window's enter alone.
 TEST_F(ConsoleControlTest, ShownAgainUnderThePointerLightsTheBubble)
@@ -332,33 +321,9 @@ TEST_F(ConsoleControlTest, ShownAgainUnderThePointerLightsTheBubble)
     std::function<void(QWidget& window)> ShowAgain;
   };
   const TCase cases[] = {
-      {"minimised and restored",
-       [global](QWidget& window) {
-         window.setWindowState(Qt::WindowMinimized);
-         QApplication::processEvents();
-         // While the window is minimised the pointer is over whatever the screen shows there.
-         auto desktop = std::make_unique<QWidget>();
-         desktop->setGeometry(window.geometry());
-         desktop->show();
-         ASSERT_TRUE(QTest::qWaitForWindowExposed(desktop.get()));
-         window.setWindowState(Qt::WindowNoState);
-         QApplication::processEvents();
-         desktop.reset();
-         PlatformEnter(window, global);
-       }},
+      {"minimised and restored", [global](QWidget& window) { NodrelTest::MinimiseAndRestoreUnder(window, global); }},
       {"a modal window over it closes",
-       [global](QWidget& window) {
-         QDialog options;
-         options.setWindowModality(Qt::ApplicationModal);
-         options.setGeometry(QRect(global - QPoint(30, 30), QSize(60, 60)));
-         options.show();
-         ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
-         QCursor::setPos(global);
-         QApplication::processEvents();
-         options.reject();
-         QApplication::processEvents();
-         PlatformEnter(window, global);
-       }},
+       [global](QWidget& window) { NodrelTest::CloseModalOver(window, global, QSize(60, 60)); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

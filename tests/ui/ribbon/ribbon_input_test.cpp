@@ -2,6 +2,7 @@
 // keys and the wheel; the tab slide's ticks; the repaint guard; the hints of hovered buttons;
 // no hover or press kept while its window is hidden.
 #include "RibbonFixture.h"
+#include "tests/support/ShownAgain.h"
 
 #include "ui/buttons/PaintHelpers.h"
 #include "ui/hints/HintManager.h"
@@ -90,29 +91,6 @@ TEST_F(RibbonInputTest, HidingForgetsThePointerAndThePress)
   QTest::mouseRelease(Ribbon, Qt::LeftButton, {}, on);
 }
 
-// What the window system does when a window comes back on screen under a pointer that has not
-// moved: it tells the window of the enter, at the pointer, and sends no move.
-void PlatformEnter(QWidget& window, QPoint global)
-{
-  QWindow* handle = window.windowHandle();
-  ASSERT_NE(handle, nullptr);
-  const QPointF local = handle->mapFromGlobal(QPointF(global));
-  QEnterEvent enter(local, local, QPointF(global));
-  QApplication::sendEvent(handle, &enter);
-  QApplication::processEvents();
-}
-
-// A window the ribbon's window lies under for a while: while that one is minimised, the pointer
-// is over whatever the screen shows there.
-std::unique_ptr<QWidget> Cover(const QRect& where)
-{
-  auto cover = std::make_unique<QWidget>();
-  cover->setGeometry(where);
-  cover->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(cover.get()));
-  return cover;
-}
-
 // Minimised and restored with the pointer on a button or a tab, or uncovered by a modal window
 // closing over them, the ribbon lights what the pointer is on at once, from the window's enter
 // alone, just as a move there lights it.
@@ -134,28 +112,9 @@ TEST_F(RibbonInputTest, ShownAgainUnderThePointerLightsWhatItIsOn)
   };
   const TCase cases[] = {
       {"minimised and restored",
-       [](QWidget& host, QPoint global) {
-         host.setWindowState(Qt::WindowMinimized);
-         QApplication::processEvents();
-         std::unique_ptr<QWidget> desktop = Cover(host.geometry());
-         host.setWindowState(Qt::WindowNoState);
-         QApplication::processEvents();
-         desktop.reset();
-         PlatformEnter(host, global);
-       }},
+       [](QWidget& host, QPoint global) { NodrelTest::MinimiseAndRestoreUnder(host, global); }},
       {"a modal window over it closes",
-       [](QWidget& host, QPoint global) {
-         QDialog options;
-         options.setWindowModality(Qt::ApplicationModal);
-         options.setGeometry(QRect(global - QPoint(60, 30), QSize(120, 60)));
-         options.show();
-         ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
-         QCursor::setPos(global);
-         QApplication::processEvents();
-         options.reject();
-         QApplication::processEvents();
-         PlatformEnter(host, global);
-       }},
+       [](QWidget& host, QPoint global) { NodrelTest::CloseModalOver(host, global, QSize(120, 60)); }},
   };
   const QPoint nothing(Ribbon->width() - 5, Ribbon->height() - 5);
   for (const TTarget& t : targets) {
