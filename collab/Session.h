@@ -441,6 +441,8 @@ private:
   // the same work kept again (a Log Out after the cut) is told of there, not written once more.
   TKept FLastOutsideKept;
   QByteArray FLastOutsideKeptDigest;
+  // Student side: the last copy of his own; work unchanged since is that copy, date and all.
+  TOwnCopy FLastOwnCopy;
   // Student side: hand-ins queued on the connection whose last byte is not written yet.
   struct TPendingHandIn {
     QString FileName;

@@ -294,8 +294,19 @@ bool TNDSession::SaveOwnCopy(TOwnCopy& copy)
   if (editor == nullptr || editor->Project() == nullptr) return false;
   TTVCBAlgorithmProject& project = *editor->Project();
   QString error;
-  copy = TOwnCopy{};
   const QString fileName = StudentCopyFileName(&error);
+  // Saving moves the project's modification date. Work that did not change since the last copy
+  // is that copy, so that the same work stays the same bytes (a kept file is told of again rather
+  // than written twice) as long as the file still holds them.
+  const QByteArray state = KeptCopyDigest(QByteArray::fromStdString(project.SaveToString()));
+  if (!FLastOwnCopy.Bytes.isEmpty() && state == FLastOwnCopy.State && fileName == FLastOwnCopy.FileName) {
+    QFile file(fileName);
+    if (fileName.isEmpty() || (file.open(QIODevice::ReadOnly) && file.readAll() == FLastOwnCopy.Bytes)) {
+      copy = FLastOwnCopy;
+      return true;
+    }
+  }
+  copy = TOwnCopy{};
   if (!fileName.isEmpty()) {
     try {
       project.SaveToFile(fileName.toStdString());
@@ -315,6 +326,7 @@ bool TNDSession::SaveOwnCopy(TOwnCopy& copy)
     copy.Bytes = QByteArray::fromStdString(project.SaveToString());
   }
   copy.State = KeptCopyDigest(QByteArray::fromStdString(project.SaveToString()));
+  FLastOwnCopy = copy;
   return !copy.Bytes.isEmpty();
 }
 

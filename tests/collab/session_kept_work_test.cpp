@@ -7,6 +7,7 @@
 #include "collab/ProtocolCodec.h"
 #include "tests/support/RowNames.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -65,7 +66,8 @@ protected:
 
   // Points each of VARIABLES (a folder the work may go to) under a plain file, where nobody, root
   // included, can make a folder or write a file, while the result lives.
-  std::vector<std::unique_ptr<NodrelTest::TScopedEnvironmentVariable>> Blocked(const std::vector<const char*>& variables)
+  std::vector<std::unique_ptr<NodrelTest::TScopedEnvironmentVariable>>
+  Blocked(const std::vector<const char*>& variables)
   {
     const QString plain = FTemp.filePath(QStringLiteral("plain"));
     if (!QFileInfo::exists(plain)) MakePlainFile(plain);
@@ -306,7 +308,10 @@ TEST_F(SessionKeptWorkTest, TheSameWorkKeptAgainOutsideTheKeptFolderIsToldOfWher
   ASSERT_EQ(notHandedIn().size(), 1);
   const QString first = fallback + QLatin1Char('/') + notHandedIn()[0];
 
-  // Log Out after the cut hands in what did not change: the student is told the same file again.
+  // Log Out after the cut, seconds later, hands in what did not change: the student is told the
+  // same file again, although saving his copy once more would have written another date in it.
+  const qint64 keptAt = QDateTime::currentSecsSinceEpoch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentSecsSinceEpoch() != keptAt; }, 5000));
   Errors.clear();
   anna.Session.SubmitProject();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
@@ -342,9 +347,10 @@ TEST_F(SessionKeptWorkTest, WorkThatCannotBeWrittenAnywhereIsSaidToBeOnlyInTheWi
   Teacher.Summary.GetItem(AnnaId).Socket->Socket()->disconnectFromHost();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
   const QStringList lines = Errors.back().split(QStringLiteral("\r\n"));
-  EXPECT_EQ(lines[0], QStringLiteral("The connection to the teacher has ended. Your work was not handed in, and it could "
-                                     "not be saved anywhere on this computer: it is only in this window. Do not close "
-                                     "the window; call your teacher."));
+  EXPECT_EQ(lines[0],
+            QStringLiteral("The connection to the teacher has ended. Your work was not handed in, and it could "
+                           "not be saved anywhere on this computer: it is only in this window. Do not close "
+                           "the window; call your teacher."));
   EXPECT_EQ(lines.size(), 5) << "the kept folder, the data folder, the home folder and the temporary folder, each "
                                 "on a line of its own: "
                              << Errors.back().toStdString();
@@ -485,20 +491,20 @@ TEST_P(KeptWorkFallbackTest, WorkIsKeptInTheFirstPlaceThatCanBeWrittenAndTheNoti
       temporary ? QStringLiteral("It is saved in the temporary folder, in \"%1\", and this file does not survive a "
                                  "restart of the computer: show it to your teacher before the computer is restarted.")
                 : QStringLiteral("It is saved in \"%1\": show this file to your teacher.");
-  EXPECT_EQ(lines[0], QStringLiteral("The connection to the teacher has ended. Your work was not handed in, and it could "
-                                     "not be kept where signing in again finds it. ")
-                          + sentence.arg(kept));
+  EXPECT_EQ(lines[0],
+            QStringLiteral("The connection to the teacher has ended. Your work was not handed in, and it could "
+                           "not be kept where signing in again finds it. ")
+                + sentence.arg(kept));
   EXPECT_EQ(lines.size(), 1 + row.Reasons) << Errors.back().toStdString();
   for (const QString& reason : lines.mid(1))
     EXPECT_FALSE(reason.contains(QStringLiteral(".ndproj"))) << reason.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, KeptWorkFallbackTest,
-    ::testing::Values(TFallbackRow{"kept folder a plain file", {}, "data", 1},
-                      TFallbackRow{"data folder unwritable", {"APPDATA"}, "home", 2},
-                      TFallbackRow{"home folder unwritable too", {"APPDATA", "HOME"}, "temp", 3}),
-    [](const auto& info) { return NodrelTest::RowName(info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(Places, KeptWorkFallbackTest,
+                         ::testing::Values(TFallbackRow{"kept folder a plain file", {}, "data", 1},
+                                           TFallbackRow{"data folder unwritable", {"APPDATA"}, "home", 2},
+                                           TFallbackRow{"home folder unwritable too", {"APPDATA", "HOME"}, "temp", 3}),
+                         [](const auto& info) { return NodrelTest::RowName(info.param.Case); });
 
 TEST(KeptCopies, TwoPairsOfTestNameAndLoginNeverShareAFile)
 {
@@ -591,7 +597,9 @@ TEST(KeptCopies, ANewSlotIsMadeOnlyUnderTheLockAndItsNoteIsNeverLostToAnotherWin
   copy.Project = "<nodrel-project name=\"work\"/>";
   copy.Line = {"aa", "bb"};
   const QByteArray digest = KeptCopyDigest(QByteArray::fromStdString(copy.Project));
-  const auto files = [&] { return QDir(folder.path()).entryList({QStringLiteral("*.ndproj"), QStringLiteral("*.note*")}); };
+  const auto files = [&] {
+    return QDir(folder.path()).entryList({QStringLiteral("*.ndproj"), QStringLiteral("*.note*")});
+  };
 
   // The other window holds the lock, as it does while it marks a copy told: nothing is made.
   {
