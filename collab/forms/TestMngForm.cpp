@@ -131,6 +131,8 @@ void TfrmTestMng::CreateControls()
   for (int step = 0; step < 5; ++step)
     StepsTree->addItem(QString());
   connect(StepsTree, &QListWidget::currentRowChanged, this, &TfrmTestMng::StepsTreeSelectionChanged);
+  // A click moves the current row first and selects the clicked step after: both are put back.
+  connect(StepsTree, &QListWidget::itemSelectionChanged, this, &TfrmTestMng::StepsTreeSelectionChanged);
   body->addWidget(StepsTree);
 
   StepsPages = new QStackedWidget(this);
@@ -307,14 +309,17 @@ void TfrmTestMng::ShowStep(int step)
 {
   StepsPages->setCurrentIndex(step);
   const QSignalBlocker quiet(StepsTree);
-  StepsTree->setCurrentRow(step);
+  StepsTree->setCurrentRow(step, QItemSelectionModel::ClearAndSelect);
   StepsTree->viewport()->update();
 }
 
 void TfrmTestMng::StepsTreeSelectionChanged()
 {
-  // The list shows where the wizard is; clicking a step does not go there.
-  if (StepsTree->currentRow() != CurrentStep()) ShowStep(CurrentStep());
+  // The list shows where the wizard is; clicking a step does not go there, nor marks it.
+  const QList<QListWidgetItem*> selected = StepsTree->selectedItems();
+  const bool showsThePage = StepsTree->currentRow() == CurrentStep() && selected.size() == 1
+                            && selected.front() == StepsTree->item(CurrentStep());
+  if (!showsThePage) ShowStep(CurrentStep());
   StepsTree->viewport()->update();
 }
 

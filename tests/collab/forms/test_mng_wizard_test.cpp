@@ -203,6 +203,8 @@ TEST_F(TestMngWizardTest, StepsAreWalkedByBackAndNextOnly)
                     Form->StepsTree->visualItemRect(Form->StepsTree->item(3)).center());
   EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stSelectStudents);
   EXPECT_EQ(Form->StepsTree->currentRow(), 1);
+  EXPECT_EQ(Form->StepsTree->selectedItems(), QList<QListWidgetItem*>{Form->StepsTree->item(1)})
+      << "only the shown step is drawn as the selected one";
 
   ChooseFunction(0);
   Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
