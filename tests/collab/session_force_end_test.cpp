@@ -24,6 +24,19 @@ namespace {
 
 const QDateTime TenOClock(QDate(2026, 12, 15), QTime(10, 0, 0));
 
+// A plain protocol client of the teacher at PORT that signs in as Anna once connected, and then
+// does only what its test says.
+std::unique_ptr<TNDProtocolConnection> AnnaSigningIn(quint16 port)
+{
+  std::unique_ptr<TNDProtocolConnection> client(TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, port));
+  TNDProtocolConnection* connection = client.get();
+  QObject::connect(connection, &TNDProtocolConnection::Connected, connection, [connection] {
+    QString error;
+    connection->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
+  });
+  return client;
+}
+
 }  // namespace
 
 class SessionForceEndTest : public SessionTest {
@@ -175,18 +188,12 @@ TEST_F(SessionForceEndTest, TheNewestOfTwoHandInsThatFollowTheEndIsWhatTheTeache
 // frame left half-read: a hand-in still arriving then is read whole first.
 TEST_F(SessionForceEndTest, TheTeacherClosesAfterItsWaitOnlyWithNoFrameHalfRead)
 {
-  // A plain protocol client that signs in and then only does what this test says.
-  std::unique_ptr<TNDProtocolConnection> client(
-      TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  std::unique_ptr<TNDProtocolConnection> client = AnnaSigningIn(Teacher.Tcp.Port());
   // A hand-in on its way when the end goes out.
   const std::string project = DistinctProject(55, 3000);
   const QByteArray frame = Encoded(TNDSolutionMessage{AnnaId, QString::fromStdString(project)});
   bool accepted = false;
   bool openAfterTheWait = false;
-  QObject::connect(client.get(), &TNDProtocolConnection::Connected, client.get(), [&] {
-    QString error;
-    client->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
-  });
   QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, client.get(),
                    [&](const TNDProtocolMessage& message) {
                      accepted = accepted || std::holds_alternative<TNDAcceptMessage>(message);
@@ -337,9 +344,8 @@ TEST_F(SessionForceEndTest, WorkAfterAForcedEndLiesBesideTheAnswerWhileWorkAfter
     const QByteArray later = QByteArray::fromStdString(back.Raw.Project);
     EXPECT_EQ(FileBytes(expected), later);
     const auto besideLines = [this] {
-      return std::count_if(Logged.begin(), Logged.end(), [](const TNDPeerEvent& event) {
-        return event.Text.contains(QStringLiteral("after-end-"));
-      });
+      return std::count_if(Logged.begin(), Logged.end(),
+                           [](const TNDPeerEvent& event) { return event.Text.contains(QStringLiteral("after-end-")); });
     };
     if (!row.Beside) {
       EXPECT_EQ(besideLines(), 0);
@@ -381,8 +387,7 @@ TEST_F(SessionForceEndTest, WorkAfterAForcedEndLiesBesideTheAnswerWhileWorkAfter
 // its student, and B, accepted meanwhile, stays his connected line with its work beside.
 TEST_F(SessionForceEndTest, ASecondCopySigningInWhileTheFirstOnesForcedEndWaitsDoesNotCutIt)
 {
-  std::unique_ptr<TNDProtocolConnection> a(
-      TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  std::unique_ptr<TNDProtocolConnection> a = AnnaSigningIn(Teacher.Tcp.Port());
   const std::string workOfA = DistinctProject(61, 3000);
   const QByteArray frame = Encoded(TNDSolutionMessage{AnnaId, QString::fromStdString(workOfA)});
   bool accepted = false;
@@ -394,10 +399,6 @@ TEST_F(SessionForceEndTest, ASecondCopySigningInWhileTheFirstOnesForcedEndWaitsD
   // Gone before CLOSED: the teacher's connections close after this test's body.
   QObject guard;
   QObject::connect(&Teacher, &TNDSession::StudentClosed, &guard, [&closed](std::uint32_t id) { closed.push_back(id); });
-  QObject::connect(a.get(), &TNDProtocolConnection::Connected, a.get(), [&] {
-    QString error;
-    a->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
-  });
   QObject::connect(a.get(), &TNDProtocolConnection::MessageReceived, a.get(), [&](const TNDProtocolMessage& message) {
     accepted = accepted || std::holds_alternative<TNDAcceptMessage>(message);
     if (!std::holds_alternative<TNDEndTestMessage>(message)) return;
@@ -496,14 +497,9 @@ TEST_F(SessionForceEndTest, AHandInSentAfterTheTeachersEndOfStreamIsStillTaken)
 // A frame still coming in at the cap is dropped, and the log says so.
 TEST_F(SessionForceEndTest, AFrameIncompleteAtTheCapIsDroppedWithALogLine)
 {
-  std::unique_ptr<TNDProtocolConnection> client(
-      TNDProtocolConnection::ConnectTo(QHostAddress::LocalHost, Teacher.Tcp.Port()));
+  std::unique_ptr<TNDProtocolConnection> client = AnnaSigningIn(Teacher.Tcp.Port());
   const QByteArray frame = Encoded(TNDSolutionMessage{AnnaId, QString::fromStdString(DistinctProject(81, 3000))});
   bool accepted = false;
-  QObject::connect(client.get(), &TNDProtocolConnection::Connected, client.get(), [&] {
-    QString error;
-    client->Send(TNDLoginMessage{"anowak", PasswordHash(QStringLiteral("secret1"))}, error);
-  });
   QObject::connect(client.get(), &TNDProtocolConnection::MessageReceived, client.get(),
                    [&](const TNDProtocolMessage& message) {
                      accepted = accepted || std::holds_alternative<TNDAcceptMessage>(message);
@@ -545,7 +541,8 @@ TEST(StudentEnds, AnEndForGoodIsNowAndNoExtraTimeMovesIt)
     std::int64_t Left;
     bool ForGood;
     bool CutShort;
-  } rows[] = {{1, 0, true, true}, {2, 780, false, false}, {3, 0, true, false}, {4, 0, true, true}, {5, 0, false, false}};
+  } rows[] = {
+      {1, 0, true, true}, {2, 780, false, false}, {3, 0, true, false}, {4, 0, true, true}, {5, 0, false, false}};
   for (const auto& row : rows) {
     EXPECT_EQ(ends.SecondsLeft(row.User, 121'000), row.Left) << row.User;
     EXPECT_EQ(ends.EndedForGood(row.User), row.ForGood) << row.User;

@@ -91,6 +91,17 @@ std::vector<std::string> NameTable()
   return names;
 }
 
+// The program of EDITOR's project, built and run in each language, prints EXPECTED.
+void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::string& expected)
+{
+  const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::vector<std::string> outputs = RunEveryLanguage(sources, fs::path(scratch.path().toStdString()));
+  for (std::size_t i = 0; i < std::size(Toolchains); ++i)
+    EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
+}
+
 using TChart = void (*)(TTVCBAlgorithmProject& project, const std::vector<std::string>& names);
 
 void Print(TTVCBProjectObjects& body, const std::vector<std::string>& expressions)
@@ -223,12 +234,7 @@ TEST_P(ChartNamePrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
   ASSERT_TRUE(problem.empty()) << problem;
   ASSERT_FALSE(expected.empty());
 
-  const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
-  const QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  const std::vector<std::string> outputs = RunEveryLanguage(sources, fs::path(scratch.path().toStdString()));
-  for (std::size_t i = 0; i < std::size(Toolchains); ++i)
-    EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
+  ExpectEveryLanguagePrints(*editor, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, ChartNamePrograms, testing::ValuesIn(Roles),
@@ -273,12 +279,7 @@ TEST(ChartNamePrograms, LoopEndsAreNamedPastTheChartsNames)
   const std::string expected = InterpreterOutput(*editor, problem);
   ASSERT_TRUE(problem.empty()) << problem;
   ASSERT_EQ(expected, "7 90\n4 47\n");
-  const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
-  const QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  const std::vector<std::string> outputs = RunEveryLanguage(sources, fs::path(scratch.path().toStdString()));
-  for (std::size_t i = 0; i < std::size(Toolchains); ++i)
-    EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
+  ExpectEveryLanguagePrints(*editor, expected);
 }
 
 // The table holds the names it is meant to, each once.

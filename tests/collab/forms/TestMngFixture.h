@@ -130,14 +130,17 @@ protected:
   void ChooseFunction(int index) { Functions().setCurrentRow(index); }
 
   // Step 1 with a name, step 2 with Anna on section 0 and Bob on section 1, then step 4.
-  void PrepareToRun()
+  void PrepareToRun() { PrepareToRun(Student(AnnaId, "anowak"), Student(BobId, "bkowal")); }
+
+  // The same with FIRST and SECOND (pick-list entries) on the two sections.
+  void PrepareToRun(const QString& first, const QString& second)
   {
     Open();
     Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
     Form->acNext->trigger();
     ChooseFunction(0);
-    Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
-    Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
+    Form->pgSelectStudents->SetTarget(0, first);
+    Form->pgSelectStudents->SetTarget(1, second);
     Form->acNext->trigger();
     Form->acNext->trigger();
     ASSERT_EQ(Form->CurrentStep(), TfrmTestMng::stRun);

@@ -317,15 +317,7 @@ TEST_F(TestMngRunTest, TheListKeepsItsOrderAndTheSelectionThroughOthersComingAnd
 // sees them.
 TEST_F(TestMngRunTest, TheListShowsWhetherEachStudentIsConnectedAndWhoseTestEnded)
 {
-  Open();
-  Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
-  Form->acNext->trigger();
-  ChooseFunction(0);
-  Form->pgSelectStudents->SetTarget(0, Group(GroupId, "3a"));
-  Form->pgSelectStudents->SetTarget(1, Student(CezaryId, "cwolny"));
-  Form->acNext->trigger();
-  Form->acNext->trigger();
-  Form->Setup.Port = 0;
+  PrepareToRun(Group(GroupId, "3a"), Student(CezaryId, "cwolny"));
   Start();
   TStudent& anna = Accepted("anowak");
   TStudent& bob = Accepted("bkowal");
@@ -357,16 +349,8 @@ protected:
       Join(GroupId, FDatabase.AddUser(QStringLiteral("Student"), login, login, "secret1", 0, 0, -1)->Id);
     }
     FDatabase.Save();
-    Open();
+    PrepareToRun(Group(GroupId, "3a"), Student(CezaryId, "cwolny"));
     Form->resize(850, 600);
-    Form->edtParamsName()->setText(QStringLiteral("Loops 1"));
-    Form->acNext->trigger();
-    ChooseFunction(0);
-    Form->pgSelectStudents->SetTarget(0, Group(GroupId, "3a"));
-    Form->pgSelectStudents->SetTarget(1, Student(CezaryId, "cwolny"));
-    Form->acNext->trigger();
-    Form->acNext->trigger();
-    Form->Setup.Port = 0;
     Start();
   }
 
@@ -435,16 +419,19 @@ TEST_F(TestMngLongListTest, AListScrolledToItsEndStaysThereWhileOthersComeAndGo)
     const int lines = list.count();
     SignIn(lines == ClassSize ? QStringLiteral("anowak") : QStringLiteral("bkowal"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() == lines + 1; }, 5000));
-    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in" << "; " << View().Text() << " was " << before.Text();
+    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in"
+                                            << "; " << View().Text() << " was " << before.Text();
     // The first line's student, whoever signed in first.
     const QString first = list.item(0)->text().section(QLatin1Char(' '), 1, 1);
     ASSERT_TRUE(Raw.count(first)) << first.toStdString();
     Raw[first]->Connection->Socket()->disconnectFromHost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.item(0)->text().endsWith(QStringLiteral("not connected")); }, 5000));
-    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a close" << "; " << View().Text() << " was " << before.Text();
+    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a close"
+                                            << "; " << View().Text() << " was " << before.Text();
     SignIn(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list.item(0)->text().endsWith(QStringLiteral("not connected")); }, 5000));
-    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in again" << "; " << View().Text() << " was " << before.Text();
+    EXPECT_TRUE(View().SamePlaceAs(before)) << "after a sign-in again"
+                                            << "; " << View().Text() << " was " << before.Text();
     if (row.ChosenRow >= 0) {
       ASSERT_EQ(list.selectedItems().size(), 1);
       EXPECT_EQ(list.selectedItems().first()->text(), chosen);
