@@ -56,6 +56,13 @@ void TMainForm::ShowSessionLeft()
 void TMainForm::SignedInAfterTheEnd()
 {
   SessionTimer->stop();
+  // The teacher's end came first (it follows a sign-in made while he ended the test): it has
+  // handed in and told him already.
+  if (Session->TestEndedByTeacher()) {
+    Session->Reset();
+    ShowSessionLeft();
+    return;
+  }
   // Work kept on this computer is handed in; without it the window holds what the teacher has.
   const bool resumed = !Session->ResumedProject.empty();
   if (resumed) ProjectCommands->SyncChanges();

@@ -95,6 +95,9 @@ QString DefaultSessionText(std::uint64_t id)
     case 2322:
       return QStringLiteral("The wait for the hand-in of %1 (user %2) is over: the part of a message still on its way "
                             "was dropped and the connection closed.");
+    case 2339:
+      return QStringLiteral("The hand-in of %1 (user %2) could not be written to \"%3\": %4. This hand-in was not "
+                            "kept.");
     case 2270:
       return QStringLiteral("Force End: the test of %1 (user %2) is over; a later sign-in finds no time left.");
     default: return QStringLiteral("<%1>").arg(id);

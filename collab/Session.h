@@ -182,6 +182,9 @@ public:
   const std::vector<std::uint32_t>& SignedInStudents() const { return FSignedInOrder; }
   // Teacher: USERID's test was ended for good by a forced end.
   bool EndedForGood(std::uint32_t userId) const { return FStudentEnds.EndedForGood(userId); }
+  // Teacher: an open connection of USERID's: the newest, or else an older one still being read;
+  // null when none is open.
+  const TNDProtocolConnection* OpenConnectionOf(std::uint32_t userId) const;
   // Student: saves the open project to this user's private folder and hands it in. A copy whose
   // hand-in does not go out is kept in the data folder until one does. A hand-in has gone out once
   // every byte of it was written to the system with the connection still open (ProjectSubmitted
@@ -190,6 +193,8 @@ public:
   // Student: the teacher ended the test (for all or for him alone), and the hand-in made then
   // went out; nothing more is handed in.
   bool HandedInAtEnd() const { return FTestEnded && FEndHandedIn; }
+  // Student: the teacher's end of the test came and was handled (handed in, or kept and told).
+  bool TestEndedByTeacher() const { return FTestEnded; }
   // Student: whether the last hand-in went out.
   bool LastHandInLeft() const { return FLastHandInLeft; }
   // Student: work that did not reach the teacher could be written nowhere; it is in the window
@@ -254,6 +259,9 @@ private:
   void TcpClosed(TNDProtocolConnection* connection);
   void HandleTeacherMessage(TNDProtocolConnection* connection, const TNDProtocolMessage& message);
   void HandleStudentMessage(const TNDProtocolMessage& message);
+  // Student side: what the teacher asked for while the sign-in was still being finished, handled
+  // once the caller has put the project in the window.
+  void HandleHeldMessagesLater();
 
   // Queues a sign-in for its check; the queue decides when it runs.
   void BeginStudentLogin(TNDProtocolConnection* connection, const TNDLoginMessage& message);
@@ -288,12 +296,19 @@ private:
     std::uint32_t Student = 0;
     // The end of the test was sent on it and its hand-ins are awaited.
     bool EndAwaited = false;
+    // A newer sign-in of its student came while its hand-ins went beside: nothing more is sent on
+    // it (its sending side is shut), and it is read until it closes, at most StopWaitMs.
+    bool ReadOn = false;
     // Its hand-ins were made after the student's end (a forced end had cut his time short, or his
     // older connection was still being read): they go beside his answer, to BesideFile.
     bool Beside = false;
     QString BesideFile;
   };
   TPeer* Peer(const TNDProtocolConnection* connection);
+  // Read to its end: the end of the test was sent on it, or a newer sign-in cut it.
+  static bool BeingRead(const TPeer& peer) { return peer.EndAwaited || peer.ReadOn; }
+  // Shuts CONNECTION's sending side and reads it until it closes, closing it after StopWaitMs.
+  void ReadOnUntilClosed(TNDProtocolConnection* connection);
   // At the start of a test: the caps fitted to the limit on open files, and the server told which
   // connection to close when it runs out of them.
   void GuardOpenFiles();
@@ -310,15 +325,16 @@ private:
   void ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolutionMessage& message);
   // The student CONNECTION speaks for; 0 when none.
   std::uint32_t StudentOn(const TNDProtocolConnection* connection);
-  // The file beside USERID's answer for PEER's hand-ins, created on the first one; empty, with
-  // the reason in ERROR, when none could be created.
-  QString BesideFileFor(TPeer& peer, std::uint32_t userId, const std::string& login, QString& error);
+  // The name of the file beside USERID's answer for PEER's hand-ins, chosen at the first one; the
+  // file itself appears only with the bytes of a hand-in. Empty when no name is free.
+  QString BesideFileFor(TPeer& peer, std::uint32_t userId, const std::string& login);
   struct THandInWrite {
     std::uint32_t UserId = 0;
     QString Login;
     QString FileName;
     QByteArray Bytes;
-    // Work beside the answer: the first write of its file is logged, with the peer's address.
+    // Work beside the answer: its file is made only with all of its bytes, never over another, and
+    // its first write is logged, with the peer's address.
     bool Beside = false;
     QString Address;
   };
@@ -450,6 +466,9 @@ private:
     QByteArray State;
   };
   std::vector<TPendingHandIn> FPendingHandIns;
+  // Student side: a collect or the end that came after the acceptance while the sign-in was not
+  // finished yet.
+  std::vector<TNDProtocolMessage> FHeldMessages;
   // Student side: the state (TOwnCopy::State) of the project whose hand-in went out last.
   QByteArray FLastLeftState;
   bool FLastHandInLeft = false;

@@ -8,12 +8,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +57,8 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
   // Only the student logged in on this connection hands in, and only his own project.
   const std::uint32_t owner = StudentOn(connection);
   if (!Summary.TryGetValue(message.UserId, student) || owner != message.UserId) {
-    ReportPeerEvent(connection, owner == 0 ? Text(2216).arg(message.UserId) : Text(2217).arg(message.UserId).arg(owner));
+    ReportPeerEvent(connection,
+                    owner == 0 ? Text(2216).arg(message.UserId) : Text(2217).arg(message.UserId).arg(owner));
     Drop(connection);
     return;
   }
@@ -81,53 +87,90 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
   }
 
   if (FHandInFolder.isEmpty()) {
-    ReportError(Text(2219)
-                    .arg(QString::fromStdString(login))
-                    .arg(message.UserId)
-                    .arg(NodrelDataFolder()),
-                true);
+    ReportError(Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()), true);
     return;
   }
   QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
   if (beside) {
-    QString error;
-    fileName = BesideFileFor(*peer, message.UserId, login, error);
+    fileName = BesideFileFor(*peer, message.UserId, login);
     if (fileName.isEmpty()) {
-      ReportError(Text(2220).arg(QString::fromStdString(login)).arg(message.UserId).arg(FHandInFolder, error), true);
+      ReportError(Text(2339)
+                      .arg(QString::fromStdString(login))
+                      .arg(message.UserId)
+                      .arg(QDir::toNativeSeparators(FHandInFolder), QStringLiteral("no numbered name is free")),
+                  true);
       return;
     }
   }
   WriteHandIn({message.UserId, QString::fromStdString(login), fileName, bytes, beside, connection->PeerText()});
 }
 
-QString TNDSession::BesideFileFor(TPeer& peer, std::uint32_t userId, const std::string& login, QString& error)
+QString TNDSession::BesideFileFor(TPeer& peer, std::uint32_t userId, const std::string& login)
 {
   if (!peer.BesideFile.isEmpty()) return peer.BesideFile;
-  // One file per connection, numbered for the student; a file already there is never replaced.
+  // One file per connection, numbered for the student. The name is only chosen here: the file
+  // appears with the bytes of its first hand-in, so a write that fails, or a program that ends
+  // before it, leaves no empty file behind. A name in use is skipped, never replaced.
   const QString base = FHandInFolder + QStringLiteral("/%1_%2.after-end-").arg(userId).arg(PathPart(login));
   int& count = FBesideFiles[userId];
   for (int tries = 0; tries < 1000; ++tries) {
     const QString name = base + QString::number(++count) + QStringLiteral(".ndproj");
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (FHandInWrites.count(name) == 0 && !QFileInfo::exists(name)) {
       peer.BesideFile = name;
       return name;
     }
-    error = file.errorString();
-    if (!file.exists()) return {};
   }
   return {};
 }
 
 namespace {
 
+struct THandInFileResult {
+  // Empty when written.
+  QString Error;
+  // The name held a file before: a failed write left it as it was.
+  bool Replacing = false;
+};
+
 // Writes the file beside the old one and swaps it in whole, so a failed write keeps the previous
-// hand-in. Runs on a worker thread and touches only its arguments; the error, or nothing.
-QString WriteHandInFile(const QString& fileName, const QByteArray& bytes)
+// hand-in. Runs on a worker thread and touches only its arguments.
+THandInFileResult WriteHandInFile(const QString& fileName, const QByteArray& bytes)
 {
+  const bool replacing = QFileInfo::exists(fileName);
   QSaveFile file(fileName);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
-  return file.errorString();
+  // Flushed first: the commit alone takes a write cut short by a full disk for a whole one.
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return {};
+  return {file.errorString(), replacing};
+}
+
+// Makes FILENAME with all of BYTES at once and never over another file: the bytes go to a
+// temporary file beside it, which is then linked under the name. Where the file system has no
+// links, the name is created and written directly, and removed again when that fails. Runs on a
+// worker thread and touches only its arguments.
+THandInFileResult CreateHandInFile(const QString& fileName, const QByteArray& bytes)
+{
+  QTemporaryFile temporary(fileName + QStringLiteral(".XXXXXX"));
+  if (!temporary.open()) return {temporary.errorString()};
+  if (temporary.write(bytes) != bytes.size() || !temporary.flush()) return {temporary.errorString()};
+  if (::fsync(temporary.handle()) != 0) return {qt_error_string(errno)};
+  const QByteArray from = QFile::encodeName(temporary.fileName());
+  const QByteArray to = QFile::encodeName(fileName);
+  if (::link(from.constData(), to.constData()) == 0) return {};
+  const int linkError = errno;
+  if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS) return {qt_error_string(linkError)};
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {file.errorString()};
+  if (file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0) return {};
+  const QString error = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
+  file.close();
+  QFile::remove(fileName);
+  return {error};
+}
+
+// A later hand-in of the same copy replaces its file; the first one makes it.
+THandInFileResult WriteOrCreateHandInFile(const QString& fileName, const QByteArray& bytes)
+{
+  return QFileInfo::exists(fileName) ? WriteHandInFile(fileName, bytes) : CreateHandInFile(fileName, bytes);
 }
 
 }  // namespace
@@ -150,11 +193,11 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
   queue.InFlight = true;
   queue.UserId = write.UserId;
   // The disk's flush would hold the teacher's window for a whole class arriving at once.
-  auto* watcher = new QFutureWatcher<QString>(this);
-  connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, write] {
-    const QString error = watcher->result();
+  auto* watcher = new QFutureWatcher<THandInFileResult>(this);
+  connect(watcher, &QFutureWatcher<THandInFileResult>::finished, this, [this, watcher, write] {
+    const THandInFileResult result = watcher->result();
     watcher->deleteLater();
-    if (error.isEmpty()) {
+    if (result.Error.isEmpty()) {
       // The first work of a connection that lies beside the answer is named in the log.
       if (write.Beside && FBesideLogged.insert(write.FileName).second) {
         TNDPeerEvent event;
@@ -166,10 +209,11 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
       }
       emit HandInSaved(write.UserId, write.FileName);
     } else {
-      ReportError(Text(2220)
+      // Without an earlier file of that name nothing of this hand-in is kept in the folder.
+      ReportError(Text(result.Replacing ? 2220 : 2339)
                       .arg(write.Login)
                       .arg(write.UserId)
-                      .arg(write.FileName, error),
+                      .arg(QDir::toNativeSeparators(write.FileName), result.Error),
                   true);
     }
     THandInQueue& queue = FHandInWrites[write.FileName];
@@ -179,5 +223,6 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
     else
       FHandInWrites.erase(write.FileName);
   });
-  watcher->setFuture(QtConcurrent::run(WriteHandInFile, write.FileName, write.Bytes));
+  watcher->setFuture(
+      QtConcurrent::run(write.Beside ? WriteOrCreateHandInFile : WriteHandInFile, write.FileName, write.Bytes));
 }

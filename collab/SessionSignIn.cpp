@@ -58,12 +58,7 @@ void TNDSession::BeginStudentLogin(TNDProtocolConnection* connection, const TNDL
   TPeer* peer = Peer(connection);
   // One sign-in at a time per connection: a peer repeating its login cannot queue up work.
   if (peer == nullptr || peer->Checking || peer->Answering) return;
-  // The collect and the end of the test have gone out: a student let in now would never hear of
-  // them.
-  if (FStopping) {
-    SendCommand(scReject, connection);
-    return;
-  }
+  // Also while End Test waits: a student let in then finds no time left and is sent the end.
   peer->Checking = true;
   peer->LoginInTest = FTestLogins.count(QString::fromUtf8(message.Login)) != 0;
   FSignInTries[peer->Order] = connection;
@@ -129,10 +124,7 @@ void TNDSession::FinishSignInCheck(const TNDSignInQueue::TCheck& check, const TL
     if (peer == nullptr) continue;
     peer->Checking = false;
     if (!connection->IsOpen() || Mode != smTeacher || !Running) continue;
-    if (FStopping)
-      SendCommand(scReject, connection);
-    else
-      FinishStudentLogin(connection, check.Login, result);
+    FinishStudentLogin(connection, check.Login, result);
   }
   ServeSignIns();
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,7 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
   FOwnedSlot = 0;
   FOwnedDigest.clear();
   FPendingHandIns.clear();
+  FHeldMessages.clear();
   FLastLeftState.clear();
   FLastHandInLeft = false;
   FWorkOnlyInWindow = false;
@@ -95,7 +97,10 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
       if (client->Send(TNDLoginMessage{login.toUtf8(), PasswordHash(password)}, error))
         WaitUntil([this, &client] { return Accepted || !client || !client->IsOpen(); }, LoginWaitMs);
     }
-    if (Accepted && client == Tcp.Client) return true;
+    if (Accepted && client == Tcp.Client) {
+      HandleHeldMessagesLater();
+      return true;
+    }
     if (client) {
       Tcp.Client = nullptr;
       client->Socket()->abort();
@@ -120,6 +125,13 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
     if (AcceptTeacherMessage(*accept)) emit MessageHandled(message);
     return;
   }
+  // The window holds his project only once the sign-in is over: a collect or the end that comes
+  // right after the acceptance (the end of a test that ended while he signed in) waits until then.
+  if (FWaitingForLogin && Accepted
+      && (std::holds_alternative<TNDCollectMessage>(message) || std::holds_alternative<TNDEndTestMessage>(message))) {
+    FHeldMessages.push_back(message);
+    return;
+  }
   emit MessageHandled(message);
   if (const auto* addTime = std::get_if<TNDAddTimeMessage>(&message)) {
     TNDSessionStudentInfo limit;
@@ -133,6 +145,19 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
   } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
     EndOfTest();
   }
+}
+
+void TNDSession::HandleHeldMessagesLater()
+{
+  if (FHeldMessages.empty()) return;
+  // Queued: the caller puts the project in the window before the event loop runs again.
+  QMetaObject::invokeMethod(
+      this,
+      [this, client = Tcp.Client, held = std::exchange(FHeldMessages, {})] {
+        for (const TNDProtocolMessage& message : held)
+          if (client && client == Tcp.Client && Mode == smStudent && Accepted) HandleStudentMessage(message);
+      },
+      Qt::QueuedConnection);
 }
 
 void TNDSession::EndOfTest()

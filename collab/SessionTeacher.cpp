@@ -8,6 +8,8 @@
 #include "collab/Session.h"
 
 #include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -102,20 +104,27 @@ void TNDSession::StopTest()
   if (FStopping) return;
   FStopping = true;
   RunHook(TestManager.SetTestTimer, false);
-  RequestSubmissions();
+  // The signed-in students: a collect, then the end. One still signing in is not sent them: his
+  // acceptance comes with no time left and the end after it. One whose forced end is awaited was
+  // sent the end already, and nothing more goes to one that a newer sign-in of his cut.
   for (TNDProtocolConnection* connection : Tcp.Connections()) {
     TPeer* peer = Peer(connection);
-    // One whose forced end is still awaited was sent the end already.
-    if (peer != nullptr && peer->EndAwaited) continue;
-    if (peer != nullptr) peer->EndAwaited = true;
+    if (peer == nullptr || !peer->SignedIn || BeingRead(*peer)) continue;
+    SendCommand(scCollect, connection);
+    peer->EndAwaited = true;
     SendCommand(scEndTest, connection);
   }
-  // Each student hands in and closes; their projects arrive while this waits.
+  // Each student hands in and closes; their projects arrive while this waits, and so do students
+  // who sign in meanwhile.
   WaitUntil(
       [this] {
-        // An older connection of a student that is still read counts as well as his newer one.
-        for (TNDProtocolConnection* connection : Tcp.Connections())
-          if (connection->IsOpen() && StudentOn(connection) != 0) return false;
+        // An older connection of a student that is still read counts as well as his newer one, and
+        // a sign-in being checked as the student it may be.
+        for (TNDProtocolConnection* connection : Tcp.Connections()) {
+          if (!connection->IsOpen()) continue;
+          if (StudentOn(connection) != 0) return false;
+          if (const TPeer* peer = Peer(connection); peer != nullptr && peer->Checking) return false;
+        }
         for (const auto& entry : Summary)
           if (entry.Value.Socket && entry.Value.Socket->IsOpen()) return false;
         return FHandInWrites.empty();
@@ -138,16 +147,20 @@ void TNDSession::StopTest()
 
 void TNDSession::RequestSubmissions()
 {
-  // A connection that was sent the end of the test hands in of itself; nothing more goes to it.
+  // A connection that was sent the end of the test hands in of itself, and one a newer sign-in cut
+  // is sent nothing more.
   for (TNDProtocolConnection* connection : Tcp.Connections())
-    if (const TPeer* peer = Peer(connection); peer == nullptr || !peer->EndAwaited) SendCommand(scCollect, connection);
+    if (const TPeer* peer = Peer(connection); peer == nullptr || !BeingRead(*peer)) SendCommand(scCollect, connection);
 }
 
 void TNDSession::AddTime(std::int64_t seconds)
 {
-  // A student whose test was ended for good gets none, even while his hand-in is awaited.
+  // A student whose test was ended for good gets none, even while his hand-in is awaited, and
+  // nothing goes to a connection that a newer sign-in of his cut.
   for (TNDProtocolConnection* connection : Tcp.Connections())
-    if (!FStudentEnds.EndedForGood(StudentOn(connection))) SendMessage(connection, TNDAddTimeMessage{seconds});
+    if (const TPeer* peer = Peer(connection);
+        (peer == nullptr || !peer->ReadOn) && !FStudentEnds.EndedForGood(StudentOn(connection)))
+      SendMessage(connection, TNDAddTimeMessage{seconds});
   // Also for a student whose connection is down just now: his end moves all the same, and the
   // acceptance of his next sign-in carries it.
   FStudentEnds.AddTime(seconds);
@@ -211,6 +224,19 @@ bool TNDSession::ForceEnd(std::uint32_t userId)
   return true;
 }
 
+const TNDProtocolConnection* TNDSession::OpenConnectionOf(std::uint32_t userId) const
+{
+  TNDSessionTestStudent student;
+  if (Summary.TryGetValue(userId, student) && student.Socket && student.Socket->IsOpen()) return student.Socket;
+  // His newest connection has closed while an older one is still read.
+  const TPeer* newest = nullptr;
+  for (const auto& [key, peer] : FPeers)
+    if (peer.Connection && peer.Connection->IsOpen() && peer.Student == userId
+        && (newest == nullptr || peer.Order > newest->Order))
+      newest = &peer;
+  return newest != nullptr ? newest->Connection.data() : nullptr;
+}
+
 std::uint32_t TNDSession::StudentIdBySocket(const TNDProtocolConnection* connection) const
 {
   if (connection == nullptr) return 0;
@@ -261,6 +287,34 @@ void TNDSession::HandleTeacherMessage(TNDProtocolConnection* connection, const T
     ReceiveHandIn(connection, *solution);
 }
 
+void TNDSession::ReadOnUntilClosed(TNDProtocolConnection* connection)
+{
+  TPeer* peer = Peer(connection);
+  if (peer == nullptr || peer->ReadOn) return;
+  peer->ReadOn = true;
+  // His copy learns that nothing more comes once what is queued for it has been written; it hands
+  // in what it has and closes, and every hand-in whose bytes arrive is taken.
+  const QPointer<TNDProtocolConnection> guarded(connection);
+  if (!connection->FinishSending())
+    connect(
+        connection, &TNDProtocolConnection::AllWritten, connection,
+        [guarded] {
+          if (guarded) guarded->FinishSending();
+        },
+        Qt::SingleShotConnection);
+  // At most as long as the end of a test waits; what came of a frame by then is all there is of it.
+  QTimer::singleShot(StopWaitMs, connection, [this, guarded] {
+    if (!guarded || !guarded->IsOpen()) return;
+    if (guarded->ReceivingFrame()) {
+      const std::uint32_t id = StudentOn(guarded);
+      const TNDDatabaseNode* user = Db().Node(id);
+      const QString login = user != nullptr ? Db().UserProperty(*user, "login").AsText() : QString();
+      ReportPeerEvent(guarded, Text(2322).arg(login).arg(id));
+    }
+    guarded->Socket()->disconnectFromHost();
+  });
+}
+
 void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QByteArray& login,
                                     const TLoginResult& result)
 {
@@ -277,9 +331,12 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   // The wall clock is only told; the end is kept on the boot-time one.
   accept.ServerTime = DateTimeToDayCount(Clock.Now());
   const std::int64_t nowMs = Clock.MonotonicMs();
-  // A later sign-in keeps the end of the first: it carries the time left, not the whole test.
+  // A later sign-in keeps the end of the first: it carries the time left, not the whole test. While
+  // End Test waits for the hand-ins there is none: his program hands in at once, and the end
+  // follows the acceptance as it went to the others.
   const bool first = !FStudentEnds.Known(result.UserId);
-  accept.Duration = first ? Setup.Duration : FStudentEnds.SecondsLeft(result.UserId, nowMs);
+  const bool ending = FStopping;
+  accept.Duration = ending ? 0 : first ? Setup.Duration : FStudentEnds.SecondsLeft(result.UserId, nowMs);
   accept.StartProject = QString::fromStdString(student.Info.Project);
   accept.TestName = QString::fromStdString(Setup.Name);
   accept.Login = receivedLogin;
@@ -299,27 +356,38 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
     earlier.SetSocket(nullptr);
     Summary.SetItem(previous, earlier);
   }
-  // One session per student: signing in again (after a restart, or from a second copy) closes the
-  // older connection at once, so no hand-in of the older copy can take the place of a newer one.
-  // An older connection on which the end of the test is awaited is read until it closes instead:
-  // it carries his answer, and what this one brings goes beside it.
+  // One session per student: signing in again (after a restart, or from a second copy) closes his
+  // older connections at once, so no hand-in of an older copy can take the place of a newer one.
+  // Those still read to their end are not cut: one on which the end of the test is awaited carries
+  // his answer, and one whose hand-ins went beside is told that nothing more comes and read until
+  // it closes. While any of them is read, what this one brings goes beside his answer.
+  std::vector<QPointer<TNDProtocolConnection>> olders;
+  for (const auto& [key, other] : FPeers)
+    if (other.Connection && other.Connection != connection && other.Student == result.UserId)
+      olders.push_back(other.Connection);
+  if (TNDProtocolConnection* last = student.Socket;
+      last != nullptr && last != connection && std::find(olders.begin(), olders.end(), last) == olders.end())
+    olders.push_back(last);
   bool olderRead = false;
-  if (TNDProtocolConnection* older = student.Socket; older != nullptr && older != connection && older->IsOpen()) {
-    const TPeer* olderPeer = Peer(older);
-    olderRead = olderPeer != nullptr && olderPeer->EndAwaited;
-    if (olderRead) {
-      TNDPeerEvent event;
-      event.Time = Clock.Now();
-      event.Address = older->PeerText();
-      event.Login = receivedLogin;
-      event.Text = Text(2321).arg(receivedLogin).arg(result.UserId);
-      emit PeerEventLogged(event);
-    } else {
+  for (const QPointer<TNDProtocolConnection>& older : olders) {
+    if (!older || !older->IsOpen()) continue;
+    TPeer* olderPeer = Peer(older);
+    if (olderPeer == nullptr || (!BeingRead(*olderPeer) && !olderPeer->Beside)) {
       ReportPeerEvent(older, Text(2229).arg(receivedLogin).arg(result.UserId));
       Drop(older);
+      continue;
     }
-    Summary.TryGetValue(result.UserId, student);
+    olderRead = true;
+    if (!BeingRead(*olderPeer)) ReadOnUntilClosed(older);
+    TNDPeerEvent event;
+    event.Time = Clock.Now();
+    event.Address = older->PeerText();
+    event.Login = receivedLogin;
+    event.Text = Text(2321).arg(receivedLogin).arg(result.UserId);
+    emit PeerEventLogged(event);
   }
+  // A close above has cleared his record's connection.
+  Summary.TryGetValue(result.UserId, student);
   if (peer != nullptr) {
     // Signed in again as another student: nothing of the first one's stays with it.
     if (peer->Student != result.UserId) {
@@ -334,6 +402,10 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
   Summary.SetItem(result.UserId, student);
   if (std::find(FSignedInOrder.begin(), FSignedInOrder.end(), result.UserId) == FSignedInOrder.end())
     FSignedInOrder.push_back(result.UserId);
+  if (ending && peer != nullptr && !peer->EndAwaited) {
+    peer->EndAwaited = true;
+    SendCommand(scEndTest, connection);
+  }
   emit StudentAccepted(result.UserId, receivedLogin);
   RunHook(TestManager.UpdateLogged);
 }

@@ -76,9 +76,11 @@ void TfrmTestMng::UpdateLogged()
       if (!session.Summary.TryGetValue(id, student)) continue;
       const TNDDatabaseNode* user = db.Node(id);
       const QString login = user != nullptr ? db.UserProperty(*user, "login").AsText() : QString();
-      const TNDProtocolConnection* connection = student.Socket;
+      // Connected while any connection of his is open: an older one may still be read after his
+      // newest has closed.
+      const TNDProtocolConnection* connection = session.OpenConnectionOf(id);
       QString line = QStringLiteral("[%1] %2 | ").arg(id).arg(login);
-      line += connection != nullptr && connection->IsOpen() ? connection->PeerText() : FContext.Text(2310);
+      line += connection != nullptr ? connection->PeerText() : FContext.Text(2310);
       if (session.EndedForGood(id)) line += QStringLiteral(" | ") + FContext.Text(2311);
       lines << line;
       ids.push_back(id);

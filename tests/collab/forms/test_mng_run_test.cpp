@@ -334,6 +334,60 @@ TEST_F(TestMngRunTest, TheListShowsWhetherEachStudentIsConnectedAndWhoseTestEnde
   if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-connected-gone-ended.png"));
 }
 
+// A force-ended student whose copy is still being read, and a second copy of his that signs in
+// and closes meanwhile: his line shows him connected while a connection of his is open.
+TEST_F(TestMngRunTest, ALineShowsItsStudentConnectedWhileAnyConnectionOfHisIsOpen)
+{
+  PrepareToRun();
+  Start();
+  const auto annaCopy = [](int seed) {
+    auto copy = std::make_unique<TRawStudent>();
+    copy->Login = "anowak";
+    copy->Password = QStringLiteral("secret1");
+    copy->Project = DistinctProject(seed, 1000);
+    copy->CloseOnEnd = false;
+    return copy;
+  };
+  std::unique_ptr<TRawStudent> first = annaCopy(1);
+  std::unique_ptr<TRawStudent> second = annaCopy(2);
+  first->Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1 && Saved.count(AnnaId) != 0; }, 5000));
+  const QString firstLine = LoggedLines().first();
+  Select(AnnaId);
+  int closes = 0;
+  QObject guard;
+  QObject::connect(&Teacher, &TNDSession::StudentClosed, &guard, [&closes](std::uint32_t) { ++closes; });
+  // Step by step while the forced end waits for the first copy: the second signs in, hands in and
+  // closes; the line is read once the teacher has seen that close; then the first copy closes.
+  QStringList duringTheWait;
+  int step = 0;
+  QTimer steps;
+  QObject::connect(&steps, &QTimer::timeout, &guard, [&] {
+    if (step == 0 && first->Ended) {
+      step = 1;
+      second->Start(Teacher.Tcp.Port());
+    } else if (step == 1 && second->Accepted && second->HandInsSent == 1) {
+      step = 2;
+      second->Connection->Socket()->disconnectFromHost();
+    } else if (step == 2 && closes == 1) {
+      step = 3;
+      duringTheWait = LoggedLines();
+      if (NodrelTest::ScreenshotsWanted()) Shot(QStringLiteral("testmng/run-older-connection-read.png"));
+      first->Connection->Socket()->disconnectFromHost();
+    }
+  });
+  steps.start(10);
+  Teacher.ForceEndWaitMs = 3600000;
+  Teacher.StopWaitMs = 3600000;
+  Form->acForceEnd->trigger();
+  steps.stop();
+  ASSERT_EQ(step, 3);
+  EXPECT_EQ(duringTheWait, QStringList{firstLine + QStringLiteral(" | test ended")})
+      << duringTheWait.join("\n").toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{Gone(AnnaId, "anowak", true)}; }, 5000))
+      << LoggedLines().join("\n").toStdString();
+}
+
 // A class of forty: the teacher scrolls to the end of the list and the lines in view stay in view
 // (chosen or not) while others sign in, leave and are ended; Force End is offered on a line only
 // while that student's test has not ended for good.
