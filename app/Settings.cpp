@@ -4,6 +4,7 @@
 #include "app/ProjectCommands.h"
 #include "app/WindowAppearance.h"
 #include "platform/DataFolder.h"
+#include "platform/WholeFileCommit.h"
 #include "ui/text/DisplayText.h"
 
 #include <QDateTime>
@@ -86,7 +87,7 @@ void WriteFile(const QString& fileName, const QByteArray& data)
   const QString name = QDir::toNativeSeparators(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
     throw TSettingsProblem{TextNotWritten, name, file.errorString()};
-  if (!file.commit()) throw TSettingsProblem{TextNotSaved, name, file.errorString()};
+  if (!CommitWhole(file)) throw TSettingsProblem{TextNotSaved, name, file.errorString()};
 }
 
 // Moves a file that cannot be used out of the way under a new name, so the user keeps it and
@@ -98,7 +99,8 @@ QString SetAside(const QString& fileName)
   for (int n = 2; QFileInfo::exists(target); ++n)
     target = fileName + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
   QFile file(fileName);
-  if (!file.rename(target)) throw TSettingsProblem{TextNotRenamed, QDir::toNativeSeparators(fileName), file.errorString()};
+  if (!file.rename(target))
+    throw TSettingsProblem{TextNotRenamed, QDir::toNativeSeparators(fileName), file.errorString()};
   return target;
 }
 

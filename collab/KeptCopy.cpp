@@ -2,6 +2,7 @@
 
 #include "expr/Identifier.h"
 #include "platform/DataFolder.h"
+#include "platform/WholeFileCommit.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -149,9 +150,7 @@ TCreateResult CreateWholeNewFile(const QString& fileName, const QByteArray& byte
   if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK) {
     // A file system without links (a memory stick's): the caller's lock is all that guards it.
     struct stat status {};
-    code = ::lstat(to.constData(), &status) == 0                ? EEXIST
-           : ::rename(from.constData(), to.constData()) == 0 ? 0
-                                                              : errno;
+    code = ::lstat(to.constData(), &status) == 0 ? EEXIST : ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
   }
   ::unlink(from.constData());
   if (code == 0) return TCreateResult::crCreated;
@@ -171,7 +170,7 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
 {
   QSaveFile file(fileName);
   if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-      && file.write(bytes) == bytes.size() && file.commit())
+      && file.write(bytes) == bytes.size() && CommitWhole(file))
     return true;
   // The folder is named, not the file: a file that was not written is never named as if it were.
   if (error != nullptr) *error = FolderReason(QFileInfo(fileName).absolutePath(), file.errorString());
@@ -181,8 +180,8 @@ bool WriteWholeFile(const QString& fileName, const QByteArray& bytes, QString* e
 QString WriteNotHandedIn(const QString& folder, const QString& base, const QByteArray& bytes, QString* error)
 {
   for (int n = 1; n <= MaxNumber; ++n) {
-    const QString name =
-        folder + QLatin1Char('/') + base + QStringLiteral(".not-handed-in-") + QString::number(n) + QStringLiteral(".ndproj");
+    const QString name = folder + QLatin1Char('/') + base + QStringLiteral(".not-handed-in-") + QString::number(n)
+                         + QStringLiteral(".ndproj");
     switch (CreateNewFile(name, bytes, error)) {
       case TCreateResult::crCreated: return name;
       case TCreateResult::crExists: continue;

@@ -4,6 +4,7 @@
 #include "expr/Identifier.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "platform/DataFolder.h"
+#include "platform/WholeFileCommit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -138,8 +139,7 @@ THandInFileResult WriteHandInFile(const QString& fileName, const QByteArray& byt
 {
   const bool replacing = QFileInfo::exists(fileName);
   QSaveFile file(fileName);
-  // Flushed first: the commit alone takes a write cut short by a full disk for a whole one.
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit()) return {};
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitWhole(file)) return {};
   return {file.errorString(), replacing};
 }
 

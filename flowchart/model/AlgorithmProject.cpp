@@ -7,6 +7,7 @@
 #include "flowchart/model/ModelXml.h"
 #include "flowchart/model/XmlHelpers.h"
 #include "flowchart/model/XmlIndentedWriter.h"
+#include "platform/WholeFileCommit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -379,7 +380,7 @@ void TTVCBAlgorithmProject::SaveToFile(const std::string& fileName)
     if (written) {
       TSaveFileWriter writer(file);
       WriteIndentedXml(document, writer, "  ");
-      written = writer.Finish() && file.commit();
+      written = writer.Finish() && CommitWhole(file);
     }
     if (!written) {
       throw ETVCBProjectSaveError("Cannot write the file \"" + fileName + "\": " + file.errorString().toStdString(),

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 #include "app/WindowAppearance.h"
 #include "collab/Database.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -244,6 +245,24 @@ TEST_F(SettingsTest, AFolderThatCannotBeMadeWarnsOnLoadAndRaisesOnSave)
   EXPECT_THROW(s.Save(), ENDSettingsError);
 }
 
+// A disk that fills while the settings are saved: an error, and the previous file stays whole.
+TEST_F(SettingsTest, ASaveCutShortByAFullDiskKeepsThePreviousFile)
+{
+  TNDSettings s;
+  Load(s);
+  s.Save();
+  const QByteArray before = NodrelTest::ReadFileBytes(File());
+  for (int k = 0; k < 20; ++k)
+    s.AddRecentProject(FTemp.filePath(QStringLiteral("a-long-project-name-%1.ndproj").arg(k)));
+  {
+    const NodrelTest::TFileSizeLimit full(static_cast<rlim_t>(before.size()) + 100);
+    ASSERT_TRUE(full.Set());
+    EXPECT_THROW(s.Save(), ENDSettingsError);
+  }
+  EXPECT_EQ(NodrelTest::ReadFileBytes(File()), before);
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{QStringLiteral("options.json")});
+}
+
 TEST_F(SettingsTest, DataFolderFallsBackToTheConfigFolder)
 {
   EXPECT_EQ(TNDSettings::FileName(), File());
@@ -314,7 +333,8 @@ void RunSettingsCases(const QString& folder)
       case scUnwritable:
         // A link to a folder that is not there: no file can be written through it.
         ASSERT_TRUE(QDir().mkpath(data));
-        ASSERT_TRUE(QFile::link(appData + QStringLiteral("/missing/options.json"), data + QStringLiteral("/options.json")));
+        ASSERT_TRUE(
+            QFile::link(appData + QStringLiteral("/missing/options.json"), data + QStringLiteral("/options.json")));
         break;
       case scDamaged: {
         ASSERT_TRUE(QDir().mkpath(data));
@@ -385,10 +405,12 @@ TEST_P(SettingsMessagesTest, EachIsWhollyInTheUsersLanguageWithTheReasonOnALineO
     const QStringList aside =
         QDir(appData + QStringLiteral("/nodrel-data")).entryList({QStringLiteral("options.json.damaged-*")});
     const bool namesFolder = kind == scNoFolder || kind == scNoFolderOnSave;
-    QString expected = QString::fromUtf8(row.FirstLines.at(kind)).replace(QStringLiteral("%1"), namesFolder ? data : file);
+    QString expected =
+        QString::fromUtf8(row.FirstLines.at(kind)).replace(QStringLiteral("%1"), namesFolder ? data : file);
     if (expected.contains(QStringLiteral("%2"))) {
       ASSERT_EQ(aside.size(), 1);
-      expected.replace(QStringLiteral("%2"), QDir::toNativeSeparators(appData + QStringLiteral("/nodrel-data/") + aside[0]));
+      expected.replace(QStringLiteral("%2"),
+                       QDir::toNativeSeparators(appData + QStringLiteral("/nodrel-data/") + aside[0]));
     }
     const QStringList lines =
         QString::fromUtf8(NodrelTest::ReadFileBytes(appData + QStringLiteral(".txt"))).split(QStringLiteral("\r\n"));

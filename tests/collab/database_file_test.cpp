@@ -3,15 +3,13 @@
 #include "collab/ByteWriter.h"
 #include "collab/Credentials.h"
 #include "collab/DatabaseMessage.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <limits>
 
 namespace {
@@ -407,22 +405,16 @@ TEST_F(DatabaseFileTest, AFailedSaveLeavesTheOldFileAndItsBackup)
   ASSERT_NE(file, backup);
 
   db.AddUser(QString(), QString(), QStringLiteral("second"), QStringLiteral("pass"), 0, 0, -1);
-  // The file size limit makes every write past 100 bytes fail, as a full disk would (the
-  // tests may run as root, for whom permissions would not stop the write).
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  try {
-    db.Save();
-  } catch (const ENDDatabaseError& e) {
-    error = e.what();
+  {
+    const NodrelTest::TFileSizeLimit full(100);
+    ASSERT_TRUE(full.Set());
+    try {
+      db.Save();
+    } catch (const ENDDatabaseError& e) {
+      error = e.what();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_NE(error.find("nodreldb.nddb"), std::string::npos) << error;
   EXPECT_EQ(NodrelTest::ReadFileBytes(DatabaseFile()), file);

@@ -5,18 +5,17 @@
 
 #include "collab/Credentials.h"
 #include "tests/collab/ProtocolTestUtil.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <functional>
 #include <optional>
 
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -89,33 +88,6 @@ struct TPlainStudent {
     if (Fd >= 0) ::close(Fd);
     Fd = -1;
   }
-};
-
-// Files of the process may grow to 1 KiB, less than a hand-in, while it lives: a full disk for
-// every write of a hand-in.
-class TFullDisk {
-public:
-  TFullDisk()
-  {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = FOld;
-    small.rlim_cur = 1024;
-    FSet = setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~TFullDisk()
-  {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  TFullDisk(const TFullDisk&) = delete;
-  TFullDisk& operator=(const TFullDisk&) = delete;
-  bool Set() const { return FSet; }
-
-private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = nullptr;
-  bool FSet = false;
 };
 
 // A raw student of the session fixture that signs in as anowak with PROJECT.
@@ -317,7 +289,7 @@ TEST_F(SessionBesideTest, AnAfterEndFileAppearsOnlyWithItsBytes)
 
   std::unique_ptr<TRawStudent> b = AnnaCopy(DistinctProject(32, 3000));
   {
-    const TFullDisk full;
+    const NodrelTest::TFileSizeLimit full(1024);  // less than a hand-in
     ASSERT_TRUE(full.Set());
     b->Start(Teacher.Tcp.Port());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
@@ -352,7 +324,7 @@ TEST_F(SessionBesideTest, AnAnswerThatCannotBeWrittenWholeLeavesThePreviousOne)
   Errors.clear();
   a->Project = DistinctProject(42, 3000);
   {
-    const TFullDisk full;
+    const NodrelTest::TFileSizeLimit full(1024);  // less than a hand-in
     ASSERT_TRUE(full.Set());
     a->HandIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty() || !Written.empty(); }, 5000));

@@ -5,6 +5,7 @@
 #include "collab/FrameDecoder.h"
 #include "collab/KeptCopy.h"
 #include "collab/ProtocolCodec.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RowNames.h"
 
 #include <QDateTime>
@@ -583,6 +584,23 @@ TEST(KeptCopies, ACopyIsReadOnlyWithANoteOfItsOwn)
   EXPECT_FALSE(copies.Read(1)->Belongs("aa"));
   ASSERT_EQ(copies.WriteNew(first, slot, nullptr), TNDKeptCopies::wrWritten);
   EXPECT_EQ(slot, 2);
+}
+
+// A disk that fills while a kept copy is written keeps the one written before whole.
+TEST(KeptCopies, ACopyCutShortByAFullDiskLeavesThePreviousOne)
+{
+  QTemporaryDir folder;
+  const QString fileName = folder.filePath(QStringLiteral("copy.ndproj"));
+  ASSERT_TRUE(WriteWholeFile(fileName, "<nodrel-project/>", nullptr));
+  QString error;
+  {
+    const NodrelTest::TFileSizeLimit full(1024);
+    ASSERT_TRUE(full.Set());
+    EXPECT_FALSE(WriteWholeFile(fileName, QByteArray(3000, 'x'), &error));
+  }
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(FileBytes(fileName), QByteArray("<nodrel-project/>"));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.ndproj")});
 }
 
 // A second window of the same student marks the copies it told of while this one makes a new

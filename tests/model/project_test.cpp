@@ -7,6 +7,7 @@
 #include "flowchart/model/InputBlock.h"
 #include "flowchart/model/ModelXml.h"
 #include "flowchart/model/SectionBlock.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -631,6 +632,28 @@ TEST_F(ProjectTest, FailedSaveChangesNothing)
       EXPECT_EQ(Project().SaveToString(), "");
     }
   }
+}
+
+// A disk that fills during the save: the buffered end of the new text never reaches the file,
+// and the previous file stays as it was instead of being replaced by the part that did.
+TEST_F(ProjectTest, ASaveCutShortByAFullDiskKeepsThePreviousFile)
+{
+  const std::string path = TempPath("keep.ndproj");
+  Project().SaveToFile(path);
+  const std::string before = ReadFileText(path);
+  for (int k = 0; k < 40; ++k) {
+    Project().Flowcharts->MainFlowchart()->Root->Body->Add(new TTVCBProjectObjectAssign("x := " + std::to_string(k)));
+  }
+  Project().Modified = true;
+  ASSERT_GT(Project().SaveToString().size(), 2048u);
+  {
+    const NodrelTest::TFileSizeLimit full(before.size() + 100);
+    ASSERT_TRUE(full.Set());
+    EXPECT_THROW(Project().SaveToFile(path), ETVCBProjectSaveError);
+  }
+  EXPECT_TRUE(Project().Modified);
+  EXPECT_EQ(ReadFileText(path), before);
+  EXPECT_EQ(QDir(Temp.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.ndproj")});
 }
 
 TEST_F(ProjectTest, AProjectOverTheArrayTotalIsNeverWrittenWithTheReadersReason)
