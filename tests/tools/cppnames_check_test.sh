@@ -16,7 +16,11 @@ case ${1:-} in
       echo "the check passed on a table lacking \"time\"" >&2
       exit 1
     fi
-    grep -qw time "$work/err.txt" || { echo "the failure does not name \"time\":" >&2; cat "$work/err.txt" >&2; exit 1; }
+    if ! grep -qw time "$work/err.txt"; then
+      echo "the failure does not name \"time\":" >&2
+      cat "$work/err.txt" >&2
+      exit 1
+    fi
     ;;
   extra)
     { cat "$table"; echo '"zz_no_header_declares_this",'; } > "$work/table.inc"
