@@ -49,6 +49,7 @@ struct TTVCBWrittenNames {
   // Every name the program writes for the chart and the program, in lower case: a name the
   // generator makes up for itself must be none of them.
   std::unordered_set<std::string> Taken;
+  // The language the program is written in.
   TTVCBProgrammingLanguage Language = tvFreePascal;
 
   // How the program writes the chart name given in lower case.
