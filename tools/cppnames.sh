@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/cppnames.sh [--check]
+# tools/cppnames.sh [--check [TABLE]]
 #
 # Writes flowchart/codegen/CppGlobalNames.inc: the names a generated C++ program cannot give a
 # variable or a function of its own, because a header it may include declares them at global
@@ -10,8 +10,11 @@
 # Only names of lower-case letters, digits and "_" are kept: the generator writes every name of
 # a chart in lower case, so a name with a capital letter can never meet one.
 #
-# With --check the table is made again and compared with the committed one; the exit status is
-# 1 when they differ (the system's headers changed), 0 when they agree.
+# With --check the table is made again and compared with the committed one (or with TABLE):
+# when the headers declare a name the table lacks, it lists them and exits with 1, since a chart
+# name written as one of them can break a generated program; a name the table holds that the
+# headers no longer declare (an older system, or a header that dropped it) only costs a chart
+# name its plain spelling, so such names are listed as a note and the exit status is 0.
 #
 # How a name is found: every lower-case word of the preprocessed headers is declared once more at
 # global scope as "typedef int NAME;" after the headers; g++ refuses exactly those the headers
@@ -19,10 +22,14 @@
 # from g++ -dM, keywords are left to the generator's own table.
 
 set -eu
-cd "$(dirname "$0")/.."
-table=flowchart/codegen/CppGlobalNames.inc
+table=""
 check=0
-[ "${1:-}" = "--check" ] && check=1
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  [ -n "${2:-}" ] && table=$(realpath -m -- "$2")
+fi
+cd "$(dirname "$0")/.."
+table=${table:-flowchart/codegen/CppGlobalNames.inc}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,12 +73,22 @@ awk 'NR == FNR { bad[$1] = 1; next } bad[FNR]' "$work/lines.txt" "$work/candidat
 } > "$work/table.inc"
 
 if [ "$check" = 1 ]; then
-  if diff -u "$table" "$work/table.inc"; then
-    echo "$table agrees with the headers of this system"
-  else
-    echo "$table differs from the headers of this system: run tools/cppnames.sh" >&2
+  [ -r "$table" ] || { echo "$table cannot be read" >&2; exit 2; }
+  names() { grep -oE '^"[^"]+",$' "$1" | tr -d '",' | sort -u; }
+  names "$table" > "$work/held.txt"
+  names "$work/table.inc" > "$work/declared-now.txt"
+  comm -13 "$work/held.txt" "$work/declared-now.txt" > "$work/missing.txt"
+  comm -23 "$work/held.txt" "$work/declared-now.txt" > "$work/dropped.txt"
+  if [ -s "$work/dropped.txt" ]; then
+    echo "note: $table holds names the headers of this system no longer declare (kept; run" \
+      "tools/cppnames.sh to drop them):" $(cat "$work/dropped.txt")
+  fi
+  if [ -s "$work/missing.txt" ]; then
+    echo "$table lacks names the headers of this system declare:" $(cat "$work/missing.txt") >&2
+    echo "run tools/cppnames.sh to add them" >&2
     exit 1
   fi
+  echo "$table holds every name the headers of this system declare"
 else
   cp "$work/table.inc" "$table"
   echo "$table: $(($(wc -l < "$table") - 3)) names"

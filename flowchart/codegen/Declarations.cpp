@@ -1,6 +1,7 @@
 #include "flowchart/codegen/Declarations.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "expr/TextHelpers.h"
 #include "flowchart/codegen/Basics.h"
@@ -156,4 +157,34 @@ std::string GenerateDeclaration(const TTVCBAlgMemoryVar& variable, std::int32_t 
       text += element;
   }
   return text + GetLangDefinition("@line-ending", language);
+}
+
+TTVCBDeclarationSet HiddenDeclarations(const TTVCBAlgMemoryManager& manager)
+{
+  TTVCBDeclarationSet hidden;
+  const std::int64_t count = manager.Parameters.Count() + manager.Variables.Count() + manager.Constants.Count();
+  if (count < 2) return hidden;
+  struct TRead {
+    const TTVCBAlgMemoryVar* Declaration;
+    bool IsConstant;
+  };
+  std::unordered_map<std::string, TRead> read;
+  read.reserve(
+      static_cast<std::size_t>(manager.Parameters.Count() + manager.Variables.Count() + manager.Constants.Count()));
+  for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants}) {
+    const bool isConstant = list == &manager.Constants;
+    for (const TTVCBAlgMemoryVar* declaration : *list) {
+      const auto [found, added] =
+          read.try_emplace(LowerCaseText(declaration->GetName()), TRead{declaration, isConstant});
+      if (added) continue;
+      // Constants come last: one named like a parameter or variable is hidden by it.
+      if (isConstant && !found->second.IsConstant) {
+        hidden.insert(declaration);
+        continue;
+      }
+      hidden.insert(found->second.Declaration);
+      found->second = {declaration, isConstant};
+    }
+  }
+  return hidden;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
+#include "expr/MemoryManager.h"
 #include "expr/MemoryVar.h"
 #include "flowchart/codegen/Languages.h"
 
@@ -27,3 +29,12 @@ const std::string& LangTypeName(TTVCBProgrammingLanguage language, TTVCBAlgMemor
 // The initial value of a scalar variable as the language writes it (the value part of its
 // declaration); empty for array kinds.
 std::string InitialValueText(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLanguage language);
+
+// The declarations of one function (or of the main program) that its code never reads, because
+// another of the same name, without regard to case, takes their place, as in the interpreter: of
+// the parameters and variables of one name the last listed (parameters before variables), which
+// also hides every constant of that name; of constants alone the last listed. The program
+// declares only the one read, with its kind and initial value; a hidden parameter keeps its place
+// in the header under a spare name. Empty when all names differ.
+using TTVCBDeclarationSet = std::unordered_set<const TTVCBAlgMemoryVar*>;
+TTVCBDeclarationSet HiddenDeclarations(const TTVCBAlgMemoryManager& manager);

@@ -5,10 +5,10 @@
 #include <regex>
 #include <unordered_set>
 
-#include "flowchart/codegen/Dictionary.h"
-#include "flowchart/codegen/RuntimeHelpers.h"
 #include "expr/Identifier.h"
 #include "expr/TextHelpers.h"
+#include "flowchart/codegen/Dictionary.h"
+#include "flowchart/codegen/RuntimeHelpers.h"
 
 namespace {
 
@@ -23,11 +23,18 @@ struct TLanguageNames {
   std::string_view Reserved;
   std::string_view Written;
   std::string_view Library;
+  // Names only a function of the program cannot take (Java: the methods of java.lang.Object,
+  // which a static method of the program's class may not hide), and names only the program
+  // itself cannot take (Java: the restricted identifiers that cannot name a class).
+  std::string_view Functions = {};
+  std::string_view Program = {};
 };
 
+// FreePascal: every keyword of its objfpc mode, the mode the programs are written in, and the
+// directives that may follow a variable's declaration.
 constexpr TLanguageNames PascalNames = {
-    R"(absolute and array as asm begin case class const constref constructor destructor dispinterface div
-do downto else end except exports false file finalization finally for function generic goto if
+    R"(absolute and array as asm begin bitpacked case class const constref constructor cppclass destructor
+dispinterface div do downto else end except exports false file finalization finally for function generic goto if
 implementation in inherited initialization inline interface is label library mod nil not object of on
 operator or otherwise out packed procedure program property raise record reintroduce repeat resourcestring
 self set shl shr specialize string then threadvar to true try type unit until uses var while with xor
@@ -53,7 +60,8 @@ constexpr TLanguageNames CSharpNames = {
 do double else enum event explicit extern false finally fixed float for foreach goto if implicit in int
 interface internal is lock long namespace new null object operator out override params private protected
 public readonly ref return sbyte sealed short sizeof stackalloc static string struct switch this throw
-true try typeof uint ulong unchecked unsafe ushort using virtual void volatile while await)",
+true try typeof uint ulong unchecked unsafe ushort using virtual void volatile while await __arglist __makeref
+__reftype __refvalue)",
     // "args" is the parameter of Main, which its body would otherwise read for a field.
     R"(args Main Program System Console Math Double Convert File Encoding Environment Random MidpointRounding
 CultureInfo NumberStyles Error WriteLine Exit)",
@@ -67,7 +75,7 @@ transient try void volatile while true false null yield _)",
     // "args" is the parameter of main; a field named java would hide the package of java.util.
     R"(args main java Math System String Double Long Character Integer Boolean Random File Files Paths
 StandardCharsets Exception)",
-    ""};
+    "", "wait notify notifyAll clone finalize getClass hashCode equals toString", "var yield record sealed permits"};
 
 constexpr TLanguageNames JavaScriptNames = {
     R"(break case catch class const continue debugger default delete do else enum export extends false
@@ -169,6 +177,13 @@ const std::regex& DeclarationPattern(TTVCBProgrammingLanguage language)
 
 using TNameSet = std::unordered_set<std::string>;
 
+const TLanguageNames& LanguageTable(TTVCBProgrammingLanguage language)
+{
+  static constexpr std::array<TLanguageNames, ProgrammingLanguageCount> tables = {
+      PascalNames, CppNames, CSharpNames, JavaNames, JavaScriptNames, PythonNames};
+  return tables[static_cast<std::size_t>(language)];
+}
+
 TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
 {
   TNameSet names;
@@ -176,9 +191,7 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
   const auto add = [&](std::string_view name) {
     if (!name.empty()) names.insert(language == tvFreePascal ? LowerCaseText(name) : std::string(name));
   };
-  static constexpr std::array<TLanguageNames, ProgrammingLanguageCount> tables = {
-      PascalNames, CppNames, CSharpNames, JavaNames, JavaScriptNames, PythonNames};
-  const TLanguageNames& table = tables[static_cast<std::size_t>(language)];
+  const TLanguageNames& table = LanguageTable(language);
   ForEachName(table.Reserved, add);
   ForEachName(table.Written, add);
   // Every word of the program's code as the generator may write it, to pick the library names
@@ -223,15 +236,39 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
   return names;
 }
 
-const TNameSet& Reserved(TTVCBProgrammingLanguage language)
+// Per language: the names taken everywhere, and those taken for a function or the program only.
+struct TReserved {
+  TNameSet All;
+  TNameSet Functions;
+  TNameSet Program;
+};
+
+const TReserved& Reserved(TTVCBProgrammingLanguage language)
 {
-  static const std::array<TNameSet, ProgrammingLanguageCount> sets = [] {
-    std::array<TNameSet, ProgrammingLanguageCount> s;
-    for (const TTVCBProgrammingLanguage l : AllProgrammingLanguages)
-      s[static_cast<std::size_t>(l)] = MakeReservedSet(l);
+  static const std::array<TReserved, ProgrammingLanguageCount> sets = [] {
+    std::array<TReserved, ProgrammingLanguageCount> s;
+    for (const TTVCBProgrammingLanguage l : AllProgrammingLanguages) {
+      TReserved& r = s[static_cast<std::size_t>(l)];
+      r.All = MakeReservedSet(l);
+      const TLanguageNames& table = LanguageTable(l);
+      ForEachName(table.Functions, [&](std::string_view name) { r.Functions.emplace(name); });
+      ForEachName(table.Program, [&](std::string_view name) { r.Program.emplace(name); });
+    }
     return s;
   }();
   return sets[static_cast<std::size_t>(language)];
+}
+
+// Python gives the names that begin and end with two underscores meanings of its own (a module's
+// __builtins__ holds the built-ins the runtime helpers call).
+bool IsPythonSpecialName(std::string_view name)
+{
+  return name.size() > 4 && name.starts_with("__") && name.ends_with("__");
+}
+
+bool IsIn(const TNameSet& names, std::string_view name, TTVCBProgrammingLanguage language)
+{
+  return !names.empty() && names.count(language == tvFreePascal ? LowerCaseText(name) : std::string(name)) != 0;
 }
 
 // The name with the number appended: "_" and the number, or the number alone after a name that
@@ -245,43 +282,87 @@ std::string Numbered(const std::string& name, int number)
 
 bool IsReservedName(std::string_view name, TTVCBProgrammingLanguage language)
 {
-  const TNameSet& names = Reserved(language);
-  return names.count(language == tvFreePascal ? LowerCaseText(name) : std::string(name)) != 0;
+  return IsIn(Reserved(language).All, name, language) || (language == tvPython && IsPythonSpecialName(name));
+}
+
+bool IsReservedFunctionName(std::string_view name, TTVCBProgrammingLanguage language)
+{
+  return IsReservedName(name, language) || IsIn(Reserved(language).Functions, name, language);
+}
+
+bool IsReservedProgramName(std::string_view name, TTVCBProgrammingLanguage language)
+{
+  return IsReservedName(name, language) || IsIn(Reserved(language).Program, name, language);
 }
 
 std::vector<std::string> ReservedNames(TTVCBProgrammingLanguage language)
 {
-  const TNameSet& names = Reserved(language);
+  const TNameSet& names = Reserved(language).All;
   return {names.begin(), names.end()};
 }
 
+const std::string& TTVCBWrittenNames::OfFunction(const std::string& name) const
+{
+  if (ChangedFunctions.empty()) return name;
+  const auto found = ChangedFunctions.find(name);
+  return found != ChangedFunctions.end() ? found->second : name;
+}
+
+std::string TTVCBWrittenNames::Spare(const std::string& name, std::unordered_set<std::string>& alsoTaken) const
+{
+  std::string spare;
+  for (int n = 1;; ++n) {
+    spare = Numbered(name, n);
+    const std::string lower = LowerCaseText(spare);
+    if (Taken.count(lower) == 0 && alsoTaken.count(lower) == 0 && !IsReservedName(spare, Language)) break;
+  }
+  alsoTaken.insert(LowerCaseText(spare));
+  return spare;
+}
+
 TTVCBWrittenNames MakeWrittenNames(const std::vector<std::string>& chartNames, const std::string& programName,
-                                   TTVCBProgrammingLanguage language)
+                                   TTVCBProgrammingLanguage language, const std::vector<std::string>& functionNames)
 {
   TTVCBWrittenNames written;
+  written.Language = language;
   // Only these languages give the program's name to something of the program.
   const bool namesProgram = language == tvFreePascal || language == tvCSharp || language == tvJava;
   written.ProgramName = programName;
   if (namesProgram)
-    for (int n = 1; IsReservedName(written.ProgramName, language); ++n)
+    for (int n = 1; IsReservedProgramName(written.ProgramName, language); ++n)
       written.ProgramName = Numbered(programName, n);
 
   std::unordered_set<std::string> taken;
   taken.insert(LowerCaseText(written.ProgramName));
-  for (const std::string& name : chartNames)
-    taken.insert(LowerCaseText(name));
+  for (const std::vector<std::string>* names : {&functionNames, &chartNames})
+    for (const std::string& name : *names)
+      taken.insert(LowerCaseText(name));
   const std::string program = namesProgram ? LowerCaseText(written.ProgramName) : std::string();
-  if (namesProgram) taken.insert(program);
+  const auto rename = [&](const std::string& name, std::unordered_map<std::string, std::string>& changed) {
+    std::string spare;
+    for (int n = 1;; ++n) {
+      spare = Numbered(name, n);
+      if (taken.count(LowerCaseText(spare)) == 0 && !IsReservedFunctionName(spare, language)) break;
+    }
+    taken.insert(LowerCaseText(spare));
+    changed.emplace(name, std::move(spare));
+  };
+  // Functions first: a variable, constant or parameter named like a function the program writes
+  // under that name is written apart from it, as the interpreter keeps them apart (a call names
+  // the function, every other use the variable).
+  std::unordered_set<std::string> functions;
+  for (const std::string& name : functionNames) {
+    if (written.ChangedFunctions.count(name) != 0 || functions.count(name) != 0) continue;
+    if (IsReservedFunctionName(name, language) || (namesProgram && LowerCaseText(name) == program))
+      rename(name, written.ChangedFunctions);
+    else
+      functions.insert(name);
+  }
   for (const std::string& name : chartNames) {
     if (written.Changed.count(name) != 0) continue;
-    if (!IsReservedName(name, language) && (!namesProgram || LowerCaseText(name) != program)) continue;
-    std::string changed;
-    for (int n = 1;; ++n) {
-      changed = Numbered(name, n);
-      if (taken.count(LowerCaseText(changed)) == 0 && !IsReservedName(changed, language)) break;
-    }
-    taken.insert(LowerCaseText(changed));
-    written.Changed.emplace(name, std::move(changed));
+    if (IsReservedName(name, language) || (namesProgram && LowerCaseText(name) == program)
+        || functions.count(name) != 0)
+      rename(name, written.Changed);
   }
   written.Taken = std::move(taken);
   return written;

@@ -608,7 +608,7 @@ void TTranslator::Call(const TTVCBAlgToken& token)
         if (!IsMemoryArrayKind(parameters[i])) args[i] = Convert(std::move(args[i]), CodeKindOf(parameters[i]));
     }
   }
-  FStack.push_back(Make(Named(Written(name), args), kind));
+  FStack.push_back(Make(Named(WrittenFunction(name), args), kind));
 }
 
 }  // namespace ExprTranslation

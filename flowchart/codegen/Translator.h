@@ -65,6 +65,13 @@ private:
                ? (*FScope->Names)[static_cast<std::size_t>(FLanguage)].Of(name)
                : name;
   }
+  // A user function of the chart as the program writes it.
+  const std::string& WrittenFunction(const std::string& name) const
+  {
+    return FScope != nullptr && FScope->Names != nullptr
+               ? (*FScope->Names)[static_cast<std::size_t>(FLanguage)].OfFunction(name)
+               : name;
+  }
   // A fixed key of the table, without a copy.
   const std::string& Fixed(std::string_view key) const { return GetLangDefinition(key, FLanguage); }
 

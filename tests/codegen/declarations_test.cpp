@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "flowchart/codegen/Declarations.h"
 
@@ -69,7 +71,7 @@ TEST(Declarations, NamesAreWrittenInLowerCase)
 {
   const auto count = Scalar("Count", mvkInteger, Zero);
   const char* expected[] = {"count: Int64 = 0;", "long long count = 0;", "long count = 0;",
-                            "long count = 0;",      "var count = 0;", "count = 0"};
+                            "long count = 0;",   "var count = 0;",       "count = 0"};
   for (auto lang : AllProgrammingLanguages)
     EXPECT_EQ(GenerateDeclaration(count, 0, lang, false, false, true), expected[lang]);
 }
@@ -139,7 +141,8 @@ TEST(Declarations, LiteralsStayValidInTheirLanguage)
       {Scalar("c", mvkChar, TVariant(std::string(1, '\0'))), 0, tvFreePascal, false, false, "c: char = #0;"},
       {Scalar("c", mvkChar, TVariant(std::string(1, '\0'))), 0, tvJava, false, false, "char c = '\\000';"},
       {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvJava, false, false, "long n = 3000000000L;"},
-      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false, "long long n = 3000000000LL;"},
+      {Scalar("n", mvkInteger, TVariant(std::int64_t{3000000000})), 0, tvCpp, false, false,
+       "long long n = 3000000000LL;"},
       {Scalar("r", mvkReal, TVariant(std::nan(""))), 0, tvCSharp, false, false, "double r = Double.NaN;"},
       {Scalar("r", mvkReal, TVariant(-INFINITY)), 0, tvPython, false, false, "r = -math.inf"},
       {Scalar("r", mvkReal, TVariant(1e20)), 0, tvJava, false, false, "double r = 1E20;"},
@@ -150,6 +153,50 @@ TEST(Declarations, AnArrayKindWithoutAnArrayValueIsRefused)
 {
   const TTVCBAlgMemoryVar broken("a", mvkArrayOfInteger, Zero, Zero);
   EXPECT_THROW(GenerateDeclaration(broken, 0, tvCpp, false, false, true), std::invalid_argument);
+}
+
+// The declarations the interpreter reads when names differ only in case, or a variable shares its
+// name with a parameter or a constant: one per name, the rest hidden. Each row: parameters,
+// variables and constants as lists of names, and the hidden ones as "p:name", "v:name", "c:name"
+// ("v:name2" for the second of one spelling).
+struct THiddenCase {
+  std::vector<const char*> Parameters, Variables, Constants;
+  std::set<std::string> Hidden;
+};
+
+TEST(Declarations, HiddenDeclarations)
+{
+  const THiddenCase cases[] = {
+      {{}, {"x", "y", "total"}, {"n"}, {}},
+      {{}, {"X", "x"}, {}, {"v:X"}},
+      {{}, {"x", "X", "Y", "y", "Y"}, {}, {"v:x", "v:Y", "v:y"}},
+      {{"x"}, {"X"}, {}, {"p:x"}},
+      {{"x", "X"}, {}, {}, {"p:x"}},
+      {{}, {"x"}, {"X", "x"}, {"c:X", "c:x"}},
+      {{"k"}, {}, {"K"}, {"c:K"}},
+      {{}, {}, {"c", "C", "d"}, {"c:c"}},
+  };
+  for (const THiddenCase& c : cases) {
+    TTVCBAlgMemoryManager manager;
+    std::map<const TTVCBAlgMemoryVar*, std::string> labels;
+    const auto add = [&](TTVCBAlgMemoryVarList& list, const std::vector<const char*>& names, const char* prefix) {
+      for (const char* name : names) {
+        auto variable = std::make_unique<TTVCBAlgMemoryVar>(name, mvkInteger, Zero, Zero);
+        std::string label = std::string(prefix) + name;
+        for (const auto& [other, text] : labels)
+          if (text == label) label += "2";
+        labels[variable.get()] = label;
+        list.Add(std::move(variable));
+      }
+    };
+    add(manager.Parameters, c.Parameters, "p:");
+    add(manager.Variables, c.Variables, "v:");
+    add(manager.Constants, c.Constants, "c:");
+    std::set<std::string> hidden;
+    for (const TTVCBAlgMemoryVar* variable : HiddenDeclarations(manager))
+      hidden.insert(labels.at(variable));
+    EXPECT_EQ(hidden, c.Hidden) << testing::PrintToString(c.Hidden);
+  }
 }
 
 TEST(Declarations, TypeWords)

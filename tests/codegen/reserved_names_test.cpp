@@ -17,6 +17,8 @@ struct TRenameCase {
   std::string ProgramName;
   std::map<std::string, std::string> Changed;
   std::string WrittenProgramName;
+  std::vector<std::string> FunctionNames = {};
+  std::map<std::string, std::string> ChangedFunctions = {};
 };
 
 const TRenameCase RenameCases[] = {
@@ -97,6 +99,65 @@ const TRenameCase RenameCases[] = {
      {{"java", "java_1"}, {"args", "args_1"}, {"_", "_1"}},
      "App"},
     {"a name met twice is changed once", tvCpp, {"int", "x", "int"}, "App", {{"int", "int_1"}}, "App"},
+    {"Pascal keywords of the objfpc mode",
+     tvFreePascal,
+     {"bitpacked", "CppClass", "otherwise"},
+     "App",
+     {{"bitpacked", "bitpacked_1"}, {"CppClass", "CppClass_1"}, {"otherwise", "otherwise_1"}},
+     "App"},
+    {"C# keywords of mcs",
+     tvCSharp,
+     {"__arglist", "__makeref", "__reftype", "__refvalue"},
+     "App",
+     {{"__arglist", "__arglist_1"},
+      {"__makeref", "__makeref_1"},
+      {"__reftype", "__reftype_1"},
+      {"__refvalue", "__refvalue_1"}},
+     "App"},
+    {"Python names with two underscores on each side",
+     tvPython,
+     {"__builtins__", "__x__", "__init", "x__", "____"},
+     "App",
+     {{"__builtins__", "__builtins__1"}, {"__x__", "__x__1"}},
+     "App"},
+    {"Java functions named like the methods of Object",
+     tvJava,
+     {"wait", "p"},
+     "App",
+     {},
+     "App",
+     {"wait", "notify", "clone", "finalize", "equals", "notifyall", "hashcode", "tostring", "getclass", "total"},
+     {{"wait", "wait_1"},
+      {"notify", "notify_1"},
+      {"clone", "clone_1"},
+      {"finalize", "finalize_1"},
+      {"equals", "equals_1"}}},
+    {"Java functions like Object's methods elsewhere", tvCSharp, {}, "App", {}, "App", {"wait", "clone", "equals"}, {}},
+    {"Java class names that are restricted identifiers",
+     tvJava,
+     {"record", "var", "sealed", "permits"},
+     "record",
+     {},
+     "record_1"},
+    {"Java class name var", tvJava, {}, "var", {}, "var_1"},
+    {"Java class name sealed", tvJava, {}, "Sealed", {}, "Sealed"},
+    {"restricted identifiers name a C# namespace", tvCSharp, {}, "record", {}, "record"},
+    {"a variable named like a function is written apart",
+     tvCpp,
+     {"cnt", "v", "sq", "q"},
+     "App",
+     {{"cnt", "cnt_1"}, {"v", "v_1"}, {"sq", "sq_1"}},
+     "App",
+     {"cnt", "v", "sq", "use"},
+     {}},
+    {"a renamed function past the chart's names, its variable kept",
+     tvJava,
+     {"wait", "wait_1", "p"},
+     "App",
+     {},
+     "App",
+     {"wait"},
+     {{"wait", "wait_2"}}},
 };
 
 class WrittenNames : public testing::TestWithParam<TRenameCase> {};
@@ -104,12 +165,15 @@ class WrittenNames : public testing::TestWithParam<TRenameCase> {};
 TEST_P(WrittenNames, ChangeOnlyWhatTheLanguageKeeps)
 {
   const TRenameCase& c = GetParam();
-  const TTVCBWrittenNames names = MakeWrittenNames(c.ChartNames, c.ProgramName, c.Language);
+  const TTVCBWrittenNames names = MakeWrittenNames(c.ChartNames, c.ProgramName, c.Language, c.FunctionNames);
   using TMap = std::map<std::string, std::string>;
   EXPECT_EQ(TMap(names.Changed.begin(), names.Changed.end()), c.Changed);
+  EXPECT_EQ(TMap(names.ChangedFunctions.begin(), names.ChangedFunctions.end()), c.ChangedFunctions);
   EXPECT_EQ(names.ProgramName, c.WrittenProgramName);
   for (const std::string& name : c.ChartNames)
     EXPECT_EQ(names.Of(name), c.Changed.count(name) != 0 ? c.Changed.at(name) : name);
+  for (const std::string& name : c.FunctionNames)
+    EXPECT_EQ(names.OfFunction(name), c.ChangedFunctions.count(name) != 0 ? c.ChangedFunctions.at(name) : name);
 }
 
 void PrintTo(const TRenameCase& c, std::ostream* out) { *out << c.What; }
@@ -137,6 +201,52 @@ TEST(ReservedNames, EveryRuntimeHelperIsKept)
   EXPECT_TRUE(IsReservedName("inputLines", tvJavaScript));
   for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages)
     EXPECT_FALSE(IsReservedName("total", language)) << language;
+}
+
+// Each language's complete list of keywords, as its compiler and mode know them, is kept from the
+// chart: FreePascal 3.2's in the objfpc mode, mcs's (the C# compiler the programs are built with),
+// javac 17's with its literals and "_", Python's, and C++'s with its alternative tokens.
+TEST(ReservedNames, EveryKeywordOfTheCompilersIsKept)
+{
+  const std::pair<TTVCBProgrammingLanguage, std::string_view> keywords[] = {
+      {tvFreePascal,
+       "and array as asm begin bitpacked case class const constructor cppclass destructor dispinterface div do "
+       "downto else end except exports file finalization finally for function goto if implementation in "
+       "inherited initialization interface is label library mod nil not object of operator or otherwise "
+       "packed procedure program property raise record repeat resourcestring set shl shr string then "
+       "threadvar to try type unit until uses var while with xor"},
+      {tvCSharp,
+       "__arglist __makeref __reftype __refvalue abstract as base bool break byte case catch char checked class "
+       "const continue decimal default delegate do double else enum event explicit extern false finally fixed "
+       "float for foreach goto if implicit in int interface internal is lock long namespace new null object "
+       "operator out override params private protected public readonly ref return sbyte sealed short sizeof "
+       "stackalloc static string struct switch this throw true try typeof uint ulong unchecked unsafe ushort "
+       "using virtual void volatile while"},
+      {tvJava, "abstract assert boolean break byte case catch char class const continue default do double else enum "
+               "extends final finally float for goto if implements import instanceof int interface long native new "
+               "package private protected public return short static strictfp super switch synchronized this throw "
+               "throws transient try void volatile while true false null _"},
+      {tvPython, "False None True and as assert async await break class continue def del elif else except finally for "
+                 "from global if import in is lambda nonlocal not or pass raise return try while with yield"},
+      {tvCpp, "alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t char32_t "
+              "class compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield "
+              "decltype default delete do double dynamic_cast else enum explicit export extern false float for friend "
+              "goto if inline int long mutable namespace new noexcept not not_eq nullptr operator or or_eq private "
+              "protected public register reinterpret_cast requires return short signed sizeof static static_assert "
+              "static_cast struct switch template this thread_local throw true try typedef typeid typename union "
+              "unsigned using virtual void volatile wchar_t while xor xor_eq"},
+  };
+  for (const auto& [language, list] : keywords) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < list.size();) {
+      const std::size_t end = std::min(list.find(' ', at), list.size());
+      const std::string word(list.substr(at, end - at));
+      EXPECT_TRUE(IsReservedName(word, language)) << word << " in language " << language;
+      ++count;
+      at = end + 1;
+    }
+    EXPECT_GT(count, 30u) << language;
+  }
 }
 
 }  // namespace

@@ -39,11 +39,12 @@ TTVCBAlgMemoryVarKind ReturnTypeKind(TTVCBAlgMemoryReturnKind kind)
 
 // Declarations of one list at the indent, joined by line breaks.
 std::string DeclarationGroup(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
-                             bool isConst, const TTVCBWrittenNames& names)
+                             bool isConst, const TTVCBWrittenNames& names, const TTVCBDeclarationSet& hidden)
 {
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
+    if (hidden.count(variable) != 0) continue;
     if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, false, true,
@@ -141,7 +142,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const TTVCBAlgorithmProject* project = flowchart.Editor != nullptr ? flowchart.Editor->Project() : nullptr;
   const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
   const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
-  const std::string name = names.Of(LowerCaseText(manager.Name));
+  const std::string name = names.OfFunction(LowerCaseText(manager.Name));
+  const TTVCBDeclarationSet hidden = HiddenDeclarations(manager);
 
   // 1-2. The body, translated against the project's declarations.
   flowchart.Root->Body->SetEditor(flowchart.Editor);
@@ -150,8 +152,8 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   const bool bodyBlank = IsBlankCode(body);
 
   // 3. Local constants and variables one level deeper.
-  const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true, names);
-  const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false, names);
+  const std::string constants = DeclarationGroup(manager.Constants, indent + 1, language, true, names, hidden);
+  const std::string variables = DeclarationGroup(manager.Variables, indent + 1, language, false, names, hidden);
   std::string decls;
   if (!IsBlankCode(constants)) decls = (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables)) {
@@ -167,8 +169,10 @@ std::string GenerateFunctionCode(TTVCBFunctionFlowchart& flowchart, std::int32_t
   // 4. The header.
   std::string code = ind;
   std::string params;
+  std::unordered_set<std::string> spare;
   for (const TTVCBAlgMemoryVar* parameter : manager.Parameters) {
-    const std::string pname = names.Of(LowerCaseText(parameter->GetName()));
+    const std::string lower = LowerCaseText(parameter->GetName());
+    const std::string pname = hidden.count(parameter) != 0 ? names.Spare(lower, spare) : names.Of(lower);
     const std::string& type = LangTypeName(language, parameter->GetKind());
     switch (language) {
       case tvFreePascal: params += (params.empty() ? "" : "; ") + pname + ": " + type; break;

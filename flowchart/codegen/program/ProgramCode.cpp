@@ -40,11 +40,12 @@ bool InitialisedInBody(const TTVCBAlgMemoryVar& variable, TTVCBProgrammingLangua
 }
 
 std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent, TTVCBProgrammingLanguage language,
-                         bool isConst, const TTVCBWrittenNames& names)
+                         bool isConst, const TTVCBWrittenNames& names, const TTVCBDeclarationSet& hidden)
 {
   std::string text;
   bool first = true;
   for (const TTVCBAlgMemoryVar* variable : list) {
+    if (hidden.count(variable) != 0) continue;
     if (!first) text += LineBreak;
     first = false;
     text += GenerateDeclaration(*variable, indent, language, isConst, true,
@@ -55,11 +56,11 @@ std::string Declarations(const TTVCBAlgMemoryVarList& list, std::int32_t indent,
 }
 
 std::string BodyInitialisations(const TTVCBAlgMemoryVarList& list, TTVCBProgrammingLanguage language,
-                                const TTVCBWrittenNames& names)
+                                const TTVCBWrittenNames& names, const TTVCBDeclarationSet& hidden)
 {
   std::string text;
   for (const TTVCBAlgMemoryVar* variable : list) {
-    if (!InitialisedInBody(*variable, language, false)) continue;
+    if (!InitialisedInBody(*variable, language, false) || hidden.count(variable) != 0) continue;
     text += RepeatString(GetLangDefinition("@indent", language), 1) + names.Of(LowerCaseText(variable->GetName())) + " "
             + GetLangDefinition(":=", language) + " " + InitialValueText(*variable, language)
             + GetLangDefinition("@line-ending", language) + LineBreak;
@@ -90,7 +91,7 @@ std::string ForwardDeclarations(const TTVCBFunctionFlowchartList& flowcharts, co
   std::string text;
   for (std::size_t k = 1; k < codes.size(); ++k) {
     const std::string name =
-        names.Of(LowerCaseText(flowcharts.GetItem(static_cast<std::int64_t>(k) + 1)->MemoryManager->Name));
+        names.OfFunction(LowerCaseText(flowcharts.GetItem(static_cast<std::int64_t>(k) + 1)->MemoryManager->Name));
     bool ahead = false;
     for (std::size_t j = 0; j < k && !ahead; ++j) {
       // The caller's body only: its own header names it, not the callee.
@@ -141,15 +142,16 @@ std::string Assemble(ITVCBAlgorithmEditor& editor, TTVCBProgrammingLanguage lang
   const TTVCBAlgMemoryManager& main = *flowcharts.MainFlowchart()->MemoryManager;
   const std::int32_t declIndent = language == tvFreePascal || classMembers ? 1 : 0;
   std::string declarations;
-  const std::string constants = Declarations(main.Constants, declIndent, language, true, names);
-  const std::string variables = Declarations(main.Variables, declIndent, language, false, names);
+  const TTVCBDeclarationSet hidden = HiddenDeclarations(main);
+  const std::string constants = Declarations(main.Constants, declIndent, language, true, names, hidden);
+  const std::string variables = Declarations(main.Variables, declIndent, language, false, names, hidden);
   if (!IsBlankCode(constants))
     declarations += LineBreak + (language == tvFreePascal ? std::string("const ") + LineBreak : "") + constants;
   if (!IsBlankCode(variables))
     declarations += LineBreak + (language == tvFreePascal ? std::string("var ") + LineBreak : "") + variables;
 
   const std::int32_t bodyIndent = language == tvFreePascal || language == tvCpp ? 0 : classMembers ? 1 : -1;
-  body = BodyInitialisations(main.Variables, language, names);
+  body = BodyInitialisations(main.Variables, language, names, hidden);
   AppendListCode(*flowcharts.MainFlowchart()->Root->Body, body, bodyIndent, language);
 
   // The helpers follow from what the declarations, functions and body call.

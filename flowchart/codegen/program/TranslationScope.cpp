@@ -43,11 +43,12 @@ bool CallsFunction(const std::string& text, const TTVCBTranslationScope& scope)
 std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project)
 {
   std::vector<std::string> names;
+  std::vector<std::string> functions;
   if (project.Flowcharts != nullptr) {
     const auto& list = *project.Flowcharts;
     for (std::int64_t i = 0; i < list.Count(); ++i) {
       const TTVCBAlgMemoryManager& manager = *list.GetItem(i)->MemoryManager;
-      if (i > 0) names.push_back(LowerCaseText(manager.Name));
+      if (i > 0) functions.push_back(LowerCaseText(manager.Name));
       for (const TTVCBAlgMemoryVarList* declared : {&manager.Parameters, &manager.Variables, &manager.Constants})
         for (const TTVCBAlgMemoryVar* variable : *declared)
           names.push_back(LowerCaseText(variable->GetName()));
@@ -57,15 +58,17 @@ std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TT
   if (program.empty()) program = "App";
   struct TLast {
     std::vector<std::string> Names;
+    std::vector<std::string> Functions;
     std::string Program;
     std::shared_ptr<const TTVCBProjectWrittenNames> Written;
   };
   static thread_local TLast last;
-  if (last.Written != nullptr && last.Program == program && last.Names == names) return last.Written;
+  if (last.Written != nullptr && last.Program == program && last.Names == names && last.Functions == functions)
+    return last.Written;
   auto written = std::make_shared<TTVCBProjectWrittenNames>();
   for (const TTVCBProgrammingLanguage language : AllProgrammingLanguages)
-    (*written)[static_cast<std::size_t>(language)] = MakeWrittenNames(names, program, language);
-  last = {std::move(names), std::move(program), written};
+    (*written)[static_cast<std::size_t>(language)] = MakeWrittenNames(names, program, language, functions);
+  last = {std::move(names), std::move(functions), std::move(program), written};
   return written;
 }
 
@@ -85,7 +88,9 @@ TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project)
   for (std::int64_t i = 0; i < list.Count(); ++i) {
     const TTVCBAlgMemoryManager& manager = *list.GetItem(i)->MemoryManager;
     const std::string suffix = GetScopeSuffix(manager);
-    for (const TTVCBAlgMemoryVarList* names : {&manager.Parameters, &manager.Variables, &manager.Constants})
+    // A name declared more than once has the kind of the declaration the interpreter reads: a
+    // parameter or variable before a constant, the last listed before the others.
+    for (const TTVCBAlgMemoryVarList* names : {&manager.Constants, &manager.Parameters, &manager.Variables})
       for (const TTVCBAlgMemoryVar* variable : *names)
         scope.Kinds[LowerCaseText(variable->GetName()) + suffix] = variable->GetKind();
     if (i == 0) continue;

@@ -50,6 +50,8 @@ transient yield java
 debugger let await arguments eval undefined nan infinity console process require parseint parsefloat
 none def del elif global lambda nonlocal pass print len input range str sys pathlib numpy final format
 int int_1 sqr sin cos tan doublevalue
+bitpacked cppclass __arglist __makeref __reftype __refvalue __builtins__ wait notify notifyall clone finalize getclass
+hashcode equals tostring
 )";
 
 // Names the flowchart language reads as operators or literals: declared only, never used.
@@ -281,6 +283,137 @@ TEST(ChartNamePrograms, LoopEndsAreNamedPastTheChartsNames)
   ASSERT_EQ(expected, "7 90\n4 47\n");
   ExpectEveryLanguagePrints(*editor, expected);
 }
+
+// A project named like a word that cannot name a Java class (the program's class there).
+class ProgramNamePrograms : public testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramNamePrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
+{
+  auto editor = NewCodeEditor();
+  TTVCBAlgorithmProject& project = *editor->Project();
+  project.Name = GetParam();
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, GetParam(), mvkInteger, TVariant::Int64(3));
+  AddFunction(project, "twice", mrkInteger, std::string(GetParam()) + " * 2");
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("twice()", GetParam()));
+  Print(*main.Root->Body, {GetParam()});
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(expected, "6\n");
+  ExpectEveryLanguagePrints(*editor, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ProgramNamePrograms, testing::Values("record", "sealed", "permits", "var"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Charts a project file can hold although the project manager refuses them, each with what the
+// interpreter prints: names it keeps apart (a function and a variable of one name) are written
+// apart, names it takes as one (differing only in case, a variable beside a parameter or a
+// constant of its name) are declared once, as the declaration it reads.
+struct TClashChart {
+  const char* Name;
+  void (*Build)(TTVCBAlgorithmProject& project);
+  const char* Expected;
+};
+
+std::unique_ptr<TTVCBProjectObjectOutput> Output(const char* format, std::vector<std::string> expressions)
+{
+  auto output = std::make_unique<TTVCBProjectObjectOutput>();
+  output->Format = format;
+  output->Expressions = std::move(expressions);
+  return output;
+}
+
+// cnt(p) and use(q)'s local cnt that receives cnt(q); v(p) and the main program's v; sq(sq);
+// own(p) with a local own.
+void FunctionsAndVariablesOfOneName(TTVCBAlgorithmProject& project)
+{
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, "r", mvkInteger, TVariant::Int64(0));
+  Declare(main.MemoryManager->Variables, "v", mvkInteger, TVariant::Int64(2));
+  TTVCBFunctionFlowchart& cnt = AddFunction(project, "cnt", mrkInteger, "p + 1");
+  Declare(cnt.MemoryManager->Parameters, "p", mvkInteger, TVariant::Int64(0));
+  TTVCBFunctionFlowchart& use = AddFunction(project, "use", mrkInteger, "cnt * 2");
+  Declare(use.MemoryManager->Parameters, "q", mvkInteger, TVariant::Int64(0));
+  Declare(use.MemoryManager->Variables, "Cnt", mvkInteger, TVariant::Int64(0));
+  use.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("cnt(q)", "cnt"));
+  TTVCBFunctionFlowchart& v = AddFunction(project, "V", mrkInteger, "p * 10");
+  Declare(v.MemoryManager->Parameters, "p", mvkInteger, TVariant::Int64(0));
+  TTVCBFunctionFlowchart& sq = AddFunction(project, "sq", mrkInteger, "sq * sq");
+  Declare(sq.MemoryManager->Parameters, "sq", mvkInteger, TVariant::Int64(0));
+  TTVCBFunctionFlowchart& own = AddFunction(project, "own", mrkInteger, "own + p");
+  Declare(own.MemoryManager->Parameters, "p", mvkInteger, TVariant::Int64(0));
+  Declare(own.MemoryManager->Variables, "own", mvkInteger, TVariant::Int64(5));
+  own.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("own := own * p"));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("use(4)", "r"));
+  main.Root->Body->Add(Output("%d ", {"r"}));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("v(v)", "v"));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("v := v + 1"));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("sq(5)", "r"));
+  main.Root->Body->Add(Output("%d %d ", {"v", "r"}));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("own(3)", "r"));
+  main.Root->Body->Add(Output("%d%\\n", {"r"}));
+}
+
+// X = 1 listed before x = 2; a real y before an integer Y; an integer Int before a real int.
+void VariablesDifferingInCase(TTVCBAlgorithmProject& project)
+{
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  TTVCBAlgMemoryVarList& variables = main.MemoryManager->Variables;
+  Declare(variables, "X", mvkInteger, TVariant::Int64(1));
+  Declare(variables, "x", mvkInteger, TVariant::Int64(2));
+  Declare(variables, "y", mvkReal, TVariant::Double(1.5));
+  Declare(variables, "Y", mvkInteger, TVariant::Int64(2));
+  Declare(variables, "Int", mvkInteger, TVariant::Int64(1));
+  Declare(variables, "int", mvkReal, TVariant::Double(2.5));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := 7.5\nINT := Int * 2"));
+  main.Root->Body->Add(Output("%d %d %d %d %.1f %.1f%\\n", {"X", "x", "Y", "y", "int", "Int"}));
+}
+
+// f(x) with a local x; the main program's k beside a constant K; g's constant c beside its variable C.
+void VariablesBesideParametersAndConstants(TTVCBAlgorithmProject& project)
+{
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, "r", mvkInteger, TVariant::Int64(0));
+  Declare(main.MemoryManager->Variables, "k", mvkInteger, TVariant::Int64(3));
+  Declare(main.MemoryManager->Constants, "K", mvkReal, TVariant::Double(4.5));
+  TTVCBFunctionFlowchart& f = AddFunction(project, "f", mrkInteger, "x * 2");
+  Declare(f.MemoryManager->Parameters, "x", mvkInteger, TVariant::Int64(0));
+  Declare(f.MemoryManager->Variables, "X", mvkInteger, TVariant::Int64(3));
+  TTVCBFunctionFlowchart& g = AddFunction(project, "g", mrkInteger, "C + 1");
+  Declare(g.MemoryManager->Constants, "c", mvkInteger, TVariant::Int64(1));
+  Declare(g.MemoryManager->Variables, "C", mvkInteger, TVariant::Int64(7));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("f(5)", "r"));
+  main.Root->Body->Add(Output("%d %d ", {"r", "k"}));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("k := k + 1"));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectCall>("g()", "r"));
+  main.Root->Body->Add(Output("%d %d%\\n", {"K", "r"}));
+}
+
+const TClashChart ClashCharts[] = {
+    {"FunctionsAndVariablesOfOneName", FunctionsAndVariablesOfOneName, "10 21 25 18\n"},
+    {"VariablesDifferingInCase", VariablesDifferingInCase, "2 2 8 8 5.0 5.0\n"},
+    {"VariablesBesideParametersAndConstants", VariablesBesideParametersAndConstants, "6 3 4 8\n"},
+};
+
+void PrintTo(const TClashChart& chart, std::ostream* out) { *out << chart.Name; }
+
+class ClashingNamePrograms : public testing::TestWithParam<TClashChart> {};
+
+TEST_P(ClashingNamePrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
+{
+  auto editor = NewCodeEditor();
+  GetParam().Build(*editor->Project());
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(expected, GetParam().Expected);
+  ExpectEveryLanguagePrints(*editor, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ClashingNamePrograms, testing::ValuesIn(ClashCharts),
+                         [](const testing::TestParamInfo<TClashChart>& info) { return std::string(info.param.Name); });
 
 // The table holds the names it is meant to, each once.
 TEST(ChartNameTable, HoldsEveryKindOfNameOnce)
