@@ -95,6 +95,9 @@ QString DefaultSessionText(std::uint64_t id)
     case 2322:
       return QStringLiteral("The wait for the hand-in of %1 (user %2) is over: the part of a message still on its way "
                             "was dropped and the connection closed.");
+    case 2340:
+      return QStringLiteral("The teacher did not accept this sign-in: the login or the password is not correct, or "
+                            "this login takes no part in this test.");
     case 2270:
       return QStringLiteral("Force End: the test of %1 (user %2) is over; a later sign-in finds no time left.");
     default: return QStringLiteral("<%1>").arg(id);
