@@ -472,6 +472,8 @@ void TMainForm::RefreshFunctionList()
   FillFunctionList();
   lstFuncs->viewport()->update();
   UpdateAllActions();
+  // The file menu's Info page shows the project's properties while the menu is open.
+  if (MenuFrame) MenuFrame->ProjectChanged();
 }
 
 QString TMainForm::FunctionCardText(int index) const

@@ -184,7 +184,9 @@ TFuncsMngForm& TMainForm::ProjectManager()
     RefreshFunctionList();
     Editor->RefreshZoom();
   };
-  host.PropertiesApplied = [] {};
+  host.PropertiesApplied = [this] {
+    if (MenuFrame) MenuFrame->ProjectChanged();
+  };
   // Parented to this window, which therefore frees it.
   FFuncsMngForm = new TFuncsMngForm(std::move(host), this);
   FFuncsMngForm->setObjectName(QStringLiteral("FuncsMngForm"));

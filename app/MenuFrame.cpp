@@ -428,6 +428,11 @@ void TMenuFrame::ApplyMenuTexts()
   pnlTop->update();
 }
 
+void TMenuFrame::ProjectChanged()
+{
+  if (FInfoPage != nullptr) FInfoPage->ProjectChanged();
+}
+
 void TMenuFrame::ApplyMenuColors()
 {
   const TTVCBPalette s = Scheme();

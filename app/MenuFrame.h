@@ -41,6 +41,8 @@ public:
   void SelectPage(int page);
   void ApplyMenuTexts();
   void ApplyMenuColors();
+  // The main window's after-change routine: a change of the project shows on the Info page.
+  void ProjectChanged();
 
   // Open and not yet closing: what "close the file menu when it is open" asks.
   bool IsOpenAndVisible() const;

@@ -4,27 +4,35 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 class TNDLanguagePack;
 
-// Raised when this copy cannot take its place as the running copy (the server cannot be
-// started, or a stale one cannot be removed). Reason() names the server and says why, in the
-// system's (or the library's) own words; what() is the whole of it in English, for the log.
-class ENDSingleInstanceError : public std::runtime_error {
-public:
-  explicit ENDSingleInstanceError(const QString& reason)
-      : std::runtime_error("Cannot start the single-instance server " + reason.toStdString()), FReason(reason)
-  {
-  }
-  const QString& Reason() const { return FReason; }
-
-private:
-  QString FReason;
+// What kept this copy from marking itself as the running one: a text id of the language packs
+// (a sentence without its full stop), the folder or socket it names, and the system's own words
+// for the failure, where there are some.
+struct TNDSingleInstanceFinding {
+  std::uint64_t TextId = 0;
+  QString Path;
+  QString SystemWords;
 };
 
-// What the user is told of ERROR: the sentence in PACK's language, the reason on a line of its own.
+// Raised when this copy cannot take its place as the running copy (the server cannot be
+// started, or a stale one cannot be removed). Finding() says what the program found; what() is
+// the whole of it in English, for the log.
+class ENDSingleInstanceError : public std::runtime_error {
+public:
+  explicit ENDSingleInstanceError(const TNDSingleInstanceFinding& finding);
+  const TNDSingleInstanceFinding& Finding() const { return FFinding; }
+
+private:
+  TNDSingleInstanceFinding FFinding;
+};
+
+// What the user is told of ERROR, wholly in PACK's language but for the system's own words: what
+// it means, then on a line of its own what the program found.
 QString SingleInstanceWarning(const ENDSingleInstanceError& error, const TNDLanguagePack& pack);
 
 // Marks the running copy of the program with a local server that later copies look for.

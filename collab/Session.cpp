@@ -98,6 +98,9 @@ QString DefaultSessionText(std::uint64_t id)
     case 2339:
       return QStringLiteral("The hand-in of %1 (user %2) could not be written to \"%3\": %4. This hand-in was not "
                             "kept.");
+    case 2340:
+      return QStringLiteral("The teacher did not accept this sign-in: the login or the password is not correct, or "
+                            "this login takes no part in this test.");
     case 2270:
       return QStringLiteral("Force End: the test of %1 (user %2) is over; a later sign-in finds no time left.");
     default: return QStringLiteral("<%1>").arg(id);

@@ -446,6 +446,8 @@ private:
   QTimer FSignInSweep;
   bool FSignInsHeld = false;
   bool FWaitingForLogin = false;
+  // Student side: the teacher refused the sign-in that waits.
+  bool FSignInRefused = false;
   // Student side: the digests of the projects the teacher may hold that this sign-in's work went on
   // from, the slot of the kept copy that holds this work (0 for none) and the digest of the bytes
   // this window last wrote or read there: another window of the same student may have changed

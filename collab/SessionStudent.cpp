@@ -65,6 +65,7 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
   FTestEnded = false;
   FEndHandedIn = false;
   FNetworkFailed = false;
+  FSignInRefused = false;
   TFlagGuard waiting(FWaitingForLogin);
   try {
     const QHostAddress address(host);
@@ -95,7 +96,7 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
       Mode = smStudent;
       QString error;
       if (client->Send(TNDLoginMessage{login.toUtf8(), PasswordHash(password)}, error))
-        WaitUntil([this, &client] { return Accepted || !client || !client->IsOpen(); }, LoginWaitMs);
+        WaitUntil([this, &client] { return Accepted || FSignInRefused || !client || !client->IsOpen(); }, LoginWaitMs);
     }
     if (Accepted && client == Tcp.Client) {
       HandleHeldMessagesLater();
@@ -108,7 +109,9 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
     }
     Mode = smNone;
     Accepted = false;
-    LastError = Text(208);
+    // The teacher answers a wrong password, an unknown login and a login outside the test alike,
+    // so the student hears one text for all of them; no answer at all is another matter.
+    LastError = Text(FSignInRefused ? 2340 : 208);
     return false;
   } catch (const std::exception& e) {
     LastError = QString::fromUtf8(e.what());
@@ -142,6 +145,7 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
     SubmitProject();
   } else if (std::holds_alternative<TNDRejectMessage>(message)) {
     Accepted = false;
+    if (FWaitingForLogin) FSignInRefused = true;
   } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
     EndOfTest();
   }

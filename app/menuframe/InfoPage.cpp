@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TMenuInfoPage::TMenuInfoPage(const TNDMenuFrameHost& host, TFrameParts frame, QWidget* parent)
@@ -50,6 +51,15 @@ bool TMenuInfoPage::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == pnlInfoList && event->type() == QEvent::Resize) FitInfoList();
   return QWidget::eventFilter(watched, event);
+}
+
+void TMenuInfoPage::ProjectChanged()
+{
+  QTimer::singleShot(0, this, [this] {
+    FitInfoList();
+    pnlInfoPrev->update();
+    pnlInfoList->update();
+  });
 }
 
 void TMenuInfoPage::ApplyLanguage(const TNDLanguagePack& texts)

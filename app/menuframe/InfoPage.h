@@ -47,6 +47,9 @@ public:
 
   // Fits the property list to the dates of the project shown now.
   void Refresh() override { FitInfoList(); }
+  // The project's name, author, description or dates may have changed: the page shows them anew
+  // once the change is done (an edit reports itself before it dates the project).
+  void ProjectChanged();
   void ApplyLanguage(const TNDLanguagePack& texts) override;
   void ApplyColors(const TTVCBPalette& scheme) override;
 

@@ -1,7 +1,11 @@
 #include "collab/forms/TestMngListDelegate.h"
 
+#include "ui/hints/HintManager.h"
 #include "ui/theme/Dpi.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,7 +27,6 @@ void TTestMngListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setBrush(ColorToQColor(selected ? scheme.SelectedFill : scheme.HotFill));
     painter->drawRoundedRect(row, ScaleF(5), ScaleF(5));
   }
-  int left = Scale(TextLeft);
   if (Icon) {
     const QIcon icon = Icon(index);
     const int size = Scale(20);
@@ -32,11 +35,60 @@ void TTestMngListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   }
   painter->setFont(FContext.ListFont(option.font));
   painter->setPen(ColorToQColor(scheme.TextColor));
-  const QString text = Text ? Text(index) : index.data(Qt::DisplayRole).toString();
-  const QRect textRect = option.rect.adjusted(left, 0, -Scale(2), 0);
-  const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
-  painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+  painter->drawText(TextRect(option), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownText(option, index));
   painter->restore();
+}
+
+QString TTestMngListDelegate::RowText(const QModelIndex& index) const
+{
+  return Text ? Text(index) : index.data(Qt::DisplayRole).toString();
+}
+
+QRect TTestMngListDelegate::TextRect(const QStyleOptionViewItem& option) const
+{
+  return option.rect.adjusted(Scale(TextLeft), 0, -Scale(2), 0);
+}
+
+QString TTestMngListDelegate::ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+  return QFontMetrics(FContext.ListFont(option.font))
+      .elidedText(RowText(index), Qt::ElideRight, TextRect(option).width());
+}
+
+bool TTestMngListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+  if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip || !index.isValid())
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  // Read live, so the hint speaks the language the row is painted in now.
+  const QString text = RowText(index);
+  if (ShownText(option, index) == text) {
+    HideApplicationHint();
+    FHintViewport = nullptr;
+    return true;
+  }
+  if (FHintViewport != view->viewport()) {
+    if (FHintViewport) FHintViewport->removeEventFilter(this);
+    FHintViewport = view->viewport();
+    FHintViewport->installEventFilter(this);
+  }
+  FHintRow = option.rect;
+  ShowApplicationHint(event->globalPos(), text, FHintViewport);
+  return true;
+}
+
+bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+  // The hint belongs to its row: it goes when the mouse leaves the row or the rows move.
+  if (watched == FHintViewport && !FHintRow.isNull()) {
+    const bool left = event->type() == QEvent::MouseMove
+                      && !FHintRow.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) {
+      HideApplicationHint();
+      FHintRow = QRect();
+    }
+  }
+  return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QSize TTestMngListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

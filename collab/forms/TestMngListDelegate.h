@@ -1,9 +1,12 @@
 #pragma once
 // The rows of the test manager's lists: an optional 20-pixel icon, the text at 12 points and a
-// rounded highlight for the selected or hovered row in the scheme's colours.
+// rounded highlight for the selected or hovered row in the scheme's colours. A text cut short
+// with "…" shows whole in the program's hint over its row, until the mouse leaves the row.
 
 #include "collab/forms/TestMngContext.h"
 
+#include <QPointer>
+#include <QRect>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -20,10 +23,23 @@ public:
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QString RowText(const QModelIndex& index) const;
+  // The text as the row shows it, cut with "…" where the row is too narrow.
+  QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  QRect TextRect(const QStyleOptionViewItem& option) const;
+
   const TTestMngContext& FContext;
   int FRowHeight;
+  // The viewport and row whose whole text the hint shows.
+  QPointer<QWidget> FHintViewport;
+  QRect FHintRow;
 };
 
 // Colours a list, table or edit with the scheme's list colour and text colour.

@@ -21,6 +21,7 @@
 #include "windows/FuncsMngForm.h"
 #include "windows/funcsmng/BlockContentPage.h"
 #include "windows/funcsmng/FunctionsPage.h"
+#include "windows/funcsmng/ProjectPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "tests/app/MainFormFixture.h"
@@ -160,6 +162,73 @@ TEST_F(MainWindowsTest, MenuButtonOpensTheFileMenuWhichFollowsSchemeAndLanguage)
   EXPECT_FALSE(Form->MenuFrame.isNull());
   CloseMenuFrame(Form->MenuFrame);
   EXPECT_TRUE(Form->MenuFrame.isNull());
+}
+
+// Counts the paintings of a widget.
+class TPaintCounter : public QObject {
+public:
+  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+// The Info page shows the project's name, author and dates anew as soon as the properties dialog
+// closes with OK, and after any other change of them while it is shown; the window system shows
+// a page that is not painted again as it was before the dialog opened.
+TEST_F(MainWindowsTest, TheInfoPageShowsThePropertiesAsSoonAsTheyChange)
+{
+  Form->Settings->SetLanguage(QStringLiteral("Deutsch"));
+  Form->ApplyLanguage();
+  Form->Editor->Project()->Reset();
+  Form->Ribbon->MenuClick(*Form->Ribbon);
+  ASSERT_FALSE(Form->MenuFrame.isNull());
+  TMenuFrame* frame = Form->MenuFrame;
+  ASSERT_EQ(frame->CurrentPage(), TMenuFrame::pgInfo);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  ASSERT_TRUE(QTest::qWaitFor([frame] { return frame->SlideInProgress() >= 1000; }));
+  QCoreApplication::processEvents();
+  auto* header = frame->findChild<QWidget*>(QStringLiteral("pnlInfoPrev"));
+  auto* list = frame->findChild<QWidget*>(QStringLiteral("pnlInfoList"));
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("filemenu/info_before_properties.png")));
+
+  TPaintCounter headerPaints(header);
+  TPaintCounter listPaints(list);
+  const QDateTime modifiedBefore = Form->Editor->Project()->DateModified;
+  TModalAnswer<TFuncsMngForm> answer([&](TFuncsMngForm& manager) {
+    EXPECT_EQ(manager.CurrentPage(), TFuncsMngForm::pgProjOpts);
+    manager.ProjectPage().edtName->setText(QStringLiteral("Zahlenraten"));
+    manager.ProjectPage().edtAuthor->setText(QStringLiteral("Anna"));
+    // What the page painted while the dialog opened over it does not count.
+    QCoreApplication::processEvents();
+    headerPaints.Count = 0;
+    listPaints.Count = 0;
+    manager.FButtonOK->Click();
+  });
+  frame->InfoPage()->EditPropertiesButton()->Click();
+  ASSERT_TRUE(answer.Seen());
+  ASSERT_EQ(Form->Editor->Project()->Name, "Zahlenraten");
+  EXPECT_NE(Form->Editor->Project()->DateModified, modifiedBefore);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return headerPaints.Count > 0; })) << "the name is not shown";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return listPaints.Count > 0; })) << "the author and the new time are not shown";
+  const TMenuFrame::TInfoList shown = frame->InfoList();
+  EXPECT_EQ(shown.Values[0], QStringLiteral("Anna"));
+  EXPECT_TRUE(NodrelTest::SaveScreenshot(Form->grab(), QStringLiteral("filemenu/info_after_properties.png")));
+
+  // A change made otherwise while the page is shown.
+  headerPaints.Count = 0;
+  listPaints.Count = 0;
+  Form->Editor->Project()->SetAuthor("Bert");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return headerPaints.Count > 0 && listPaints.Count > 0; }));
+  CloseMenuFrame(Form->MenuFrame);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The file menu's export page over the real window: the shown chart is exported as PNG and as

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -14,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -125,49 +128,96 @@ TEST(SingleInstance, StaleServerOfACrashedCopyIsTakenOver)
   EXPECT_TRUE(later.Check(id));
 }
 
-// A temporary folder where no socket can be made (its path leaves no room for the socket's name
-// in a socket address): the user hears in his own language what that means, with the library's
-// reason on a line of its own.
+// What the program finds when it cannot mark itself as the running copy, told in the interface
+// language on a line of its own under the sentence that says what that means, with the system's
+// own words where it has some; the library's words ("QLocalServer::listen: Name error") never.
 TEST(SingleInstance, AServerThatCannotStartIsToldInTheInterfaceLanguage)
 {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString deep = folder.filePath(QString(60, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('e')));
+  // A path that leaves no room for the socket's name in a socket address.
+  const QString deep =
+      folder.filePath(QString(60, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('e')));
   ASSERT_TRUE(QDir().mkpath(deep));
-  const NodrelTest::TScopedEnvironmentVariable temp("TMPDIR", deep.toUtf8());
-  ASSERT_EQ(QDir::tempPath(), deep);
-  const QString id = QStringLiteral("NODREL_") + UniqueUser();
-  std::optional<ENDSingleInstanceError> error;
-  try {
-    TNDSingleInstance copy;
-    copy.Check(id);
-  } catch (const ENDSingleInstanceError& e) {
-    error = e;
+  const QString missing = folder.filePath(QStringLiteral("missing"));
+  const QString file = folder.filePath(QStringLiteral("file"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  ASSERT_TRUE(error.has_value()) << "the server started in a folder that cannot hold it";
+  // Nothing can be created in it: a folder without write permission, or, for the superuser, whom
+  // permissions do not stop, the process file system.
+  QString readOnly = folder.filePath(QStringLiteral("read-only"));
+  ASSERT_TRUE(QDir().mkpath(readOnly));
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (::geteuid() == 0) readOnly = QStringLiteral("/proc");
+  const QByteArray attempt = QFile::encodeName(readOnly + QStringLiteral("/nodrel-try"));
+  ASSERT_NE(::mkdir(attempt.constData(), 0700), 0) << readOnly.toStdString() << " can be written";
+  const QString readOnlyWords = QString::fromLocal8Bit(std::strerror(errno));
 
-  TNDLanguagePacks packs;
+  const QString id = QStringLiteral("NODREL_") + UniqueUser();
+  const QString name = TNDSingleInstance::ServerName(id);
   const struct {
-    const char* Pack;
-    const char* FirstLine;
+    const char* Name;
+    QString Temp;
+    QString Path;
+    QString Words;
+    const char* English;
+    const char* Polish;
+    const char* German;
   } rows[] = {
-      {"English", "Nodrel cannot mark this copy as the one running: a further copy started now does not notice it "
-                  "and opens as well."},
-      {"Polski", "Nodrel nie może oznaczyć tej kopii jako uruchomionej: kolejna kopia uruchomiona teraz jej nie "
-                 "zauważy i również się otworzy."},
-      {"Deutsch", "Nodrel kann diese Kopie nicht als die laufende kennzeichnen: Eine jetzt gestartete weitere Kopie "
-                  "bemerkt sie nicht und öffnet sich ebenfalls."},
+      {"read-only", readOnly, readOnly, readOnlyWords, "The temporary folder \"%1\" cannot be written",
+       "Nie można zapisywać w folderze tymczasowym „%1”",
+       "In den temporären Ordner „%1“ kann nicht geschrieben werden"},
+      {"missing", missing, missing, QString::fromLocal8Bit(std::strerror(ENOENT)),
+       "The temporary folder \"%1\" cannot be used", "Nie można użyć folderu tymczasowego „%1”",
+       "Der temporäre Ordner „%1“ kann nicht verwendet werden"},
+      {"a file", file, file, QString::fromLocal8Bit(std::strerror(ENOTDIR)),
+       "The temporary folder \"%1\" cannot be used", "Nie można użyć folderu tymczasowego „%1”",
+       "Der temporäre Ordner „%1“ kann nicht verwendet werden"},
+      {"too deep", deep, deep + QLatin1Char('/') + name, QString(),
+       "The path of the socket \"%1\" is longer than a socket's address can hold",
+       "Ścieżka gniazda „%1” jest dłuższa, niż może pomieścić adres gniazda",
+       "Der Pfad des Sockets „%1“ ist länger, als die Adresse eines Sockets fassen kann"},
+  };
+  TNDLanguagePacks packs;
+  const QString first[] = {
+      QStringLiteral("Nodrel cannot mark this copy as the one running: a further copy started now does not notice it "
+                     "and opens as well."),
+      QStringLiteral("Nodrel nie może oznaczyć tej kopii jako uruchomionej: kolejna kopia uruchomiona teraz jej nie "
+                     "zauważy i również się otworzy."),
+      QStringLiteral("Nodrel kann diese Kopie nicht als die laufende kennzeichnen: Eine jetzt gestartete weitere Kopie "
+                     "bemerkt sie nicht und öffnet sich ebenfalls."),
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.Pack);
-    const QStringList lines =
-        SingleInstanceWarning(*error, packs.Get(QString::fromLatin1(row.Pack))).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(lines[0], QString::fromUtf8(row.FirstLine));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"%1\": ").arg(TNDSingleInstance::ServerName(id))))
-        << lines[1].toStdString();
-    EXPECT_GT(lines[1].size(), TNDSingleInstance::ServerName(id).size() + 4) << "with the reason";
+    SCOPED_TRACE(row.Name);
+    const NodrelTest::TScopedEnvironmentVariable temp("TMPDIR", row.Temp.toUtf8());
+    std::optional<ENDSingleInstanceError> error;
+    try {
+      TNDSingleInstance copy;
+      copy.Check(id);
+    } catch (const ENDSingleInstanceError& e) {
+      error = e;
+    }
+    ASSERT_TRUE(error.has_value()) << "the server started in " << row.Temp.toStdString();
+    const QString ending =
+        row.Words.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + row.Words + QLatin1Char('.');
+    const char* sentences[] = {row.English, row.Polish, row.German};
+    const char* names[] = {"English", "Polski", "Deutsch"};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(names[i]);
+      const QStringList lines =
+          SingleInstanceWarning(*error, packs.Get(QString::fromLatin1(names[i]))).split(QStringLiteral("\r\n"));
+      ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+      EXPECT_EQ(lines[0], first[i]);
+      EXPECT_EQ(lines[1], QString::fromUtf8(sentences[i]).arg(row.Path) + ending);
+    }
+    // The log has it in English.
+    EXPECT_EQ(QString::fromStdString(error->what()), QStringLiteral("Cannot start the single-instance server: ")
+                                                         + QString::fromUtf8(row.English).arg(row.Path) + ending);
   }
+  QFile::setPermissions(folder.filePath(QStringLiteral("read-only")),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The program itself, run as separate copies under a user name of their own.

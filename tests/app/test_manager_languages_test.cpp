@@ -12,11 +12,16 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "ui/buttons/Button.h"
+#include "ui/hints/HintManager.h"
 #include "ui/theme/Dpi.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +148,72 @@ TEST_P(TestManagerLanguagesTest, ButtonsOfEveryRowAreWholeAndApart)
   ExpectWholeRow(*window->pgRun->pnlRunTop, window->pgRun->RunButtons, "step 4");
   ExpectWholeRow(*window->pnlClose, {window->btnPrev, window->btnNext}, "bottom bar");
   EXPECT_TRUE(NodrelTest::SaveScreenshot(window->grab(), shot + QStringLiteral("step4.png")));
+  window->close();
+}
+
+// At the wizard's own size the lists of step 3 keep their widths and cut a long command name with
+// "…"; a cut name shows whole in the hint over its row, in the language the rows are in, until the
+// mouse leaves the row, and a name that fits gets none.
+TEST_P(TestManagerLanguagesTest, ACutCommandNameShowsWholeInAHintOverItsRow)
+{
+  const TLanguageRow& row = GetParam();
+  TNDSessionModule session;
+  TNDStartup startup;
+  startup.CreateWindows();
+  TMainForm& main = *startup.Main();
+  auto* window = dynamic_cast<TfrmTestMng*>(startup.Window(QStringLiteral("frmTestMng")));
+  ASSERT_NE(window, nullptr);
+  window->resize(850, 600);
+  if (row.Before != nullptr) {
+    ShowAt(*window, TfrmTestMng::stLockedActions);
+    window->close();
+    main.Settings->SetLanguage(QString::fromUtf8(row.Language));
+  }
+  ShowAt(*window, TfrmTestMng::stLockedActions);
+  ASSERT_EQ(window->size(), QSize(850, 600));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  InstallHintWindow();
+  TTestMngLockPage& locks = *window->pgLockedActions;
+  // One command on the locked side too, where the rows are as wide.
+  locks.VSTActionsAvail->setCurrentRow(0);
+  locks.AddLock();
+  int cut = 0;
+  QStringList cutNames;
+  for (QListWidget* list : {locks.VSTActionsAvail, locks.VSTActionsBlock}) {
+    QFont font = list->font();
+    font.setPixelSize(Scale(16));
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      list->scrollToItem(item);
+      const QRect rect = list->visualItemRect(item);
+      const QString name = locks.DisplayText(item->data(Qt::UserRole).toInt());
+      ASSERT_FALSE(name.isEmpty());
+      const bool fits = metrics.horizontalAdvance(name) <= rect.width() - Scale(30) - Scale(2);
+      HideApplicationHint();
+      QHelpEvent help(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+      QApplication::sendEvent(list->viewport(), &help);
+      const std::string where = list->objectName().toStdString() + " \"" + name.toStdString() + "\"";
+      if (fits) {
+        EXPECT_EQ(ApplicationHintText(), QString()) << where << " fits, yet has a hint";
+      } else {
+        ++cut;
+        cutNames << name;
+        EXPECT_EQ(ApplicationHintText(), name) << where << " is cut";
+        // The hint goes with the mouse once it leaves the row.
+        const QPoint below(rect.center().x(), rect.bottom() + 2);
+        QMouseEvent move(QEvent::MouseMove, below, list->viewport()->mapToGlobal(below), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        EXPECT_EQ(ApplicationHintText(), QString()) << where << " left";
+      }
+    }
+  }
+  if (QString::fromUtf8(row.Language) == QStringLiteral("Polski")) {
+    // Both loops with a condition read "Pętla z warunki…" in their rows.
+    EXPECT_GE(cut, 2) << cutNames.join(QStringLiteral(" | ")).toStdString();
+  }
   window->close();
 }
 

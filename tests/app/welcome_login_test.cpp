@@ -326,27 +326,46 @@ TEST_F(WelcomeLoginTest, AnUnreadableStartingProjectIsToldAndTheEmptyProjectKept
   teacher.StopTest();
 }
 
-TEST_F(WelcomeLoginTest, ARefusedStudentHearsText208AfterTheWholeWait)
+// The teacher's refusal ends the wait for his answer and is told as a refusal, in the window's
+// language, with the password kept for another try.
+TEST_F(WelcomeLoginTest, ARefusedStudentIsToldOfTheRefusalWhenItComes)
 {
   if (std::string(NDCLASS_PATH).empty()) GTEST_SKIP() << "ndclass is not built";
   quint16 port = 0;
   auto teacher = StartTeacher(port);
   ASSERT_NE(port, 0);
-  Session->LoginWaitMs = 2000;
-  ShowWelcome();
-  // The teacher's own account is no student of the test.
-  TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
-  TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
-  QElapsedTimer waited;
-  waited.start();
-  Welcome->FLoginButton->Click();
-  EXPECT_GE(waited.elapsed(), 1900) << "a refusal waits the whole time";
-  ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
-  EXPECT_EQ(Dialogs.AskedTasks[0].Text, QStringLiteral("Cannot connect to the remote database."));
-  EXPECT_EQ(Session->Mode, smNone);
-  EXPECT_TRUE(Welcome->isVisible());
-  EXPECT_FALSE(Main->isVisible());
-  EXPECT_EQ(Welcome->edPassword->text(), QStringLiteral("teach123"));
+  // Far longer than the teacher takes to refuse: a wait that ran out is told apart.
+  Session->LoginWaitMs = 600000;
+  const struct {
+    const char* Language;
+    const char* Text;
+  } rows[] = {
+      {"English", "The teacher did not accept this sign-in: the login or the password is not correct, or this login "
+                  "takes no part in this test."},
+      {"Polski", "Nauczyciel nie przyjął tego logowania: login lub hasło jest niepoprawne albo ten login nie bierze "
+                 "udziału w tym teście."},
+      {"Deutsch", "Die Lehrkraft hat diese Anmeldung nicht angenommen: Der Benutzername oder das Passwort ist nicht "
+                  "korrekt, oder dieser Benutzername nimmt an diesem Test nicht teil."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Language);
+    Main->Settings->SetLanguage(QString::fromLatin1(row.Language));
+    Dialogs.AskedTasks.clear();
+    ShowWelcome();
+    // The teacher's own account is no student of the test.
+    TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
+    TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
+    QElapsedTimer waited;
+    waited.start();
+    Welcome->FLoginButton->Click();
+    EXPECT_LT(waited.elapsed(), Session->LoginWaitMs) << "the refusal ends the wait";
+    ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
+    EXPECT_EQ(Dialogs.AskedTasks[0].Text, QString::fromUtf8(row.Text));
+    EXPECT_EQ(Session->Mode, smNone);
+    EXPECT_TRUE(Welcome->isVisible());
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_EQ(Welcome->edPassword->text(), QStringLiteral("teach123"));
+  }
 }
 
 TEST_F(WelcomeLoginTest, AnAddressThatFailsTheCheckNeverReachesTheConnection)

@@ -28,7 +28,7 @@
 
 namespace {
 
-// Generous: the tool runs with sanitizers, and a refused login alone takes eight seconds.
+// Generous: the tool runs with sanitizers, and a refused login waits out the sign-in throttle.
 constexpr int WaitMs = 120000;
 
 // A running ndclass with the lines it printed so far.
@@ -262,7 +262,7 @@ TEST_F(NdclassSessionTest, TwoStudentsTakeATestFromLoginToTheEnd)
   const quint16 port = listening.section(QLatin1Char(' '), 1).toUShort();
   ASSERT_NE(port, 0) << teacher->Transcript();
 
-  // The refusal takes the student's whole wait for an answer, so it runs beside the others.
+  // The refused student hears of it once the teacher's answer comes; it runs beside the others.
   auto refused = Student(port, "anowak", "wrong-one", StudentProject("a := 0"));
   auto anna = Student(port, "anowak", "secret1", StudentProject("anna := 1"));
   auto bob = Student(port, "bkowal", "secret1", StudentProject("bob := 2"));
@@ -301,7 +301,9 @@ TEST_F(NdclassSessionTest, TwoStudentsTakeATestFromLoginToTheEnd)
   }
 
   EXPECT_EQ(refused->Finish(), 1);
-  EXPECT_EQ(refused->Take(QString()), QStringLiteral("error Cannot connect to the remote database."))
+  EXPECT_EQ(refused->Take(QString()),
+            QStringLiteral("error The teacher did not accept this sign-in: the login or the password is not correct, "
+                           "or this login takes no part in this test."))
       << refused->Transcript();
   EXPECT_EQ(teacher->Take(QStringLiteral("closed 0")), QStringLiteral("closed 0")) << "the refused connection";
 
@@ -413,7 +415,9 @@ TEST_F(NdclassSessionTest, ASecondCopyDuringAForcedEndLeavesTheFirstOnesHandInAn
   teacher->Write("forceend anowak\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return bAccepted; }, WaitMs)) << teacher->Transcript();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return teacher->Printed(QStringLiteral("accepted ")) && teacher->All(QStringLiteral("accepted ")).size() == 2; },
+      [&] {
+        return teacher->Printed(QStringLiteral("accepted ")) && teacher->All(QStringLiteral("accepted ")).size() == 2;
+      },
       WaitMs))
       << teacher->Transcript();
   a->Socket()->write(frame.mid(frame.size() / 2));

@@ -1,11 +1,16 @@
 #include "tests/collab/SessionTestUtil.h"
 
 #include "collab/ProtocolConnection.h"
+#include "tests/collab/ProtocolTestUtil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <map>
+#include <memory>
 
 TEST_F(SessionTest, TeacherLoginAcceptsOnlyATeachersOwnDetails)
 {
@@ -79,7 +84,10 @@ TEST_F(SessionTest, StudentIsAcceptedWithTheTestData)
   EXPECT_EQ(Teacher.StudentIdBySocket(Teacher.Tcp.Connections().front()), AnnaId);
 }
 
-TEST_F(SessionTest, StudentLoginFailsWithTheConnectionText)
+// A refusal is told as one, whatever the teacher refused (he does not tell the causes apart); a
+// teacher who cannot be reached, closes before he answers or does not answer within the wait is
+// told as a failed connection.
+TEST_F(SessionTest, StudentLoginFailsWithTheRefusalOrTheConnectionText)
 {
   ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
   // A port where nothing listens: taken, then given back.
@@ -87,32 +95,75 @@ TEST_F(SessionTest, StudentLoginFailsWithTheConnectionText)
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
   const quint16 closedPort = probe.serverPort();
   probe.close();
+  // Peers that read the sign-in and then refuse it, close, or say nothing; each keeps its
+  // connection open otherwise.
+  enum TPeer { pTeacher, pNobody, pRefuses, pCloses, pSilent };
+  std::map<TPeer, std::unique_ptr<QTcpServer>> peers;
+  for (TPeer kind : {pRefuses, pCloses, pSilent}) {
+    auto server = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost));
+    QTcpServer* raw = server.get();
+    QObject::connect(raw, &QTcpServer::newConnection, raw, [raw, kind] {
+      while (QTcpSocket* socket = raw->nextPendingConnection()) {
+        socket->setParent(raw);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, kind] {
+          socket->readAll();
+          if (kind == pRefuses) socket->write(Encoded(TNDRejectMessage{}));
+          if (kind == pCloses) socket->disconnectFromHost();
+        });
+      }
+    });
+    peers[kind] = std::move(server);
+  }
+  const QString refused = QStringLiteral(
+      "The teacher did not accept this sign-in: the login or the password is not correct, or this login takes no part "
+      "in this test.");
+  const QString noConnection = QStringLiteral("Cannot connect to the remote database.");
 
   struct TCase {
     const char* Name;
     const char* Login;
     const char* Password;
-    bool NothingListens;
+    TPeer Peer;
+    bool Refused;
   };
   const TCase cases[] = {
-      {"wrong password", "anowak", "secret2", false},
-      {"not in the test", "cwolny", "secret1", false},
-      {"unknown login", "zzz1", "secret1", false},
-      {"nothing listens", "anowak", "secret1", true},
+      {"wrong password", "anowak", "secret2", pTeacher, true},
+      {"not in the test", "cwolny", "secret1", pTeacher, true},
+      {"unknown login", "zzz1", "secret1", pTeacher, true},
+      {"a refusal on a connection left open", "anowak", "secret1", pRefuses, true},
+      {"nothing listens", "anowak", "secret1", pNobody, false},
+      {"closed before an answer", "anowak", "secret1", pCloses, false},
+      {"no answer within the wait", "anowak", "secret1", pSilent, false},
   };
   for (const TCase& test : cases) {
     TStudent& student = NewStudent();
+    // Long enough that a sign-in which waited it out is told apart from one that ended at the
+    // refusal; the silent peer is waited out, over a short wait.
+    student.Session.LoginWaitMs = test.Peer == pSilent ? 300 : 600000;
+    const quint16 port = test.Peer == pTeacher  ? Teacher.Tcp.Port()
+                         : test.Peer == pNobody ? closedPort
+                                                : peers[test.Peer]->serverPort();
+    QElapsedTimer waited;
+    waited.start();
     const bool accepted = student.Session.StudentConnect(
-        QString::fromLatin1(test.Login), QString::fromLatin1(test.Password), QStringLiteral("127.0.0.1"),
-        test.NothingListens ? closedPort : Teacher.Tcp.Port());
+        QString::fromLatin1(test.Login), QString::fromLatin1(test.Password), QStringLiteral("127.0.0.1"), port);
     EXPECT_FALSE(accepted) << test.Name;
+    if (test.Refused)
+      EXPECT_LT(waited.elapsed(), student.Session.LoginWaitMs) << test.Name << ": the refusal ends the wait";
     EXPECT_EQ(student.Session.Mode, smNone) << test.Name;
     EXPECT_FALSE(student.Session.Accepted) << test.Name;
-    EXPECT_EQ(student.Session.LastError, QStringLiteral("Cannot connect to the remote database.")) << test.Name;
+    EXPECT_EQ(student.Session.LastError, test.Refused ? refused : noConnection) << test.Name;
     EXPECT_FALSE(student.Session.Tcp.Client) << test.Name;
   }
   EXPECT_TRUE(QTest::qWaitFor([this] { return Teacher.Tcp.Connections().empty(); }, 5000))
       << "refused students leave no connection behind";
+
+  // A sign-in after a refusal starts afresh: the right password is accepted.
+  TStudent& again = NewStudent();
+  EXPECT_TRUE(again.Session.StudentConnect(QStringLiteral("anowak"), QStringLiteral("secret1"),
+                                           QStringLiteral("127.0.0.1"), Teacher.Tcp.Port()))
+      << again.Session.LastError.toStdString();
 }
 
 TEST_F(SessionTest, ConnectionWhileNoTestRunsIsClosedAtOnce)
