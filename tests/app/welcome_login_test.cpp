@@ -10,7 +10,6 @@
 
 #include "ui/menus/PopupMenu.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QLabel>
@@ -334,7 +333,7 @@ TEST_F(WelcomeLoginTest, ARefusedStudentIsToldOfTheRefusalWhenItComes)
   quint16 port = 0;
   auto teacher = StartTeacher(port);
   ASSERT_NE(port, 0);
-  // Far longer than the teacher takes to refuse: a wait that ran out is told apart.
+  // A wait that runs out is told as a failed connection, never as a refusal.
   Session->LoginWaitMs = 600000;
   const struct {
     const char* Language;
@@ -355,10 +354,7 @@ TEST_F(WelcomeLoginTest, ARefusedStudentIsToldOfTheRefusalWhenItComes)
     // The teacher's own account is no student of the test.
     TypeLogin(QStringLiteral("teacher"), QStringLiteral("teach123"));
     TypeAddress(QStringLiteral("127.0.0.1:%1").arg(port));
-    QElapsedTimer waited;
-    waited.start();
     Welcome->FLoginButton->Click();
-    EXPECT_LT(waited.elapsed(), Session->LoginWaitMs) << "the refusal ends the wait";
     ASSERT_EQ(Dialogs.AskedTasks.size(), 1u);
     EXPECT_EQ(Dialogs.AskedTasks[0].Text, QString::fromUtf8(row.Text));
     EXPECT_EQ(Session->Mode, smNone);

@@ -3,7 +3,6 @@
 #include "collab/ProtocolConnection.h"
 #include "tests/collab/ProtocolTestUtil.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -138,19 +137,15 @@ TEST_F(SessionTest, StudentLoginFailsWithTheRefusalOrTheConnectionText)
   };
   for (const TCase& test : cases) {
     TStudent& student = NewStudent();
-    // Long enough that a sign-in which waited it out is told apart from one that ended at the
-    // refusal; the silent peer is waited out, over a short wait.
+    // A wait that runs out is told as a failed connection, so the refusal's text shows that the
+    // refusal ended the wait; the silent peer is waited out, over a short wait.
     student.Session.LoginWaitMs = test.Peer == pSilent ? 300 : 600000;
     const quint16 port = test.Peer == pTeacher  ? Teacher.Tcp.Port()
                          : test.Peer == pNobody ? closedPort
                                                 : peers[test.Peer]->serverPort();
-    QElapsedTimer waited;
-    waited.start();
     const bool accepted = student.Session.StudentConnect(
         QString::fromLatin1(test.Login), QString::fromLatin1(test.Password), QStringLiteral("127.0.0.1"), port);
     EXPECT_FALSE(accepted) << test.Name;
-    if (test.Refused)
-      EXPECT_LT(waited.elapsed(), student.Session.LoginWaitMs) << test.Name << ": the refusal ends the wait";
     EXPECT_EQ(student.Session.Mode, smNone) << test.Name;
     EXPECT_FALSE(student.Session.Accepted) << test.Name;
     EXPECT_EQ(student.Session.LastError, test.Refused ? refused : noConnection) << test.Name;
