@@ -94,6 +94,15 @@ protected:
   }
   void TearDown() override { FDataFolder.reset(); }
 
+  // The program as it starts, its windows made, the test manager among them.
+  struct TStartedProgram {
+    TNDSessionModule Session;
+    TNDStartup Startup;
+    TStartedProgram() { Startup.CreateWindows(); }
+    TMainForm& Main() { return *Startup.Main(); }
+    TfrmTestMng* TestManager() { return dynamic_cast<TfrmTestMng*>(Startup.Window(QStringLiteral("frmTestMng"))); }
+  };
+
   // Shows WINDOW and walks its pages to STEP, as Next does.
   static void ShowAt(TfrmTestMng& window, int step)
   {
@@ -113,11 +122,9 @@ protected:
 TEST_P(TestManagerLanguagesTest, ButtonsOfEveryRowAreWholeAndApart)
 {
   const TLanguageRow& row = GetParam();
-  TNDSessionModule session;
-  TNDStartup startup;
-  startup.CreateWindows();
-  TMainForm& main = *startup.Main();
-  auto* window = dynamic_cast<TfrmTestMng*>(startup.Window(QStringLiteral("frmTestMng")));
+  TStartedProgram program;
+  TMainForm& main = program.Main();
+  TfrmTestMng* window = program.TestManager();
   ASSERT_NE(window, nullptr);
   if (row.Before != nullptr) {
     ASSERT_EQ(main.Settings->Language, QString::fromUtf8(row.Before));
@@ -157,11 +164,9 @@ TEST_P(TestManagerLanguagesTest, ButtonsOfEveryRowAreWholeAndApart)
 TEST_P(TestManagerLanguagesTest, ACutCommandNameShowsWholeInAHintOverItsRow)
 {
   const TLanguageRow& row = GetParam();
-  TNDSessionModule session;
-  TNDStartup startup;
-  startup.CreateWindows();
-  TMainForm& main = *startup.Main();
-  auto* window = dynamic_cast<TfrmTestMng*>(startup.Window(QStringLiteral("frmTestMng")));
+  TStartedProgram program;
+  TMainForm& main = program.Main();
+  TfrmTestMng* window = program.TestManager();
   ASSERT_NE(window, nullptr);
   window->resize(850, 600);
   if (row.Before != nullptr) {
