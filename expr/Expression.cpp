@@ -149,6 +149,14 @@ bool TTVCBAlgExpression::FindVariable(std::string_view name, std::string& key) c
   return FindIn(Variables, name, key);
 }
 
+bool TTVCBAlgExpression::FindName(std::string_view name, std::string& key, bool& isConstant) const
+{
+  TResolved resolved = Resolve(name, true);
+  key = std::move(resolved.Key);
+  isConstant = resolved.IsConstant;
+  return resolved.Found;
+}
+
 TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name, bool wantKey) const
 {
   TResolved r;

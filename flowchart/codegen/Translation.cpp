@@ -41,15 +41,13 @@ std::vector<TName> ResolveNames(const TTVCBAlgExpression& expression, const TTVC
     if (token.Kind != atkVariable) continue;
     TName& name = names.emplace_back();
     name.Text = token.Value.IsString() ? token.Value.AsString() : std::string();
+    // Found as the evaluator finds it: a name the chart declares in the function's own scope
+    // hides a constant of the flowchart, which hides the main program's names. The flowchart's
+    // constants alone are declared without a scope.
     const TVariant* value = nullptr;
-    name.IsConstant = expression.FindConstant(name.Text, key);
-    if (name.IsConstant) {
-      value = expression.Constants.Find(key);
-    } else if (expression.FindVariable(name.Text, key)) {
-      value = expression.Variables.Find(key);
-    } else {
-      key.clear();
-    }
+    if (expression.FindName(name.Text, key, name.IsConstant))
+      value = name.IsConstant ? expression.Constants.Find(key) : expression.Variables.Find(key);
+    name.IsBuiltIn = name.IsConstant && key == name.Text && HasLangDefinition("v:" + name.Text);
     const auto declared = scope != nullptr && !key.empty() ? scope->Kinds.find(key) : TKindMap::const_iterator();
     if (scope != nullptr && !key.empty() && declared != scope->Kinds.end()) {
       name.Kind = CodeKindOf(declared->second);
@@ -182,16 +180,12 @@ void TTranslator::Step(const TTVCBAlgToken& token)
     case atkVariable: {
       const TName& name = FNames[FNextName++];
       // A built-in constant is the language's own; a declared one is written as the chart's names are.
-      TPiece piece =
-          Make(name.IsConstant && HasLangDefinition("v:" + name.Text) ? Dict("v:" + name.Text) : Written(name.Text),
-               name.Kind);
+      TPiece piece = Make(name.IsBuiltIn ? Dict("v:" + name.Text) : Written(name.Text), name.Kind);
       piece.IsArray = name.IsArray;
-      piece.IsExtended = Is(tvFreePascal) && name.IsConstant && name.Text == "pi";
+      piece.IsExtended = Is(tvFreePascal) && name.IsBuiltIn && name.Text == "pi";
       // Declared constants are typed constants in FreePascal, which it reads when the program runs;
       // g++ reads a const variable's value while compiling.
-      piece.IsConstant = name.IsConstant
-                         && (Is(tvCpp) || name.Text == "pi" || name.Text == "nan" || name.Text == "infinity"
-                             || name.Text == "neginfinity");
+      piece.IsConstant = name.IsConstant && (Is(tvCpp) || name.IsBuiltIn);
       FStack.push_back(std::move(piece));
       return;
     }

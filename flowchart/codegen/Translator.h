@@ -39,6 +39,7 @@ inline bool IsTextual(TTVCBCodeKind kind) { return kind == ckText || kind == ckC
 struct TName {
   std::string Text;
   bool IsConstant = false;
+  bool IsBuiltIn = false;  // one of the flowchart's own constants (pi, nan, ...), hidden by no name of the chart
   bool IsArray = false;
   TTVCBCodeKind Kind = ckUnknown;
 };

@@ -314,12 +314,16 @@ void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, T
   const bool keepsResult = !IsBlank(call.AssignTo) && (callee == nullptr || callee->ReturnKind != mrkNone);
   TTVCBCodeKind targetKind = ckUnknown;
   if (keepsResult) {
-    // The target is written as every identifier of the generated code: in lower case, and each
-    // name of the chart as the program writes it.
-    const TTVCBAlgorithmProject* project = BlockProject(block);
-    const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
-    code += WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), WrittenNamesOf(written, language)) + " "
-            + D(":=", language) + " ";
+    // The target is translated as an input block's: the interpreter takes any element, whose
+    // index is an expression of the chart. A text that does not translate is written as it
+    // stands, each name as the program writes it.
+    std::string target = TranslateTyped(block, call.AssignTo, language).Text;
+    if (target.empty()) {
+      const TTVCBAlgorithmProject* project = BlockProject(block);
+      const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
+      target = WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), WrittenNamesOf(written, language));
+    }
+    code += target + " " + D(":=", language) + " ";
     targetKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
   }
   if (IsBlank(call.NameAndParams)) {
@@ -487,12 +491,14 @@ std::set<std::string> NamesRead(const std::string& text)
   return names;
 }
 
-// Whether the loop's body may change what its end reads. The interpreter takes the end once, as
-// Pascal and Python do; the C family tests it again on every pass.
+// Whether the loop may change what its end reads: its body, or the loop itself when the end reads
+// its counter. The interpreter takes the end once, as Pascal and Python do; the C family tests it
+// again on every pass.
 bool FindEndMayChange(const TTVCBProjectObjectFor& loop, const TTVCBTranslationScope& scope)
 {
   const std::set<std::string> read = NamesRead(loop.RangeTo);
   if (read.empty()) return false;
+  if (read.count(LowerCaseText(TrimText(loop.Iterator))) != 0) return true;
   std::set<std::string> changed;
   bool callsFunctions = false;
   CollectChangedNames(*loop.Body, scope, changed, callsFunctions);
