@@ -75,7 +75,7 @@ std::string TTranslator::Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind)
   TPiece result = std::move(FStack.back());
   // Storing or printing an Extended rounds it to a double on its own; a conversion to another
   // kind needs the double first.
-  if (convertTo != ckReal && convertTo != ckUnknown) result = AsDouble(std::move(result));
+  if (convertTo != ckReal && convertTo != ckUnknown) AsDouble(result);
   if (convertTo != ckUnknown && result.Kind != ckUnknown && !result.IsArray)
     result = Convert(std::move(result), convertTo);
   if (kind != nullptr) *kind = result.IsArray ? ckUnknown : result.Kind;
@@ -99,19 +99,19 @@ TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind,
   }
   TPiece piece = std::move(FStack.back());
   FStack.pop_back();
-  return keepExtended ? piece : AsDouble(std::move(piece));
+  if (!keepExtended) AsDouble(piece);
+  return piece;
 }
 
 // FreePascal keeps an Extended until the end of the expression; the interpreter rounds every
 // step to a double.
-TPiece TTranslator::AsDouble(TPiece piece)
+void TTranslator::AsDouble(TPiece& piece)
 {
-  if (!piece.IsExtended) return piece;
+  if (!piece.IsExtended) return;
   const std::string& t = piece.Text;
   const bool wrapped = !t.empty() && t[0] == '(' && FirstClose(t) + 1 == t.size();
   piece.Text = "Double(" + (wrapped ? t.substr(1, t.size() - 2) : t) + ")";
   piece.IsExtended = piece.IsPrefixed = piece.IsWordNot = false;
-  return piece;
 }
 
 // FreePascal works out sqrt, sqr and abs of a constant while compiling, in Extended, and so

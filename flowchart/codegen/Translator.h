@@ -93,7 +93,7 @@ private:
 
   // The walk. An operand is popped as a double, unless the caller keeps an Extended.
   TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind, bool keepExtended = false);
-  static TPiece AsDouble(TPiece piece);
+  static void AsDouble(TPiece& piece);
   static TPiece AtRunTime(TPiece piece);
   std::string Literal(const TVariant& value) const;
   void Step(const TTVCBAlgToken& token);

@@ -101,7 +101,8 @@ inline void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::s
   const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
-  const std::vector<std::string> outputs = RunEveryLanguage(sources, std::filesystem::path(scratch.path().toStdString()));
+  const std::vector<std::string> outputs =
+      RunEveryLanguage(sources, std::filesystem::path(scratch.path().toStdString()));
   for (std::size_t i = 0; i < std::size(Toolchains); ++i)
     EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
 }

@@ -158,6 +158,29 @@ void ElementTargets(TTVCBAlgorithmProject& project)
   main.Root->Body->Add(Call("fill()", ""));
 }
 
+// A function that changes the main program's variable the target's index reads: the element is
+// the one the index names after the call. A local of the calling function is out of its reach.
+void CallThatMovesItsTarget(TTVCBAlgorithmProject& project)
+{
+  TTVCBFunctionFlowchart& main = Main(project);
+  main.MemoryManager->Variables.Add(std::make_unique<TTVCBAlgMemoryVar>(
+      "a", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(0)), TVariant::Int64(0)));
+  Declare(Variables(main), "i", mvkInteger, TVariant::Int64(0));
+  TTVCBFunctionFlowchart& bump = AddFunction(project, "bump", mrkInteger, "7");
+  bump.Root->Body->Add(Assign("i := i + 1"));
+  TTVCBFunctionFlowchart& own = AddFunction(project, "own", mrkNone);
+  own.MemoryManager->Variables.Add(std::make_unique<TTVCBAlgMemoryVar>(
+      "a", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(0)), TVariant::Int64(0)));
+  Declare(Variables(own), "i", mvkInteger, TVariant::Int64(2));
+  own.Root->Body->Add(Call("bump()", "a[i * 2 - i]"));
+  own.Root->Body->Add(Print("%d %d %d", {"a[1]", "a[2]", "i"}));
+
+  main.Root->Body->Add(Call("bump()", "a[i * 2 - i]"));
+  main.Root->Body->Add(Print("%d %d %d", {"a[0]", "a[1]", "i"}));
+  main.Root->Body->Add(Call("own()", ""));
+  main.Root->Body->Add(Print("%d", {"i"}));
+}
+
 // ---- counting loops whose end reads their own counter ----
 
 void LoopEndsReadingTheCounter(TTVCBAlgorithmProject& project)
@@ -198,6 +221,7 @@ const TStatementCase Cases[] = {
     {"OtherConstantNames", OtherConstantNames, "3 2.5 low\n"},
     {"FunctionScopes", FunctionScopes, "3.14 3.14159265358979 2\n"},
     {"ElementTargets", ElementTargets, "1 2 5 10 17\n2 101 10 5 17 2.5\n2 5 10\n"},
+    {"CallThatMovesItsTarget", CallThatMovesItsTarget, "0 7 1\n0 7 2\n2\n"},
     {"LoopEndsReadingTheCounter", LoopEndsReadingTheCounter, "21\n15\n3\n21\n"},
 };
 
@@ -217,6 +241,8 @@ TEST_P(StatementPrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, StatementPrograms, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<TStatementCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TStatementCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 }  // namespace
