@@ -183,25 +183,27 @@ void CallThatMovesItsTarget(TTVCBAlgorithmProject& project)
 
 // ---- counting loops whose end reads their own counter ----
 
+// The end is taken once, before the counter gets its start. Read again before each pass, each of
+// these ends would stop its loop early (rather than keep it going for good, as "to i + 1" would).
 void LoopEndsReadingTheCounter(TTVCBAlgorithmProject& project)
 {
   TTVCBFunctionFlowchart& main = Main(project);
-  Declare(Variables(main), "i", mvkInteger, TVariant::Int64(5));
+  Declare(Variables(main), "i", mvkInteger, TVariant::Int64(0));
   Declare(Variables(main), "acc", mvkInteger, TVariant::Int64(0));
   Declare(Variables(main), "s", mvkInteger, TVariant::Int64(0));
   main.MemoryManager->Variables.Add(std::make_unique<TTVCBAlgMemoryVar>(
-      "a", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(2)), TVariant::Int64(2)));
+      "a", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(0)), TVariant::Int64(0)));
   TTVCBFunctionFlowchart& sum = AddFunction(project, "sum", mrkInteger, "total");
   Declare(sum.MemoryManager->Parameters, "k", mvkInteger, TVariant::Int64(0));
   Declare(Variables(sum), "total", mvkInteger, TVariant::Int64(0));
-  sum.Root->Body->Add(Loop("k", "1", "k * 2", false, Assign("total := total + k")));
+  sum.Root->Body->Add(Loop("k", "1", "9 - k", false, Assign("total := total + k")));
 
-  main.Root->Body->Add(Loop("i", "1", "i + 1", false, Assign("acc := acc + i")));
+  main.Root->Body->Add(Loop("i", "1", "12 - 2 * i", false, Assign("acc := acc + i")));
   main.Root->Body->Add(Print("%d", {"acc"}));
-  main.Root->Body->Add(Assign("i := 5\nacc := 0"));
-  main.Root->Body->Add(Loop("i", "6", "i - 1", true, Assign("acc := acc + i")));
+  main.Root->Body->Add(Assign("i := 3\nacc := 0"));
+  main.Root->Body->Add(Loop("i", "6", "2 * i - 4", true, Assign("acc := acc + i")));
   main.Root->Body->Add(Print("%d", {"acc"}));
-  main.Root->Body->Add(Assign("i := 0\nacc := 0"));
+  main.Root->Body->Add(Assign("i := 0\nacc := 0\na[0] := 2"));
   main.Root->Body->Add(Loop("i", "0", "a[I]", false, Assign("acc := acc + i")));
   main.Root->Body->Add(Print("%d", {"acc"}));
   main.Root->Body->Add(Call("sum(3)", "s"));
@@ -222,7 +224,7 @@ const TStatementCase Cases[] = {
     {"FunctionScopes", FunctionScopes, "3.14 3.14159265358979 2\n"},
     {"ElementTargets", ElementTargets, "1 2 5 10 17\n2 101 10 5 17 2.5\n2 5 10\n"},
     {"CallThatMovesItsTarget", CallThatMovesItsTarget, "0 7 1\n0 7 2\n2\n"},
-    {"LoopEndsReadingTheCounter", LoopEndsReadingTheCounter, "21\n15\n3\n21\n"},
+    {"LoopEndsReadingTheCounter", LoopEndsReadingTheCounter, "78\n20\n3\n21\n"},
 };
 
 void PrintTo(const TStatementCase& row, std::ostream* out) { *out << row.Name; }
