@@ -163,8 +163,8 @@ const TCachedText& CachedText(const TTVCBProjectObject& block, const std::string
                                   [&](const TCachedText& t) { return t.Source == text && t.ConvertTo == convertTo; });
   if (found != texts.end()) return *found;
 
-  TScope none;
-  TScope& scope = BlockScope(block, none);
+  TScope own;
+  TScope& scope = BlockScope(block, own);
   TCachedText& entry = texts.emplace_back();
   entry.Source = text;
   entry.ConvertTo = convertTo;
