@@ -149,6 +149,24 @@ bool TTVCBAlgExpression::FindVariable(std::string_view name, std::string& key) c
   return FindIn(Variables, name, key);
 }
 
+bool TTVCBAlgExpression::FindName(std::string_view name, std::string& key, bool& isConstant) const
+{
+  // As Resolve, into the caller's key, whose buffer a caller asking name after name reuses.
+  TScopeKeys keys;
+  BuildScopeKeys(name, keys);
+  for (const std::string_view k : {keys.Local(), keys.Bare(), keys.Main()}) {
+    const bool variable = Variables.Contains(k);
+    if (variable || Constants.Contains(k)) {
+      key.assign(k);
+      isConstant = !variable;
+      return true;
+    }
+  }
+  key.clear();
+  isConstant = false;
+  return false;
+}
+
 TTVCBAlgExpression::TResolved TTVCBAlgExpression::Resolve(std::string_view name, bool wantKey) const
 {
   TResolved r;

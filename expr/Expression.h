@@ -67,6 +67,10 @@ public:
   // case); the first key present wins. `key` receives it, or the empty text.
   bool FindConstant(std::string_view name, std::string& key) const;
   bool FindVariable(std::string_view name, std::string& key) const;
+  // Where the evaluator finds the name: scope by scope (local, bare, main), at each level a
+  // variable before a constant. False when nowhere; `key` receives the key found (or the empty
+  // text) and `isConstant` whether it is a constant's.
+  bool FindName(std::string_view name, std::string& key, bool& isConstant) const;
   // True when the lower-cased name is a built-in function, or OnFunction is assigned and
   // OnFunctionArity (when assigned) does not answer negative for the name.
   bool FunctionExists(std::string_view name) const;

@@ -9,8 +9,3 @@ std::string MakeIdentifier(std::string_view text)
   }
   return out;
 }
-
-bool IsIdentifierChar(char c)
-{
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}

@@ -41,15 +41,13 @@ std::vector<TName> ResolveNames(const TTVCBAlgExpression& expression, const TTVC
     if (token.Kind != atkVariable) continue;
     TName& name = names.emplace_back();
     name.Text = token.Value.IsString() ? token.Value.AsString() : std::string();
+    // Found as the evaluator finds it: a name the chart declares in the function's own scope
+    // hides a constant of the flowchart, which hides the main program's names. The flowchart's
+    // constants alone are declared without a scope.
     const TVariant* value = nullptr;
-    name.IsConstant = expression.FindConstant(name.Text, key);
-    if (name.IsConstant) {
-      value = expression.Constants.Find(key);
-    } else if (expression.FindVariable(name.Text, key)) {
-      value = expression.Variables.Find(key);
-    } else {
-      key.clear();
-    }
+    if (expression.FindName(name.Text, key, name.IsConstant))
+      value = name.IsConstant ? expression.Constants.Find(key) : expression.Variables.Find(key);
+    name.IsBuiltIn = name.IsConstant && key == name.Text && HasLangDefinition("v:" + name.Text);
     const auto declared = scope != nullptr && !key.empty() ? scope->Kinds.find(key) : TKindMap::const_iterator();
     if (scope != nullptr && !key.empty() && declared != scope->Kinds.end()) {
       name.Kind = CodeKindOf(declared->second);
@@ -77,7 +75,7 @@ std::string TTranslator::Run(TTVCBCodeKind convertTo, TTVCBCodeKind* kind)
   TPiece result = std::move(FStack.back());
   // Storing or printing an Extended rounds it to a double on its own; a conversion to another
   // kind needs the double first.
-  if (convertTo != ckReal && convertTo != ckUnknown) result = AsDouble(std::move(result));
+  if (convertTo != ckReal && convertTo != ckUnknown) AsDouble(result);
   if (convertTo != ckUnknown && result.Kind != ckUnknown && !result.IsArray)
     result = Convert(std::move(result), convertTo);
   if (kind != nullptr) *kind = result.IsArray ? ckUnknown : result.Kind;
@@ -101,19 +99,19 @@ TPiece TTranslator::Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind,
   }
   TPiece piece = std::move(FStack.back());
   FStack.pop_back();
-  return keepExtended ? piece : AsDouble(std::move(piece));
+  if (!keepExtended) AsDouble(piece);
+  return piece;
 }
 
 // FreePascal keeps an Extended until the end of the expression; the interpreter rounds every
 // step to a double.
-TPiece TTranslator::AsDouble(TPiece piece)
+void TTranslator::AsDouble(TPiece& piece)
 {
-  if (!piece.IsExtended) return piece;
+  if (!piece.IsExtended) return;
   const std::string& t = piece.Text;
   const bool wrapped = !t.empty() && t[0] == '(' && FirstClose(t) + 1 == t.size();
   piece.Text = "Double(" + (wrapped ? t.substr(1, t.size() - 2) : t) + ")";
   piece.IsExtended = piece.IsPrefixed = piece.IsWordNot = false;
-  return piece;
 }
 
 // FreePascal works out sqrt, sqr and abs of a constant while compiling, in Extended, and so
@@ -182,16 +180,12 @@ void TTranslator::Step(const TTVCBAlgToken& token)
     case atkVariable: {
       const TName& name = FNames[FNextName++];
       // A built-in constant is the language's own; a declared one is written as the chart's names are.
-      TPiece piece =
-          Make(name.IsConstant && HasLangDefinition("v:" + name.Text) ? Dict("v:" + name.Text) : Written(name.Text),
-               name.Kind);
+      TPiece piece = Make(name.IsBuiltIn ? Dict("v:" + name.Text) : Written(name.Text), name.Kind);
       piece.IsArray = name.IsArray;
-      piece.IsExtended = Is(tvFreePascal) && name.IsConstant && name.Text == "pi";
+      piece.IsExtended = Is(tvFreePascal) && name.IsBuiltIn && name.Text == "pi";
       // Declared constants are typed constants in FreePascal, which it reads when the program runs;
       // g++ reads a const variable's value while compiling.
-      piece.IsConstant = name.IsConstant
-                         && (Is(tvCpp) || name.Text == "pi" || name.Text == "nan" || name.Text == "infinity"
-                             || name.Text == "neginfinity");
+      piece.IsConstant = name.IsConstant && (Is(tvCpp) || name.IsBuiltIn);
       FStack.push_back(std::move(piece));
       return;
     }

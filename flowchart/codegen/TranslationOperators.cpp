@@ -378,7 +378,7 @@ void TTranslator::Assign(const TTVCBAlgToken& token)
   TPiece right = Pop(token, ekInvalidSyntax, true);
   TPiece left = Pop(token, ekInvalidSyntax);
   // A real variable rounds an Extended to a double on its own.
-  if (left.Kind != ckReal) right = AsDouble(std::move(right));
+  if (left.Kind != ckReal) AsDouble(right);
   // The target keeps its declared kind: a real stored in an integer is rounded, and so on.
   if (!left.IsArray) right = Convert(std::move(right), left.Kind);
   const std::string& op = Fixed(":=");
@@ -489,7 +489,8 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       for (TPiece& arg : args) {
         TPiece log = Make(Named("ln", {std::move(arg)}), ckReal);
         log.IsExtended = Is(tvFreePascal);
-        logs.push_back(AsDouble(std::move(log)));
+        AsDouble(log);
+        logs.push_back(std::move(log));
       }
       return Join(std::move(logs[1]), "/", std::move(logs[0]), ckReal);
     }

@@ -39,6 +39,7 @@ inline bool IsTextual(TTVCBCodeKind kind) { return kind == ckText || kind == ckC
 struct TName {
   std::string Text;
   bool IsConstant = false;
+  bool IsBuiltIn = false;  // one of the flowchart's own constants (pi, nan, ...), hidden by no name of the chart
   bool IsArray = false;
   TTVCBCodeKind Kind = ckUnknown;
 };
@@ -99,7 +100,7 @@ private:
 
   // The walk. An operand is popped as a double, unless the caller keeps an Extended.
   TPiece Pop(const TTVCBAlgToken& token, TTVCBAlgErrorKind errorKind, bool keepExtended = false);
-  static TPiece AsDouble(TPiece piece);
+  static void AsDouble(TPiece& piece);
   static TPiece AtRunTime(TPiece piece);
   std::string Literal(const TVariant& value) const;
   void Step(const TTVCBAlgToken& token);

@@ -116,9 +116,38 @@ struct TTextCache {
   std::map<std::pair<const ITVCBAlgorithmEditor*, std::int64_t>, TScope> Scopes;
   std::unordered_map<const TTVCBProjectObject*, std::vector<TCachedText>> Blocks;  // a block's few texts
   std::map<std::tuple<int, std::int64_t, std::string>, int> LoopEnds;  // loops whose end is held, by counter
-  std::unordered_map<const TTVCBProjectObject*, bool> EndMayChange;
+  // What is worked out once per block for all six languages: whether a loop's end may change,
+  // whether a call may change its target's index.
+  std::unordered_map<const TTVCBProjectObject*, bool> Verdicts;
 };
 std::unique_ptr<TTextCache> ActiveCache;
+
+// The declarations of the block's function: the pass's own while a cache lives (made at the
+// first block of the function), else made anew into `own`.
+TScope& BlockScope(const TTVCBProjectObject& block, TScope& own)
+{
+  if (ActiveCache == nullptr) {
+    own = DeclareScope(block);
+    return own;
+  }
+  auto [scope, added] = ActiveCache->Scopes.try_emplace({block.Editor, block.FlowchartIndex});
+  if (added) scope->second = DeclareScope(block);
+  return scope->second;
+}
+
+// What `find` answers for the block in its function's scope, worked out once per pass.
+template <typename F>
+bool Verdict(const TTVCBProjectObject& block, F find)
+{
+  if (ActiveCache != nullptr) {
+    const auto known = ActiveCache->Verdicts.find(&block);
+    if (known != ActiveCache->Verdicts.end()) return known->second;
+  }
+  TScope own;
+  const bool result = find(BlockScope(block, own));
+  if (ActiveCache != nullptr) ActiveCache->Verdicts.emplace(&block, result);
+  return result;
+}
 
 TTVCBTranslation TranslateInScope(TScope& scope, const std::string& text, TTVCBCodeKind convertTo)
 {
@@ -134,12 +163,12 @@ const TCachedText& CachedText(const TTVCBProjectObject& block, const std::string
                                   [&](const TCachedText& t) { return t.Source == text && t.ConvertTo == convertTo; });
   if (found != texts.end()) return *found;
 
-  auto [scope, added] = ActiveCache->Scopes.try_emplace({block.Editor, block.FlowchartIndex});
-  if (added) scope->second = DeclareScope(block);
+  TScope own;
+  TScope& scope = BlockScope(block, own);
   TCachedText& entry = texts.emplace_back();
   entry.Source = text;
   entry.ConvertTo = convertTo;
-  entry.Translation = TranslateInScope(scope->second, text, convertTo);
+  entry.Translation = TranslateInScope(scope, text, convertTo);
   return entry;
 }
 
@@ -242,17 +271,19 @@ bool AppendBody(const TTVCBProjectObjects& list, std::string& code, int indent, 
   return true;
 }
 
-// The user function a call text names (the text before its "("), or nullptr.
-const TTVCBAlgMemoryManager* Callee(const TTVCBProjectObject& block, const std::string& call)
+// The lower-case name of the user function a call text names (the text before its "(").
+std::string CalleeName(const std::string& call)
 {
-  const TTVCBAlgorithmProject* project = BlockProject(block);
-  if (project == nullptr || project->Flowcharts == nullptr) return nullptr;
-  const std::string name = LowerCaseText(TrimText(std::string_view(call).substr(0, call.find('('))));
-  for (std::int64_t i = 1; i < project->Flowcharts->Count(); ++i) {
-    const TTVCBAlgMemoryManager* manager = project->Flowcharts->GetItem(i)->MemoryManager.get();
-    if (LowerCaseText(manager->Name) == name) return manager;
-  }
-  return nullptr;
+  return LowerCaseText(TrimText(std::string_view(call).substr(0, call.find('('))));
+}
+
+// Whether the function declares the lower-case name (a parameter, variable or constant).
+bool Declares(const TTVCBAlgMemoryManager& manager, const std::string& name)
+{
+  for (const TTVCBAlgMemoryVarList* list : {&manager.Parameters, &manager.Variables, &manager.Constants})
+    for (const TTVCBAlgMemoryVar* variable : *list)
+      if (LowerCaseText(variable->GetName()) == name) return true;
+  return false;
 }
 
 void WriteAssign(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
@@ -303,6 +334,71 @@ std::string WithWrittenNames(const std::string& text, const TTVCBWrittenNames& n
   return out;
 }
 
+// The lower-case names an expression text reads (words not followed by "(").
+std::set<std::string> NamesRead(const std::string& text)
+{
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\'') {  // a text literal
+      const std::size_t end = text.find('\'', i + 1);
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (std::isalpha(c) || c == '_') {
+      std::size_t end = i;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
+      std::size_t next = end;
+      while (next < text.size() && text[next] == ' ')
+        ++next;
+      if (next >= text.size() || text[next] != '(') names.insert(LowerCaseText(text.substr(i, end - i)));
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return names;
+}
+
+// Whether the called function may change a name the index of the call's target reads. The
+// interpreter finds the element after the call returns; the C family finds it first.
+bool FindCallMovesTarget(const TTVCBProjectObjectCall& call, const TTVCBTranslationScope& scope)
+{
+  const std::size_t open = call.AssignTo.find('[');
+  const TTVCBAlgorithmProject* project = BlockProject(call);
+  if (open == std::string::npos || project == nullptr || project->Flowcharts == nullptr) return false;
+  const auto& flowcharts = *project->Flowcharts;
+  // The caller's own names are out of the callee's reach.
+  std::set<std::string> read = NamesRead(call.AssignTo.substr(open));
+  if (call.FlowchartIndex > 0 && call.FlowchartIndex < flowcharts.Count())
+    std::erase_if(read, [&](const std::string& name) {
+      return Declares(*flowcharts.GetItem(call.FlowchartIndex)->MemoryManager, name);
+    });
+  if (read.empty()) return false;
+  const std::string callee = CalleeName(call.NameAndParams);
+  for (std::int64_t i = 1; i < flowcharts.Count(); ++i) {
+    const TTVCBFunctionFlowchart& function = *flowcharts.GetItem(i);
+    if (LowerCaseText(function.MemoryManager->Name) != callee) continue;
+    std::set<std::string> changed;
+    bool callsFunctions = false;
+    CollectChangedNames(*function.Root->Body, scope, changed, callsFunctions);
+    if (callsFunctions) return true;
+    for (const std::string& name : read)
+      if (changed.count(name) != 0 && !Declares(*function.MemoryManager, name)) return true;
+    return false;
+  }
+  return false;
+}
+
+// A name for a call's result held before it is stored, past every name of the chart and the
+// language's own.
+std::string CallResultName(const std::string& callee, const TTVCBWrittenNames& names, TTVCBProgrammingLanguage language)
+{
+  for (int n = 1;; ++n) {
+    const std::string name = callee + "_result" + (n > 1 ? std::to_string(n) : std::string());
+    if (names.Taken.count(name) == 0 && !IsReservedName(name, language)) return name;
+  }
+}
+
 void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, TTVCBProgrammingLanguage language)
 {
   const auto& call = static_cast<const TTVCBProjectObjectCall&>(block);
@@ -310,24 +406,40 @@ void WriteCall(const TTVCBProjectObject& block, std::string& code, int indent, T
   code = ind;
   // The interpreter hands a result to the target through the conversion function of the
   // target's kind, and a procedure's target receives nothing; the code does the same.
-  const TTVCBAlgMemoryManager* callee = Callee(block, call.NameAndParams);
-  const bool keepsResult = !IsBlank(call.AssignTo) && (callee == nullptr || callee->ReturnKind != mrkNone);
+  TScope own;
+  const TScope& scope = BlockScope(block, own);
+  const auto callee = scope.Types.Functions.find(CalleeName(call.NameAndParams));
+  const bool keepsResult =
+      !IsBlank(call.AssignTo) && (callee == scope.Types.Functions.end() || callee->second.Result != mrkNone);
   TTVCBCodeKind targetKind = ckUnknown;
+  std::string target;
   if (keepsResult) {
-    // The target is written as every identifier of the generated code: in lower case, and each
-    // name of the chart as the program writes it.
-    const TTVCBAlgorithmProject* project = BlockProject(block);
-    const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
-    code += WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), WrittenNamesOf(written, language)) + " "
-            + D(":=", language) + " ";
+    // The target is translated as an input block's: the interpreter takes any element, whose
+    // index is an expression of the chart. A text that does not translate is written as it
+    // stands, each name as the program writes it.
+    target = TranslateTyped(block, call.AssignTo, language).Text;
+    if (target.empty())
+      target = WithWrittenNames(LowerCaseText(TrimText(call.AssignTo)), WrittenNamesOf(scope.Types.Names, language));
     targetKind = CodeKindOf(TargetKind(BlockProject(block), block.FlowchartIndex, call.AssignTo));
   }
+  std::string value;
   if (IsBlank(call.NameAndParams)) {
-    code += Placeholder(ccNone, language);
+    value = Placeholder(ccNone, language);
   } else {
     const std::string t = TranslateTyped(block, call.NameAndParams, language, targetKind).Text;
-    code += t.empty() ? Placeholder(ccNoneOrError, language) : t;
+    value = t.empty() ? Placeholder(ccNoneOrError, language) : t;
   }
+  const bool cFamily = language >= tvCpp && language <= tvJavaScript;
+  if (keepsResult && cFamily && Verdict(block, [&](TScope& s) { return FindCallMovesTarget(call, s.Types); })) {
+    // The result first, in a block of its own, then the element the interpreter stores it in.
+    const std::string held =
+        CallResultName(CalleeName(call.NameAndParams), WrittenNamesOf(scope.Types.Names, language), language);
+    code += std::string("{ ") + (language == tvCpp ? "auto " : "var ") + held + " = " + value + "; " + target + " "
+            + D(":=", language) + " " + held + "; }";
+    return;
+  }
+  if (keepsResult) code += target + " " + D(":=", language) + " ";
+  code += value;
   if (IsBlank(code)) code = ind + Placeholder(ccNone, language);
   code += D("@line-ending", language);
 }
@@ -462,37 +574,14 @@ void WriteRepeat(const TTVCBProjectObject& block, std::string& code, int indent,
   code += FillTemplate(D("@b-until", language), std::vector<std::string>{condition}) + D("@line-ending", language);
 }
 
-// The lower-case names an expression text reads (words not followed by "(").
-std::set<std::string> NamesRead(const std::string& text)
-{
-  std::set<std::string> names;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\'') {  // a text literal
-      const std::size_t end = text.find('\'', i + 1);
-      i = end == std::string::npos ? text.size() : end + 1;
-    } else if (std::isalpha(c) || c == '_') {
-      std::size_t end = i;
-      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
-        ++end;
-      std::size_t next = end;
-      while (next < text.size() && text[next] == ' ')
-        ++next;
-      if (next >= text.size() || text[next] != '(') names.insert(LowerCaseText(text.substr(i, end - i)));
-      i = end;
-    } else {
-      ++i;
-    }
-  }
-  return names;
-}
-
-// Whether the loop's body may change what its end reads. The interpreter takes the end once, as
-// Pascal and Python do; the C family tests it again on every pass.
+// Whether the loop may change what its end reads: its body, or the loop itself when the end reads
+// its counter. The interpreter takes the end once, as Pascal and Python do; the C family tests it
+// again on every pass.
 bool FindEndMayChange(const TTVCBProjectObjectFor& loop, const TTVCBTranslationScope& scope)
 {
   const std::set<std::string> read = NamesRead(loop.RangeTo);
   if (read.empty()) return false;
+  if (read.count(LowerCaseText(TrimText(loop.Iterator))) != 0) return true;
   std::set<std::string> changed;
   bool callsFunctions = false;
   CollectChangedNames(*loop.Body, scope, changed, callsFunctions);
@@ -505,14 +594,7 @@ bool FindEndMayChange(const TTVCBProjectObjectFor& loop, const TTVCBTranslationS
 // The same, worked out once per pass over the project (the six languages ask alike).
 bool EndMayChange(const TTVCBProjectObjectFor& loop)
 {
-  if (ActiveCache == nullptr) return FindEndMayChange(loop, DeclareScope(loop).Types);
-  const auto known = ActiveCache->EndMayChange.find(&loop);
-  if (known != ActiveCache->EndMayChange.end()) return known->second;
-  auto [scope, added] = ActiveCache->Scopes.try_emplace({loop.Editor, loop.FlowchartIndex});
-  if (added) scope->second = DeclareScope(loop);
-  const bool result = FindEndMayChange(loop, scope->second.Types);
-  ActiveCache->EndMayChange.emplace(&loop, result);
-  return result;
+  return Verdict(loop, [&](TScope& scope) { return FindEndMayChange(loop, scope.Types); });
 }
 
 // The name of a variable holding a loop's end: the counter's name and "_end", numbered from the
@@ -520,9 +602,8 @@ bool EndMayChange(const TTVCBProjectObjectFor& loop)
 // of the chart.
 std::string LoopEndName(const TTVCBProjectObject& block, const std::string& iterator, TTVCBProgrammingLanguage language)
 {
-  const TTVCBAlgorithmProject* project = BlockProject(block);
-  const auto written = project != nullptr ? MakeProjectWrittenNames(*project) : nullptr;
-  const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
+  TScope own;
+  const TTVCBWrittenNames& names = WrittenNamesOf(BlockScope(block, own).Types.Names, language);
   int* counted = ActiveCache != nullptr
                      ? &ActiveCache->LoopEnds[{static_cast<int>(language), block.FlowchartIndex, iterator}]
                      : nullptr;

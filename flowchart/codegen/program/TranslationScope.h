@@ -15,7 +15,8 @@ TTVCBTranslationScope MakeTranslationScope(const TTVCBAlgorithmProject& project)
 // How each language's program writes the project's names: its program name (the project name made
 // an identifier, "App" when that is empty) and every name of its charts (functions, parameters,
 // variables and constants).
-// The last project's names are kept: every function and call block of a program asks for them.
+// The last project's names are kept: each language's program and each of its functions asks for
+// them.
 std::shared_ptr<const TTVCBProjectWrittenNames> MakeProjectWrittenNames(const TTVCBAlgorithmProject& project);
 
 // The written names of one language, or none (names as they are) without a project.

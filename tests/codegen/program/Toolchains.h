@@ -4,7 +4,12 @@
 // A missing toolchain is reported as a failure: the setup script installs all of them.
 
 #include "flowchart/codegen/Languages.h"
+#include "flowchart/codegen/program/ProgramCode.h"
 #include "tests/support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,4 +93,16 @@ inline std::vector<std::string> RunEveryLanguage(const TTVCBProgrammingLanguageA
   for (auto& run : runs)
     outputs.push_back(run.get());
   return outputs;
+}
+
+// The program of EDITOR's project, built and run in each language, prints EXPECTED.
+inline void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::string& expected)
+{
+  const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
+  const QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::vector<std::string> outputs =
+      RunEveryLanguage(sources, std::filesystem::path(scratch.path().toStdString()));
+  for (std::size_t i = 0; i < std::size(Toolchains); ++i)
+    EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
 }

@@ -23,8 +23,6 @@
 
 #include <set>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // Each language's keywords and type names, and the names the generated programs are written with.
@@ -91,17 +89,6 @@ std::vector<std::string> NameTable()
   for (const char* word : IdentifierReservedWords)
     add(word);
   return names;
-}
-
-// The program of EDITOR's project, built and run in each language, prints EXPECTED.
-void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::string& expected)
-{
-  const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
-  const QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  const std::vector<std::string> outputs = RunEveryLanguage(sources, fs::path(scratch.path().toStdString()));
-  for (std::size_t i = 0; i < std::size(Toolchains); ++i)
-    EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
 }
 
 using TChart = void (*)(TTVCBAlgorithmProject& project, const std::vector<std::string>& names);
