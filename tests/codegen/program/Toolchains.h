@@ -3,6 +3,8 @@
 // The real toolchains of the six languages, and building and running one program with them.
 // A missing toolchain is reported as a failure: the setup script installs all of them.
 
+#include "ProgramTestUtil.h"
+
 #include "flowchart/codegen/Languages.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "tests/support/TestSupport.h"
@@ -105,4 +107,17 @@ inline void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::s
       RunEveryLanguage(sources, std::filesystem::path(scratch.path().toStdString()));
   for (std::size_t i = 0; i < std::size(Toolchains); ++i)
     EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
+}
+
+// The chart that BUILD makes prints PRINTED in the interpreter, and its program prints the same in
+// each language.
+inline void ExpectChartPrintsEverywhere(void (*build)(TTVCBAlgorithmProject& project), const std::string& printed)
+{
+  auto editor = NewCodeEditor();
+  build(*editor->Project());
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(expected, printed);
+  ExpectEveryLanguagePrints(*editor, expected);
 }

@@ -390,13 +390,7 @@ class ClashingNamePrograms : public testing::TestWithParam<TClashChart> {};
 
 TEST_P(ClashingNamePrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
 {
-  auto editor = NewCodeEditor();
-  GetParam().Build(*editor->Project());
-  std::string problem;
-  const std::string expected = InterpreterOutput(*editor, problem);
-  ASSERT_TRUE(problem.empty()) << problem;
-  ASSERT_EQ(expected, GetParam().Expected);
-  ExpectEveryLanguagePrints(*editor, expected);
+  ExpectChartPrintsEverywhere(GetParam().Build, GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, ClashingNamePrograms, testing::ValuesIn(ClashCharts),

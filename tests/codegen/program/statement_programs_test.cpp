@@ -233,13 +233,7 @@ class StatementPrograms : public testing::TestWithParam<TStatementCase> {};
 
 TEST_P(StatementPrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
 {
-  auto editor = NewCodeEditor();
-  GetParam().Build(*editor->Project());
-  std::string problem;
-  const std::string expected = InterpreterOutput(*editor, problem);
-  ASSERT_TRUE(problem.empty()) << problem;
-  ASSERT_EQ(expected, GetParam().Printed);
-  ExpectEveryLanguagePrints(*editor, expected);
+  ExpectChartPrintsEverywhere(GetParam().Build, GetParam().Printed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, StatementPrograms, testing::ValuesIn(Cases),
