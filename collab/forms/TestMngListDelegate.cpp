@@ -60,21 +60,62 @@ bool TTestMngListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 {
   if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip || !index.isValid())
     return QStyledItemDelegate::helpEvent(event, view, option, index);
+  Watch(view);
   // Read live, so the hint speaks the language the row is painted in now.
   const QString text = RowText(index);
   if (ShownText(option, index) == text) {
-    HideApplicationHint();
-    FHintViewport = nullptr;
+    HideOwnHint();
     return true;
   }
+  FHintIndex = index;
+  FHintRowNumber = index.row();
+  FHintOption = option;
+  FHintPos = event->globalPos();
+  FHintRow = option.rect;
+  ShowApplicationHint(FHintPos, text, FHintViewport);
+  return true;
+}
+
+void TTestMngListDelegate::Watch(QAbstractItemView* view)
+{
   if (FHintViewport != view->viewport()) {
     if (FHintViewport) FHintViewport->removeEventFilter(this);
     FHintViewport = view->viewport();
     FHintViewport->installEventFilter(this);
   }
-  FHintRow = option.rect;
-  ShowApplicationHint(event->globalPos(), text, FHintViewport);
-  return true;
+  if (FHintModel != view->model()) {
+    if (FHintModel) disconnect(FHintModel, nullptr, this, nullptr);
+    FHintModel = view->model();
+    // The run page rewrites its lines whenever a student signs in, closes or is ended.
+    connect(FHintModel, &QAbstractItemModel::dataChanged, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::rowsInserted, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::rowsRemoved, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::rowsMoved, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::modelReset, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::layoutChanged, this, &TTestMngListDelegate::RowsChanged);
+  }
+}
+
+void TTestMngListDelegate::RowsChanged()
+{
+  if (FHintRow.isNull() || FHintViewport == nullptr || ApplicationHintOwner() != FHintViewport) return;
+  // Only a row that still stands where the hint was asked for keeps it, with its text as it is now.
+  QString text;
+  if (FHintIndex.isValid() && FHintIndex.row() == FHintRowNumber) {
+    text = RowText(FHintIndex);
+    if (ShownText(FHintOption, FHintIndex) == text) text.clear();
+  }
+  if (text.isEmpty())
+    HideOwnHint();
+  else
+    ShowApplicationHint(FHintPos, text, FHintViewport);
+}
+
+void TTestMngListDelegate::HideOwnHint()
+{
+  HideApplicationHintOf(FHintViewport);
+  FHintRow = QRect();
+  FHintIndex = QPersistentModelIndex();
 }
 
 bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -83,10 +124,7 @@ bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
   if (watched == FHintViewport && !FHintRow.isNull()) {
     const bool left = event->type() == QEvent::MouseMove
                       && !FHintRow.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) {
-      HideApplicationHint();
-      FHintRow = QRect();
-    }
+    if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) HideOwnHint();
   }
   return QStyledItemDelegate::eventFilter(watched, event);
 }
