@@ -4,6 +4,8 @@
 #include "ui/theme/Dpi.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,7 +72,9 @@ bool TTestMngListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   FHintIndex = index;
   FHintRowNumber = index.row();
   FHintOption = option;
-  FHintPos = event->globalPos();
+  // Below the pointer as it is now: the request may come from a place a brisk pointer has left,
+  // and a hint shown there could come up under the pointer.
+  FHintPos = QCursor::pos();
   FHintRow = option.rect;
   ShowApplicationHint(FHintPos, text, FHintViewport);
   return true;
@@ -126,7 +130,33 @@ bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
                       && !FHintRow.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) HideOwnHint();
   }
+  // A window that comes up under the pointer (this hint, asked for where a brisk pointer was a
+  // moment before) makes the window system report a leave although the pointer is still over the
+  // list, and its closing brings no move back: the row under the pointer is found again once the
+  // leave is done.
+  if (watched == FHintViewport && event->type() == QEvent::Leave)
+    QMetaObject::invokeMethod(this, &TTestMngListDelegate::RecheckRowUnderPointer, Qt::QueuedConnection);
   return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void TTestMngListDelegate::RecheckRowUnderPointer()
+{
+  QWidget* viewport = FHintViewport;
+  if (viewport == nullptr || !viewport->isVisible()) return;
+  const QPoint global = QCursor::pos();
+  // Gone for real, or under another window.
+  if (QApplication::widgetAt(global) != viewport) return;
+  const QPoint local = viewport->mapFromGlobal(global);
+  // A move where the pointer rests gives the row its hover again, as the next real move would.
+  QMouseEvent move(QEvent::MouseMove, local, viewport->window()->mapFromGlobal(global), global, Qt::NoButton,
+                   Qt::NoButton, QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(viewport, &move);
+  // And its hint, once for a place of the pointer: a hint that comes up under a resting pointer
+  // again must not start it over.
+  if (global == FRecheckedAt) return;
+  FRecheckedAt = global;
+  QHelpEvent help(QEvent::ToolTip, local, global);
+  QCoreApplication::sendEvent(viewport, &help);
 }
 
 QSize TTestMngListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -43,6 +43,9 @@ private:
   void RowsChanged();
   // Hides the hint when it is this delegate's; a hint another control shows stays.
   void HideOwnHint();
+  // After a leave: while the pointer is still over the list, its row gets the hover and the hint
+  // back.
+  void RecheckRowUnderPointer();
 
   const TTestMngContext& FContext;
   int FRowHeight;
@@ -55,6 +58,7 @@ private:
   QStyleOptionViewItem FHintOption;
   QPoint FHintPos;
   QRect FHintRow;
+  QPoint FRecheckedAt;
 };
 
 // Colours a list, table or edit with the scheme's list colour and text colour.
