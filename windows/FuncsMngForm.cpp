@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -259,6 +260,11 @@ void TFuncsMngForm::FormClose()
 void TFuncsMngForm::showEvent(QShowEvent* event)
 {
   ApplyColorMode();
+  // The window is made once and shown again for every opening, and would give the focus back to
+  // whatever held it when it last closed (the OK button, after a click on it). Every opening
+  // starts as the first one does instead: at the first field of the page.
+  if (!event->spontaneous())
+    if (QWidget* kept = focusWidget()) kept->clearFocus();
   QDialog::showEvent(event);
   // What the user types first goes into the block at once, over its old text.
   if (CurrentPage() == pgBlockEdit && FBlockPage->EditedBlock() != nullptr) FBlockPage->FocusFirstField();

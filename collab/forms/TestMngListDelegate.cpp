@@ -4,6 +4,8 @@
 #include "ui/theme/Dpi.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,21 +62,64 @@ bool TTestMngListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 {
   if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip || !index.isValid())
     return QStyledItemDelegate::helpEvent(event, view, option, index);
+  Watch(view);
   // Read live, so the hint speaks the language the row is painted in now.
   const QString text = RowText(index);
   if (ShownText(option, index) == text) {
-    HideApplicationHint();
-    FHintViewport = nullptr;
+    HideOwnHint();
     return true;
   }
+  FHintIndex = index;
+  FHintRowNumber = index.row();
+  FHintOption = option;
+  // Below the pointer as it is now: the request may come from a place a brisk pointer has left,
+  // and a hint shown there could come up under the pointer.
+  FHintPos = QCursor::pos();
+  FHintRow = option.rect;
+  ShowApplicationHint(FHintPos, text, FHintViewport);
+  return true;
+}
+
+void TTestMngListDelegate::Watch(QAbstractItemView* view)
+{
   if (FHintViewport != view->viewport()) {
     if (FHintViewport) FHintViewport->removeEventFilter(this);
     FHintViewport = view->viewport();
     FHintViewport->installEventFilter(this);
   }
-  FHintRow = option.rect;
-  ShowApplicationHint(event->globalPos(), text, FHintViewport);
-  return true;
+  if (FHintModel != view->model()) {
+    if (FHintModel) disconnect(FHintModel, nullptr, this, nullptr);
+    FHintModel = view->model();
+    // The run page rewrites its lines whenever a student signs in, closes or is ended.
+    connect(FHintModel, &QAbstractItemModel::dataChanged, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::rowsInserted, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::rowsRemoved, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::rowsMoved, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::modelReset, this, &TTestMngListDelegate::RowsChanged);
+    connect(FHintModel, &QAbstractItemModel::layoutChanged, this, &TTestMngListDelegate::RowsChanged);
+  }
+}
+
+void TTestMngListDelegate::RowsChanged()
+{
+  if (FHintRow.isNull() || FHintViewport == nullptr || ApplicationHintOwner() != FHintViewport) return;
+  // Only a row that still stands where the hint was asked for keeps it, with its text as it is now.
+  QString text;
+  if (FHintIndex.isValid() && FHintIndex.row() == FHintRowNumber) {
+    text = RowText(FHintIndex);
+    if (ShownText(FHintOption, FHintIndex) == text) text.clear();
+  }
+  if (text.isEmpty())
+    HideOwnHint();
+  else
+    ShowApplicationHint(FHintPos, text, FHintViewport);
+}
+
+void TTestMngListDelegate::HideOwnHint()
+{
+  HideApplicationHintOf(FHintViewport);
+  FHintRow = QRect();
+  FHintIndex = QPersistentModelIndex();
 }
 
 bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -83,12 +128,35 @@ bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
   if (watched == FHintViewport && !FHintRow.isNull()) {
     const bool left = event->type() == QEvent::MouseMove
                       && !FHintRow.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) {
-      HideApplicationHint();
-      FHintRow = QRect();
-    }
+    if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) HideOwnHint();
   }
+  // A window that comes up under the pointer (this hint, asked for where a brisk pointer was a
+  // moment before) makes the window system report a leave although the pointer is still over the
+  // list, and its closing brings no move back: the row under the pointer is found again once the
+  // leave is done.
+  if (watched == FHintViewport && event->type() == QEvent::Leave)
+    QMetaObject::invokeMethod(this, &TTestMngListDelegate::RecheckRowUnderPointer, Qt::QueuedConnection);
   return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void TTestMngListDelegate::RecheckRowUnderPointer()
+{
+  QWidget* viewport = FHintViewport;
+  if (viewport == nullptr || !viewport->isVisible()) return;
+  const QPoint global = QCursor::pos();
+  // Gone for real, or under another window.
+  if (QApplication::widgetAt(global) != viewport) return;
+  const QPoint local = viewport->mapFromGlobal(global);
+  // A move where the pointer rests gives the row its hover again, as the next real move would.
+  QMouseEvent move(QEvent::MouseMove, local, viewport->window()->mapFromGlobal(global), global, Qt::NoButton,
+                   Qt::NoButton, QGuiApplication::keyboardModifiers());
+  QCoreApplication::sendEvent(viewport, &move);
+  // And its hint, once for a place of the pointer: a hint that comes up under a resting pointer
+  // again must not start it over.
+  if (global == FRecheckedAt) return;
+  FRecheckedAt = global;
+  QHelpEvent help(QEvent::ToolTip, local, global);
+  QCoreApplication::sendEvent(viewport, &help);
 }
 
 QSize TTestMngListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

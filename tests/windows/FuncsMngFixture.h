@@ -5,6 +5,7 @@
 #include "expr/AlgTables.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/HeadlessEditor.h"
+#include "ui/buttons/Button.h"
 #include "windows/FuncsMngForm.h"
 #include "windows/funcsmng/FunctionsPage.h"
 
@@ -14,11 +15,13 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +61,24 @@ protected:
   {
     Answers.push_back(name);
     Form->acNewFunc->trigger();
+  }
+
+  // Opens PAGE as the main window does, runs STEPS once the window is active and closes it with
+  // a click on OK, as a user does.
+  void OpenAndClickOk(int page, const std::function<void()>& steps)
+  {
+    QTimer::singleShot(0, Form.get(), [&] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+      steps();
+      QTest::mouseClick(Form->FButtonOK, Qt::LeftButton, {}, Form->FButtonOK->rect().center());
+    });
+    // Only a window that never took the click is closed here.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, Form.get(), &QDialog::reject);
+    guard.start(5000);
+    Form->ShowPage(page);
+    Form->exec();
   }
 
   void SetCell(int row, int column, const QString& text)

@@ -6,6 +6,7 @@
 #include "windows/funcsmng/BlockContentPage.h"
 #include "windows/funcsmng/FunctionsPage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,6 +19,21 @@ TEST_F(FuncsMngFormTest, StartStopBlockOpensTheFunctionsPage)
   Form->OpenBlock(Project().Flowcharts->MainFlowchart()->Root.get());
   EXPECT_EQ(Form->CurrentPage(), TFuncsMngForm::pgFuncs);
   EXPECT_EQ(Form->BlockContentPage().EditedBlock(), nullptr);
+}
+
+// The functions page, opened again in the same window, has the focus where its first opening put
+// it, whatever held it when the window closed.
+TEST_F(FuncsMngFormTest, FunctionsPageOpensWithTheFocusOfItsFirstOpening)
+{
+  QWidget* first = nullptr;
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    QWidget* focused = nullptr;
+    OpenAndClickOk(TFuncsMngForm::pgFuncs, [&] { focused = QApplication::focusWidget(); });
+    if (opening == 0) first = focused;
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, first);
+  }
 }
 
 }  // namespace

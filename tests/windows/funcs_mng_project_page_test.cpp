@@ -3,8 +3,12 @@
 #include "ui/buttons/Button.h"
 #include "windows/funcsmng/ProjectPage.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <string>
 
 namespace {
 
@@ -34,6 +38,27 @@ TEST_F(ProjectPageTest, PropertiesAreStoredTrimmedOnCloseAndOk)
   EXPECT_EQ(Project().Name, "Other");
   EXPECT_FALSE(Form->isVisible());
   EXPECT_EQ(Form->FButtonOK->Caption(), "OK");
+}
+
+// The window is made once and shown again for every opening: each time the typing goes into the
+// name, as at the first opening, whatever had the focus when it closed (a click on OK takes it).
+TEST_F(ProjectPageTest, EveryOpeningTakesTheTypingIntoTheName)
+{
+  Project().Name = "Old";
+  std::string expected = "Old";
+  for (const QString& text : {QStringLiteral("Sums"), QStringLiteral("XYZ"), QStringLiteral("Loops")}) {
+    SCOPED_TRACE(text.toStdString());
+    QWidget* focused = nullptr;
+    OpenAndClickOk(TFuncsMngForm::pgProjOpts, [&] {
+      focused = QApplication::focusWidget();
+      // Typed as a user types: to whatever the window system gives the keys.
+      QTest::keyClicks(nullptr, text);
+    });
+    EXPECT_EQ(focused, Form->ProjectPage().edtName);
+    // Typed on at the end of the name, as at the first opening.
+    expected += text.toStdString();
+    EXPECT_EQ(Project().Name, expected);
+  }
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "ui/theme/Rounding.h"
 #include <algorithm>
 #include <cmath>
-#include "ui/theme/Rounding.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ QPointer<TNDPHintManager> GManager;
 
 // How long a hint stays: ten seconds, more for long texts, as the desktop's tooltips do.
 int HidePause(const QString& text) { return 10000 + 40 * std::max<int>(0, static_cast<int>(text.size()) - 100); }
-
 
 }  // namespace
 
@@ -41,6 +40,8 @@ TNDPHintManager::~TNDPHintManager()
 TNDPHintWindow* TNDPHintManager::Window() const { return FWindow.get(); }
 
 QString TNDPHintManager::CurrentText() const { return FWindow->isVisible() ? FWindow->HintText() : QString(); }
+
+QWidget* TNDPHintManager::CurrentOwner() const { return FWindow->isVisible() ? FOwner.data() : nullptr; }
 
 void TNDPHintManager::ShowHint(const QPoint& globalPos, const QString& text, QWidget* owner)
 {
@@ -85,6 +86,11 @@ void TNDPHintManager::HideHint()
   FOwner = nullptr;
   FRequested = false;
   FWindow->hide();
+}
+
+void TNDPHintManager::HideHintOf(const QWidget* owner)
+{
+  if (owner != nullptr && CurrentOwner() == owner) HideHint();
 }
 
 bool TNDPHintManager::eventFilter(QObject* watched, QEvent* event)
@@ -169,4 +175,13 @@ void HideApplicationHint()
   }
 }
 
+void HideApplicationHintOf(const QWidget* owner)
+{
+  if (GManager) {
+    GManager->HideHintOf(owner);
+  }
+}
+
 QString ApplicationHintText() { return GManager ? GManager->CurrentText() : QString(); }
+
+QWidget* ApplicationHintOwner() { return GManager ? GManager->CurrentOwner() : nullptr; }

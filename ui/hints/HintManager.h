@@ -27,10 +27,15 @@ public:
   // hint, and the window under it does not see the key.
   void ShowRequestedHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
   void HideHint();
+  // Hides the hint only while it is the one shown for OWNER, so that a control never takes away
+  // a hint another one shows.
+  void HideHintOf(const QWidget* owner);
 
   TNDPHintWindow* Window() const;
   // The text of the hint on screen; empty when none is shown.
   QString CurrentText() const;
+  // The control the hint on screen was shown for; null when none is shown or it has no owner.
+  QWidget* CurrentOwner() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,4 +55,6 @@ TNDPHintManager* InstallHintWindow();
 void ShowApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
 void ShowRequestedApplicationHint(const QPoint& globalPos, const QString& text, QWidget* owner = nullptr);
 void HideApplicationHint();
+void HideApplicationHintOf(const QWidget* owner);
 QString ApplicationHintText();
+QWidget* ApplicationHintOwner();

@@ -3,11 +3,14 @@
 #include "collab/Credentials.h"
 #include "collab/ProtocolServer.h"
 #include "ui/buttons/Button.h"
+#include "ui/hints/HintManager.h"
+#include "ui/theme/Dpi.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTimer>
@@ -28,6 +31,17 @@ protected:
   {
     return QStringLiteral("[%1] %2 | not connected").arg(id).arg(QString::fromLatin1(login))
            + (ended ? QStringLiteral(" | test ended") : QString());
+  }
+
+  // The hint a teacher gets by resting the mouse on ROW of the list of students.
+  QString HintOverLine(int row)
+  {
+    QListWidget& list = *Form->lstLoggedStudents();
+    QCoreApplication::processEvents();
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &help);
+    return ApplicationHintText();
   }
 
   void Select(std::uint32_t id)
@@ -707,4 +721,38 @@ TEST_F(TestMngRunTest, Screenshots)
     Form->acStartStopTest->trigger();
     Students.clear();
   }
+}
+
+// A line cut short shows whole in the hint over it, and the hint speaks for the line as it is now:
+// a student who closes changes his line under the resting mouse, and the End of the test takes
+// the lines away with their hint. A line that fits takes away no hint but its own.
+TEST_F(TestMngRunTest, TheHintOverACutLineShowsTheLineAsItIsNow)
+{
+  InstallHintWindow();
+  PrepareToRun();
+  Start();
+  TStudent& anna = Accepted("anowak");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines().size() == 1; }, 5000));
+  QListWidget& list = *Form->lstLoggedStudents();
+  const int wide = list.width();
+  list.setFixedWidth(Scale(120));
+  const QString connected = LineOf(AnnaId, "anowak", anna);
+  EXPECT_EQ(HintOverLine(0), connected);
+
+  anna.Session.Reset();
+  const QString gone = Gone(AnnaId, "anowak", false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{gone}; }, 5000));
+  EXPECT_EQ(ApplicationHintText(), gone) << "the hint still reads the old line";
+
+  list.setFixedWidth(wide);
+  QWidget& folder = *Form->pgRun->edtHandIns;
+  ShowApplicationHint(folder.mapToGlobal(QPoint(2, 2)), QStringLiteral("the folder's own hint"), &folder);
+  EXPECT_EQ(HintOverLine(0), QStringLiteral("the folder's own hint")) << "a line that fits hid another's hint";
+
+  list.setFixedWidth(Scale(120));
+  EXPECT_EQ(HintOverLine(0), gone);
+  Form->acStartStopTest->trigger();
+  ASSERT_TRUE(LoggedLines().isEmpty());
+  EXPECT_EQ(ApplicationHintText(), QString()) << "the hint outlived its line";
+  HideApplicationHint();
 }

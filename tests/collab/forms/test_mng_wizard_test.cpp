@@ -1,6 +1,11 @@
 #include "tests/collab/forms/TestMngFixture.h"
 
+#include "ui/hints/HintManager.h"
+#include "ui/theme/Dpi.h"
+
 #include <QComboBox>
+#include <QCursor>
+#include <QHelpEvent>
 
 #include <functional>
 #include <string>
@@ -460,4 +465,57 @@ TEST_F(TestMngWizardTest, ActionListsKeepTheInputCommandLockedAndTheirOrder)
   Available().clearSelection();
   Form->UpdateActions();
   EXPECT_FALSE(Form->acAddLock->isEnabled());
+}
+
+// A window that comes up under the resting pointer (the hint, asked for where a brisk pointer was
+// a moment before) makes the window system report a leave from the list. Once that leave is done,
+// the row under the pointer gets its hover and, cut short, its hint again; a pointer that has
+// really left gets none.
+TEST_F(TestMngWizardTest, TheRowUnderThePointerGetsItsHintBackAfterALeaveItDidNotMake)
+{
+  InstallHintWindow();
+  Open();
+  Form->edtParamsName()->setText(QStringLiteral("Loops"));
+  Form->acNext->trigger();
+  ChooseFunction(0);
+  Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
+  Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
+  Form->acNext->trigger();
+  ASSERT_EQ(Form->CurrentStep(), TfrmTestMng::stLockedActions);
+  QListWidget& list = Available();
+  list.setFixedWidth(Scale(110));
+  QCoreApplication::processEvents();
+  QWidget& viewport = *list.viewport();
+  const QRect row = list.visualItemRect(list.item(2));
+  const QString name = Form->pgLockedActions->DisplayText(list.item(2)->data(Qt::UserRole).toInt());
+  // Over the row's icon, clear of the scroll bar.
+  const QPoint on(row.left() + Scale(10), row.center().y());
+  const struct {
+    const char* What;
+    QPoint Pointer;
+    QString Hint;
+    bool Hovered;
+  } cases[] = {
+      {"still over the row", viewport.mapToGlobal(on), name, true},
+      {"gone from the list", Form->mapToGlobal(QPoint(5, 5)), QString(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    // The pointer rests on the row and its hint shows.
+    QCursor::setPos(viewport.mapToGlobal(on));
+    QTest::mouseMove(&viewport, on);
+    QHelpEvent help(QEvent::ToolTip, on, viewport.mapToGlobal(on));
+    QCoreApplication::sendEvent(&viewport, &help);
+    ASSERT_EQ(ApplicationHintText(), name);
+    // The leave, reported where the pointer is then.
+    QCursor::setPos(c.Pointer);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&viewport, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ApplicationHintText(), c.Hint);
+    // The hover ring's fill, left of the icon.
+    const QColor ring = viewport.grab().toImage().pixelColor(row.left() + 3, row.center().y());
+    EXPECT_EQ(ring == ColorToQColor(Scheme.HotFill), c.Hovered) << ring.name().toStdString();
+    HideApplicationHint();
+  }
 }
