@@ -42,7 +42,7 @@ external public export cvar weakexternal)",
     // Units, the type words of the declarations, and what the statements and conversions call;
     // "result" is the value of every function.
     R"(system objpas sysutils classes math result Int64 Double Boolean Char Round Ord Chr Length Halt WriteLn
-Write StdErr IntToStr StrToInt64 BoolToStr Ceil64 Floor64 Randomize)",
+Write StdErr IntToStr StrToInt64 BoolToStr Ceil64 Floor64 Randomize LineEnding forward)",
     ""};
 
 constexpr TLanguageNames CppNames = {
@@ -62,9 +62,10 @@ interface internal is lock long namespace new null object operator out override 
 public readonly ref return sbyte sealed short sizeof stackalloc static string struct switch this throw
 true try typeof uint ulong unchecked unsafe ushort using virtual void volatile while await __arglist __makeref
 __reftype __refvalue)",
-    // "args" is the parameter of Main, which its body would otherwise read for a field.
+    // "args" is the parameter of Main, which its body would otherwise read for a field; the helpers'
+    // class is NodrelRuntime.
     R"(args Main Program System Console Math Double Convert File Encoding Environment Random MidpointRounding
-CultureInfo NumberStyles Error WriteLine Exit)",
+CultureInfo NumberStyles Error WriteLine Exit NodrelRuntime)",
     ""};
 
 constexpr TLanguageNames JavaNames = {
@@ -159,6 +160,49 @@ void ForEachScopeName(std::string_view text, F add)
   }
 }
 
+// The names a text of the program's code writes where they may name something the program's
+// own name would hide: none in a comment or a quoted text, no member after ".", no placeholder
+// after "%" (a template of the dictionary), no number.
+template <typename F>
+void ForEachCodeName(std::string_view text, TTVCBProgrammingLanguage language, F add)
+{
+  const bool pascal = language == tvFreePascal;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    const std::string_view rest = text.substr(i);
+    std::string_view close;
+    if (rest.starts_with("//"))
+      close = "\n";
+    else if (pascal && c == '{')
+      close = "}";
+    else if (rest.starts_with(pascal ? "(*" : "/*"))
+      close = pascal ? "*)" : "*/";
+    if (!close.empty()) {
+      const std::size_t end = text.find(close, i + (c == '{' ? 1 : 2));
+      i = end == std::string_view::npos ? text.size() : end + close.size();
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] != c)
+        end += !pascal && text[end] == '\\' ? 2 : 1;
+      i = end + 1;
+      continue;
+    }
+    if (!IsIdentifierChar(c)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsIdentifierChar(text[end]))
+      ++end;
+    const bool member = i > 0 && (text[i - 1] == '.' || text[i - 1] == '%');
+    if (!member && std::isdigit(static_cast<unsigned char>(c)) == 0) add(text.substr(i, end - i));
+    i = end;
+  }
+}
+
 // The names a runtime piece's code declares where the program's own names live: its functions,
 // structures, macros and globals (C#: the members of the helper class, which "using static"
 // brings into the program's class). Locals of the helpers are not among them.
@@ -176,6 +220,12 @@ const std::regex& DeclarationPattern(TTVCBProgrammingLanguage language)
 }
 
 using TNameSet = std::unordered_set<std::string>;
+
+// Whether the language gives the program's name to something of the program.
+bool NamesProgram(TTVCBProgrammingLanguage language)
+{
+  return language == tvFreePascal || language == tvCSharp || language == tvJava;
+}
 
 const TLanguageNames& LanguageTable(TTVCBProgrammingLanguage language)
 {
@@ -236,6 +286,29 @@ TNameSet MakeReservedSet(TTVCBProgrammingLanguage language)
   return names;
 }
 
+// The names the program's own name may not take beyond the reserved ones: every name its code
+// may write (its frame and statements, the dictionary's texts, every runtime piece's code), which
+// the program's name would hide where the program is named (FreePascal's "program odd;" hides the
+// Odd a helper calls, C#'s namespace and Java's class a class of the library of that name). Names
+// the helpers declare for themselves, which nothing hides, are among them: telling them from the
+// library's would take a parser of each language, and such a name costs the program's name no
+// more than its "_1".
+void AddCodeNames(TTVCBProgrammingLanguage language, TNameSet& names)
+{
+  const auto add = [&](std::string_view name) {
+    names.insert(language == tvFreePascal ? LowerCaseText(name) : std::string(name));
+  };
+  ForEachCodeName(LanguageTable(language).Written, language, add);
+  for (const TTVCBLangDefinitionRow& row : LangDefinitionRows())
+    ForEachCodeName(row.Texts[static_cast<std::size_t>(language)], language, add);
+  for (const TRuntimePiece& piece : RuntimePieces()) {
+    if (piece.Language != language) continue;
+    ForEachName(piece.Name, add);
+    ForEachName(piece.Triggers, add);
+    ForEachCodeName(piece.Code, language, add);
+  }
+}
+
 // Per language: the names taken everywhere, and those taken for a function or the program only.
 struct TReserved {
   TNameSet All;
@@ -253,6 +326,7 @@ const TReserved& Reserved(TTVCBProgrammingLanguage language)
       const TLanguageNames& table = LanguageTable(l);
       ForEachName(table.Functions, [&](std::string_view name) { r.Functions.emplace(name); });
       ForEachName(table.Program, [&](std::string_view name) { r.Program.emplace(name); });
+      if (NamesProgram(l)) AddCodeNames(l, r.Program);
     }
     return s;
   }();
@@ -325,8 +399,7 @@ TTVCBWrittenNames MakeWrittenNames(const std::vector<std::string>& chartNames, c
 {
   TTVCBWrittenNames written;
   written.Language = language;
-  // Only these languages give the program's name to something of the program.
-  const bool namesProgram = language == tvFreePascal || language == tvCSharp || language == tvJava;
+  const bool namesProgram = NamesProgram(language);
   written.ProgramName = programName;
   if (namesProgram)
     for (int n = 1; IsReservedProgramName(written.ProgramName, language); ++n)

@@ -20,8 +20,10 @@
 // "args" of the C# and Java main method), and in C++ every name the headers it may include
 // declare at global scope or define as macros, and the macros of g++'s GNU mode; in Python every
 // name that begins and ends with two underscores. A few more are taken for a function only (in
-// Java the methods of java.lang.Object) or for the program's own name only (in Java the
-// restricted identifiers that cannot name a class). Such a name is written with "_1", "_2", ...
+// Java the methods of java.lang.Object) or for the program's own name only (in FreePascal, C#
+// and Java, which name the program, its namespace or its class so, every name the program's code
+// may write, which that name would hide; in Java the restricted identifiers that cannot name a
+// class). Such a name is written with "_1", "_2", ...
 // appended, the first that is neither taken nor another name of the chart; every other name is
 // written as it is.
 //

@@ -1004,6 +1004,9 @@ std::mt19937 __randomizer(std::time(NULL));
     }
     return digits.ToString();
   })~")},
+    // A real cut to an integer as the cast cuts it, NaN, the infinities and values beyond the range
+    // included; the program writes no cast of its own (see TranslationConversions.cpp).
+    {tvCSharp, "ToLong", "", rsMember, "", "  public static long ToLong(double v) { return (long)v; }"},
     {tvCSharp, "tointeger", "", rsMember, "System.Globalization", CODE(R"~(
   public static long tointeger(object v)
   {

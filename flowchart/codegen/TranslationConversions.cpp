@@ -129,7 +129,7 @@ TPiece TTranslator::ToInteger(TPiece piece) const
       switch (FLanguage) {
         case tvFreePascal: return Constant(Make("Round(" + piece.Text + ")", ckInteger), piece.IsConstant);
         case tvCpp: return Constant(Make("(long long)nearbyint(" + piece.Text + ")", ckInteger), piece.IsConstant);
-        case tvCSharp: return Make("(long)Math.Round(" + piece.Text + ", MidpointRounding.ToEven)", ckInteger);
+        case tvCSharp: return Make("ToLong(Math.Round(" + piece.Text + ", MidpointRounding.ToEven))", ckInteger);
         case tvJava: return Make("(long)Math.rint(" + piece.Text + ")", ckInteger);
         case tvJavaScript: return Make("roundHalfEven(" + piece.Text + ")", ckInteger);
         case tvPython: return Make("round(" + piece.Text + ")", ckInteger);
@@ -169,7 +169,7 @@ TPiece TTranslator::ToReal(TPiece piece) const
       switch (FLanguage) {
         case tvFreePascal: return Constant(Make("Double(" + piece.Text + ")", ckReal), piece.IsConstant);
         case tvCpp: return Constant(Make("(double)(" + piece.Text + ")", ckReal), piece.IsConstant);
-        case tvCSharp:
+        case tvCSharp: return Make(Called("Convert.ToDouble", piece.Text), ckReal);
         case tvJava: return Make("(double)(" + piece.Text + ")", ckReal);
         case tvJavaScript: piece.Kind = ckReal; return piece;
         case tvPython: return Make("float(" + piece.Text + ")", ckReal);
@@ -242,6 +242,26 @@ TPiece TTranslator::Arithmetic(TPiece piece) const
 // The cast to the 64-bit integer of the C family.
 std::string TTranslator::IntegerCast() const { return Is(tvCpp) ? "(long long)" : "(long)"; }
 
+// C# writes no cast: mcs takes one in any argument but the last of a call that follows "<" and
+// "(" for part of a type argument list ("r < (Math.Max((long)c, 1) + 1)" does not compile). Each
+// of its conversions is a call that gives the cast's value: Convert's where the conversion is
+// exact (an int or a character widened, an integer made a double), the runtime's ToLong where a
+// real is cut to an integer (Convert's would round, and refuse NaN, the infinities and values
+// beyond the range), Convert's of the masked value where an integer is cut to an int count or a
+// character.
+std::string TTranslator::WidenedText(const std::string& text) const
+{
+  return Is(tvCSharp) ? Called("Convert.ToInt64", text) : IntegerCast() + text;
+}
+
+std::string TTranslator::Called(std::string_view function, const std::string& text)
+{
+  const bool wrapped = !text.empty() && text[0] == '(' && FirstClose(text) + 1 == text.size();
+  std::string call(function);
+  if (wrapped) return call + text;
+  return call.append(1, '(').append(text).append(1, ')');
+}
+
 // The C family computes with two integer literals in 32 bits; the left one is made 64-bit, so
 // that the operation is done as the interpreter does it. FreePascal adds, multiplies and
 // combines a character's code with another unsigned operand (a code, a literal such as 200)
@@ -268,7 +288,7 @@ void TTranslator::WidenLiteral(TPiece& piece) const
     return;
   }
   const bool digit = !piece.Text.empty() && piece.Text.back() >= '0' && piece.Text.back() <= '9';
-  piece.Text = digit ? piece.Text + (Is(tvCpp) ? "LL" : "L") : IntegerCast() + piece.Text;
+  piece.Text = digit ? piece.Text + (Is(tvCpp) ? "LL" : "L") : WidenedText(piece.Text);
   piece.IsNarrow = false;
 }
 

@@ -154,9 +154,16 @@ void TTranslator::Divide(const TTVCBAlgToken& token)
 {
   TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
-  // The language's "/" always divides as reals; the C family would cut integers.
+  // The language's "/" always divides as reals; the C family would cut integers. C# makes the
+  // divisor a double without a cast (see WidenedText): a literal as a real literal, of at most
+  // 15 digits, which hold its value exactly.
   const bool cast = IsCFamily() && right.Kind != ckReal && left.Kind != ckReal;
-  FStack.push_back(Join(std::move(left), cast ? "/ (double)" : "/", std::move(right), ckReal));
+  if (cast && Is(tvCSharp)) {
+    right.Text = IsNonNegativeIntegerLiteral(right) && right.Text.size() <= 15 ? right.Text + ".0"
+                                                                               : Called("Convert.ToDouble", right.Text);
+    right.Kind = ckReal;
+  }
+  FStack.push_back(Join(std::move(left), cast && !Is(tvCSharp) ? "/ (double)" : "/", std::move(right), ckReal));
 }
 
 // div and mod: a template where the language has no operator that truncates toward zero.
@@ -182,7 +189,8 @@ void TTranslator::Shift(const TTVCBAlgToken& token)
   const bool toLeft = token.Kind == atkShiftLeft;
   if (Is(tvCSharp) || Is(tvJava)) {
     WidenLiteral(left);
-    if (Is(tvCSharp) && !right.IsNarrow) right.Text = "(int)" + Primary(right);
+    // C# takes an int count, of which it shifts a long by the low six bits: those of the count.
+    if (Is(tvCSharp) && !right.IsNarrow) right.Text = "Convert.ToInt32(" + Primary(right) + " & 63)";
     FStack.push_back(Join(std::move(left), toLeft ? "<<" : ">>", std::move(right), ckInteger));
     return;
   }
@@ -417,7 +425,10 @@ TPiece TTranslator::Whole(const std::string& name, TPiece arg) const
   }
   const bool constant = arg.IsConstant && name == "trunc";  // FreePascal's ceil64 and floor64 are no intrinsics
   std::string text = Named(name, {arg});
-  if (IsCFamily() && !text.starts_with(IntegerCast())) text = IntegerCast() + text;
+  if (Is(tvCSharp) && !text.starts_with("ToLong("))
+    text = Called("ToLong", text);
+  else if (IsCFamily() && !Is(tvCSharp) && !text.starts_with(IntegerCast()))
+    text = IntegerCast() + text;
   TPiece whole = Make(std::move(text), ckInteger);
   whole.IsConstant = constant;
   return whole;
@@ -468,6 +479,14 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       if (name == "sqr" && Is(tvPython)) return Join(std::move(x), "**", Make("2", ckInteger), kind, false, true);
     }
     if (name == "sqrt" && Is(tvFreePascal) && (x.Kind == ckInteger || x.Kind == ckReal)) x = AtRunTime(std::move(x));
+    // C#'s cast to a character keeps the low 16 bits of the integer (see WidenedText), a real's
+    // cut toward zero.
+    if (name == "aschar" && Is(tvCSharp)) {
+      x = Arithmetic(std::move(x));
+      if (x.Kind == ckReal) x = Make(Called("ToLong", x.Text), ckInteger);
+      const bool inRange = IsNonNegativeIntegerLiteral(x) && x.Text.size() <= 5 && std::stol(x.Text) <= 0xFFFF;
+      return Make("Convert.ToChar(" + (inRange ? x.Text : Primary(x) + " & 0xFFFF") + ")", ckChar);
+    }
     if (name == "ascharcode") {
       if (x.Kind == ckText) {
         if (Is(tvFreePascal)) {
@@ -475,7 +494,7 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
           code.IsNarrow = true;  // a byte
           return code;
         }
-        if (Is(tvCpp) || Is(tvCSharp)) return Make(IntegerCast() + Primary(x) + "[0]", ckInteger);
+        if (Is(tvCpp) || Is(tvCSharp)) return Make(WidenedText(Primary(x) + "[0]"), ckInteger);
         if (Is(tvJava)) return Make(IntegerCast() + Primary(x) + ".charAt(0)", ckInteger);
       }
       if (Is(tvJavaScript)) return Make(Primary(x) + ".charCodeAt(0)", ckInteger);

@@ -117,6 +117,10 @@ private:
   TPiece Arithmetic(TPiece piece) const;
   static void CppString(TPiece& piece);
   std::string IntegerCast() const;
+  // An int or a character as the C family's 64-bit integer: a cast, in C# a call.
+  std::string WidenedText(const std::string& text) const;
+  // The call of the function with the text as its one argument, without parentheses around it.
+  static std::string Called(std::string_view function, const std::string& text);
   // The call of the runtime's exact integer power (the typed languages).
   std::string IntegerPower(const std::string& base, const std::string& exponent) const;
   void Widen(TPiece& left, TPiece& right) const;

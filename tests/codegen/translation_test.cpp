@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <memory>
+#include <regex>
 
 #include "flowchart/codegen/Translation.h"
 
@@ -73,7 +74,8 @@ TEST(Translation, ArithmeticAndAssignment)
       {"x := a + b * 2", CPP, "x = (a + (b * 2))"},
       {"x := a + b * 2", P, "x := (a + (b * 2))"},
       {"x := a + b * 2", PY, "x = (a + (b * 2))"},
-      // "/" divides as reals; the C family casts its right operand so integers are not cut.
+      // "/" divides as reals; C++ and Java cast the right operand so integers are not cut (C#: see
+      // CSharpConvertsWithoutACast).
       {"(a - b) / r", JAVA, "((a - b) / r)"},
       {"(a - b) / b", JAVA, "((a - b) / (double) b)"},
       {"7 / 2", CPP, "(7 / (double) 2)"},
@@ -119,14 +121,14 @@ TEST(Translation, ArithmeticAndAssignment)
 TEST(Translation, ThirtyTwoBitOperandsAreWidened)
 {
   CheckAll({
-      {"abs(5) shl 34", CS, "((long)Math.Abs(5) << 34)"},
+      {"abs(5) shl 34", CS, "(Convert.ToInt64(Math.Abs(5)) << 34)"},
       {"abs(5) shl 34", JAVA, "((long)Math.abs(5) << 34)"},
       {"abs(not 13) shl 45", CS, "(Math.Abs(~ 13L) << 45)"},
-      {"sign(r) shl 40", CS, "((long)Math.Sign(r) << 40)"},
+      {"sign(r) shl 40", CS, "(Convert.ToInt64(Math.Sign(r)) << 40)"},
       {"sign(r) shl 40", JAVA, "((long)Math.signum(r) << 40)"},
       {"slength(s) shl 33", JAVA, "((long)s.length() << 33)"},
-      {"alength(arr) * 2000000000", CS, "((long)arr.GetLength(0) * 2000000000)"},
-      {"tointeger(c) * 2000000000", CS, "((long)(c ? -1 : 0) * 2000000000)"},
+      {"alength(arr) * 2000000000", CS, "(Convert.ToInt64(arr.GetLength(0)) * 2000000000)"},
+      {"tointeger(c) * 2000000000", CS, "(Convert.ToInt64(c ? -1 : 0) * 2000000000)"},
       {"min(abs(2), -(-3)) shl 40", JAVA, "((long)Math.min(Math.abs(2), -(-3)) << 40)"},
       {"min(a, not (-83))", CPP, "min(a, ~ -83LL)"},
       {"min(a, -(-83))", CPP, "min(a, (long long)-(-83))"},
@@ -137,6 +139,54 @@ TEST(Translation, ThirtyTwoBitOperandsAreWidened)
 // FreePascal types a character's code as a byte, which not complements in 8 bits and which it
 // adds, multiplies and combines with another unsigned operand as unsigned; beside a 64-bit
 // operand it needs nothing.
+// mcs takes a cast in any argument but the last of a call that follows "<" and "(" for part of a
+// type argument list, so C# writes each conversion as a call that gives the cast's value (a real
+// cut by the runtime's ToLong, a count or a character masked as the cast would cut it), and the
+// divisor of a real division as a double: no C# expression holds a cast.
+TEST(Translation, CSharpConvertsWithoutACast)
+{
+  const TTranslationCase cases[] = {
+      {"a / 2", CS, "(a / 2.0)"},
+      {"a / b", CS, "(a / Convert.ToDouble(b))"},
+      {"a / (b + 1)", CS, "(a / Convert.ToDouble(b + 1))"},
+      {"a / 12345678901234567", CS, "(a / Convert.ToDouble(12345678901234567L))"},  // past 15 digits
+      {"r < max(a / 2, 1) + 1", CS, "(r < (Math.Max((a / 2.0), 1) + 1))"},
+      {"todouble(a)", CS, "Convert.ToDouble(a)"},
+      {"ceil(r)", CS, "ToLong(Math.Ceiling(r))"},
+      {"floor(r)", CS, "ToLong(Math.Floor(r))"},
+      {"trunc(r)", CS, "ToLong(Math.Truncate(r))"},
+      {"round(r)", CS, "ToLong(Math.Round(r, MidpointRounding.ToEven))"},
+      {"tointeger(r)", CS, "ToLong(Math.Round(r, MidpointRounding.ToEven))"},
+      {"ascharcode(s)", CS, "Convert.ToInt64(s[0])"},
+      {"slength(s) * slength(t)", CS, "(Convert.ToInt64(s.Length) * t.Length)"},
+      {"a shl b", CS, "(a << Convert.ToInt32(b & 63))"},
+      {"a shl (b + 1)", CS, "(a << Convert.ToInt32((b + 1) & 63))"},
+      {"aschar(a)", CS, "Convert.ToChar(a & 0xFFFF)"},
+      {"aschar(65)", CS, "Convert.ToChar(65)"},
+      {"aschar(65601)", CS, "Convert.ToChar(65601 & 0xFFFF)"},
+      {"aschar(r)", CS, "Convert.ToChar(ToLong(r) & 0xFFFF)"},
+  };
+  for (const TTranslationCase& c : cases)
+    EXPECT_EQ(TranslateExpression(*Evaluated(c.Text), c.Language), c.Expected) << c.Text;
+
+  const char* const more[] = {"n < max(ascharcode(ch), 2) + 1",
+                              "r < power(a / b, 2) - 1",
+                              "a < min(sign(r), 2)",
+                              "tointeger(c) * 2000000000",
+                              "abs(5) shl 34",
+                              "alength(arr) * 3",
+                              "x := r",
+                              "r := a div b / 2",
+                              "s := aschar(a + 1)"};
+  const std::regex cast(R"(\((System\.)?(long|int|double|char|short|byte|float|Int64|Int32|Double|Char)\))");
+  for (const TTranslationCase& c : cases)
+    EXPECT_FALSE(std::regex_search(c.Expected, cast)) << c.Expected;
+  for (const char* text : more) {
+    const std::string code = TranslateExpression(*Evaluated(text), CS);
+    EXPECT_FALSE(std::regex_search(code, cast)) << text << ": " << code;
+  }
+}
+
 TEST(Translation, PascalCharacterCodesAreWidenedWhereAByteWouldDiffer)
 {
   CheckAll({
@@ -451,7 +501,7 @@ TEST(Translation, KindsFromTheDeclarations)
       {"r := min(i, n)", CPP, "r = min(i, n)"},
       {"r := max(i, r)", PY, "r = float(max(i, r))"},
       {"r := max(i, r)", P, "r := max(Double(i), r)"},
-      {"i := round(i) + trunc(r)", CS, "i = ((i) + (long)Math.Truncate(r))"},
+      {"i := round(i) + trunc(r)", CS, "i = ((i) + ToLong(Math.Truncate(r)))"},
       {"i := round(r) mod 3", CPP, "i = ((long long)nearbyint(r) % 3)"},
       {"i := ceil(r)", JAVA, "i = (long)Math.ceil(r)"},
       {"i := sqr(i) + i ** 2", JAVA, "i = (NodrelRuntime.integerPower(i, 2) + NodrelRuntime.integerPower(i, 2))"},
@@ -479,7 +529,7 @@ TEST(Translation, KindsFromTheDeclarations)
       {"s := 'a'", JAVA, "s = \"a\""},
       {"c := 'a'", JAVA, "c = 'a'"},
       {"c := s", CS, "c = FirstChar(s)"},
-      {"s := aschar(65)", CS, "s = ((char)(65)).ToString()"},
+      {"s := aschar(65)", CS, "s = Convert.ToChar(65).ToString()"},
       {"c = 'x'", JAVA, "(c == 'x')"},
       {"s = c", JAVA, "s.equals(String.valueOf(c))"},
       {"s <> 'ab'", JAVA, "!s.equals(\"ab\")"},

@@ -18,14 +18,18 @@ inline std::unique_ptr<TTVCBHeadlessScriptEditor> NewCodeEditor()
   return editor;
 }
 
-// The interpreter's output of the editor's project; a run that does not finish says so in problem.
-inline std::string InterpreterOutput(TTVCBHeadlessScriptEditor& editor, std::string& problem)
+// The interpreter's output of the editor's project, which reads the lines of input; a run that does
+// not finish says so in problem.
+inline std::string InterpreterOutput(TTVCBHeadlessScriptEditor& editor, std::string& problem,
+                                     const std::string& input = {})
 {
   std::ostringstream out;
   TTVCBStreamConsole console(out, false);
   editor.Script()->Console = &console;
+  std::istringstream lines(input);
   const TTVCBRunOutcome outcome = RunHeadless(
-      *editor.Script(), [](std::string&) { return false; }, 1'000'000);
+      *editor.Script(), [&lines](std::string& line) { return static_cast<bool>(std::getline(lines, line)); },
+      1'000'000);
   editor.Script()->Console = nullptr;
   if (outcome != TTVCBRunOutcome::roFinished) problem = "the interpreter did not finish: " + out.str();
   return out.str();

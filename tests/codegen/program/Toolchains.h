@@ -82,11 +82,11 @@ inline std::string CompileAndRun(const TToolchain& chain, const std::string& sou
 }
 
 // Builds and runs every language's program of SOURCES at once, each in its own folder under
-// ROOT with no input; the outputs, or what went wrong, in the order of Toolchains.
+// ROOT with INPUT as its standard input; the outputs, or what went wrong, in the order of Toolchains.
 inline std::vector<std::string> RunEveryLanguage(const TTVCBProgrammingLanguageArray& sources,
-                                                 const std::filesystem::path& root)
+                                                 const std::filesystem::path& root, const std::string& input = {})
 {
-  std::ofstream(root / "input.txt") << "";
+  std::ofstream(root / "input.txt") << input;
   std::vector<std::future<std::string>> runs;
   for (const TToolchain& chain : Toolchains)
     runs.push_back(std::async(std::launch::async, CompileAndRun, std::cref(chain), std::cref(sources[chain.Language]),
@@ -97,14 +97,15 @@ inline std::vector<std::string> RunEveryLanguage(const TTVCBProgrammingLanguageA
   return outputs;
 }
 
-// The program of EDITOR's project, built and run in each language, prints EXPECTED.
-inline void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::string& expected)
+// The program of EDITOR's project, built and run in each language with INPUT, prints EXPECTED.
+inline void ExpectEveryLanguagePrints(ITVCBAlgorithmEditor& editor, const std::string& expected,
+                                      const std::string& input = {})
 {
   const TTVCBProgrammingLanguageArray sources = GenerateSources(editor);
   const QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const std::vector<std::string> outputs =
-      RunEveryLanguage(sources, std::filesystem::path(scratch.path().toStdString()));
+      RunEveryLanguage(sources, std::filesystem::path(scratch.path().toStdString()), input);
   for (std::size_t i = 0; i < std::size(Toolchains); ++i)
     EXPECT_EQ(outputs[i], expected) << Toolchains[i].Name << " program:\n" << sources[Toolchains[i].Language];
 }

@@ -105,7 +105,7 @@ TEST_F(BlockCode, AssignAndCall)
                        "  x = 1;\n  /*pusta lub błędna instrukcja*/\n  flag = true;"},
                       {Assign("x := x + 1\nr := x / 2\r"), 0, PY, "x = (x + 1)\nr = (x / 2)"},
                       // A real stored into an integer is rounded as the interpreter stores it.
-                      {Assign("x := r * 2"), 0, CS, "x = (long)Math.Round((r * 2), MidpointRounding.ToEven);"},
+                      {Assign("x := r * 2"), 0, CS, "x = ToLong(Math.Round((r * 2), MidpointRounding.ToEven));"},
                       {Assign("x := 7 / 2"), 0, JAVA, "x = (long)Math.rint((7 / (double) 2));"},
                       {Assign("x := unknown + 1"), 0, P, "x := (unknown + 1);"},
                       {Call("", ""), 1, P, "  {brak};"},

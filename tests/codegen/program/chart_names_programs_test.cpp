@@ -9,18 +9,23 @@
 
 #include "expr/BuiltIns.h"
 #include "expr/TextHelpers.h"
+#include "flowchart/codegen/ReservedNames.h"
 #include "flowchart/codegen/RuntimeHelpers.h"
 #include "flowchart/codegen/program/ProgramCode.h"
+#include "flowchart/codegen/program/TranslationScope.h"
 #include "flowchart/model/AlgorithmProject.h"
 #include "flowchart/model/AssignBlock.h"
 #include "flowchart/model/CallBlock.h"
 #include "flowchart/model/ForBlock.h"
+#include "flowchart/model/InputBlock.h"
 #include "flowchart/model/OutputBlock.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <set>
 
 namespace {
@@ -293,6 +298,97 @@ TEST_P(ProgramNamePrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgramNamePrograms, testing::Values("record", "sealed", "permits", "var"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A project named like a routine, type or unit that the program's helpers or main part call: the
+// project's name names the program (Pascal), its namespace (C#) or its class (Java), where it
+// would hide that name. Each chart reads a number, as an input block makes the helpers read
+// ("program input;" hides Pascal's Input there).
+class LibraryNamedPrograms : public testing::TestWithParam<const char*> {};
+
+TEST_P(LibraryNamedPrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
+{
+  auto editor = NewCodeEditor();
+  TTVCBAlgorithmProject& project = *editor->Project();
+  project.Name = GetParam();
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, "n", mvkInteger, TVariant::Int64(0));
+  Declare(main.MemoryManager->Variables, "m", mvkInteger, TVariant::Int64(0));
+  auto input = std::make_unique<TTVCBProjectObjectInput>();
+  input->Variables = {"m"};
+  main.Root->Body->Add(std::move(input));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("n := 7"));
+  Print(*main.Root->Body, {"n", "n + m"});
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem, "5\n");
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(expected, "7 12\n");
+  ExpectEveryLanguagePrints(*editor, expected, "5\n");
+}
+
+// Pascal's (one in another case, as Pascal reads it; LineEnding the main part writes), then C#'s
+// and Java's classes.
+INSTANTIATE_TEST_SUITE_P(Names, LibraryNamedPrograms,
+                         testing::Values("input", "odd", "Copy", "lineending", "BitConverter", "NodrelRuntime",
+                                         "StringBuilder", "Object"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The names of a program's code, as ForEachCodeName of ReservedNames.cpp reads them, written
+// anew: none in a comment or a quoted text, no member after ".", no number.
+std::set<std::string> CodeNames(const std::string& code, TTVCBProgrammingLanguage language)
+{
+  const bool pascal = language == tvFreePascal;
+  const std::regex token(pascal
+                             ? R"(//[^\n]*|\{[^}]*\}|\(\*[\s\S]*?\*\)|'[^']*'|\.?[A-Za-z_]\w*|[0-9]\w*)"
+                             : R"(//[^\n]*|/\*[\s\S]*?\*/|"(\\.|[^"\\])*"|'(\\.|[^'\\])*'|\.?[A-Za-z_]\w*|[0-9]\w*)");
+  std::set<std::string> names;
+  for (auto at = std::sregex_iterator(code.begin(), code.end(), token); at != std::sregex_iterator(); ++at) {
+    const std::string word = at->str();
+    if (std::isalpha(static_cast<unsigned char>(word[0])) != 0 || word[0] == '_') names.insert(word);
+  }
+  return names;
+}
+
+// Every name a program of Pascal, C# or Java writes, but for the chart's own, is kept from the
+// project's name: the sample programs (every kind of block, input of every kind, most built-ins
+// and formats) and every runtime helper of the language. A name the generator starts to write
+// in a statement or a helper without it fails here.
+TEST(ProgramNames, NoProjectNameHidesANameTheProgramWrites)
+{
+  const TTVCBProgrammingLanguage languages[] = {tvFreePascal, tvCSharp, tvJava};
+  std::vector<std::string> samples;
+  for (const auto& entry : std::filesystem::directory_iterator(NodrelTest::DataPath("programs")))
+    if (entry.path().extension() == ".ndproj") samples.push_back(entry.path().string());
+  ASSERT_GE(samples.size(), 20u);
+  std::set<std::pair<TTVCBProgrammingLanguage, std::string>> failed;
+  for (const std::string& sample : samples) {
+    auto editor = NewCodeEditor();
+    editor->Project()->LoadFromFile(sample);
+    const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
+    const auto written = MakeProjectWrittenNames(*editor->Project());
+    for (const TTVCBProgrammingLanguage language : languages) {
+      const TTVCBWrittenNames& names = WrittenNamesOf(written, language);
+      for (const std::string& name : CodeNames(sources[language], language)) {
+        if (names.Taken.count(LowerCaseText(name)) != 0 || IsReservedProgramName(name, language)) continue;
+        // The generator's own temporaries, a chart name with "_end" or "_result", keep apart from
+        // every name of the program, its own included.
+        std::smatch made;
+        if (std::regex_match(name, made, std::regex(R"((\w+)_(end|result)\d*)"))
+            && names.Taken.count(LowerCaseText(made[1].str())) != 0)
+          continue;
+        if (failed.emplace(language, name).second)
+          ADD_FAILURE() << name << " of the program of " << sample << " in language " << language;
+      }
+    }
+  }
+  for (const TRuntimePiece& piece : RuntimePieces()) {
+    if (std::find(std::begin(languages), std::end(languages), piece.Language) == std::end(languages)) continue;
+    for (const std::string& name : CodeNames(RuntimePieceText(piece), piece.Language))
+      EXPECT_TRUE(IsReservedProgramName(name, piece.Language)) << name << " of the helper " << piece.Name;
+  }
+  // A name no program writes stays as it is.
+  for (const TTVCBProgrammingLanguage language : languages)
+    EXPECT_FALSE(IsReservedProgramName("road", language)) << language;
+}
 
 // Charts a project file can hold although the project manager refuses them, each with what the
 // interpreter prints: names it keeps apart (a function and a variable of one name) are written

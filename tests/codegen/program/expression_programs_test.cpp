@@ -99,6 +99,31 @@ const TExpressionCase SquaresAndLiterals[] = {
     {"trunc(sqrt(2.0) * sqrt(2.0) * 1e16)", "20000000000000004"},
 };
 
+// A comparison "<" over a call of two arguments whose first converts a value: C# writes each
+// conversion without a cast, which mcs would read there as the start of a type argument list. n
+// holds 9 and r 1.5.
+const TExpressionCase ComparisonsOverConversions[] = {
+    {"r < max(n / 2, 1) + 1", "true"},
+    {"r < power(n / 7, 2) - 1", "false"},
+    {"r < 2 * min(n / 2, 3)", "true"},
+    {"r < max(n / (n - 8), 1) + 1", "true"},
+    {"r < max(todouble(n), 2) + 1", "true"},
+    {"n < max(ceil(r), 2) + 1", "false"},
+    {"n < max(floor(-r), 2) + 1", "false"},
+    {"n < max(trunc(r * 7), 2) + 1", "true"},
+    {"n < max(round(r), 2) + 1", "false"},
+    {"n < max(tointeger(r * 5), 2) + 1", "false"},
+    {"n < max(ascharcode(charat(s, 1)), 2) + 1", "true"},
+    {"n < max(ascharcode(c), 2) + 1", "true"},
+    {"n < max(slength(s) * slength(s), 2) + 1", "true"},
+    {"n < max(n shl 1, 2) + 1", "true"},
+    // The count taken modulo 64: 9 shl 72 is 9 shl 8.
+    {"n < max(n shl (n * 8), 2) + 1", "true"},
+    {"n shl (n * 8)", "2304"},
+    // A character's code beyond 16 bits as the cast cuts it: 65601 is 65 in the low 16 bits.
+    {"n < max(ascharcode(aschar(n + 65592)), 2) + 1", "true"},
+};
+
 // g++ works out the C library's real functions of constants while compiling, correctly rounded;
 // the C library, which the interpreter calls when it runs, ends one digit apart for these
 // arguments. k is the declared constant -6.39. The languages with mathematics of their own may
@@ -135,6 +160,8 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end,
   Declare(variables, "x", mvkReal, TVariant(0.3));
   Declare(variables, "y", mvkReal, TVariant(0.0));
   Declare(variables, "v", mvkReal, TVariant(-886.7020492553711));
+  Declare(variables, "n", mvkInteger, TVariant::Int64(9));
+  Declare(variables, "r", mvkReal, TVariant(1.5));
   Declare(main.MemoryManager->Constants, "k", mvkReal, TVariant(-6.39));
   main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := cosh(sin(x))"));
   std::string expected;
@@ -177,6 +204,11 @@ TEST(ExpressionPrograms, RealBuiltInsAreDoubles) { CheckPrograms(std::begin(Real
 TEST(ExpressionPrograms, SquaresAndLiteralsAreComputedInDoubles)
 {
   CheckPrograms(std::begin(SquaresAndLiterals), std::end(SquaresAndLiterals));
+}
+
+TEST(ExpressionPrograms, ComparisonsOverCallsOfConversionsCompile)
+{
+  CheckPrograms(std::begin(ComparisonsOverConversions), std::end(ComparisonsOverConversions));
 }
 
 TEST(ExpressionPrograms, LibraryFunctionsOfConstantsAreComputedWhenTheProgramRuns)
