@@ -341,16 +341,22 @@ TEST_F(SessionStopTest, HandInsStillBeingWrittenAtTheCapAreNamedBeforeTheEnd)
                    [&](const TNDProtocolMessage& message) {
                      if (std::holds_alternative<TNDCollectMessage>(message)) anna->Project = atTheEnd;
                    });
-  // The writes wait until the cap has closed her connection.
-  QSemaphore open;
-  std::atomic<bool> held{true};
-  Teacher.BeforeHandInWrite = [&](const QString&) {
-    if (held) open.acquire();
+  // The writes wait until the cap has closed her connection. The gate outlives the test for a
+  // write that still runs after it.
+  struct TGate {
+    QSemaphore Open;
+    std::atomic<bool> Held{true};
+    void Release()
+    {
+      Held = false;
+      Open.release(2);
+    }
   };
-  QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] {
-    held = false;
-    open.release(2);
-  });
+  const auto gate = std::make_shared<TGate>();
+  Teacher.BeforeHandInWrite = [gate](const QString&) {
+    if (gate->Held) gate->Open.acquire();
+  };
+  QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [gate] { gate->Release(); });
   std::vector<QString> told;
   QObject::connect(&Teacher, &TNDSession::HandInSaved, &guard, [&](std::uint32_t, const QString& file) {
     told.push_back(QStringLiteral("handin ") + QFileInfo(file).fileName());
@@ -361,7 +367,7 @@ TEST_F(SessionStopTest, HandInsStillBeingWrittenAtTheCapAreNamedBeforeTheEnd)
   Teacher.StopTest();
   told.push_back(QStringLiteral("ended"));
   Teacher.BeforeHandInWrite = nullptr;
-  open.release(2);
+  gate->Release();
 
   const QString answer = QFileInfo(AnswerOf(AnnaId, "anowak")).fileName();
   ASSERT_GE(told.size(), 2u);
