@@ -198,6 +198,8 @@ public:
   // every byte of it was written to the system with the connection still open (ProjectSubmitted
   // then says so); after the end of the test whose hand-in went out, the student is only told so.
   void SubmitProject();
+  // Student: the teacher's end of the test has come, handled or still held behind the sign-in.
+  bool TestEndReceived() const { return FEndReceived; }
   // Student: the teacher ended the test (for all or for him alone), and the hand-in made then
   // went out; nothing more is handed in.
   bool HandedInAtEnd() const { return FTestEnded && FEndHandedIn; }

@@ -565,6 +565,10 @@ void TNDSession::SubmitProject()
   }
   TOwnCopy own;
   if (!SaveOwnCopy(own)) return;
+  // After the end the teacher closes at his time. A close that came while this program stalled
+  // is taken in first: the system would take a hand-in written after it, and nobody read it.
+  if (FEndReceived && Tcp.Client && Tcp.Client->IsOpen() && Tcp.Client->PeerFinished())
+    Tcp.Client->Socket()->disconnectFromHost();
   if (Tcp.Client && Tcp.Client->IsOpen()) {
     // Waiting before the frame is queued: it has gone out once its last byte is written.
     FPendingHandIns.push_back({own.FileName, own.Bytes, own.State});

@@ -11,11 +11,14 @@
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <map>
 #include <optional>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -381,10 +384,18 @@ TEST_F(SessionStopTest, HandInsStillBeingWrittenAtTheCapAreNamedBeforeTheEnd)
 namespace {
 
 // A teacher's copy on a bare server that takes a sign-in with no time left, sends the end and
-// closes at once: what a student whose program stalled past his time to hand in meets.
+// closes, at once or when told: what a student whose program stalled past his time to hand in
+// meets.
 struct TClosingTeacher {
   QTcpServer Server;
   TNDAcceptMessage Accept;
+  bool CloseAtOnce = true;
+  QPointer<QTcpSocket> Answered;
+
+  void Close()
+  {
+    if (Answered) Answered->disconnectFromHost();
+  }
 
   bool Listen()
   {
@@ -396,7 +407,9 @@ struct TClosingTeacher {
         while (auto frame = decoder->Next()) {
           if (!std::holds_alternative<TNDLoginMessage>(frame->Message)) continue;
           socket->write(Encoded(Accept) + Encoded(TNDEndTestMessage{}));
-          socket->disconnectFromHost();
+          socket->flush();
+          Answered = socket;
+          if (CloseAtOnce) Close();
           return;
         }
       });
@@ -421,10 +434,14 @@ TEST_F(SessionStopTest, AStudentClosedAfterTheEndBeforeHisHandInArrivedIsToldHis
   main.Root->Body->Add(new TTVCBProjectObjectAssign("x := 852"));
   main.Root->SetEditor(&away);
   const std::string work = away.Project()->SaveToString();
+  // The close has come before his program goes on; it has read it, or it has not yet.
   const struct {
     const char* Name;
     bool EndHandledFirst;
-  } rows[] = {{"the window hands in at once", false}, {"the end is handled first", true}};
+    bool CloseRead;
+  } rows[] = {{"the window hands in at once", false, true},
+              {"the end is handled first", true, true},
+              {"the window hands in before it read the close", false, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
     const TNDKeptCopies kept("Loops 1", QStringLiteral("bkowal"), BobId);
@@ -447,6 +464,7 @@ TEST_F(SessionStopTest, AStudentClosedAfterTheEndBeforeHisHandInArrivedIsToldHis
     teacher.Accept.TestName = QStringLiteral("Loops 1");
     teacher.Accept.Login = QStringLiteral("bkowal");
     teacher.Accept.DisplayName = QStringLiteral("Bob Kowal");
+    teacher.CloseAtOnce = row.CloseRead;
     ASSERT_TRUE(teacher.Listen());
 
     TStudent& bob = NewStudent();
@@ -456,10 +474,21 @@ TEST_F(SessionStopTest, AStudentClosedAfterTheEndBeforeHisHandInArrivedIsToldHis
     ASSERT_TRUE(bob.Session.StudentConnect(QStringLiteral("bkowal"), QStringLiteral("secret1"),
                                            QStringLiteral("127.0.0.1"), teacher.Server.serverPort()))
         << bob.Session.LastError.toStdString();
-    // The teacher's close is in before his program goes on.
     const QPointer<TNDProtocolConnection> client = bob.Session.Tcp.Client;
-    if (client && client->IsOpen()) client->Socket()->waitForDisconnected(5000);
-    ASSERT_TRUE(!client || !client->IsOpen());
+    if (row.CloseRead) {
+      if (client && client->IsOpen()) client->Socket()->waitForDisconnected(5000);
+      ASSERT_TRUE(!client || !client->IsOpen());
+    } else {
+      // Closed while his program stood still: the end of stream waits in his system, unread.
+      ASSERT_TRUE(client && client->IsOpen());
+      teacher.Close();
+      const int descriptor = static_cast<int>(client->Socket()->socketDescriptor());
+      char byte = 0;
+      QDeadlineTimer patience(5000);
+      while (::recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0 && !patience.hasExpired())
+        QThread::yieldCurrentThread();
+      ASSERT_TRUE(client->IsOpen());
+    }
     // As the welcome window puts the project in his window.
     bob.Editor.Project()->LoadFromString(bob.Session.ProjectToStartFrom());
     ASSERT_TRUE(ProjectHolds(bob.Editor.Project()->SaveToString(), "x := 852"));
