@@ -167,13 +167,17 @@ void TNDSession::ReadLateSignInsToTheirEnd()
 {
   for (;;) {
     std::optional<QDeadlineTimer> next;
+    // Closed after the walk: a close may forget its peer at once.
+    std::vector<QPointer<TNDProtocolConnection>> timeUp;
     for (const auto& [key, peer] : FPeers) {
       if (!peer.Connection || !peer.Connection->IsOpen() || !peer.HandInUntil) continue;
       if (peer.HandInUntil->hasExpired())
-        peer.Connection->Socket()->disconnectFromHost();
+        timeUp.push_back(peer.Connection);
       else if (!next || *peer.HandInUntil < *next)
         next = peer.HandInUntil;
     }
+    for (const QPointer<TNDProtocolConnection>& connection : timeUp)
+      if (connection) connection->Socket()->disconnectFromHost();
     if (!next) return;
     // Ends as each closes, or when the first time is up (as precisely as the cap).
     WaitUntil(
