@@ -294,10 +294,12 @@ TEST_F(SessionStopTest, ASignInDuringTheEndIsReadUntilTheCapOrItsOwnTimeToHandIn
 // when his own time to hand in is up, and the wait ends then: it does not wait for him.
 TEST_F(SessionStopTest, ASignInDuringTheEndThatNeverHandsInIsClosedWhenItsTimeIsUp)
 {
+  // Accepted after End Test, so a time to hand in longer than the wait runs past its cap.
+  const int stopWaitMs = 3000;
   const struct {
     const char* Name;
     int LateHandInMs;
-  } rows[] = {{"his time ends before the cap", 0}, {"his time runs past the cap", 2000}};
+  } rows[] = {{"his time ends before the cap", 0}, {"his time runs past the cap", stopWaitMs + 2000}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
     if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
@@ -316,11 +318,12 @@ TEST_F(SessionStopTest, ASignInDuringTheEndThatNeverHandsInIsClosedWhenItsTimeIs
       QObject::connect(bob->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] { closes.push_back("bob"); });
     });
     QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] { closes.push_back("anna"); });
-    Teacher.StopWaitMs = 3000;
+    Teacher.StopWaitMs = stopWaitMs;
     Teacher.LateHandInMs = row.LateHandInMs;
     Teacher.StopTest();
 
     EXPECT_TRUE(bob->Accepted);
+    EXPECT_TRUE(Teacher.Tcp.Connections().empty()) << "all closed by the teacher when the wait ended";
     ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() == 2; }, 5000));
     if (row.LateHandInMs > 0) EXPECT_EQ(closes, (std::vector<std::string>{"anna", "bob"}));
     EXPECT_EQ(bob->HandInsSent, 0);
