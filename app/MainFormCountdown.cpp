@@ -69,6 +69,9 @@ void TMainForm::SignedInAfterTheEnd()
   // Flushes the hand-in; one that does not go out is kept and told of as any other.
   Session->Reset();
   ShowSessionLeft();
+  // The teacher closed before the work arrived, after his end: the session said that the test has
+  // ended and where the work is kept.
+  if (resumed && !Session->LastHandInLeft() && Session->TestEndReceived()) return;
   const TNDLanguagePack& texts = Settings->CurrentLanguagePack();
   QString notice = texts.GetText(2254);
   if (resumed && Session->LastHandInLeft()) notice += QLatin1Char(' ') + texts.GetText(2255);

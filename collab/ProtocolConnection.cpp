@@ -78,6 +78,14 @@ bool TNDProtocolConnection::ReceivingFrame() const
   return !FDecoder.Violated() && (FDecoder.InFrame() || FSocket->bytesAvailable() > 0);
 }
 
+bool TNDProtocolConnection::PeerFinished() const
+{
+  const qintptr descriptor = FSocket->socketDescriptor();
+  if (descriptor < 0 || FSocket->state() != QAbstractSocket::ConnectedState) return false;
+  char byte = 0;
+  return ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 qsizetype TNDProtocolConnection::ReservedBytes() const { return FDecoder.ReservedBytes() + FSocket->bytesAvailable(); }
 
 void TNDProtocolConnection::EnableKeepAlive()

@@ -48,6 +48,9 @@ public:
   // Whether a hand-in may come over this connection: a teacher's connection takes none until
   // its student has signed in, and closes at the first hand-in header before then.
   void SetHandInsAllowed(bool allowed) { FDecoder.SetHandInsAllowed(allowed); }
+  // The peer's end of stream has arrived and waits unread: it sends nothing more, and may read
+  // nothing more either.
+  bool PeerFinished() const;
   // Bytes of a frame have come from the peer and the rest of it has not been read yet.
   bool ReceivingFrame() const;
   // The memory held for bytes received and not yet handled.

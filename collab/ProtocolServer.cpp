@@ -44,12 +44,17 @@ bool TNDProtocolServer::Listen(QString& error, quint16 port, const QHostAddress&
   return true;
 }
 
-void TNDProtocolServer::CloseAll()
+void TNDProtocolServer::StopListening()
 {
   FAcceptPause.stop();
   // Before its descriptor closes.
   FPending.reset();
   FServer.close();
+}
+
+void TNDProtocolServer::CloseAll()
+{
+  StopListening();
   if (FConnections.empty()) return;
   // Every connection flushes and closes at the same time, so the wait is at most one timeout.
   QEventLoop loop;

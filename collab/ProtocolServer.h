@@ -44,6 +44,8 @@ public:
   // Accepted connections still open or not yet removed, in accepting order.
   const std::vector<TNDProtocolConnection*>& Connections() const { return FConnections; }
 
+  // Stops listening; the connections stay as they are.
+  void StopListening();
   // Stops listening and closes every connection after flushing it, waiting for them together in
   // an event loop at most TNDProtocolConnection::CloseWaitMs; for the end of a test and before the
   // program exits.

@@ -98,6 +98,11 @@ QString DefaultSessionText(std::uint64_t id)
     case 2339:
       return QStringLiteral("The hand-in of %1 (user %2) could not be written to \"%3\": %4. This hand-in was not "
                             "kept.");
+    case 2360: return QStringLiteral("no numbered name is free");
+    case 2361:
+      return QStringLiteral("Your test has ended. Your work was not handed in: the connection to the teacher closed "
+                            "before it arrived. It is kept on this computer in \"%1\": show this file to your "
+                            "teacher.");
     case 2340:
       return QStringLiteral("The teacher did not accept this sign-in: the login or the password is not correct, or "
                             "this login takes no part in this test.");
@@ -207,7 +212,8 @@ bool TNDSession::WaitUntil(const std::function<bool()>& done, int timeoutMs)
   connect(&poll, &QTimer::timeout, &loop, [&] {
     if (done()) loop.quit();
   });
-  timeout.start(timeoutMs);
+  // A negative time: no cap, only DONE ends the wait.
+  if (timeoutMs >= 0) timeout.start(timeoutMs);
   poll.start(10);
   loop.exec();
   return done();

@@ -11,6 +11,7 @@
 #include "collab/ZircelList.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -116,6 +118,9 @@ public:
   int ConnectTimeoutMs = 5000;
   int LoginWaitMs = 8000;
   int StopWaitMs = 30000;
+  // Teacher side: a connection accepted while End Test waits is read until StopWaitMs has passed
+  // or, when that is later, until this long after its acceptance, so that it can hand in.
+  int LateHandInMs = 5000;
   // Teacher side: a forced end closes the student's connection from this side once this long has
   // passed with no frame partly received, or at the latest after StopWaitMs (when that is longer).
   int ForceEndWaitMs = 10000;
@@ -141,6 +146,9 @@ public:
   // Teacher side: while held, sign-ins queue up and no check starts; for lining sign-ins up in a
   // test or a harness.
   void HoldSignIns(bool hold);
+  // Teacher side, for tests: runs on the worker thread before each hand-in file is written, so that
+  // a write can be held back.
+  std::function<void(const QString& fileName)> BeforeHandInWrite;
   // Teacher side: the order in which the students' passwords are checked.
   const TNDSignInQueue& SignInQueue() const { return FSignInQueue; }
   // Teacher side: how long a password check is taken to last, from the checks that ran.
@@ -190,6 +198,8 @@ public:
   // every byte of it was written to the system with the connection still open (ProjectSubmitted
   // then says so); after the end of the test whose hand-in went out, the student is only told so.
   void SubmitProject();
+  // Student: the teacher's end of the test has come, handled or still held behind the sign-in.
+  bool TestEndReceived() const { return FEndReceived; }
   // Student: the teacher ended the test (for all or for him alone), and the hand-in made then
   // went out; nothing more is handed in.
   bool HandedInAtEnd() const { return FTestEnded && FEndHandedIn; }
@@ -303,12 +313,19 @@ private:
     // older connection was still being read): they go beside his answer, to BesideFile.
     bool Beside = false;
     QString BesideFile;
+    // Accepted while End Test waits: read until this passes, should it be after the wait's cap.
+    std::optional<QDeadlineTimer> HandInUntil;
   };
   TPeer* Peer(const TNDProtocolConnection* connection);
   // Read to its end: the end of the test was sent on it, or a newer sign-in cut it.
   static bool BeingRead(const TPeer& peer) { return peer.EndAwaited || peer.ReadOn; }
   // Shuts CONNECTION's sending side and reads it until it closes, closing it after StopWaitMs.
   void ReadOnUntilClosed(TNDProtocolConnection* connection);
+  // End Test's cap has passed: nothing more is listened for or accepted, and every connection is
+  // closed but those accepted during the wait whose time to hand in runs on; they are read until
+  // they close or that time is up.
+  void CloseAtTheCap();
+  void ReadLateSignInsToTheirEnd();
   // At the start of a test: the caps fitted to the limit on open files, and the server told which
   // connection to close when it runs out of them.
   void GuardOpenFiles();
@@ -403,6 +420,7 @@ private:
   // Cuts a peer off at once, for one that broke the rules of the test.
   void Drop(TNDProtocolConnection* connection);
   void CloseClient();
+  // Runs the event loop until DONE holds or TIMEOUTMS has passed (never, when negative).
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 
   // LastError and the signal; SHOW also puts the error dialog up, queued after the current event,
@@ -484,7 +502,14 @@ private:
   bool FTestEnded = false;
   bool FEndHandedIn = false;
   bool FNetworkFailed = false;
+  // Student side: the end of the test came, handled or held; the teacher's close then ends nothing
+  // that a new sign-in could take up again. The connection closed while the sign-in was still
+  // being finished: told once the window holds the test's project.
+  bool FEndReceived = false;
+  bool FClosedDuringSignIn = false;
   bool FStopping = false;
+  // Teacher side: End Test's wait has reached its cap; no sign-in is accepted any more.
+  bool FStopCapPassed = false;
   // A legacy password entry was upgraded during the test; saved when it ends.
   bool FDatabaseChanged = false;
   // The threads that check passwords, one per core. Last, so that it goes first and waits for

@@ -11,14 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -98,7 +99,7 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
       ReportError(Text(2339)
                       .arg(QString::fromStdString(login))
                       .arg(message.UserId)
-                      .arg(QDir::toNativeSeparators(FHandInFolder), QStringLiteral("no numbered name is free")),
+                      .arg(QDir::toNativeSeparators(FHandInFolder), Text(2360)),
                   true);
       return;
     }
@@ -143,28 +144,96 @@ THandInFileResult WriteHandInFile(const QString& fileName, const QByteArray& byt
   return {file.errorString(), replacing};
 }
 
-// Makes FILENAME with all of BYTES at once and never over another file: the bytes go to a
-// temporary file beside it, which is then linked under the name. Where the file system has no
-// links, the name is created and written directly, and removed again when that fails. Runs on a
-// worker thread and touches only its arguments.
+// Writes all of BYTES to DESCRIPTOR; false with errno set otherwise.
+bool WriteAll(int descriptor, const QByteArray& bytes)
+{
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+// Writes BYTES to DESCRIPTOR and flushes them to the disk, then closes it; the reason when any of
+// it fails.
+QString WriteAndClose(int descriptor, const QByteArray& bytes)
+{
+  QString error;
+  if (!WriteAll(descriptor, bytes) || ::fsync(descriptor) != 0) error = qt_error_string(errno);
+  ::close(descriptor);
+  return error;
+}
+
+// Links the unnamed file DESCRIPTOR under TO, never over another file; 0 or the error number.
+int LinkUnnamed(int descriptor, const QByteArray& to)
+{
+  const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(descriptor);
+  if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  const int error = errno;
+  // Without /proc the file is linked by its descriptor, which needs more rights.
+  if (error == ENOENT && ::linkat(descriptor, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0) return 0;
+  return error == ENOENT ? errno : error;
+}
+
+// Where the file system has no unnamed files: a temporary file beside the name, linked under it,
+// or where it has no links either, the name created and written directly (removed again when
+// that fails).
+THandInFileResult CreateThroughNamedFile(const QString& fileName, const QByteArray& bytes)
+{
+  const QByteArray to = QFile::encodeName(fileName);
+  QByteArray from;
+  int descriptor = -1;
+  for (int tries = 0; tries < 100 && descriptor < 0; ++tries) {
+    from = to + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    descriptor = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return {qt_error_string(errno)};
+  }
+  if (descriptor < 0) return {qt_error_string(EEXIST)};
+  if (const QString error = WriteAndClose(descriptor, bytes); !error.isEmpty()) {
+    ::unlink(from.constData());
+    return {error};
+  }
+  const int linked = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+  ::unlink(from.constData());
+  if (linked == 0) return {};
+  if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS) return {qt_error_string(linked)};
+  descriptor = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return {qt_error_string(errno)};
+  if (const QString error = WriteAndClose(descriptor, bytes); !error.isEmpty()) {
+    ::unlink(to.constData());
+    return {error};
+  }
+  return {};
+}
+
+// Makes FILENAME with all of BYTES at once and never over another file, with the permissions any
+// new file gets, as an answer has them: the bytes go to an unnamed file in the folder, which is
+// linked under the name once they are on the disk, so a crash leaves the whole file or none, and
+// no temporary one under a name. Runs on a worker thread and touches only its arguments.
 THandInFileResult CreateHandInFile(const QString& fileName, const QByteArray& bytes)
 {
-  QTemporaryFile temporary(fileName + QStringLiteral(".XXXXXX"));
-  if (!temporary.open()) return {temporary.errorString()};
-  if (temporary.write(bytes) != bytes.size() || !temporary.flush()) return {temporary.errorString()};
-  if (::fsync(temporary.handle()) != 0) return {qt_error_string(errno)};
-  const QByteArray from = QFile::encodeName(temporary.fileName());
-  const QByteArray to = QFile::encodeName(fileName);
-  if (::link(from.constData(), to.constData()) == 0) return {};
-  const int linkError = errno;
-  if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS) return {qt_error_string(linkError)};
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {file.errorString()};
-  if (file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0) return {};
-  const QString error = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
-  file.close();
-  QFile::remove(fileName);
-  return {error};
+  const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+  // The mode is narrowed by the umask, as for any file created.
+  const int descriptor = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    const int error = errno;
+    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) return CreateThroughNamedFile(fileName, bytes);
+    return {qt_error_string(error)};
+  }
+  if (!WriteAll(descriptor, bytes) || ::fsync(descriptor) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    return {qt_error_string(error)};
+  }
+  const int linked = LinkUnnamed(descriptor, QFile::encodeName(fileName));
+  ::close(descriptor);
+  if (linked != 0) return {qt_error_string(linked)};
+  return {};
 }
 
 // A later hand-in of the same copy replaces its file; the first one makes it.
@@ -223,6 +292,8 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
     else
       FHandInWrites.erase(write.FileName);
   });
-  watcher->setFuture(
-      QtConcurrent::run(write.Beside ? WriteOrCreateHandInFile : WriteHandInFile, write.FileName, write.Bytes));
+  watcher->setFuture(QtConcurrent::run([hook = BeforeHandInWrite, write] {
+    if (hook) hook(write.FileName);
+    return (write.Beside ? WriteOrCreateHandInFile : WriteHandInFile)(write.FileName, write.Bytes);
+  }));
 }

@@ -123,7 +123,8 @@ void TNDSession::FinishSignInCheck(const TNDSignInQueue::TCheck& check, const TL
     TPeer* peer = connection ? Peer(connection) : nullptr;
     if (peer == nullptr) continue;
     peer->Checking = false;
-    if (!connection->IsOpen() || Mode != smTeacher || !Running) continue;
+    // After End Test's cap nothing is accepted, even on a connection still read.
+    if (!connection->IsOpen() || Mode != smTeacher || !Running || FStopCapPassed) continue;
     FinishStudentLogin(connection, check.Login, result);
   }
   ServeSignIns();

@@ -65,6 +65,8 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
   FTestEnded = false;
   FEndHandedIn = false;
   FNetworkFailed = false;
+  FEndReceived = false;
+  FClosedDuringSignIn = false;
   FSignInRefused = false;
   TFlagGuard waiting(FWaitingForLogin);
   try {
@@ -130,6 +132,7 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
   }
   // The window holds his project only once the sign-in is over: a collect or the end that comes
   // right after the acceptance (the end of a test that ended while he signed in) waits until then.
+  if (std::holds_alternative<TNDEndTestMessage>(message)) FEndReceived = true;
   if (FWaitingForLogin && Accepted
       && (std::holds_alternative<TNDCollectMessage>(message) || std::holds_alternative<TNDEndTestMessage>(message))) {
     FHeldMessages.push_back(message);
@@ -153,13 +156,17 @@ void TNDSession::HandleStudentMessage(const TNDProtocolMessage& message)
 
 void TNDSession::HandleHeldMessagesLater()
 {
-  if (FHeldMessages.empty()) return;
+  if (FHeldMessages.empty() && !FClosedDuringSignIn) return;
   // Queued: the caller puts the project in the window before the event loop runs again.
   QMetaObject::invokeMethod(
       this,
       [this, client = Tcp.Client, held = std::exchange(FHeldMessages, {})] {
+        const auto current = [this, &client] {
+          return client && client == Tcp.Client && Mode == smStudent && Accepted;
+        };
         for (const TNDProtocolMessage& message : held)
-          if (client && client == Tcp.Client && Mode == smStudent && Accepted) HandleStudentMessage(message);
+          if (current()) HandleStudentMessage(message);
+        if (current() && std::exchange(FClosedDuringSignIn, false)) StudentConnectionClosed(client);
       },
       Qt::QueuedConnection);
 }
@@ -272,6 +279,13 @@ void TNDSession::StudentConnectionClosed(TNDProtocolConnection* client)
   // Closed from this side (log-out, the end of the countdown), at the end of the test, before
   // the sign-in was accepted, or after a network failure that was told already: nothing to add.
   if (client != Tcp.Client || Mode != smStudent || !Accepted || FTestEnded || FNetworkFailed) return;
+  // The window does not hold the test's project yet: told once it does.
+  if (FWaitingForLogin) {
+    FClosedDuringSignIn = true;
+    return;
+  }
+  // The end came and waits to be handled: that hands in, or keeps and tells, as at any end.
+  if (FEndReceived) return;
   // The teacher's side closed it during the test: the same login signed in elsewhere, or the
   // teacher's program ended. The work is kept as a failed hand-in keeps it.
   const TKept kept = KeepWindowWork();
@@ -487,6 +501,11 @@ QString TNDSession::KeptText(const TKept& kept) const
 
 QString TNDSession::UndeliveredText(const TKept& kept) const
 {
+  // After the teacher's end no sign-in of this test takes the work up again: he is told where it
+  // is, and not to sign in.
+  if (FEndReceived)
+    return kept.Where == TKept::kwKept ? Text(2361).arg(QDir::toNativeSeparators(kept.FileName))
+                                       : JoinSentences(Text(2254), KeptText(kept));
   return kept.Where == TKept::kwKept ? Text(2212).replace(QStringLiteral("%s"), QDir::toNativeSeparators(kept.FileName))
                                      : KeptText(kept);
 }
@@ -546,6 +565,10 @@ void TNDSession::SubmitProject()
   }
   TOwnCopy own;
   if (!SaveOwnCopy(own)) return;
+  // After the end the teacher closes at his time. A close that came while this program stalled
+  // is taken in first: the system would take a hand-in written after it, and nobody read it.
+  if (FEndReceived && Tcp.Client && Tcp.Client->IsOpen() && Tcp.Client->PeerFinished())
+    Tcp.Client->Socket()->disconnectFromHost();
   if (Tcp.Client && Tcp.Client->IsOpen()) {
     // Waiting before the frame is queued: it has gone out once its last byte is written.
     FPendingHandIns.push_back({own.FileName, own.Bytes, own.State});

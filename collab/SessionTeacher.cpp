@@ -116,7 +116,7 @@ void TNDSession::StopTest()
   }
   // Each student hands in and closes; their projects arrive while this waits, and so do students
   // who sign in meanwhile.
-  WaitUntil(
+  const bool allClosed = WaitUntil(
       [this] {
         // An older connection of a student that is still read counts as well as his newer one, and
         // a sign-in being checked as the student it may be.
@@ -130,8 +130,13 @@ void TNDSession::StopTest()
         return FHandInWrites.empty();
       },
       StopWaitMs);
+  if (!allClosed) CloseAtTheCap();
   Running = false;
   if (Tcp.Server) Tcp.Server->CloseAll();
+  // Nothing is read any more. The hand-ins that came whole are written out, and named, before the
+  // end is told: a write still running, and the newest one queued behind it.
+  WaitUntil([this] { return FHandInWrites.empty(); }, -1);
+  FStopCapPassed = false;
   ForgetPeers();
   if (FDatabaseChanged) {
     FDatabaseChanged = false;
@@ -143,6 +148,46 @@ void TNDSession::StopTest()
   }
   RunHook(TestManager.UpdateLogged);
   FStopping = false;
+}
+
+void TNDSession::CloseAtTheCap()
+{
+  FStopCapPassed = true;
+  if (Tcp.Server) Tcp.Server->StopListening();
+  // A sign-in still being checked is closed unanswered, like every connection whose time is up.
+  for (TNDProtocolConnection* connection : Tcp.Connections()) {
+    const TPeer* peer = Peer(connection);
+    if (peer == nullptr || !peer->HandInUntil || peer->HandInUntil->hasExpired())
+      connection->Socket()->disconnectFromHost();
+  }
+  ReadLateSignInsToTheirEnd();
+}
+
+void TNDSession::ReadLateSignInsToTheirEnd()
+{
+  for (;;) {
+    std::optional<QDeadlineTimer> next;
+    // Closed after the walk: a close may forget its peer at once.
+    std::vector<QPointer<TNDProtocolConnection>> timeUp;
+    for (const auto& [key, peer] : FPeers) {
+      if (!peer.Connection || !peer.Connection->IsOpen() || !peer.HandInUntil) continue;
+      if (peer.HandInUntil->hasExpired())
+        timeUp.push_back(peer.Connection);
+      else if (!next || *peer.HandInUntil < *next)
+        next = peer.HandInUntil;
+    }
+    for (const QPointer<TNDProtocolConnection>& connection : timeUp)
+      if (connection) connection->Socket()->disconnectFromHost();
+    if (!next) return;
+    // Ends as each closes, or when the first time is up (as precisely as the cap).
+    WaitUntil(
+        [this] {
+          for (const auto& [key, peer] : FPeers)
+            if (peer.Connection && peer.Connection->IsOpen() && peer.HandInUntil) return false;
+          return true;
+        },
+        static_cast<int>(std::max<qint64>(0, next->remainingTime())));
+  }
 }
 
 void TNDSession::RequestSubmissions()
@@ -303,7 +348,8 @@ void TNDSession::ReadOnUntilClosed(TNDProtocolConnection* connection)
         },
         Qt::SingleShotConnection);
   // At most as long as the end of a test waits; what came of a frame by then is all there is of it.
-  QTimer::singleShot(StopWaitMs, connection, [this, guarded] {
+  // As precisely as the waits of End Test and Force End: a coarse timer may fire 5 % late.
+  QTimer::singleShot(StopWaitMs, Qt::PreciseTimer, connection, [this, guarded] {
     if (!guarded || !guarded->IsOpen()) return;
     if (guarded->ReceivingFrame()) {
       const std::uint32_t id = StudentOn(guarded);
@@ -374,7 +420,9 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
     TPeer* olderPeer = Peer(older);
     if (olderPeer == nullptr || (!BeingRead(*olderPeer) && !olderPeer->Beside)) {
       ReportPeerEvent(older, Text(2229).arg(receivedLogin).arg(result.UserId));
-      Drop(older);
+      // Closed, not cut: an acceptance still queued on it goes out first, so its copy learns that
+      // its connection ended rather than that it could not connect. Nothing more is read from it.
+      older->Socket()->disconnectFromHost();
       continue;
     }
     olderRead = true;
@@ -386,7 +434,7 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
     event.Text = Text(2321).arg(receivedLogin).arg(result.UserId);
     emit PeerEventLogged(event);
   }
-  // A close above has cleared his record's connection.
+  // A close above may have cleared his record's connection.
   Summary.TryGetValue(result.UserId, student);
   if (peer != nullptr) {
     // Signed in again as another student: nothing of the first one's stays with it.
@@ -406,6 +454,9 @@ void TNDSession::FinishStudentLogin(TNDProtocolConnection* connection, const QBy
     peer->EndAwaited = true;
     SendCommand(scEndTest, connection);
   }
+  // His program needs a moment to hand in, however late in the wait he came.
+  if (ending && peer != nullptr && !peer->HandInUntil)
+    peer->HandInUntil = QDeadlineTimer(LateHandInMs, Qt::PreciseTimer);
   emit StudentAccepted(result.UserId, receivedLogin);
   RunHook(TestManager.UpdateLogged);
 }

@@ -60,6 +60,8 @@ struct TRawStudent {
   QByteArray Prelude;
   // Off: the end of the test is answered with the hand-in only; the test closes when it likes.
   bool CloseOnEnd = true;
+  // Off: nothing is handed in of itself, neither on acceptance nor on a collect or the end.
+  bool HandsIn = true;
 
   std::unique_ptr<TNDProtocolConnection> Connection;
   std::uint32_t UserId = 0;
@@ -84,14 +86,14 @@ struct TRawStudent {
                        if (const auto* accept = std::get_if<TNDAcceptMessage>(&message)) {
                          Accepted = true;
                          UserId = accept->UserId;
-                         HandIn();
+                         if (HandsIn) HandIn();
                        } else if (std::holds_alternative<TNDRejectMessage>(message)) {
                          Rejected = true;
                        } else if (std::holds_alternative<TNDCollectMessage>(message)) {
-                         HandIn();
+                         if (HandsIn) HandIn();
                        } else if (std::holds_alternative<TNDEndTestMessage>(message)) {
                          Ended = true;
-                         HandIn();
+                         if (HandsIn) HandIn();
                          if (CloseOnEnd) connection->Socket()->disconnectFromHost();
                        }
                      });

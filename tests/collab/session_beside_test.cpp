@@ -13,10 +13,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -334,4 +336,74 @@ TEST_F(SessionBesideTest, AnAnswerThatCannotBeWrittenWholeLeavesThePreviousOne)
   ASSERT_EQ(Errors.size(), 1);
   EXPECT_TRUE(Errors.first().contains(QStringLiteral("anowak"))) << Errors.first().toStdString();
   EXPECT_TRUE(Errors.first().contains(QStringLiteral("previous file stays"))) << Errors.first().toStdString();
+}
+
+// An after-end file is created as an answer is, with the permissions the umask leaves of a new
+// file's, so a copy of the folder shows it as it shows the answers.
+TEST_F(SessionBesideTest, AnAfterEndFileHasThePermissionsOfAnAnswer)
+{
+  const struct {
+    mode_t Umask;
+    mode_t Mode;
+  } rows[] = {{022, 0644}, {027, 0640}};
+  const mode_t before = ::umask(022);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Umask);
+    ::umask(row.Umask);
+    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
+    Written.clear();
+    std::unique_ptr<TRawStudent> a = AnnaCopy(DistinctProject(51, 3000));
+    a->Start(Teacher.Tcp.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenTo(Answer()); }, 5000));
+    ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
+    std::unique_ptr<TRawStudent> b = AnnaCopy(DistinctProject(52, 3000));
+    b->Start(Teacher.Tcp.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenTo(Beside(1)); }, 5000));
+
+    struct stat answer {};
+    struct stat beside {};
+    ASSERT_EQ(::stat(QFile::encodeName(Answer()).constData(), &answer), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(Beside(1)).constData(), &beside), 0);
+    EXPECT_EQ(answer.st_mode & 07777, row.Mode);
+    EXPECT_EQ(beside.st_mode & 07777, row.Mode);
+    EXPECT_EQ(FileBytes(Beside(1)), QByteArray::fromStdString(b->Project));
+    // Nothing else, no temporary file, in the folder.
+    QStringList files = QDir(Teacher.HandInFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    QStringList expected{QFileInfo(Answer()).fileName(), QFileInfo(Beside(1)).fileName()};
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    Teacher.StopWaitMs = 100;
+    Teacher.StopTest();
+  }
+  ::umask(before);
+}
+
+// When every numbered after-end name of a student is taken, the log says so wholly in the
+// interface language.
+TEST_F(SessionBesideTest, WhenNoAfterEndNameIsFreeTheReasonIsInTheInterfaceLanguage)
+{
+  const std::map<std::uint64_t, QString> texts = {
+      {2339, QStringLiteral("Nie zapisano %1 (%2) w „%3”: %4.")},
+      {2360, QStringLiteral("żadna numerowana nazwa nie jest wolna")},
+  };
+  Teacher.Application.Text = [&texts](std::uint64_t id) {
+    const auto found = texts.find(id);
+    return found != texts.end() ? found->second : QString();
+  };
+  std::unique_ptr<TRawStudent> a = AnnaCopy(DistinctProject(61, 3000));
+  a->Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenTo(Answer()); }, 5000));
+  ASSERT_TRUE(Teacher.ForceEnd(AnnaId));
+  for (int n = 1; n <= 1000; ++n) {
+    QFile taken(Beside(n));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  }
+  Errors.clear();
+  std::unique_ptr<TRawStudent> b = AnnaCopy(DistinctProject(62, 3000));
+  b->Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+  EXPECT_EQ(Errors.first(), QStringLiteral("Nie zapisano anowak (%1) w „%2”: żadna numerowana nazwa nie jest wolna.")
+                                .arg(AnnaId)
+                                .arg(QDir::toNativeSeparators(Teacher.HandInFolder())));
 }

@@ -197,6 +197,27 @@ TEST_F(SessionSignInTest, TheSamePasswordForALoginTakesTheResultOfItsOneCheck)
   EXPECT_FALSE(guess.Accepted);
 }
 
+// Two copies of one login sign in at the same moment and take the result of the one check: the
+// later is his session. The first is closed, not cut: its acceptance still reaches it, so its copy
+// learns that its connection ended rather than that it could not connect.
+TEST_F(SessionSignInTest, OfTwoCopiesSigningInTogetherTheFirstGetsItsAcceptanceBeforeTheClose)
+{
+  TClient& first = Client("127.0.0.2");
+  first.SignIn("anowak", QStringLiteral("secret1"));
+  TClient& second = Client("127.0.0.3");
+  second.SignIn("anowak", QStringLiteral("secret1"));
+  Lined(2, 2);
+  RunAll();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.Accepted; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.Closed; }, 5000));
+  EXPECT_TRUE(first.Accepted) << "the acceptance queued for it went out before the close";
+  EXPECT_FALSE(second.Closed);
+  const TNDProtocolConnection* session = Teacher.OpenConnectionOf(AnnaId);
+  ASSERT_NE(session, nullptr);
+  EXPECT_TRUE(session->PeerText().startsWith(QStringLiteral("127.0.0.3:"))) << session->PeerText().toStdString();
+  EXPECT_EQ(Teacher.Tcp.Connections().size(), 1u) << "one session per student";
+}
+
 // A login the test does not know takes its turn as a check would, uses no check, and is refused
 // after the estimate of a check that the checks run so far give.
 TEST_F(SessionSignInTest, AnUnknownLoginTakesItsTurnAndWaitsTheEstimateOfACheck)

@@ -2,14 +2,23 @@
 
 #include "tests/collab/SessionTestUtil.h"
 
+#include "collab/FrameDecoder.h"
+#include "collab/KeptCopy.h"
 #include "flowchart/model/AlgorithmProject.h"
+#include "tests/collab/ProtocolTestUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <map>
 #include <optional>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -214,4 +223,297 @@ TEST_F(SessionStopTest, ASignInStillBeingCheckedAtTheCapIsClosedWithTheOthers)
   EXPECT_TRUE(QTest::qWaitFor([&] { return bob->Closed; }, 5000));
   EXPECT_FALSE(bob->Accepted);
   EXPECT_FALSE(Teacher.Tcp.Listening());
+}
+
+namespace {
+
+// What made a student's copy, signed in during the end, hand in.
+enum THandInAfter { haTheCapClosedAnother, haTheEnd };
+
+}  // namespace
+
+// A student accepted during End Test's wait has time to hand in after his acceptance: he is read
+// until the wait's cap or, when later, until that time is up. Anna keeps her connection open, so
+// the wait runs to its cap. Bob, who signed in during the wait, hands in only once the cap has
+// closed Anna's connection, with his time running on; or, his own time over at once, as soon as
+// the end comes, which is still within the wait: his hand-in is his answer, named before the end.
+TEST_F(SessionStopTest, ASignInDuringTheEndIsReadUntilTheCapOrItsOwnTimeToHandInWhicheverIsLater)
+{
+  const struct {
+    const char* Name;
+    int LateHandInMs;
+    THandInAfter After;
+  } rows[] = {{"his time runs past the cap", 3600000, haTheCapClosedAnother},
+              {"his time ends before the cap", 0, haTheEnd}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
+    Saved.clear();
+    std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
+    anna->CloseOnEnd = false;
+    anna->Start(Teacher.Tcp.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+
+    std::unique_ptr<TRawStudent> bob = Student("bkowal", 4);
+    bob->HandsIn = false;
+    bob->CloseOnEnd = false;
+    const auto handIn = [&bob] {
+      bob->HandIn();
+      bob->Connection->Socket()->disconnectFromHost();
+    };
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+      bob->Start(Teacher.Tcp.Port());
+      QObject::connect(bob->Connection.get(), &TNDProtocolConnection::MessageReceived, &guard,
+                       [&](const TNDProtocolMessage& message) {
+                         if (row.After == haTheEnd && std::holds_alternative<TNDEndTestMessage>(message)) handIn();
+                       });
+    });
+    QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] {
+      if (row.After == haTheCapClosedAnother && bob->Accepted) handIn();
+    });
+    std::vector<QString> told;
+    QObject::connect(&Teacher, &TNDSession::HandInSaved, &guard, [&](std::uint32_t id, const QString& file) {
+      if (id == BobId) told.push_back(file);
+    });
+    // Long enough for one sign-in's check; Anna's connection holds the wait to it.
+    Teacher.StopWaitMs = 3000;
+    Teacher.LateHandInMs = row.LateHandInMs;
+    Teacher.StopTest();
+    told.push_back(QStringLiteral("ended"));
+
+    EXPECT_TRUE(bob->Accepted) << "signed in before the cap";
+    EXPECT_EQ(bob->HandInsSent, 1);
+    EXPECT_EQ(FileBytes(AnswerOf(BobId, "bkowal")), QByteArray::fromStdString(bob->Project));
+    EXPECT_EQ(told, (std::vector<QString>{AnswerOf(BobId, "bkowal"), QStringLiteral("ended")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna->Closed && bob->Closed; }, 5000));
+  }
+}
+
+// A student accepted during the wait who never hands in is closed by the teacher, at the cap or
+// when his own time to hand in is up, and the wait ends then: it does not wait for him.
+TEST_F(SessionStopTest, ASignInDuringTheEndThatNeverHandsInIsClosedWhenItsTimeIsUp)
+{
+  // Accepted after End Test, so a time to hand in longer than the wait runs past its cap.
+  const int stopWaitMs = 3000;
+  const struct {
+    const char* Name;
+    int LateHandInMs;
+  } rows[] = {{"his time ends before the cap", 0}, {"his time runs past the cap", stopWaitMs + 2000}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
+    Saved.clear();
+    std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
+    anna->CloseOnEnd = false;
+    anna->Start(Teacher.Tcp.Port());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+    std::unique_ptr<TRawStudent> bob = Student("bkowal", 5);
+    bob->HandsIn = false;
+    bob->CloseOnEnd = false;
+    std::vector<std::string> closes;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+      bob->Start(Teacher.Tcp.Port());
+      QObject::connect(bob->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] { closes.push_back("bob"); });
+    });
+    QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] { closes.push_back("anna"); });
+    Teacher.StopWaitMs = stopWaitMs;
+    Teacher.LateHandInMs = row.LateHandInMs;
+    Teacher.StopTest();
+
+    EXPECT_TRUE(bob->Accepted);
+    EXPECT_TRUE(Teacher.Tcp.Connections().empty()) << "all closed by the teacher when the wait ended";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closes.size() == 2; }, 5000));
+    if (row.LateHandInMs > 0) EXPECT_EQ(closes, (std::vector<std::string>{"anna", "bob"}));
+    EXPECT_EQ(bob->HandInsSent, 0);
+    EXPECT_FALSE(Teacher.Tcp.Listening());
+  }
+}
+
+// End Test runs to its cap while the writes of a student's hand-ins are held back: the one being
+// written and the newest queued behind it are finished and named before the end is told, so every
+// file in the folder has its line.
+TEST_F(SessionStopTest, HandInsStillBeingWrittenAtTheCapAreNamedBeforeTheEnd)
+{
+  std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
+  anna->CloseOnEnd = false;
+  anna->Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+  // Her collect and her end each bring other work.
+  const std::string atTheEnd = DistinctProject(7, 2048);
+  QObject guard;
+  QObject::connect(anna->Connection.get(), &TNDProtocolConnection::MessageReceived, &guard,
+                   [&](const TNDProtocolMessage& message) {
+                     if (std::holds_alternative<TNDCollectMessage>(message)) anna->Project = atTheEnd;
+                   });
+  // The writes wait until the cap has closed her connection. The gate outlives the test for a
+  // write that still runs after it.
+  struct TGate {
+    QSemaphore Open;
+    std::atomic<bool> Held{true};
+    void Release()
+    {
+      Held = false;
+      Open.release(2);
+    }
+  };
+  const auto gate = std::make_shared<TGate>();
+  Teacher.BeforeHandInWrite = [gate](const QString&) {
+    if (gate->Held) gate->Open.acquire();
+  };
+  QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [gate] { gate->Release(); });
+  std::vector<QString> told;
+  QObject::connect(&Teacher, &TNDSession::HandInSaved, &guard, [&](std::uint32_t, const QString& file) {
+    told.push_back(QStringLiteral("handin ") + QFileInfo(file).fileName());
+  });
+  QObject::connect(&Teacher, &TNDSession::ErrorReported, &guard,
+                   [&](const QString& error) { told.push_back(QStringLiteral("error ") + error); });
+  Teacher.StopWaitMs = 500;
+  Teacher.StopTest();
+  told.push_back(QStringLiteral("ended"));
+  Teacher.BeforeHandInWrite = nullptr;
+  gate->Release();
+
+  const QString answer = QFileInfo(AnswerOf(AnnaId, "anowak")).fileName();
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.back(), QStringLiteral("ended"));
+  EXPECT_EQ(told[told.size() - 2], QStringLiteral("handin ") + answer) << "the newest, named before the end";
+  for (const QString& file : QDir(Teacher.HandInFolder()).entryList(QDir::Files))
+    EXPECT_NE(std::find(told.begin(), told.end(), QStringLiteral("handin ") + file), told.end()) << file.toStdString();
+  EXPECT_EQ(FileBytes(AnswerOf(AnnaId, "anowak")), QByteArray::fromStdString(atTheEnd));
+}
+
+namespace {
+
+// A teacher's copy on a bare server that takes a sign-in with no time left, sends the end and
+// closes, at once or when told: what a student whose program stalled past his time to hand in
+// meets.
+struct TClosingTeacher {
+  QTcpServer Server;
+  TNDAcceptMessage Accept;
+  bool CloseAtOnce = true;
+  QPointer<QTcpSocket> Answered;
+
+  void Close()
+  {
+    if (Answered) Answered->disconnectFromHost();
+  }
+
+  bool Listen()
+  {
+    QObject::connect(&Server, &QTcpServer::newConnection, &Server, [this] {
+      QTcpSocket* socket = Server.nextPendingConnection();
+      auto decoder = std::make_shared<TNDFrameDecoder>(TNDProtocolReceiver::Teacher);
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, decoder] {
+        decoder->Feed(socket->readAll());
+        while (auto frame = decoder->Next()) {
+          if (!std::holds_alternative<TNDLoginMessage>(frame->Message)) continue;
+          socket->write(Encoded(Accept) + Encoded(TNDEndTestMessage{}));
+          socket->flush();
+          Answered = socket;
+          if (CloseAtOnce) Close();
+          return;
+        }
+      });
+    });
+    return Server.listen(QHostAddress::LocalHost, 0);
+  }
+};
+
+}  // namespace
+
+// The student's program signs in during End Test's wait, is accepted with no time left and sent
+// the end, and stalls: the teacher closes before his hand-in arrived. He goes on from the work
+// kept on his computer; whether his window hands in at once or the end is handled first, he is
+// told that his test has ended and his work was not handed in and where it is kept; not that it
+// was handed in, nor to sign in again. The kept copy stays.
+TEST_F(SessionStopTest, AStudentClosedAfterTheEndBeforeHisHandInArrivedIsToldHisWorkIsKeptAndNotToSignInAgain)
+{
+  const std::string start = DistinctProject(8, 1024);
+  TTVCBHeadlessEditor away;
+  away.Project()->LoadFromString(start);
+  TTVCBFunctionFlowchart& main = *away.Project()->Flowcharts->MainFlowchart();
+  main.Root->Body->Add(new TTVCBProjectObjectAssign("x := 852"));
+  main.Root->SetEditor(&away);
+  const std::string work = away.Project()->SaveToString();
+  // The close has come before his program goes on; it has read it, or it has not yet.
+  const struct {
+    const char* Name;
+    bool EndHandledFirst;
+    bool CloseRead;
+  } rows[] = {{"the window hands in at once", false, true},
+              {"the end is handled first", true, true},
+              {"the window hands in before it read the close", false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const TNDKeptCopies kept("Loops 1", QStringLiteral("bkowal"), BobId);
+    for (int slot : kept.Slots()) {
+      QFile::remove(kept.FileName(slot));
+      QFile::remove(kept.NoteFileName(slot));
+    }
+    TNDKeptCopy copy;
+    copy.Project = work;
+    copy.Line = {KeptCopyDigest(QByteArray::fromStdString(start))};
+    int slot = 0;
+    QString error;
+    ASSERT_EQ(kept.WriteNew(copy, slot, &error), TNDKeptCopies::wrWritten) << error.toStdString();
+
+    TClosingTeacher teacher;
+    teacher.Accept.UserId = BobId;
+    teacher.Accept.ServerTime = DateTimeToDayCount(QDateTime::currentDateTime());
+    teacher.Accept.Duration = 0;
+    teacher.Accept.StartProject = QString::fromStdString(start);
+    teacher.Accept.TestName = QStringLiteral("Loops 1");
+    teacher.Accept.Login = QStringLiteral("bkowal");
+    teacher.Accept.DisplayName = QStringLiteral("Bob Kowal");
+    teacher.CloseAtOnce = row.CloseRead;
+    ASSERT_TRUE(teacher.Listen());
+
+    TStudent& bob = NewStudent();
+    QStringList told;
+    QObject::connect(&bob.Session, &TNDSession::ErrorReported, [&told](const QString& text) { told << text; });
+    QObject::connect(&bob.Session, &TNDSession::NoticeReported, [&told](const QString& text) { told << text; });
+    ASSERT_TRUE(bob.Session.StudentConnect(QStringLiteral("bkowal"), QStringLiteral("secret1"),
+                                           QStringLiteral("127.0.0.1"), teacher.Server.serverPort()))
+        << bob.Session.LastError.toStdString();
+    const QPointer<TNDProtocolConnection> client = bob.Session.Tcp.Client;
+    if (row.CloseRead) {
+      if (client && client->IsOpen()) client->Socket()->waitForDisconnected(5000);
+      ASSERT_TRUE(!client || !client->IsOpen());
+    } else {
+      // Closed while his program stood still: the end of stream waits in his system, unread.
+      ASSERT_TRUE(client && client->IsOpen());
+      teacher.Close();
+      const int descriptor = static_cast<int>(client->Socket()->socketDescriptor());
+      char byte = 0;
+      QDeadlineTimer patience(5000);
+      while (::recv(descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0 && !patience.hasExpired())
+        QThread::yieldCurrentThread();
+      ASSERT_TRUE(client->IsOpen());
+    }
+    // As the welcome window puts the project in his window.
+    bob.Editor.Project()->LoadFromString(bob.Session.ProjectToStartFrom());
+    ASSERT_TRUE(ProjectHolds(bob.Editor.Project()->SaveToString(), "x := 852"));
+    if (row.EndHandledFirst) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return bob.Session.TestEndedByTeacher(); }, 5000));
+    } else {
+      // No time left: as the main window does, his kept work is handed in and he is signed out.
+      ASSERT_LE(bob.Session.TimeLimit, 0);
+      bob.Session.SubmitProject();
+    }
+    bob.Session.Reset();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(bob.Session.LastHandInLeft()) << "never told that it was handed in";
+    EXPECT_FALSE(bob.Session.HandedInAtEnd());
+    const QString file = QDir::toNativeSeparators(kept.FileName(slot));
+    ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Your test has ended. Your work was not handed in")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(file)) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("sign in again"))) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("connection to the teacher has ended"))) << told[0].toStdString();
+    EXPECT_TRUE(ProjectHolds(FileBytes(kept.FileName(slot)).toStdString(), "x := 852")) << "the kept copy stays";
+  }
 }
