@@ -134,6 +134,20 @@ void ForEachName(std::string_view text, F add)
   }
 }
 
+// Reads on at I: hands the name that starts there to ADD unless it is a number or a member (it
+// follows one of MEMBERMARKS), and returns where the text goes on after it.
+template <typename F>
+std::size_t TakeName(std::string_view text, std::size_t i, std::string_view memberMarks, F add)
+{
+  if (!IsIdentifierChar(text[i])) return i + 1;
+  std::size_t end = i;
+  while (end < text.size() && IsIdentifierChar(text[end]))
+    ++end;
+  const bool member = i > 0 && memberMarks.find(text[i - 1]) != std::string_view::npos;
+  if (!member && std::isdigit(static_cast<unsigned char>(text[i])) == 0) add(text.substr(i, end - i));
+  return end;
+}
+
 // The names a dictionary text writes in the program's scope: no member after "." or "::", no
 // placeholder after "%", nothing quoted, no number.
 template <typename F>
@@ -147,16 +161,7 @@ void ForEachScopeName(std::string_view text, F add)
       i = end == std::string_view::npos ? text.size() : end + 1;
       continue;
     }
-    if (!IsIdentifierChar(c)) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && IsIdentifierChar(text[end]))
-      ++end;
-    const bool member = i > 0 && (text[i - 1] == '.' || text[i - 1] == ':' || text[i - 1] == '%');
-    if (!member && std::isdigit(static_cast<unsigned char>(c)) == 0) add(text.substr(i, end - i));
-    i = end;
+    i = TakeName(text, i, ".:%", add);
   }
 }
 
@@ -190,16 +195,7 @@ void ForEachCodeName(std::string_view text, TTVCBProgrammingLanguage language, F
       i = end + 1;
       continue;
     }
-    if (!IsIdentifierChar(c)) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && IsIdentifierChar(text[end]))
-      ++end;
-    const bool member = i > 0 && (text[i - 1] == '.' || text[i - 1] == '%');
-    if (!member && std::isdigit(static_cast<unsigned char>(c)) == 0) add(text.substr(i, end - i));
-    i = end;
+    i = TakeName(text, i, ".%", add);
   }
 }
 

@@ -56,6 +56,17 @@ protected:
     return student;
   }
 
+  // Anna signs in, has handed in, and keeps her connection open when she is sent the end, so
+  // that End Test's wait runs on for her.
+  std::unique_ptr<TRawStudent> AnnaHoldingTheEnd()
+  {
+    std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
+    anna->CloseOnEnd = false;
+    anna->Start(Teacher.Tcp.Port());
+    QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000);
+    return anna;
+  }
+
   // Notes what STUDENT is sent, and the duration of his acceptance.
   void Watch(TRawStudent& student, std::vector<TSent>& sent, std::int64_t& duration)
   {
@@ -172,10 +183,8 @@ TEST_F(SessionStopTest, AStudentsProgramSigningInDuringTheEndHandsInHisWorkKeptM
   bob.Session.SubmitProject();
   bob.Session.Reset();
 
-  std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
-  anna->CloseOnEnd = false;
-  anna->Start(Teacher.Tcp.Port());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+  std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+  ASSERT_TRUE(Saved.count(AnnaId) != 0);
   // Signed in once Anna was sent the end, from a program started afresh, as the welcome window
   // does it: no time left, so what he goes on from is handed in at once and he is signed out.
   std::optional<bool> signedIn;
@@ -249,10 +258,8 @@ TEST_F(SessionStopTest, ASignInDuringTheEndIsReadUntilTheCapOrItsOwnTimeToHandIn
     SCOPED_TRACE(row.Name);
     if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
     Saved.clear();
-    std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
-    anna->CloseOnEnd = false;
-    anna->Start(Teacher.Tcp.Port());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+    std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+    ASSERT_TRUE(Saved.count(AnnaId) != 0);
 
     std::unique_ptr<TRawStudent> bob = Student("bkowal", 4);
     bob->HandsIn = false;
@@ -304,10 +311,8 @@ TEST_F(SessionStopTest, ASignInDuringTheEndThatNeverHandsInIsClosedWhenItsTimeIs
     SCOPED_TRACE(row.Name);
     if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
     Saved.clear();
-    std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
-    anna->CloseOnEnd = false;
-    anna->Start(Teacher.Tcp.Port());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+    std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+    ASSERT_TRUE(Saved.count(AnnaId) != 0);
     std::unique_ptr<TRawStudent> bob = Student("bkowal", 5);
     bob->HandsIn = false;
     bob->CloseOnEnd = false;
@@ -336,10 +341,8 @@ TEST_F(SessionStopTest, ASignInDuringTheEndThatNeverHandsInIsClosedWhenItsTimeIs
 // file in the folder has its line.
 TEST_F(SessionStopTest, HandInsStillBeingWrittenAtTheCapAreNamedBeforeTheEnd)
 {
-  std::unique_ptr<TRawStudent> anna = Student("anowak", 1);
-  anna->CloseOnEnd = false;
-  anna->Start(Teacher.Tcp.Port());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Saved.count(AnnaId) != 0; }, 5000));
+  std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+  ASSERT_TRUE(Saved.count(AnnaId) != 0);
   // Her collect and her end each bring other work.
   const std::string atTheEnd = DistinctProject(7, 2048);
   QObject guard;
