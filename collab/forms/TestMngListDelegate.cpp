@@ -124,11 +124,14 @@ void TTestMngListDelegate::HideOwnHint()
 
 bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
 {
-  // The hint belongs to its row: it goes when the mouse leaves the row or the rows move.
+  // The hint belongs to its row: it goes when the mouse leaves the row or the rows move, and when
+  // the list is resized under a resting pointer, which may cut the row otherwise or put another
+  // row there.
   if (watched == FHintViewport && !FHintRow.isNull()) {
     const bool left = event->type() == QEvent::MouseMove
                       && !FHintRow.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (left || event->type() == QEvent::Wheel || event->type() == QEvent::Leave) HideOwnHint();
+    const QEvent::Type type = event->type();
+    if (left || type == QEvent::Wheel || type == QEvent::Leave || type == QEvent::Resize) HideOwnHint();
   }
   // A window that comes up under the pointer (this hint, asked for where a brisk pointer was a
   // moment before) makes the window system report a leave although the pointer is still over the

@@ -751,6 +751,12 @@ TEST_F(TestMngRunTest, TheHintOverACutLineShowsTheLineAsItIsNow)
 
   list.setFixedWidth(Scale(120));
   EXPECT_EQ(HintOverLine(0), gone);
+  // Widened under the resting pointer, the line fits now.
+  list.setFixedWidth(wide);
+  EXPECT_TRUE(QTest::qWaitFor([] { return ApplicationHintText().isEmpty(); }, 2000)) << "the hint outlived a resize";
+
+  list.setFixedWidth(Scale(120));
+  EXPECT_EQ(HintOverLine(0), gone);
   Form->acStartStopTest->trigger();
   ASSERT_TRUE(LoggedLines().isEmpty());
   EXPECT_EQ(ApplicationHintText(), QString()) << "the hint outlived its line";
