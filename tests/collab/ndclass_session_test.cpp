@@ -100,9 +100,12 @@ public:
   }
 
   // The exit status once it ended, with the rest of its output read; -1 when it did not end.
+  // A wait for the end of a process already ended fails, and an event loop of the test may have
+  // seen it end.
   int Finish()
   {
-    if (!FProcess.waitForFinished(WaitMs) || FProcess.exitStatus() != QProcess::NormalExit) return -1;
+    if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(WaitMs)) return -1;
+    if (FProcess.exitStatus() != QProcess::NormalExit) return -1;
     for (const QByteArray& line : FProcess.readAllStandardOutput().split('\n'))
       if (!line.isEmpty()) FLines.push_back(QString::fromUtf8(line));
     return FProcess.exitCode();
