@@ -67,6 +67,24 @@ protected:
     return anna;
   }
 
+  // A new round of a test of rows: the test started again where a row ended it, and Anna holding
+  // its end.
+  std::unique_ptr<TRawStudent> AnnaHoldingANewEnd()
+  {
+    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
+    Saved.clear();
+    return AnnaHoldingTheEnd();
+  }
+
+  // A student who neither hands in nor closes unless his test tells him to.
+  std::unique_ptr<TRawStudent> HeldStudent(const char* login, int seed)
+  {
+    std::unique_ptr<TRawStudent> student = Student(login, seed);
+    student->HandsIn = false;
+    student->CloseOnEnd = false;
+    return student;
+  }
+
   // Notes what STUDENT is sent, and the duration of his acceptance.
   void Watch(TRawStudent& student, std::vector<TSent>& sent, std::int64_t& duration)
   {
@@ -256,14 +274,10 @@ TEST_F(SessionStopTest, ASignInDuringTheEndIsReadUntilTheCapOrItsOwnTimeToHandIn
               {"his time ends before the cap", 0, haTheEnd}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
-    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
-    Saved.clear();
-    std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+    std::unique_ptr<TRawStudent> anna = AnnaHoldingANewEnd();
     ASSERT_TRUE(Saved.count(AnnaId) != 0);
 
-    std::unique_ptr<TRawStudent> bob = Student("bkowal", 4);
-    bob->HandsIn = false;
-    bob->CloseOnEnd = false;
+    std::unique_ptr<TRawStudent> bob = HeldStudent("bkowal", 4);
     const auto handIn = [&bob] {
       bob->HandIn();
       bob->Connection->Socket()->disconnectFromHost();
@@ -309,13 +323,9 @@ TEST_F(SessionStopTest, ASignInDuringTheEndThatNeverHandsInIsClosedWhenItsTimeIs
   } rows[] = {{"his time ends before the cap", 0}, {"his time runs past the cap", stopWaitMs + 2000}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
-    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
-    Saved.clear();
-    std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+    std::unique_ptr<TRawStudent> anna = AnnaHoldingANewEnd();
     ASSERT_TRUE(Saved.count(AnnaId) != 0);
-    std::unique_ptr<TRawStudent> bob = Student("bkowal", 5);
-    bob->HandsIn = false;
-    bob->CloseOnEnd = false;
+    std::unique_ptr<TRawStudent> bob = HeldStudent("bkowal", 5);
     std::vector<std::string> closes;
     QObject guard;
     QTimer::singleShot(0, &guard, [&] {
