@@ -125,7 +125,7 @@ const TExpressionCase ComparisonsOverConversions[] = {
     // The count taken modulo 64: 9 shl 72 is 9 shl 8.
     {"n < max(n shl (n * 8), 2) + 1", "true"},
     {"n shl (n * 8)", "2304"},
-    // A character's code beyond 16 bits as the cast cuts it: 65601 is 65 in the low 16 bits.
+    // A code beyond a byte, of which aschar keeps the low 8 bits: 65601 gives 65.
     {"n < max(ascharcode(aschar(n + 65592)), 2) + 1", "true"},
 };
 
