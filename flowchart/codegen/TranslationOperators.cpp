@@ -559,9 +559,8 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
     }
   }
   // A Boolean argument of a numeric built-in counts as -1 or 0, as in arithmetic.
-  if (!IsTextualBuiltIn(name))
-    for (TPiece& arg : args)
-      arg = Arithmetic(std::move(arg));
+  for (TPiece& arg : args)
+    if (arg.Kind == ckBoolean && !IsTextualBuiltIn(name)) arg = ToInteger(std::move(arg));
   TPiece result = Make(Named(name, args), kind);
   result.IsNarrow = IsNarrowCall(name, args);
   result.IsExtended = Is(tvFreePascal) && kind == ckReal && IsExtendedInPascal(name);
