@@ -38,8 +38,8 @@ TTVCBCodeKind BuiltInKind(const std::string& name)
 bool IsTextualBuiltIn(const std::string& name)
 {
   static const std::unordered_set<std::string> names = {
-      "tointeger", "todouble", "toboolean", "tostring", "tochar",  "aschar",     "ascharcode",
-      "asinteger", "asdouble", "asstring",  "slength",  "alength", "charat",     "fileexists", "loadtext"};
+      "tointeger", "todouble", "toboolean", "tostring", "tochar", "aschar",     "ascharcode", "asinteger",
+      "asdouble",  "asstring", "slength",   "alength",  "charat", "fileexists", "loadtext"};
   return names.contains(name);
 }
 

@@ -32,7 +32,7 @@ namespace {
 
 struct TExpressionCase {
   std::string Expression;
-  std::string Printed;  // what the interpreter prints
+  std::string Printed;   // what the interpreter prints
   bool Unknown = false;  // a made case: whatever the interpreter prints
 };
 
@@ -172,6 +172,7 @@ const TExpressionCase CharactersOfCodes[] = {
 // The lowest integer divided by -1 is itself, with the remainder 0, as the interpreter wraps it.
 // JavaScript has no 64-bit integers and Python's have no bounds (the README lists both), so only
 // the other four are compared.
+// clang-format off
 const TExpressionCase LowestIntegerByMinusOne[] = {
     {"(-huge - 1) div -1", "-9223372036854775808"},
     {"(-huge - 1) mod -1", "0"},
@@ -180,6 +181,7 @@ const TExpressionCase LowestIntegerByMinusOne[] = {
     {"(-huge - 1) div 1", "-9223372036854775808"},
     {"(-huge - 1) mod 7", "-1"},
 };
+// clang-format on
 
 // g++ works out the C library's real functions of constants while compiling, correctly rounded;
 // the C library, which the interpreter calls when it runs, ends one digit apart for these
@@ -223,9 +225,8 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end,
   Declare(variables, "w", mvkString, Text("12"));
   Declare(variables, "i", mvkInteger, TVariant::Int64(2));
   Declare(variables, "huge", mvkInteger, TVariant::Int64(9223372036854775807));
-  variables.Add(std::make_unique<TTVCBAlgMemoryVar>("a", mvkArrayOfInteger,
-                                                    TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(4)),
-                                                    TVariant::Int64(4)));
+  variables.Add(std::make_unique<TTVCBAlgMemoryVar>(
+      "a", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(4)), TVariant::Int64(4)));
   Declare(main.MemoryManager->Constants, "k", mvkReal, TVariant(-6.39));
   main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := cosh(sin(x))"));
   for (const TExpressionCase* c = begin; c != end; ++c) {
@@ -245,8 +246,7 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end,
   }
   ASSERT_EQ(printed.size(), static_cast<std::size_t>(end - begin)) << interpreted;
   for (const TExpressionCase* c = begin; c != end; ++c)
-    if (!c->Unknown)
-      EXPECT_EQ(printed[static_cast<std::size_t>(c - begin)], c->Printed) << c->Expression;
+    if (!c->Unknown) EXPECT_EQ(printed[static_cast<std::size_t>(c - begin)], c->Printed) << c->Expression;
 
   const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
   const QTemporaryDir scratch;
@@ -306,22 +306,20 @@ std::vector<TExpressionCase> ComparisonsOverEveryOperation()
     const char* Spelled;
     bool Real, Boolean, Text;
   } binary[] = {
-      {"+", true, false, true},    {"-", true, false, false},  {"*", true, false, false},  {"/", true, false, false},
-      {"div", false, false, false}, {"mod", false, false, false}, {"**", true, false, false},
-      {"shl", false, false, false}, {"shr", false, false, false}, {"and", false, true, false},
-      {"or", false, true, false},   {"xor", false, true, false},  {"=", true, true, true},
-      {"<>", true, true, true},     {"<", true, true, true},      {"<=", true, true, true},
-      {">", true, true, true},      {">=", true, true, true},
+      {"+", true, false, true},    {"-", true, false, false},    {"*", true, false, false},
+      {"/", true, false, false},   {"div", false, false, false}, {"mod", false, false, false},
+      {"**", true, false, false},  {"shl", false, false, false}, {"shr", false, false, false},
+      {"and", false, true, false}, {"or", false, true, false},   {"xor", false, true, false},
+      {"=", true, true, true},     {"<>", true, true, true},     {"<", true, true, true},
+      {"<=", true, true, true},    {">", true, true, true},      {">=", true, true, true},
   };
-  const std::pair<const char*, const char*> unary[] = {{"+", "n"}, {"-", "n"}, {"not", "n"}, {"+", "r"}, {"-", "r"},
-                                                       {"not", "b"}};
+  const std::pair<const char*, const char*> unary[] = {{"+", "n"}, {"-", "n"}, {"not", "n"},
+                                                       {"+", "r"}, {"-", "r"}, {"not", "b"}};
 
   TTVCBAlgExpression tokenizer;
   std::set<int> spelled;
   std::vector<std::string> forms;
-  const auto add = [&](const std::string& form, bool text) {
-    forms.push_back(text ? "slength(" + form + ")" : form);
-  };
+  const auto add = [&](const std::string& form, bool text) { forms.push_back(text ? "slength(" + form + ")" : form); };
   for (const auto& op : binary) {
     const TTVCBAlgTokenDeque tokens = tokenizer.Tokenize(std::string("n ") + op.Spelled + " i");
     spelled.insert(tokens.ItemRef(1).Kind);
@@ -339,10 +337,9 @@ std::vector<TExpressionCase> ComparisonsOverEveryOperation()
     add(std::string(op) + " " + operand, false);
   }
   // Every kind of token but the operands, brackets, separators and the assignment is an operator.
-  const std::set<int> others = {atkBracketOpen, atkBracketClose, atkInteger,           atkReal,
-                                atkBoolean,     atkString,       atkChar,              atkVariable,
-                                atkComma,       atkFunction,     atkAssignment,        atkArrayOpenElement,
-                                atkArrayCloseElement};
+  const std::set<int> others = {
+      atkBracketOpen, atkBracketClose, atkInteger,  atkReal,       atkBoolean,          atkString,           atkChar,
+      atkVariable,    atkComma,        atkFunction, atkAssignment, atkArrayOpenElement, atkArrayCloseElement};
   for (int kind = 0; kind < AlgTokenKindCount; ++kind)
     EXPECT_TRUE(others.count(kind) != 0 || spelled.count(kind) != 0) << AlgTokenKindName(TTVCBAlgTokenKind(kind));
 
