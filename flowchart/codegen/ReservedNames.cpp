@@ -112,6 +112,28 @@ globals hasattr hash help hex id input int isinstance issubclass iter len licens
 memoryview min next object oct open ord pow print property quit range repr reversed round set setattr
 slice sorted staticmethod str sum super tuple type vars zip)"};
 
+// What the compilers bring into a program without its naming it, made by tools/compilernames.sh
+// (from Free Pascal 3.2.2 and Mono 6.8): the units a Pascal program with SysUtils, Classes and Math
+// loads itself, whose names nothing of it may take ("Duplicate identifier"), and every unit it
+// links, whose names the program may not take (the linker meets the unit's symbols twice); and
+// "First.Last" for the members of the namespaces of mcs's default assemblies but System's, which
+// every program writes: a program named First, whose code writes Last, would mean that member.
+constexpr std::string_view PascalScopeUnits = "classes fpintres math objpas si_prc system sysutils";
+constexpr std::string_view PascalLinkedUnits =
+    "baseunix classes errors fpintres linux math objpas rtlconsts si_prc syscall sysconst system sysutils types "
+    "typinfo unix unixtype unixutil";
+constexpr std::string_view CSharpNamespaceMembers = R"(Internal.Cryptography Internal.IO Internal.Runtime
+Internal.Threading MS.Internal Microsoft.CSharp Microsoft.VisualBasic Microsoft.Win32 Mono.Audio Mono.Btls Mono.CFArray
+Mono.CFBoolean Mono.CFData Mono.CFDate Mono.CFDictionary Mono.CFMutableDictionary Mono.CFNumber Mono.CFObject
+Mono.CFRange Mono.CFString Mono.CFType Mono.CertificateImportFlags Mono.DataConverter Mono.DependencyInjector
+Mono.Globalization Mono.Http Mono.ISystemCertificateProvider Mono.ISystemDependencyProvider Mono.Interop Mono.Math
+Mono.MonoAssemblyName Mono.Net Mono.NullByRefReturnException Mono.Runtime Mono.RuntimeClassHandle
+Mono.RuntimeEventHandle Mono.RuntimeGPtrArrayHandle Mono.RuntimeGenericParamInfoHandle Mono.RuntimeMarshal
+Mono.RuntimePropertyHandle Mono.RuntimeRemoteClassHandle Mono.RuntimeStructs Mono.SafeGPtrArrayHandle
+Mono.SafeStringMarshal Mono.Security Mono.SystemCertificateProvider Mono.SystemDependencyProvider Mono.Util
+Mono.ValueTuple Mono.X509Pal Mono.X509PalImpl Mono.X509PalImplMono Mono.Xml ObjCRuntimeInternal.INativeObject
+ObjCRuntimeInternal.NativeObjectHelper)";
+
 // The names g++'s headers declare at global scope or define as macros, made by tools/cppnames.sh.
 constexpr const char* CppGlobalNames[] = {
 #include "flowchart/codegen/CppGlobalNames.inc"
@@ -323,6 +345,23 @@ const TReserved& Reserved(TTVCBProgrammingLanguage language)
       ForEachName(table.Functions, [&](std::string_view name) { r.Functions.emplace(name); });
       ForEachName(table.Program, [&](std::string_view name) { r.Program.emplace(name); });
       if (NamesProgram(l)) AddCodeNames(l, r.Program);
+      if (l == tvFreePascal) {
+        ForEachName(PascalScopeUnits, [&](std::string_view name) { r.All.emplace(name); });
+        ForEachName(PascalLinkedUnits, [&](std::string_view name) { r.Program.emplace(name); });
+      }
+      if (l == tvCSharp) {
+        std::vector<std::string> firsts;
+        for (std::string_view rest = CSharpNamespaceMembers; !rest.empty();) {
+          const std::size_t start = rest.find_first_not_of(" \n");
+          if (start == std::string_view::npos) break;
+          rest.remove_prefix(start);
+          const std::string_view member = rest.substr(0, rest.find_first_of(" \n"));
+          rest.remove_prefix(member.size());
+          const std::size_t dot = member.find('.');
+          if (r.Program.count(std::string(member.substr(dot + 1))) != 0) firsts.emplace_back(member.substr(0, dot));
+        }
+        r.Program.insert(firsts.begin(), firsts.end());
+      }
     }
     return s;
   }();

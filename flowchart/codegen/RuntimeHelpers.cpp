@@ -522,6 +522,12 @@ function CharAt(const S: string; I: Int64): string;
 begin
   if (I < 1) or (I > Length(S)) then Result := '' else Result := S[I];
 end;)~")},
+    {tvFreePascal, "CharCode", "", rsHelper, "", CODE(R"~(
+{ The code of a text of one character; 0 of any other text. }
+function CharCode(const S: string): Int64;
+begin
+  if Length(S) = 1 then Result := Ord(S[1]) else Result := 0;
+end;)~")},
     {tvFreePascal, "ShiftLeft", "", rsHelper, "", CODE(R"~(
 { shl and shr as the flowchart shifts: 64 bits, the count taken modulo 64. }
 function ShiftLeft(A, B: Int64): Int64;
@@ -869,6 +875,9 @@ inline std::string real_to_string(double x, int precision = 15) {
 inline std::string char_at(const std::string& s, long long i) {
   return i < 1 || i > (long long)s.size() ? std::string() : s.substr(i - 1, 1);
 })~")},
+    {tvCpp, "char_code", "", rsHelper, "", CODE(R"~(
+// The code of a text of one character; 0 of any other text.
+inline long long char_code(const std::string& s) { return s.size() == 1 ? (unsigned char)s[0] : 0; })~")},
     {tvCpp, "shift_left", "", rsHelper, "", CODE(R"~(
 // shl and shr as the flowchart shifts: 64 bits, the count taken modulo 64.
 inline long long shift_left(long long a, long long b) { return (long long)((unsigned long long)a << (b & 63)); })~")},
@@ -1074,6 +1083,9 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvCSharp, "CharAt", "", rsMember, "", CODE(R"~(
   // The character at position i (from 1) as a text; empty outside the text.
   public static string CharAt(string s, long i) { return i < 1 || i > s.Length ? "" : s[(int)i - 1].ToString(); })~")},
+    {tvCSharp, "CharCode", "", rsMember, "", CODE(R"~(
+  // The code of a text of one character; 0 of any other text.
+  public static long CharCode(string s) { return s.Length == 1 ? s[0] : 0; })~")},
     {tvCSharp, "IntegerPower", "", rsMember, "", CODE(R"~(
   // An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative
   // exponent gives the real power truncated (0 unless the base is 1 or -1).
@@ -1319,6 +1331,9 @@ std::mt19937 __randomizer(std::time(NULL));
     {tvJava, "NodrelRuntime.charAt", "", rsMember, "", CODE(R"~(
   // The character at position i (from 1) as a text; empty outside the text.
   static String charAt(String s, long i) { return i < 1 || i > s.length() ? "" : String.valueOf(s.charAt((int) i - 1)); })~")},
+    {tvJava, "NodrelRuntime.charCode", "", rsMember, "", CODE(R"~(
+  // The code of a text of one character; 0 of any other text.
+  static long charCode(String s) { return s.length() == 1 ? s.charAt(0) : 0; })~")},
     {tvJava, "NodrelRuntime.integerPower", "", rsMember, "", CODE(R"~(
   // An integer power as the flowchart computes it: exact, wrapped to 64 bits; a negative
   // exponent gives the real power truncated (0 unless the base is 1 or -1).
@@ -1697,6 +1712,9 @@ function tostring(v) {
     {tvJavaScript, "toboolean", "", rsHelper, "",
      "function toboolean(v) { return typeof v === \"string\" ? v.trim().toLowerCase() === \"true\" : Boolean(v); }"},
     {tvJavaScript, "tochar", "", rsHelper, "tostring", "function tochar(v) { return tostring(v).charAt(0); }"},
+    {tvJavaScript, "charCode", "", rsHelper, "", CODE(R"~(
+// The code of a text of one character; 0 of any other text.
+function charCode(s) { return s.length === 1 ? s.charCodeAt(0) : 0; })~")},
 
     // ---------------------------------------------------------------- Python
     {tvPython, "math", "", rsImport, "", "import math"},
@@ -1893,6 +1911,10 @@ def real_to_string(x, precision=15):
 # The character at position i (from 1) as a text; empty outside the text.
 def char_at(s, i):
   return s[i - 1] if 1 <= i <= len(s) else "")~")},
+    {tvPython, "char_code", "", rsHelper, "", CODE(R"~(
+# The code of a text of one character; 0 of any other text.
+def char_code(s):
+  return ord(s) if len(s) == 1 else 0)~")},
     {tvPython, "text_to_boolean", "", rsHelper, "", CODE(R"~(
 # A text as a truth value: true or false in any case, else a number that is not 0.
 def text_to_boolean(s):

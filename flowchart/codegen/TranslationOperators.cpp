@@ -34,6 +34,15 @@ TTVCBCodeKind BuiltInKind(const std::string& name)
   return found != kinds.end() ? found->second : ckUnknown;
 }
 
+// The built-ins that take texts or values of any kind; the others take numbers.
+bool IsTextualBuiltIn(const std::string& name)
+{
+  static const std::unordered_set<std::string> names = {
+      "tointeger", "todouble", "toboolean", "tostring", "tochar", "aschar",     "ascharcode", "asinteger",
+      "asdouble",  "asstring", "slength",   "alength",  "charat", "fileexists", "loadtext"};
+  return names.contains(name);
+}
+
 // The real built-ins whose FreePascal function gives an Extended; sqrt, abs, sqr, min and max
 // keep their argument's type. degtorad and radtodeg are written out as a product of doubles:
 // FreePascal's own multiply by an Extended 180/pi and so give another double than the interpreter.
@@ -172,6 +181,18 @@ void TTranslator::IntegerOperator(const TTVCBAlgToken& token, const std::string&
   TPiece right = Arithmetic(Pop(token, ekInvalidSyntax));
   TPiece left = Arithmetic(Pop(token, ekInvalidSyntax));
   Widen(left, right);
+  // The lowest integer divided by the literal -1 overflows: C# throws in both operators and
+  // FreePascal's mod stops, where the interpreter wraps. x div -1 is x times -1, which wraps, and
+  // x mod -1 is x mod 1, which is 0. Other divisors that are not literals keep the operator (the
+  // README lists the difference).
+  if (right.Text == "-1" && (Is(tvCSharp) || Is(tvFreePascal))) {
+    if (token.Kind == atkModulo) {
+      right.Text = "1";
+    } else if (Is(tvCSharp)) {
+      FStack.push_back(Join(std::move(left), "*", std::move(right), ckInteger));
+      return;
+    }
+  }
   if (!op.empty() && op[0] == '&') {
     const std::vector<std::string> args{left.Text, right.Text};
     FStack.push_back(Make(FillTemplate(std::string_view(op).substr(1), args), ckInteger));
@@ -299,6 +320,9 @@ void TTranslator::Compare(const TTVCBAlgToken& token)
     left = Arithmetic(std::move(left));
     right = Arithmetic(std::move(right));
   }
+  // mcs may read "<" and "(" as the start of a type argument list, so that "n < (Math.Max((n <<
+  // s.Length), 1) + 1)" does not compile: a unary plus, which changes no number, comes between.
+  if (Is(tvCSharp) && token.Kind == atkLess && right.Text.starts_with('(')) right.Text.insert(0, 1, '+');
   FStack.push_back(Join(std::move(left), op, std::move(right), ckBoolean));
 }
 
@@ -479,15 +503,17 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
       if (name == "sqr" && Is(tvPython)) return Join(std::move(x), "**", Make("2", ckInteger), kind, false, true);
     }
     if (name == "sqrt" && Is(tvFreePascal) && (x.Kind == ckInteger || x.Kind == ckReal)) x = AtRunTime(std::move(x));
-    // C#'s cast to a character keeps the low 16 bits of the integer (see WidenedText), a real's
-    // cut toward zero.
-    if (name == "aschar" && Is(tvCSharp)) {
-      x = Arithmetic(std::move(x));
-      if (x.Kind == ckReal) x = Make(Called("ToLong", x.Text), ckInteger);
-      const bool inRange = IsNonNegativeIntegerLiteral(x) && x.Text.size() <= 5 && std::stol(x.Text) <= 0xFFFF;
-      return Make("Convert.ToChar(" + (inRange ? x.Text : Primary(x) + " & 0xFFFF") + ")", ckChar);
-    }
+    if (name == "aschar") return AsChar(std::move(x));
     if (name == "ascharcode") {
+      // The code of a text of exactly one byte, 0 of any other text or of a number.
+      if (IsNumeric(x.Kind)) return Make("0", ckInteger);
+      const bool oneCharacter =
+          x.IsLiteral ? x.Literal.size() == 1 : x.Kind == ckChar && !Is(tvJavaScript) && !Is(tvPython);
+      if (!oneCharacter) {
+        static const char* const names[] = {"CharCode", "char_code", "CharCode", "NodrelRuntime.charCode",
+                                            "charCode", "char_code"};
+        return Make(std::string(names[FLanguage]) + "(" + ToText(std::move(x)).Text + ")", ckInteger);
+      }
       if (x.Kind == ckText) {
         if (Is(tvFreePascal)) {
           TPiece code = Make("Ord(" + Primary(x) + "[1])", ckInteger);
@@ -498,6 +524,8 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
         if (Is(tvJava)) return Make(IntegerCast() + Primary(x) + ".charAt(0)", ckInteger);
       }
       if (Is(tvJavaScript)) return Make(Primary(x) + ".charCodeAt(0)", ckInteger);
+      // C++'s char is signed: a code from 128 on would come out below 0.
+      if (Is(tvCpp) && !x.IsLiteral) return Make("(long long)(unsigned char)" + Primary(x), ckInteger);
     }
   } else if (args.size() == 2) {
     if (name == "charat") return CharAt(ToText(std::move(args[0])), Arithmetic(std::move(args[1])));
@@ -530,6 +558,9 @@ TPiece TTranslator::BuiltIn(const std::string& name, std::vector<TPiece>& args)
           arg = arg.Kind == ckReal ? std::move(arg) : ToReal(std::move(arg));
     }
   }
+  // A Boolean argument of a numeric built-in counts as -1 or 0, as in arithmetic.
+  for (TPiece& arg : args)
+    if (arg.Kind == ckBoolean && !IsTextualBuiltIn(name)) arg = ToInteger(std::move(arg));
   TPiece result = Make(Named(name, args), kind);
   result.IsNarrow = IsNarrowCall(name, args);
   result.IsExtended = Is(tvFreePascal) && kind == ckReal && IsExtendedInPascal(name);
@@ -550,6 +581,26 @@ bool TTranslator::IsNarrowCall(const std::string& name, const std::vector<TPiece
   if (name == "abs") return args.size() == 1 && args[0].IsNarrow;
   if (name == "min" || name == "max") return args.size() == 2 && args[0].IsNarrow && args[1].IsNarrow;
   return false;
+}
+
+// The character of the low 8 bits of an integer or a Boolean (-1, so 255), as the interpreter
+// makes it; of a real, a character or a text the empty text. The languages whose characters are
+// wider than a byte would keep more bits.
+TPiece TTranslator::AsChar(TPiece x) const
+{
+  if (x.Kind == ckReal || IsTextual(x.Kind)) {
+    TPiece empty = Make(TextLiteral("", false, FLanguage), ckText);
+    empty.IsLiteral = true;
+    empty.IsCString = Is(tvCpp);
+    return empty;
+  }
+  x = Arithmetic(std::move(x));
+  // C++'s cast to char keeps the low byte on its own, and so does FreePascal's Chr of a value it
+  // does not work out while compiling.
+  const bool inRange = Is(tvCpp) || (Is(tvFreePascal) && !x.IsConstant)
+                       || (IsNonNegativeIntegerLiteral(x) && x.Text.size() <= 3 && std::stoi(x.Text) <= 255);
+  if (!inRange) x.Text = Primary(x) + (Is(tvFreePascal) ? " and 255" : " & 255");
+  return Make(Named("aschar", {x}), ckChar);
 }
 
 TPiece TTranslator::Length(TPiece text) const

@@ -150,6 +150,7 @@ private:
   TPiece Square(TPiece arg) const;
   TPiece BuiltIn(const std::string& name, std::vector<TPiece>& args);
   bool IsNarrowCall(const std::string& name, const std::vector<TPiece>& args) const;
+  TPiece AsChar(TPiece x) const;
   TPiece Length(TPiece text) const;
   TPiece CharAt(TPiece text, TPiece position) const;
   void Call(const TTVCBAlgToken& token);

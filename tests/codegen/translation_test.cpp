@@ -141,8 +141,9 @@ TEST(Translation, ThirtyTwoBitOperandsAreWidened)
 // operand it needs nothing.
 // mcs takes a cast in any argument but the last of a call that follows "<" and "(" for part of a
 // type argument list, so C# writes each conversion as a call that gives the cast's value (a real
-// cut by the runtime's ToLong, a count or a character masked as the cast would cut it), and the
-// divisor of a real division as a double: no C# expression holds a cast.
+// cut by the runtime's ToLong, a count masked as the cast would cut it, a character's code masked
+// to its low byte), and the divisor of a real division as a double: no C# expression holds a cast.
+// Nor does "(" follow "<": a unary plus comes between.
 TEST(Translation, CSharpConvertsWithoutACast)
 {
   const TTranslationCase cases[] = {
@@ -150,21 +151,21 @@ TEST(Translation, CSharpConvertsWithoutACast)
       {"a / b", CS, "(a / Convert.ToDouble(b))"},
       {"a / (b + 1)", CS, "(a / Convert.ToDouble(b + 1))"},
       {"a / 12345678901234567", CS, "(a / Convert.ToDouble(12345678901234567L))"},  // past 15 digits
-      {"r < max(a / 2, 1) + 1", CS, "(r < (Math.Max((a / 2.0), 1) + 1))"},
+      {"r < max(a / 2, 1) + 1", CS, "(r < +(Math.Max((a / 2.0), 1) + 1))"},
       {"todouble(a)", CS, "Convert.ToDouble(a)"},
       {"ceil(r)", CS, "ToLong(Math.Ceiling(r))"},
       {"floor(r)", CS, "ToLong(Math.Floor(r))"},
       {"trunc(r)", CS, "ToLong(Math.Truncate(r))"},
       {"round(r)", CS, "ToLong(Math.Round(r, MidpointRounding.ToEven))"},
       {"tointeger(r)", CS, "ToLong(Math.Round(r, MidpointRounding.ToEven))"},
-      {"ascharcode(s)", CS, "Convert.ToInt64(s[0])"},
+      {"ascharcode(s)", CS, "CharCode(s)"},
       {"slength(s) * slength(t)", CS, "(Convert.ToInt64(s.Length) * t.Length)"},
       {"a shl b", CS, "(a << Convert.ToInt32(b & 63))"},
       {"a shl (b + 1)", CS, "(a << Convert.ToInt32((b + 1) & 63))"},
-      {"aschar(a)", CS, "Convert.ToChar(a & 0xFFFF)"},
+      {"aschar(a)", CS, "Convert.ToChar(a & 255)"},
       {"aschar(65)", CS, "Convert.ToChar(65)"},
-      {"aschar(65601)", CS, "Convert.ToChar(65601 & 0xFFFF)"},
-      {"aschar(r)", CS, "Convert.ToChar(ToLong(r) & 0xFFFF)"},
+      {"aschar(65601)", CS, "Convert.ToChar(65601 & 255)"},
+      {"aschar(r)", CS, "\"\""},
   };
   for (const TTranslationCase& c : cases)
     EXPECT_EQ(TranslateExpression(*Evaluated(c.Text), c.Language), c.Expected) << c.Text;
@@ -191,14 +192,14 @@ TEST(Translation, PascalCharacterCodesAreWidenedWhereAByteWouldDiffer)
 {
   CheckAll({
       {"not ascharcode(ch)", P, "not Int64(ord(ch))"},
-      {"not ascharcode(s)", P, "not Int64(Ord(s[1]))"},
+      {"not ascharcode(s)", P, "not CharCode(s)"},
       {"ascharcode(ch) * ascharcode(ch)", P, "(Int64(ord(ch)) * ord(ch))"},
       {"200 + ascharcode(ch)", P, "(200 + Int64(ord(ch)))"},
       {"ascharcode(ch) xor 200", P, "(Int64(ord(ch)) xor 200)"},
       {"ascharcode(ch) * a", P, "(ord(ch) * a)"},
       {"-ascharcode(ch) * 200", P, "(-ord(ch) * 200)"},
       {"ascharcode(ch) shl 40", P, "ShiftLeft(ord(ch), 40)"},
-      {"not ascharcode(ch)", CPP, "~ (long long)(ch)"},
+      {"not ascharcode(ch)", CPP, "~ (long long)(unsigned char)ch"},
   });
 }
 
@@ -376,7 +377,7 @@ TEST(Translation, FunctionCalls)
       {"charat(s, i + 1)", JS, "s.charAt((i + 1) - 1)"},
       {"random()", JS, "Math.random()"},
       {"random()", CS, "(new Random()).NextDouble()"},
-      {"ascharcode(ch)", JS, "ch.charCodeAt(0)"},
+      {"ascharcode(ch)", JS, "charCode(ch)"},
       {"ascharcode(ch)", JAVA, "(long)(ch)"},
       {"aschar(65)", CPP, "(char)(65)"},
       {"max(a, sqrt(r))", JAVA, "Math.max(a, Math.sqrt(r))"},
@@ -538,7 +539,7 @@ TEST(Translation, KindsFromTheDeclarations)
       {"s < 'ab'", CPP, "(s < \"ab\")"},
       {"'ab' < 'b'", CPP, "(string(\"ab\") < \"b\")"},
       {"charat(s, i) = 'x'", CPP, "(char_at(s, i) == \"x\")"},
-      {"i := ascharcode(charat(s, 1))", JAVA, "i = (long)NodrelRuntime.charAt(s, 1).charAt(0)"},
+      {"i := ascharcode(charat(s, 1))", JAVA, "i = NodrelRuntime.charCode(NodrelRuntime.charAt(s, 1))"},
       // Booleans order as numbers: True (-1) comes before False
       {"b < (i > n)", CPP, "((b ? -1LL : 0LL) < ((i > n) ? -1LL : 0LL))"},
       {"b = (i > n)", CPP, "(b == (i > n))"},

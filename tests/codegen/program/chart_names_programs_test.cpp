@@ -332,6 +332,32 @@ INSTANTIATE_TEST_SUITE_P(Names, LibraryNamedPrograms,
                                          "StringBuilder", "Object"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// A project named like something the compiler brings in without the program naming it: a unit
+// Free Pascal links into the program (unix through SysUtils, in any spelling; fpintres and si_prc
+// into every program), a namespace of C#'s default assemblies whose last part the program writes
+// (Mono.Math, which Math.Sqrt of a namespace Mono would mean). A variable of the name beside it.
+class CompilerNamedPrograms : public testing::TestWithParam<const char*> {};
+
+TEST_P(CompilerNamedPrograms, EveryLanguagePrintsWhatTheInterpreterPrints)
+{
+  auto editor = NewCodeEditor();
+  TTVCBAlgorithmProject& project = *editor->Project();
+  project.Name = GetParam();
+  TTVCBFunctionFlowchart& main = *project.Flowcharts->MainFlowchart();
+  Declare(main.MemoryManager->Variables, GetParam(), mvkInteger, TVariant::Int64(0));
+  main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>(std::string(GetParam()) + " := 7"));
+  Print(*main.Root->Body, {GetParam(), "round(sqrt(" + std::string(GetParam()) + " + 9))"});
+  std::string problem;
+  const std::string expected = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  ASSERT_EQ(expected, "7 4\n");
+  ExpectEveryLanguagePrints(*editor, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CompilerNamedPrograms,
+                         testing::Values("unix", "Unix", "UNIX", "baseunix", "types", "fpintres", "si_prc", "Mono"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 // The names of a program's code, as ForEachCodeName of ReservedNames.cpp reads them, written
 // anew: none in a comment or a quoted text, no member after ".", no number.
 std::set<std::string> CodeNames(const std::string& code, TTVCBProgrammingLanguage language)

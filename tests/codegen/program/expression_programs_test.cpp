@@ -7,6 +7,8 @@
 #include "ProgramTestUtil.h"
 #include "Toolchains.h"
 
+#include "expr/Completion.h"
+#include "expr/Expression.h"
 #include "flowchart/codegen/program/ProgramCode.h"
 #include "flowchart/interp/HeadlessRun.h"
 #include "flowchart/interp/StreamConsole.h"
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -27,8 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TExpressionCase {
-  const char* Expression;
-  const char* Printed;  // what the interpreter prints
+  std::string Expression;
+  std::string Printed;   // what the interpreter prints
+  bool Unknown = false;  // a made case: whatever the interpreter prints
 };
 
 // c holds 'm' (109), d 'z' (122), s 'abc', b true, x 0.3, and y cosh(sin(x)) as a double.
@@ -120,9 +125,63 @@ const TExpressionCase ComparisonsOverConversions[] = {
     // The count taken modulo 64: 9 shl 72 is 9 shl 8.
     {"n < max(n shl (n * 8), 2) + 1", "true"},
     {"n shl (n * 8)", "2304"},
-    // A character's code beyond 16 bits as the cast cuts it: 65601 is 65 in the low 16 bits.
+    // A code beyond a byte, of which aschar keeps the low 8 bits: 65601 gives 65.
     {"n < max(ascharcode(aschar(n + 65592)), 2) + 1", "true"},
 };
+
+// ascharcode gives the code of a text of exactly one byte, 0 of any other text and of a number.
+// e holds the empty text.
+const TExpressionCase CharacterCodesOfTexts[] = {
+    {"ascharcode('Abc')", "0"},
+    {"ascharcode(s)", "0"},
+    {"ascharcode('')", "0"},
+    {"ascharcode(e)", "0"},
+    {"ascharcode(s + e)", "0"},
+    {"ascharcode('A')", "65"},
+    {"ascharcode(c)", "109"},
+    {"ascharcode(charat(s, 2))", "98"},
+    {"ascharcode(charat(s, 5))", "0"},
+    {"ascharcode(tochar(s))", "97"},
+    {"ascharcode(tostring(n))", "57"},
+    {"ascharcode(n)", "0"},
+    {"ascharcode(r)", "0"},
+    {"n < max(ascharcode(s), 2) + 1", "false"},
+};
+
+// aschar keeps the low 8 bits of an integer (a Boolean is -1) and gives the empty text for a real,
+// a character or a text. The codes from 128 on print no character most languages can print, so
+// their codes are printed.
+const TExpressionCase CharactersOfCodes[] = {
+    {"aschar(300)", ","},
+    {"aschar(65 + 256 * n)", "A"},
+    {"aschar(n + 56)", "A"},
+    {"aschar(65601)", "A"},
+    {"ascharcode(aschar(-1))", "255"},
+    {"ascharcode(aschar(-n))", "247"},
+    {"ascharcode(aschar(b))", "255"},
+    {"ascharcode(aschar(200))", "200"},
+    {"ascharcode(aschar(n + 191))", "200"},
+    {"aschar(r * 60)", ""},
+    {"slength(aschar(r * 60))", "0"},
+    {"aschar(x)", ""},
+    {"aschar('5')", ""},
+    {"aschar(c)", ""},
+    {"aschar(s) + 'z'", "z"},
+};
+
+// The lowest integer divided by -1 is itself, with the remainder 0, as the interpreter wraps it.
+// JavaScript has no 64-bit integers and Python's have no bounds (the README lists both), so only
+// the other four are compared.
+// clang-format off
+const TExpressionCase LowestIntegerByMinusOne[] = {
+    {"(-huge - 1) div -1", "-9223372036854775808"},
+    {"(-huge - 1) mod -1", "0"},
+    {"n div -1", "-9"},
+    {"-n mod -1", "0"},
+    {"(-huge - 1) div 1", "-9223372036854775808"},
+    {"(-huge - 1) mod 7", "-1"},
+};
+// clang-format on
 
 // g++ works out the C library's real functions of constants while compiling, correctly rounded;
 // the C library, which the interpreter calls when it runs, ends one digit apart for these
@@ -162,18 +221,32 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end,
   Declare(variables, "v", mvkReal, TVariant(-886.7020492553711));
   Declare(variables, "n", mvkInteger, TVariant::Int64(9));
   Declare(variables, "r", mvkReal, TVariant(1.5));
+  Declare(variables, "e", mvkString, Text(""));
+  Declare(variables, "w", mvkString, Text("12"));
+  Declare(variables, "i", mvkInteger, TVariant::Int64(2));
+  Declare(variables, "huge", mvkInteger, TVariant::Int64(9223372036854775807));
+  variables.Add(std::make_unique<TTVCBAlgMemoryVar>(
+      "a", mvkArrayOfInteger, TTVCBAlgMemoryVar::NewArray(1, 3, TVariant::Int64(4)), TVariant::Int64(4)));
   Declare(main.MemoryManager->Constants, "k", mvkReal, TVariant(-6.39));
   main.Root->Body->Add(std::make_unique<TTVCBProjectObjectAssign>("y := cosh(sin(x))"));
-  std::string expected;
   for (const TExpressionCase* c = begin; c != end; ++c) {
     auto output = std::make_unique<TTVCBProjectObjectOutput>();
     output->Format = "%s%\\n";
-    output->Expressions = {"tostring(" + std::string(c->Expression) + ")"};
+    output->Expressions = {"tostring(" + c->Expression + ")"};
     main.Root->Body->Add(std::move(output));
-    expected += std::string(c->Printed) + "\n";
   }
   std::string problem;
-  ASSERT_EQ(InterpreterOutput(*editor, problem), expected) << problem;
+  const std::string interpreted = InterpreterOutput(*editor, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  std::vector<std::string> printed;
+  {
+    std::istringstream lines(interpreted);
+    for (std::string line; std::getline(lines, line);)
+      printed.push_back(line);
+  }
+  ASSERT_EQ(printed.size(), static_cast<std::size_t>(end - begin)) << interpreted;
+  for (const TExpressionCase* c = begin; c != end; ++c)
+    if (!c->Unknown) EXPECT_EQ(printed[static_cast<std::size_t>(c - begin)], c->Printed) << c->Expression;
 
   const TTVCBProgrammingLanguageArray sources = GenerateSources(*editor);
   const QTemporaryDir scratch;
@@ -188,8 +261,9 @@ void CheckPrograms(const TExpressionCase* begin, const TExpressionCase* end,
     std::istringstream got(output);
     std::string line;
     for (const TExpressionCase* c = begin; c != end; ++c) {
+      line.clear();
       std::getline(got, line);
-      EXPECT_EQ(line, c->Printed) << Toolchains[i].Name << ": " << c->Expression;
+      EXPECT_EQ(line, printed[static_cast<std::size_t>(c - begin)]) << Toolchains[i].Name << ": " << c->Expression;
     }
   }
 }
@@ -209,6 +283,116 @@ TEST(ExpressionPrograms, SquaresAndLiteralsAreComputedInDoubles)
 TEST(ExpressionPrograms, ComparisonsOverCallsOfConversionsCompile)
 {
   CheckPrograms(std::begin(ComparisonsOverConversions), std::end(ComparisonsOverConversions));
+}
+
+// Every operation the translation writes, each as the first argument of a call of two arguments
+// right of "<": mcs must not read a type argument list there, whatever the argument holds (C#
+// wrote "n < (Math.Max((n << s.Length), 1) + 1)", which it refuses). The operators are every
+// kind of operator token, tried with integers (a count C# writes as it is and one it converts),
+// reals, Booleans and texts; the built-ins are the documented ones, with an argument of each
+// parameter's type. A text or character result is measured, as the calls take numbers.
+std::vector<TExpressionCase> ComparisonsOverEveryOperation()
+{
+  struct TOperands {
+    const char* Left;
+    const char* Right;
+    bool Text;
+  };
+  const TOperands integers[] = {{"n", "slength(s)", false}, {"n", "i", false}, {"slength(s)", "n", false}};
+  const TOperands reals[] = {{"r", "x", false}};
+  const TOperands booleans[] = {{"b", "b", false}};
+  const TOperands texts[] = {{"s", "w", true}};
+  const struct {
+    const char* Spelled;
+    bool Real, Boolean, Text;
+  } binary[] = {
+      {"+", true, false, true},    {"-", true, false, false},    {"*", true, false, false},
+      {"/", true, false, false},   {"div", false, false, false}, {"mod", false, false, false},
+      {"**", true, false, false},  {"shl", false, false, false}, {"shr", false, false, false},
+      {"and", false, true, false}, {"or", false, true, false},   {"xor", false, true, false},
+      {"=", true, true, true},     {"<>", true, true, true},     {"<", true, true, true},
+      {"<=", true, true, true},    {">", true, true, true},      {">=", true, true, true},
+  };
+  const std::pair<const char*, const char*> unary[] = {{"+", "n"}, {"-", "n"}, {"not", "n"},
+                                                       {"+", "r"}, {"-", "r"}, {"not", "b"}};
+
+  TTVCBAlgExpression tokenizer;
+  std::set<int> spelled;
+  std::vector<std::string> forms;
+  const auto add = [&](const std::string& form, bool text) { forms.push_back(text ? "slength(" + form + ")" : form); };
+  for (const auto& op : binary) {
+    const TTVCBAlgTokenDeque tokens = tokenizer.Tokenize(std::string("n ") + op.Spelled + " i");
+    spelled.insert(tokens.ItemRef(1).Kind);
+    const auto tryWith = [&](const auto& operands) {
+      for (const TOperands& o : operands)
+        add(std::string(o.Left) + " " + op.Spelled + " " + o.Right, o.Text && std::string(op.Spelled) == "+");
+    };
+    tryWith(integers);
+    if (op.Real) tryWith(reals);
+    if (op.Boolean) tryWith(booleans);
+    if (op.Text) tryWith(texts);
+  }
+  for (const auto& [op, operand] : unary) {
+    spelled.insert(tokenizer.Tokenize(std::string(op) + " " + operand).ItemRef(0).Kind);
+    add(std::string(op) + " " + operand, false);
+  }
+  // Every kind of token but the operands, brackets, separators and the assignment is an operator.
+  const std::set<int> others = {
+      atkBracketOpen, atkBracketClose, atkInteger,  atkReal,       atkBoolean,          atkString,           atkChar,
+      atkVariable,    atkComma,        atkFunction, atkAssignment, atkArrayOpenElement, atkArrayCloseElement};
+  for (int kind = 0; kind < AlgTokenKindCount; ++kind)
+    EXPECT_TRUE(others.count(kind) != 0 || spelled.count(kind) != 0) << AlgTokenKindName(TTVCBAlgTokenKind(kind));
+
+  TTVCBSynCompletionList builtIns;
+  builtIns.AddBuiltIns();
+  int functions = 0;
+  for (std::int64_t at = 0; at < builtIns.Count(); ++at) {
+    const TTVCBSynCompletionItem& item = builtIns.ItemAt(at);
+    if (item.Kind != kkFunc) continue;
+    ++functions;
+    // It would read a file named so, which the programs of four languages require to exist.
+    if (item.Name == "loadtext") continue;
+    std::string call = item.Name + "(";
+    for (std::size_t p = 0; p < item.Params.size(); ++p) {
+      // By type index: integer, real, Boolean, text, character, the arrays, number, any value.
+      static const char* const arguments[] = {"n", "x", "b", "w", "c", "a", "a", "a", "a", "a", "a", "n", "n"};
+      call += (p != 0 ? ", " : "") + std::string(arguments[item.Params[p].TypeIndex]);
+    }
+    call += ")";
+    forms.push_back(item.Type == 3 ? "slength(" + call + ")" : item.Type == 4 ? "ascharcode(" + call + ")" : call);
+  }
+  EXPECT_EQ(functions, 46);
+
+  std::vector<TExpressionCase> cases;
+  for (const std::string& form : forms)
+    for (const char* shape : {"n < max(%, 1) + 1", "r < power(%, 2) - 1", "n < 2 * min(%, 50)"}) {
+      std::string line = shape;
+      line.replace(line.find('%'), 1, form);
+      cases.push_back({line, "", true});
+    }
+  return cases;
+}
+
+TEST(ExpressionPrograms, ComparisonsOverEveryOperationCompile)
+{
+  const std::vector<TExpressionCase> cases = ComparisonsOverEveryOperation();
+  CheckPrograms(cases.data(), cases.data() + cases.size());
+}
+
+TEST(ExpressionPrograms, CharacterCodesOfTextsOfOtherLengthsAreZero)
+{
+  CheckPrograms(std::begin(CharacterCodesOfTexts), std::end(CharacterCodesOfTexts));
+}
+
+TEST(ExpressionPrograms, CharactersOfCodesKeepTheLowByte)
+{
+  CheckPrograms(std::begin(CharactersOfCodes), std::end(CharactersOfCodes));
+}
+
+TEST(ExpressionPrograms, LowestIntegerDividedByMinusOneWraps)
+{
+  CheckPrograms(std::begin(LowestIntegerByMinusOne), std::end(LowestIntegerByMinusOne),
+                {tvFreePascal, tvCpp, tvCSharp, tvJava});
 }
 
 TEST(ExpressionPrograms, LibraryFunctionsOfConstantsAreComputedWhenTheProgramRuns)
