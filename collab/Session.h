@@ -326,6 +326,9 @@ private:
   // they close or that time is up.
   void CloseAtTheCap();
   void ReadLateSignInsToTheirEnd();
+  // Closes CONNECTION whose time to hand in is up; a message of its student's still half received
+  // is dropped, and the log says so.
+  void CloseAtItsBound(TNDProtocolConnection* connection);
   // At the start of a test: the caps fitted to the limit on open files, and the server told which
   // connection to close when it runs out of them.
   void GuardOpenFiles();
