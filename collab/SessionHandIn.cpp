@@ -88,19 +88,20 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
     Summary.SetItem(message.UserId, student);
   }
 
+  // A hand-in that is not kept is the log's, as the peers' events are: nothing the teacher can
+  // change in the middle of a lesson, and a box would hide the test until he closed it.
   if (FHandInFolder.isEmpty()) {
-    ReportError(Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()), true);
+    ReportPeerEvent(connection, Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()));
     return;
   }
   QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
   if (beside) {
     fileName = BesideFileFor(*peer, message.UserId, login);
     if (fileName.isEmpty()) {
-      ReportError(Text(2339)
-                      .arg(QString::fromStdString(login))
-                      .arg(message.UserId)
-                      .arg(QDir::toNativeSeparators(FHandInFolder), Text(2360)),
-                  true);
+      ReportPeerEvent(connection, Text(2339)
+                                      .arg(QString::fromStdString(login))
+                                      .arg(message.UserId)
+                                      .arg(QDir::toNativeSeparators(FHandInFolder), Text(2360)));
       return;
     }
   }
@@ -279,11 +280,17 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
       emit HandInSaved(write.UserId, write.FileName);
     } else {
       // Without an earlier file of that name nothing of this hand-in is kept in the folder.
-      ReportError(Text(result.Replacing ? 2220 : 2339)
-                      .arg(write.Login)
-                      .arg(write.UserId)
-                      .arg(QDir::toNativeSeparators(write.FileName), result.Error),
-                  true);
+      TNDPeerEvent event;
+      event.Time = Clock.Now();
+      event.Address = write.Address;
+      event.Login = write.Login;
+      event.Text = Text(result.Replacing ? 2220 : 2339)
+                       .arg(write.Login)
+                       .arg(write.UserId)
+                       .arg(QDir::toNativeSeparators(write.FileName), result.Error);
+      LastError = event.Text;
+      emit ErrorReported(event.Text);
+      emit PeerEventLogged(event);
     }
     THandInQueue& queue = FHandInWrites[write.FileName];
     queue.InFlight = false;
