@@ -245,6 +245,24 @@ THandInFileResult WriteOrCreateHandInFile(const QString& fileName, const QByteAr
 
 }  // namespace
 
+void TNDSession::LogWritesPastTheEnd()
+{
+  for (const auto& [fileName, queue] : FHandInWrites) {
+    if (!FWritesPastTheEnd.insert(fileName).second) continue;
+    TNDPeerEvent event;
+    event.Time = Clock.Now();
+    if (const TNDDatabaseNode* user = Db().Node(queue.UserId)) event.Login = Db().UserProperty(*user, "login").AsText();
+    event.Text = Text(2362)
+                     .arg(event.Login)
+                     .arg(queue.UserId)
+                     .arg(QDir::toNativeSeparators(fileName))
+                     .arg(HandInWriteWaitMs / 1000);
+    LastError = event.Text;
+    emit ErrorReported(event.Text);
+    emit PeerEventLogged(event);
+  }
+}
+
 bool TNDSession::HandInsBeingWritten(std::uint32_t userId) const
 {
   return std::any_of(FHandInWrites.begin(), FHandInWrites.end(),
@@ -278,7 +296,17 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
         emit PeerEventLogged(event);
       }
       emit HandInSaved(write.UserId, write.FileName);
+      // End Test did not wait for it: the log names the file now, once its newest work is in.
+      if (!FHandInWrites[write.FileName].Next && FWritesPastTheEnd.erase(write.FileName) != 0) {
+        TNDPeerEvent event;
+        event.Time = Clock.Now();
+        event.Address = write.Address;
+        event.Login = write.Login;
+        event.Text = Text(2363).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName));
+        emit PeerEventLogged(event);
+      }
     } else {
+      FWritesPastTheEnd.erase(write.FileName);
       // Without an earlier file of that name nothing of this hand-in is kept in the folder.
       TNDPeerEvent event;
       event.Time = Clock.Now();

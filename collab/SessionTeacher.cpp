@@ -135,7 +135,7 @@ void TNDSession::StopTest()
   if (Tcp.Server) Tcp.Server->CloseAll();
   // Nothing is read any more. The hand-ins that came whole are written out, and named, before the
   // end is told: a write still running, and the newest one queued behind it.
-  WaitUntil([this] { return FHandInWrites.empty(); }, -1);
+  if (!WaitUntil([this] { return FHandInWrites.empty(); }, HandInWriteWaitMs)) LogWritesPastTheEnd();
   FStopCapPassed = false;
   ForgetPeers();
   if (FDatabaseChanged) {

@@ -638,3 +638,67 @@ TEST_F(SessionStopTest, ASecondSignInCheckedPastTheCapIsNotAnswered)
     EXPECT_EQ(accepted, row.PastTheCap ? 1 : 2);
   }
 }
+
+// A hand-in write that does not return (a hand-in folder on a hung network home) holds End Test
+// only for its bound: the log names the student whose hand-in is still being written, the end is
+// told, and the file is named in the log once its write ends.
+TEST_F(SessionStopTest, AHandInWriteThatHangsHoldsTheEndOnlyForItsBound)
+{
+  std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+  ASSERT_TRUE(Saved.count(AnnaId) != 0);
+  anna->Project = DistinctProject(11, 2048);
+  struct TGate {
+    QSemaphore Open;
+    std::atomic<bool> Held{true};
+    void Release()
+    {
+      Held = false;
+      Open.release(8);
+    }
+  };
+  const auto gate = std::make_shared<TGate>();
+  Teacher.BeforeHandInWrite = [gate](const QString&) {
+    if (gate->Held) gate->Open.acquire();
+  };
+  std::vector<QString> told;
+  QObject guard;
+  QObject::connect(&Teacher, &TNDSession::HandInSaved, &guard,
+                   [&](std::uint32_t, const QString& file) { told.push_back(QStringLiteral("handin ") + file); });
+  QObject::connect(&Teacher, &TNDSession::PeerEventLogged, &guard,
+                   [&](const TNDPeerEvent& event) { told.push_back(QStringLiteral("log ") + event.Text); });
+  // Her connection closes when the end comes, after her hand-ins; their writes hang.
+  QObject::connect(anna->Connection.get(), &TNDProtocolConnection::MessageReceived, &guard,
+                   [&](const TNDProtocolMessage& message) {
+                     if (std::holds_alternative<TNDEndTestMessage>(message))
+                       anna->Connection->Socket()->disconnectFromHost();
+                   });
+  // Only a failing end waits this long: the test then fails rather than hangs.
+  QTimer::singleShot(60000, &guard, [gate] { gate->Release(); });
+  Teacher.StopWaitMs = 3000;
+  Teacher.HandInWriteWaitMs = 100;
+  Teacher.StopTest();
+  told.push_back(QStringLiteral("ended"));
+  EXPECT_TRUE(Teacher.WritingHandIns());
+  gate->Release();
+  Teacher.BeforeHandInWrite = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Teacher.WritingHandIns(); }, 10000));
+
+  const QString answer = AnswerOf(AnnaId, "anowak");
+  const QString file = QDir::toNativeSeparators(answer);
+  // The write held and the newest queued behind it each name the file; the log names it once.
+  ASSERT_GE(told.size(), 4u) << QStringList(told.begin(), told.end()).join(" / ").toStdString();
+  for (std::size_t i = 3; i + 1 < told.size(); ++i)
+    EXPECT_EQ(told[i], QStringLiteral("handin ") + answer);
+  EXPECT_EQ(told[0],
+            QStringLiteral("log The hand-in of anowak (user %1) is still being written to \"%2\" after 0 s; the test "
+                           "ends without waiting for it. The log names the file when the write ends.")
+                .arg(AnnaId)
+                .arg(file));
+  EXPECT_EQ(told[1], QStringLiteral("ended"));
+  EXPECT_EQ(told[2], QStringLiteral("handin ") + answer);
+  EXPECT_EQ(told.back(), QStringLiteral("log The hand-in of anowak (user %1), still being written when the test ended, "
+                                    "is now in \"%2\".")
+                         .arg(AnnaId)
+                         .arg(file));
+  EXPECT_EQ(FileBytes(answer), QByteArray::fromStdString(anna->Project)) << "her newest work";
+}
