@@ -893,7 +893,7 @@ const std::array<TNDTextRow, NDTextCount> NDTextTable = {{
      "Ihr Test ist beendet. Ihre Arbeit wurde nicht abgegeben: Die Verbindung zur Lehrkraft wurde geschlossen, bevor sie ankam. Sie ist auf diesem Computer in „%1“ gespeichert: Zeigen Sie diese Datei Ihrer Lehrkraft."},
     {2362, "The hand-in of %1 (user %2) is still being written to \"%3\" after %4 s; the test ends without waiting for it. The log names the file when the write ends.",
      "Rozwiązanie %1 (użytkownik %2) wciąż jest zapisywane w „%3” po %4 s; test kończy się bez czekania na nie. Dziennik poda nazwę pliku, gdy zapis się zakończy.",
-     "Die Abgabe von %1 (Benutzer %2) wird nach %4 s noch in „%3“ geschrieben; der Test endet, ohne darauf zu warten. Das Protokoll nennt die Datei, sobald das Schreiben endet."},
+     "Die Abgabe von %1 (Benutzer %2) wird in „%3“ nach %4 s noch geschrieben; der Test endet, ohne darauf zu warten. Das Protokoll nennt die Datei, sobald das Schreiben endet."},
     {2363, "The hand-in of %1 (user %2), still being written when the test ended, is now in \"%3\".",
      "Rozwiązanie %1 (użytkownik %2), zapisywane jeszcze w chwili zakończenia testu, jest teraz w „%3”.",
      "Die Abgabe von %1 (Benutzer %2), die beim Ende des Tests noch geschrieben wurde, liegt jetzt in „%3“."},
