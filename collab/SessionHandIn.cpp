@@ -91,7 +91,8 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
   // A hand-in that is not kept is the log's, as the peers' events are: nothing the teacher can
   // change in the middle of a lesson, and a box would hide the test until he closed it.
   if (FHandInFolder.isEmpty()) {
-    ReportPeerEvent(connection, Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()));
+    ReportPeerEvent(connection,
+                    Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()));
     return;
   }
   QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));

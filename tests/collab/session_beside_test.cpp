@@ -120,7 +120,9 @@ protected:
     });
     QObject::connect(&Teacher, &TNDSession::PeerEventLogged, [this](const TNDPeerEvent& event) { Logged << event; });
     QObject::connect(&Teacher, &TNDSession::ErrorReported, [this](const QString& error) { Errors << error; });
-    Teacher.Application.ShowError = [this](const QString&, const QString&, const QString& message) { Boxes << message; };
+    Teacher.Application.ShowError = [this](const QString&, const QString&, const QString& message) {
+      Boxes << message;
+    };
   }
 
   // ERROR is told in the log with the student's login, and in no box.

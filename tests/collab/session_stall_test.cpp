@@ -186,7 +186,8 @@ TEST_F(SessionStallTest, AHandInWrittenAfterTheTeachersEndOfStreamCountsOnlyWhen
       EXPECT_EQ(bob.Delivered, 0);
       EXPECT_EQ(Saved.count(BobId), 0u);
       ASSERT_EQ(copies.size(), 1u) << "the kept copy he is told of stays";
-      EXPECT_TRUE(bob.Told[0].contains(QDir::toNativeSeparators(kept.FileName(copies[0])))) << bob.Told[0].toStdString();
+      EXPECT_TRUE(bob.Told[0].contains(QDir::toNativeSeparators(kept.FileName(copies[0]))))
+          << bob.Told[0].toStdString();
       EXPECT_TRUE(Holds(FileBytes(kept.FileName(copies[0])), "x := 2002"));
     }
   }

@@ -697,8 +697,8 @@ TEST_F(SessionStopTest, AHandInWriteThatHangsHoldsTheEndOnlyForItsBound)
   EXPECT_EQ(told[1], QStringLiteral("ended"));
   EXPECT_EQ(told[2], QStringLiteral("handin ") + answer);
   EXPECT_EQ(told.back(), QStringLiteral("log The hand-in of anowak (user %1), still being written when the test ended, "
-                                    "is now in \"%2\".")
-                         .arg(AnnaId)
-                         .arg(file));
+                                        "is now in \"%2\".")
+                             .arg(AnnaId)
+                             .arg(file));
   EXPECT_EQ(FileBytes(answer), QByteArray::fromStdString(anna->Project)) << "her newest work";
 }
