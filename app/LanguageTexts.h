@@ -12,7 +12,7 @@ struct TNDTextRow {
   const char* German;
 };
 
-inline constexpr std::size_t NDTextCount = 497;
+inline constexpr std::size_t NDTextCount = 499;
 
 // Every text id with its three wordings, in the order the packs add them.
 extern const std::array<TNDTextRow, NDTextCount> NDTextTable;

@@ -103,6 +103,11 @@ QString DefaultSessionText(std::uint64_t id)
       return QStringLiteral("Your test has ended. Your work was not handed in: the connection to the teacher closed "
                             "before it arrived. It is kept on this computer in \"%1\": show this file to your "
                             "teacher.");
+    case 2362:
+      return QStringLiteral("The hand-in of %1 (user %2) is still being written to \"%3\" after %4 s; the test ends "
+                            "without waiting for it. The log names the file when the write ends.");
+    case 2363:
+      return QStringLiteral("The hand-in of %1 (user %2), still being written when the test ended, is now in \"%3\".");
     case 2340:
       return QStringLiteral("The teacher did not accept this sign-in: the login or the password is not correct, or "
                             "this login takes no part in this test.");

@@ -127,6 +127,10 @@ public:
   // Teacher side: a connection that has not signed in within this time is closed. A signed-in
   // student is never closed for silence (the system's keep-alive notices one that vanished).
   int SignInTimeoutMs = 30000;
+  // Teacher side: once End Test has stopped reading, it waits this long for the hand-ins still
+  // being written (a hung network folder); the log names each one it did not wait for, and the
+  // file once its write ends.
+  int HandInWriteWaitMs = 60000;
   // Teacher side: at most this many connections that have not signed in (those whose password is
   // being checked aside): more than a whole class signing in at once. A new one beyond the cap in
   // force closes the oldest of them.
@@ -223,6 +227,8 @@ public:
   void BuildSummary();
   void AddSummaryStudent(std::uint32_t userId, const TNDSessionTestSection& section);
 
+  // Teacher side: hand-ins are being written, of this test or an ended one.
+  bool WritingHandIns() const { return !FHandInWrites.empty(); }
   // The folder of this test's hand-ins; empty until a test starts.
   QString HandInFolder() const { return FHandInFolder; }
   // Where a student's own copy of the project goes: a file in this user's private temporary
@@ -326,6 +332,9 @@ private:
   // they close or that time is up.
   void CloseAtTheCap();
   void ReadLateSignInsToTheirEnd();
+  // Closes CONNECTION whose time to hand in is up; a message of its student's still half received
+  // is dropped, and the log says so.
+  void CloseAtItsBound(TNDProtocolConnection* connection);
   // At the start of a test: the caps fitted to the limit on open files, and the server told which
   // connection to close when it runs out of them.
   void GuardOpenFiles();
@@ -442,6 +451,10 @@ private:
   // Hand-ins being written on worker threads, by file.
   std::map<QString, THandInQueue> FHandInWrites;
   bool HandInsBeingWritten(std::uint32_t userId) const;
+  // The files End Test did not wait for: named in the log once written.
+  std::set<QString> FWritesPastTheEnd;
+  // Logs that End Test ends without waiting for the hand-ins still being written.
+  void LogWritesPastTheEnd();
   // Teacher side: how many files beside his answer each student has, and those already logged.
   std::map<std::uint32_t, int> FBesideFiles;
   std::set<QString> FBesideLogged;

@@ -88,19 +88,21 @@ void TNDSession::ReceiveHandIn(TNDProtocolConnection* connection, const TNDSolut
     Summary.SetItem(message.UserId, student);
   }
 
+  // A hand-in that is not kept is the log's, as the peers' events are: nothing the teacher can
+  // change in the middle of a lesson, and a box would hide the test until he closed it.
   if (FHandInFolder.isEmpty()) {
-    ReportError(Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()), true);
+    ReportPeerEvent(connection,
+                    Text(2219).arg(QString::fromStdString(login)).arg(message.UserId).arg(NodrelDataFolder()));
     return;
   }
   QString fileName = FHandInFolder + QStringLiteral("/%1_%2.ndproj").arg(message.UserId).arg(PathPart(login));
   if (beside) {
     fileName = BesideFileFor(*peer, message.UserId, login);
     if (fileName.isEmpty()) {
-      ReportError(Text(2339)
-                      .arg(QString::fromStdString(login))
-                      .arg(message.UserId)
-                      .arg(QDir::toNativeSeparators(FHandInFolder), Text(2360)),
-                  true);
+      ReportPeerEvent(connection, Text(2339)
+                                      .arg(QString::fromStdString(login))
+                                      .arg(message.UserId)
+                                      .arg(QDir::toNativeSeparators(FHandInFolder), Text(2360)));
       return;
     }
   }
@@ -244,6 +246,24 @@ THandInFileResult WriteOrCreateHandInFile(const QString& fileName, const QByteAr
 
 }  // namespace
 
+void TNDSession::LogWritesPastTheEnd()
+{
+  for (const auto& [fileName, queue] : FHandInWrites) {
+    if (!FWritesPastTheEnd.insert(fileName).second) continue;
+    TNDPeerEvent event;
+    event.Time = Clock.Now();
+    if (const TNDDatabaseNode* user = Db().Node(queue.UserId)) event.Login = Db().UserProperty(*user, "login").AsText();
+    event.Text = Text(2362)
+                     .arg(event.Login)
+                     .arg(queue.UserId)
+                     .arg(QDir::toNativeSeparators(fileName))
+                     .arg(HandInWriteWaitMs / 1000);
+    LastError = event.Text;
+    emit ErrorReported(event.Text);
+    emit PeerEventLogged(event);
+  }
+}
+
 bool TNDSession::HandInsBeingWritten(std::uint32_t userId) const
 {
   return std::any_of(FHandInWrites.begin(), FHandInWrites.end(),
@@ -277,13 +297,29 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
         emit PeerEventLogged(event);
       }
       emit HandInSaved(write.UserId, write.FileName);
+      // End Test did not wait for it: the log names the file now, once its newest work is in.
+      if (!FHandInWrites[write.FileName].Next && FWritesPastTheEnd.erase(write.FileName) != 0) {
+        TNDPeerEvent event;
+        event.Time = Clock.Now();
+        event.Address = write.Address;
+        event.Login = write.Login;
+        event.Text = Text(2363).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName));
+        emit PeerEventLogged(event);
+      }
     } else {
+      FWritesPastTheEnd.erase(write.FileName);
       // Without an earlier file of that name nothing of this hand-in is kept in the folder.
-      ReportError(Text(result.Replacing ? 2220 : 2339)
-                      .arg(write.Login)
-                      .arg(write.UserId)
-                      .arg(QDir::toNativeSeparators(write.FileName), result.Error),
-                  true);
+      TNDPeerEvent event;
+      event.Time = Clock.Now();
+      event.Address = write.Address;
+      event.Login = write.Login;
+      event.Text = Text(result.Replacing ? 2220 : 2339)
+                       .arg(write.Login)
+                       .arg(write.UserId)
+                       .arg(QDir::toNativeSeparators(write.FileName), result.Error);
+      LastError = event.Text;
+      emit ErrorReported(event.Text);
+      emit PeerEventLogged(event);
     }
     THandInQueue& queue = FHandInWrites[write.FileName];
     queue.InFlight = false;

@@ -82,8 +82,15 @@ bool TNDSession::StudentConnect(const QString& login, const QString& password, c
     connect(client, &TNDProtocolConnection::ErrorOccurred, this,
             [this, client](const QString& error) { StudentConnectionFailed(client, error); });
     connect(client, &TNDProtocolConnection::Closed, this, [this, client] { StudentConnectionClosed(client); });
+    // After the teacher's end of stream a hand-in counts only once his system has taken it: he
+    // may still read (a forced end's read-on) or have closed (End Test's cap).
+    client->SetCheckWritesAfterPeerEnd(true);
     connect(client, &TNDProtocolConnection::AllWritten, this, [this, client] {
       if (client == Tcp.Client || Tcp.Client == nullptr) HandInsLeft();
+    });
+    // Outside a close from here, which tells of them itself.
+    connect(client, &TNDProtocolConnection::NotTaken, this, [this, client] {
+      if (client == Tcp.Client) PendingHandInsDidNotLeave();
     });
     connect(client, &TNDProtocolConnection::Closed, this, &TNDSession::ConnectionLost);
     const auto state = [&client] { return client ? client->Socket()->state() : QAbstractSocket::UnconnectedState; };
@@ -565,10 +572,6 @@ void TNDSession::SubmitProject()
   }
   TOwnCopy own;
   if (!SaveOwnCopy(own)) return;
-  // After the end the teacher closes at his time. A close that came while this program stalled
-  // is taken in first: the system would take a hand-in written after it, and nobody read it.
-  if (FEndReceived && Tcp.Client && Tcp.Client->IsOpen() && Tcp.Client->PeerFinished())
-    Tcp.Client->Socket()->disconnectFromHost();
   if (Tcp.Client && Tcp.Client->IsOpen()) {
     // Waiting before the frame is queued: it has gone out once its last byte is written.
     FPendingHandIns.push_back({own.FileName, own.Bytes, own.State});

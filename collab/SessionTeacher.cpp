@@ -135,7 +135,7 @@ void TNDSession::StopTest()
   if (Tcp.Server) Tcp.Server->CloseAll();
   // Nothing is read any more. The hand-ins that came whole are written out, and named, before the
   // end is told: a write still running, and the newest one queued behind it.
-  WaitUntil([this] { return FHandInWrites.empty(); }, -1);
+  if (!WaitUntil([this] { return FHandInWrites.empty(); }, HandInWriteWaitMs)) LogWritesPastTheEnd();
   FStopCapPassed = false;
   ForgetPeers();
   if (FDatabaseChanged) {
@@ -155,11 +155,14 @@ void TNDSession::CloseAtTheCap()
   FStopCapPassed = true;
   if (Tcp.Server) Tcp.Server->StopListening();
   // A sign-in still being checked is closed unanswered, like every connection whose time is up.
+  // Collected first: a close may forget its peer at once.
+  std::vector<QPointer<TNDProtocolConnection>> timeUp;
   for (TNDProtocolConnection* connection : Tcp.Connections()) {
     const TPeer* peer = Peer(connection);
-    if (peer == nullptr || !peer->HandInUntil || peer->HandInUntil->hasExpired())
-      connection->Socket()->disconnectFromHost();
+    if (peer == nullptr || !peer->HandInUntil || peer->HandInUntil->hasExpired()) timeUp.push_back(connection);
   }
+  for (const QPointer<TNDProtocolConnection>& connection : timeUp)
+    if (connection) CloseAtItsBound(connection);
   ReadLateSignInsToTheirEnd();
 }
 
@@ -177,7 +180,7 @@ void TNDSession::ReadLateSignInsToTheirEnd()
         next = peer.HandInUntil;
     }
     for (const QPointer<TNDProtocolConnection>& connection : timeUp)
-      if (connection) connection->Socket()->disconnectFromHost();
+      if (connection) CloseAtItsBound(connection);
     if (!next) return;
     // Ends as each closes, or when the first time is up (as precisely as the cap).
     WaitUntil(
@@ -188,6 +191,19 @@ void TNDSession::ReadLateSignInsToTheirEnd()
         },
         static_cast<int>(std::max<qint64>(0, next->remainingTime())));
   }
+}
+
+void TNDSession::CloseAtItsBound(TNDProtocolConnection* connection)
+{
+  // What came of a frame by now is all there is of it. The student may have been told that his
+  // work went out: the log is the teacher's only trace of it.
+  if (connection->ReceivingFrame())
+    if (const std::uint32_t id = StudentOn(connection)) {
+      const TNDDatabaseNode* user = Db().Node(id);
+      const QString login = user != nullptr ? Db().UserProperty(*user, "login").AsText() : QString();
+      ReportPeerEvent(connection, Text(2322).arg(login).arg(id));
+    }
+  connection->Socket()->disconnectFromHost();
 }
 
 void TNDSession::RequestSubmissions()
@@ -350,14 +366,7 @@ void TNDSession::ReadOnUntilClosed(TNDProtocolConnection* connection)
   // At most as long as the end of a test waits; what came of a frame by then is all there is of it.
   // As precisely as the waits of End Test and Force End: a coarse timer may fire 5 % late.
   QTimer::singleShot(StopWaitMs, Qt::PreciseTimer, connection, [this, guarded] {
-    if (!guarded || !guarded->IsOpen()) return;
-    if (guarded->ReceivingFrame()) {
-      const std::uint32_t id = StudentOn(guarded);
-      const TNDDatabaseNode* user = Db().Node(id);
-      const QString login = user != nullptr ? Db().UserProperty(*user, "login").AsText() : QString();
-      ReportPeerEvent(guarded, Text(2322).arg(login).arg(id));
-    }
-    guarded->Socket()->disconnectFromHost();
+    if (guarded && guarded->IsOpen()) CloseAtItsBound(guarded);
   });
 }
 

@@ -44,8 +44,12 @@ void TfrmTestMng::StartStopTest()
     FStopping = false;
   } else {
     session.StartTest(Setup);
-    // A failed listen was reported by the session in its error dialog; the page stays prepared.
-    if (session.Running) pgRun->SetHandInFolder(QDir::toNativeSeparators(session.HandInFolder()));
+    // A failed listen was reported by the session in its error dialog; the page stays prepared,
+    // with the ended test's log. A new test's log holds only its own lines.
+    if (session.Running) {
+      pgRun->SetHandInFolder(QDir::toNativeSeparators(session.HandInFolder()));
+      pgRun->lstPeerLog->clear();
+    }
   }
   // The test's locked commands apply to the teacher's own window at once, not at some later update.
   if (FHost.UpdateAllActions) FHost.UpdateAllActions();

@@ -48,7 +48,7 @@ TEST_P(LanguagePackTest, HoldsEveryIdOnceWithANonEmptyText)
   const TNDLanguagePack& pack = Packs.Get(QString::fromUtf8(GetParam().Name));
   EXPECT_EQ(pack.Code, QString::fromUtf8(GetParam().Code));
   EXPECT_EQ(pack.LCID, GetParam().LCID);
-  ASSERT_EQ(pack.Count(), 497u);
+  ASSERT_EQ(pack.Count(), 499u);
   std::set<std::uint64_t> seen;
   for (const auto& [id, text] : pack.Entries()) {
     EXPECT_TRUE(seen.insert(id).second) << "duplicate id " << id;
@@ -91,7 +91,7 @@ TEST(LanguagePacks, AddTextsInTheirFixedOrder)
   std::vector<std::uint64_t> ids;
   for (const auto& e : pack->Entries())
     ids.push_back(e.first);
-  ASSERT_EQ(ids.size(), 497u);
+  ASSERT_EQ(ids.size(), 499u);
   EXPECT_EQ(ids[0], 100u);
   EXPECT_EQ(ids[1], 201u);
   EXPECT_EQ(ids[2], 200u);

@@ -120,6 +120,19 @@ protected:
     });
     QObject::connect(&Teacher, &TNDSession::PeerEventLogged, [this](const TNDPeerEvent& event) { Logged << event; });
     QObject::connect(&Teacher, &TNDSession::ErrorReported, [this](const QString& error) { Errors << error; });
+    Teacher.Application.ShowError = [this](const QString&, const QString&, const QString& message) {
+      Boxes << message;
+    };
+  }
+
+  // ERROR is told in the log with the student's login, and in no box.
+  void ExpectLoggedNotBoxed(const QString& error)
+  {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(" / ").toStdString();
+    EXPECT_TRUE(std::any_of(Logged.begin(), Logged.end(), [&error](const TNDPeerEvent& event) {
+      return event.Login == QStringLiteral("anowak") && event.Text == error;
+    })) << error.toStdString();
   }
 
   void TearDown() override
@@ -147,6 +160,7 @@ protected:
   std::vector<std::pair<std::uint32_t, QString>> Written;
   QList<TNDPeerEvent> Logged;
   QStringList Errors;
+  QStringList Boxes;
 };
 
 // Copy A is force-ended after Anna's own time had run out, so her work on it is her answer, and A
@@ -302,14 +316,20 @@ TEST_F(SessionBesideTest, AnAfterEndFileAppearsOnlyWithItsBytes)
   EXPECT_TRUE(error.contains(QStringLiteral("anowak"))) << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("was not kept"))) << error.toStdString();
   EXPECT_FALSE(error.contains(QStringLiteral("previous file stays"))) << error.toStdString();
+  ExpectLoggedNotBoxed(error);
 
   b->Project = DistinctProject(33, 3000);
   b->HandIn();
   ASSERT_TRUE(QTest::qWaitFor([&] { return WrittenTo(Beside(1)); }, 5000));
   EXPECT_EQ(FileBytes(Beside(1)), QByteArray::fromStdString(b->Project));
   EXPECT_EQ(BesideFiles(), QStringList{QFileInfo(Beside(1)).fileName()});
+  // Named once as the file of her work beside the answer; the line of the failed write said that
+  // hand-in was not kept.
   EXPECT_EQ(std::count_if(Logged.begin(), Logged.end(),
-                          [](const TNDPeerEvent& event) { return event.Text.contains(QStringLiteral("after-end-1")); }),
+                          [](const TNDPeerEvent& event) {
+                            return event.Text.contains(QStringLiteral("after-end-1"))
+                                   && !event.Text.contains(QStringLiteral("was not kept"));
+                          }),
             1);
 }
 
@@ -336,6 +356,29 @@ TEST_F(SessionBesideTest, AnAnswerThatCannotBeWrittenWholeLeavesThePreviousOne)
   ASSERT_EQ(Errors.size(), 1);
   EXPECT_TRUE(Errors.first().contains(QStringLiteral("anowak"))) << Errors.first().toStdString();
   EXPECT_TRUE(Errors.first().contains(QStringLiteral("previous file stays"))) << Errors.first().toStdString();
+  ExpectLoggedNotBoxed(Errors.first());
+}
+
+// A test whose hand-ins folder could not be made keeps a hand-in in memory only; the log says so.
+TEST_F(SessionBesideTest, AHandInWithoutAFolderIsToldInTheLog)
+{
+  Teacher.StopTest();
+  // Where the folders of the hand-ins go stands a file.
+  const QString root = QFileInfo(Teacher.HandInFolder()).absolutePath();
+  ASSERT_TRUE(QDir(root).removeRecursively());
+  QFile blocker(root);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Teacher.StartTest(SetupFor({GroupId}));
+  ASSERT_TRUE(Teacher.Running);
+  ASSERT_TRUE(Teacher.HandInFolder().isEmpty());
+
+  std::unique_ptr<TRawStudent> a = AnnaCopy(DistinctProject(34, 3000));
+  a->Start(Teacher.Tcp.Port());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.isEmpty(); }, 5000));
+  EXPECT_TRUE(Errors.first().contains(QStringLiteral("in memory only"))) << Errors.first().toStdString();
+  ExpectLoggedNotBoxed(Errors.first());
+  EXPECT_EQ(Teacher.Summary.GetItem(AnnaId).Info.Project, a->Project);
 }
 
 // An after-end file is created as an answer is, with the permissions the umask leaves of a new
@@ -406,4 +449,5 @@ TEST_F(SessionBesideTest, WhenNoAfterEndNameIsFreeTheReasonIsInTheInterfaceLangu
   EXPECT_EQ(Errors.first(), QStringLiteral("Nie zapisano anowak (%1) w „%2”: żadna numerowana nazwa nie jest wolna.")
                                 .arg(AnnaId)
                                 .arg(QDir::toNativeSeparators(Teacher.HandInFolder())));
+  ExpectLoggedNotBoxed(Errors.first());
 }

@@ -530,3 +530,175 @@ TEST_F(SessionStopTest, AStudentClosedAfterTheEndBeforeHisHandInArrivedIsToldHis
     EXPECT_TRUE(ProjectHolds(FileBytes(kept.FileName(slot)).toStdString(), "x := 852")) << "the kept copy stays";
   }
 }
+
+// A hand-in half received when its time is up (End Test's cap, or the end of a late sign-in's time
+// to hand in) is dropped, and the log names the student: he may have been told that it went out.
+TEST_F(SessionStopTest, AHandInHalfReceivedWhenItsTimeIsUpIsDroppedWithALogLine)
+{
+  const struct {
+    const char* Name;
+    bool LateSignIn;
+  } rows[] = {{"at End Test's cap", false}, {"at a late sign-in's time to hand in", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    if (!Teacher.Running) Teacher.StartTest(SetupFor({GroupId}));
+    Saved.clear();
+    // Sends the first half of a hand-in when the end comes, and nothing more.
+    std::unique_ptr<TRawStudent> late = HeldStudent(row.LateSignIn ? "bkowal" : "anowak", 9);
+    const std::uint32_t lateId = row.LateSignIn ? BobId : AnnaId;
+    const QByteArray frame = Encoded(TNDSolutionMessage{lateId, QString::fromStdString(DistinctProject(9, 200000))});
+    std::unique_ptr<TRawStudent> anna;
+    QObject guard;
+    const auto sendHalf = [&] {
+      QObject::connect(late->Connection.get(), &TNDProtocolConnection::MessageReceived, &guard,
+                       [&](const TNDProtocolMessage& message) {
+                         if (std::holds_alternative<TNDEndTestMessage>(message))
+                           late->Connection->Socket()->write(frame.left(frame.size() / 2));
+                       });
+    };
+    if (row.LateSignIn) {
+      // Anna holds the wait; Bob signs in during it.
+      anna = AnnaHoldingTheEnd();
+      QTimer::singleShot(0, &guard, [&] {
+        late->Start(Teacher.Tcp.Port());
+        sendHalf();
+      });
+    } else {
+      late->Start(Teacher.Tcp.Port());
+      sendHalf();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return late->Accepted; }, 5000));
+    }
+    std::vector<TNDPeerEvent> logged;
+    QObject::connect(&Teacher, &TNDSession::PeerEventLogged, &guard,
+                     [&](const TNDPeerEvent& event) { logged.push_back(event); });
+    Teacher.StopWaitMs = 3000;
+    // The late sign-in's own time runs past the cap.
+    Teacher.LateHandInMs = row.LateSignIn ? 5000 : 0;
+    Teacher.StopTest();
+
+    EXPECT_TRUE(late->Accepted);
+    EXPECT_EQ(Saved.count(lateId), 0u) << "no cut file";
+    const QString login = QString::fromLatin1(late->Login);
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [&](const TNDPeerEvent& event) {
+                              return event.Login == login && event.Text.contains(QStringLiteral("was dropped"))
+                                     && event.Text.contains(QStringLiteral("(user %1)").arg(lateId));
+                            }),
+              1);
+  }
+}
+
+// A student accepted during the wait and still read after the cap signs in again on that same
+// connection; the check of that second sign-in is held and let go after the cap has passed: no
+// acceptance goes out, for nobody is accepted after the cap. Let go before the cap, it is answered.
+TEST_F(SessionStopTest, ASecondSignInCheckedPastTheCapIsNotAnswered)
+{
+  const struct {
+    const char* Name;
+    bool PastTheCap;
+  } rows[] = {{"let go after the cap", true}, {"let go before the cap", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::unique_ptr<TRawStudent> anna = AnnaHoldingANewEnd();
+    std::unique_ptr<TRawStudent> bob = HeldStudent("bkowal", 10);
+    int accepted = 0;
+    bool letGo = false;
+    QObject guard;
+    QObject::connect(&Teacher, &TNDSession::StudentAccepted, &guard, [&](std::uint32_t id) {
+      if (id != BobId || ++accepted != 1) return;
+      // His second sign-in waits for its check until it is let go.
+      Teacher.HoldSignIns(true);
+      bob->Send(TNDLoginMessage{"bkowal", PasswordHash(QStringLiteral("secret1"))});
+    });
+    QTimer::singleShot(0, &guard, [&] { bob->Start(Teacher.Tcp.Port()); });
+    const auto letItGo = [&] {
+      letGo = true;
+      Teacher.HoldSignIns(false);
+    };
+    // After the cap: once it has closed Anna's connection (the cap is marked before that).
+    QObject::connect(anna->Connection.get(), &TNDProtocolConnection::Closed, &guard, [&] {
+      if (row.PastTheCap && accepted == 1) letItGo();
+    });
+    // Before it: as soon as the sign-in is queued. Bob closes once its check is over, answered or not.
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, &guard, [&] {
+      const bool queued = Teacher.SignInQueue().QueuedTries() > 0;
+      if (!letGo && !row.PastTheCap && accepted == 1 && queued) letItGo();
+      if (letGo && !queued && Teacher.SignInQueue().RunningChecks() == 0 && bob->IsOpen())
+        bob->Connection->Socket()->disconnectFromHost();
+    });
+    steps.start(5);
+    Teacher.StopWaitMs = 3000;
+    // Past the cap he is read on until he closes.
+    Teacher.LateHandInMs = 3600000;
+    Teacher.StopTest();
+    Teacher.HoldSignIns(false);
+
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(accepted, row.PastTheCap ? 1 : 2);
+  }
+}
+
+// A hand-in write that does not return (a hand-in folder on a hung network home) holds End Test
+// only for its bound: the log names the student whose hand-in is still being written, the end is
+// told, and the file is named in the log once its write ends.
+TEST_F(SessionStopTest, AHandInWriteThatHangsHoldsTheEndOnlyForItsBound)
+{
+  std::unique_ptr<TRawStudent> anna = AnnaHoldingTheEnd();
+  ASSERT_TRUE(Saved.count(AnnaId) != 0);
+  anna->Project = DistinctProject(11, 2048);
+  struct TGate {
+    QSemaphore Open;
+    std::atomic<bool> Held{true};
+    void Release()
+    {
+      Held = false;
+      Open.release(8);
+    }
+  };
+  const auto gate = std::make_shared<TGate>();
+  Teacher.BeforeHandInWrite = [gate](const QString&) {
+    if (gate->Held) gate->Open.acquire();
+  };
+  std::vector<QString> told;
+  QObject guard;
+  QObject::connect(&Teacher, &TNDSession::HandInSaved, &guard,
+                   [&](std::uint32_t, const QString& file) { told.push_back(QStringLiteral("handin ") + file); });
+  QObject::connect(&Teacher, &TNDSession::PeerEventLogged, &guard,
+                   [&](const TNDPeerEvent& event) { told.push_back(QStringLiteral("log ") + event.Text); });
+  // Her connection closes when the end comes, after her hand-ins; their writes hang.
+  QObject::connect(anna->Connection.get(), &TNDProtocolConnection::MessageReceived, &guard,
+                   [&](const TNDProtocolMessage& message) {
+                     if (std::holds_alternative<TNDEndTestMessage>(message))
+                       anna->Connection->Socket()->disconnectFromHost();
+                   });
+  // Only a failing end waits this long: the test then fails rather than hangs.
+  QTimer::singleShot(60000, &guard, [gate] { gate->Release(); });
+  Teacher.StopWaitMs = 3000;
+  Teacher.HandInWriteWaitMs = 100;
+  Teacher.StopTest();
+  told.push_back(QStringLiteral("ended"));
+  EXPECT_TRUE(Teacher.WritingHandIns());
+  gate->Release();
+  Teacher.BeforeHandInWrite = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Teacher.WritingHandIns(); }, 10000));
+
+  const QString answer = AnswerOf(AnnaId, "anowak");
+  const QString file = QDir::toNativeSeparators(answer);
+  // The write held and the newest queued behind it each name the file; the log names it once.
+  ASSERT_GE(told.size(), 4u) << QStringList(told.begin(), told.end()).join(" / ").toStdString();
+  for (std::size_t i = 3; i + 1 < told.size(); ++i)
+    EXPECT_EQ(told[i], QStringLiteral("handin ") + answer);
+  EXPECT_EQ(told[0],
+            QStringLiteral("log The hand-in of anowak (user %1) is still being written to \"%2\" after 0 s; the test "
+                           "ends without waiting for it. The log names the file when the write ends.")
+                .arg(AnnaId)
+                .arg(file));
+  EXPECT_EQ(told[1], QStringLiteral("ended"));
+  EXPECT_EQ(told[2], QStringLiteral("handin ") + answer);
+  EXPECT_EQ(told.back(), QStringLiteral("log The hand-in of anowak (user %1), still being written when the test ended, "
+                                        "is now in \"%2\".")
+                             .arg(AnnaId)
+                             .arg(file));
+  EXPECT_EQ(FileBytes(answer), QByteArray::fromStdString(anna->Project)) << "her newest work";
+}

@@ -10,6 +10,7 @@
 #include "flowchart/model/SectionBlock.h"
 #include "flowchart/model/StartStopBlock.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -289,5 +290,9 @@ int RunTeacherCommand(const TNDTeacherCommand& command)
   });
   input.Start();
   loop.exec();
+  // A hand-in whose write End Test did not wait for (a hung network folder) still gets its line
+  // when the write ends; the tool ends after it.
+  while (session.WritingHandIns())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return 0;
 }

@@ -242,6 +242,25 @@ TEST_F(TestMngRunTest, EndedTestStartsAgainIntoANewHandInsFolder)
   ASSERT_TRUE(QTest::qWaitFor([&] { return LoggedLines() == QStringList{LineOf(AnnaId, "anowak", again)}; }, 5000));
 }
 
+// The log of an ended test stays on the page until the next start, whose log begins afresh: no
+// line of the last round reads as the new test's.
+TEST_F(TestMngRunTest, ANewStartBeginsTheLogAfresh)
+{
+  PrepareToRun();
+  Start();
+  // Bob never signed in: his end is recorded, and logged, at once.
+  ASSERT_TRUE(Teacher.ForceEnd(BobId));
+  ASSERT_EQ(Form->pgRun->lstPeerLog->count(), 1);
+  Form->acStartStopTest->trigger();
+  ASSERT_FALSE(Teacher.Running);
+  EXPECT_EQ(Form->pgRun->lstPeerLog->count(), 1) << "the ended test's log stays to be read";
+  Start();
+  EXPECT_EQ(Form->pgRun->lstPeerLog->count(), 0);
+  ASSERT_TRUE(Teacher.ForceEnd(BobId));
+  ASSERT_EQ(Form->pgRun->lstPeerLog->count(), 1);
+  EXPECT_TRUE(Form->pgRun->lstPeerLog->item(0)->text().contains(QStringLiteral("bkowal")));
+}
+
 TEST_F(TestMngRunTest, ForceEndOfAStudentWhoseConnectionWentRecordsHisEndWithoutWaiting)
 {
   PrepareToRun();
