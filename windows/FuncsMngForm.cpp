@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -61,6 +63,9 @@ TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent) : QDialog(pare
 
   CreateActions();
   CreatePages();
+  // A multi-line field would take Shift+Enter for a line break; Enter alone makes one there.
+  for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>())
+    memo->installEventFilter(this);
   ApplyLanguage();
   UpdateActions();
 }
@@ -95,6 +100,8 @@ void TFuncsMngForm::CreateActions()
   acKindFunc = CreateAction(Qt::Key_F10, [this] { FFunctionsPage->ShowReturnTypeMenu(); });
   acReturnsFunc = CreateAction(Qt::Key_F11, [this] { FFunctionsPage->EditReturnExpression(); });
   acClose = CreateAction(QKeySequence(Qt::SHIFT | Qt::Key_Return), nullptr);
+  // Enter of the keypad too.
+  acClose->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
   connect(acClose, &QAction::triggered, this, &QDialog::close);
   acNewCond = CreateAction(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FBlockPage->SectionPage().NewCondition(); });
   acRemoveCond =
@@ -255,6 +262,20 @@ void TFuncsMngForm::FormClose()
   ApplyChanges(nullptr);
   FBlockPage->Close();
   FFunctionsPage->CloseGrid();
+}
+
+bool TFuncsMngForm::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    // Left unclaimed, so that the window's shortcut closes the window.
+    if (acClose->shortcuts().contains(pressed)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFuncsMngForm::showEvent(QShowEvent* event)
