@@ -15,6 +15,7 @@
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStackedWidget>
@@ -428,6 +429,14 @@ void TfrmUsersMng::showEvent(QShowEvent* event)
   Ribbon->SetActiveTab(Ribbon->ActiveTab());
   RefreshActions();
   QDialog::showEvent(event);
+  // Every opening takes typing in the list of its page (a login typed finds its row), not in the
+  // ribbon, which comes first in the window, nor wherever the focus was when it last closed.
+  if (!event->spontaneous()) ShownList()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TfrmUsersMng::ShownList() const
+{
+  return ntTables->currentIndex() == 0 ? static_cast<QWidget*>(VSTUsers) : static_cast<QWidget*>(lstGroups);
 }
 
 void TfrmUsersMng::done(int result)

@@ -2,6 +2,7 @@
 // rules, the dialogs' rules, membership, saving, and the import from the window.
 #include "tests/collab/forms/UsersMngFixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -44,6 +45,31 @@ TEST_F(UsersMngTest, TheTeachersOwnRowIsSelectableButNeverChangedOrDeleted)
   EXPECT_TRUE(Form->acSaveDB->isEnabled());
   EXPECT_FALSE(Form->Ribbon->Tabs().GetItem(0)->Visible());
   EXPECT_TRUE(Form->Ribbon->Tabs().GetItem(1)->Visible());
+}
+
+// Every opening takes typing in the list of its page at once, as a teacher who types a login to
+// find it expects: the first one too, and whatever held the focus when the window last closed.
+TEST_F(UsersMngTest, EveryOpeningTakesTypingInTheListOfItsPage)
+{
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    Open(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), Form->VSTUsers);
+    // One letter: the list adds what is typed within a moment to the search before.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
+    const TNDDatabaseNode* chosen = Form->SelectedUser();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(Prop(chosen, "login"), QStringLiteral("cwolny"));
+    EXPECT_TRUE(Form->acDeleteUser->isEnabled());
+    // The teacher leaves the focus elsewhere.
+    Form->Ribbon->setFocus();
+    Form->reject();
+  }
+  Open(1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Form->lstGroups);
+  Form->reject();
 }
 
 struct TRefusedUser {
