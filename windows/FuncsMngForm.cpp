@@ -15,7 +15,9 @@
 #include "windows/funcsmng/ProjectPage.h"
 #include "windows/funcsmng/SectionPage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -293,8 +295,26 @@ void TFuncsMngForm::showEvent(QShowEvent* event)
 
 void TFuncsMngForm::ProjectReplaced() { FFunctionsPage->ProjectReplaced(); }
 
+void TFuncsMngForm::CommitCellEditors()
+{
+  QWidget* focus = QApplication::focusWidget();
+  for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+    if (focus == nullptr || !view->viewport()->isAncestorOf(focus)) continue;
+    // The editor is the view port's child that holds the focus (a view ignores any other widget).
+    QWidget* cellEditor = focus;
+    while (cellEditor != nullptr && cellEditor->parentWidget() != view->viewport())
+      cellEditor = cellEditor->parentWidget();
+    if (cellEditor == nullptr) continue;
+    emit view->itemDelegate()->commitData(cellEditor);
+    emit view->itemDelegate()->closeEditor(cellEditor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 void TFuncsMngForm::ApplyChanges(QObject* sender)
 {
+  // A cell still being typed in goes into its grid first, as leaving the cell would put it there
+  // (the window may close on a key typed in it, or by its title bar).
+  CommitCellEditors();
   ITVCBAlgorithmEditor* editor = FHost.Editor;
   switch (CurrentPage()) {
     case pgProjOpts:

@@ -95,6 +95,8 @@ private:
   void CreatePages();
   QAction* CreateAction(const QKeySequence& shortcut, std::function<void()> run);
   void FormClose();
+  // Puts the text of a grid cell being edited into its cell.
+  void CommitCellEditors();
 
   TFuncsMngHost FHost;
   TFuncsMngPageContext FContext;
