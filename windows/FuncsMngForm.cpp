@@ -5,6 +5,7 @@
 #include "flowchart/model/StartStopBlock.h"
 #include "ui/buttons/ApplyTheme.h"
 #include "ui/buttons/Button.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Dpi.h"
 #include "windows/BlockContent.h"
@@ -282,6 +283,7 @@ bool TFuncsMngForm::eventFilter(QObject* watched, QEvent* event)
 
 void TFuncsMngForm::showEvent(QShowEvent* event)
 {
+  if (!event->spontaneous()) CentreOnOwner(*this);
   ApplyColorMode();
   // The window is made once and shown again for every opening, and would give the focus back to
   // whatever held it when it last closed (the OK button, after a click on it). Every opening

@@ -3,6 +3,7 @@
 #include "collab/Database.h"
 #include "collab/forms/UsersMngModels.h"
 #include "ui/dialogs/DialogService.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Dpi.h"
@@ -424,6 +425,7 @@ void TfrmUsersMng::ApplyTranslation()
 
 void TfrmUsersMng::showEvent(QShowEvent* event)
 {
+  if (!event->spontaneous()) CentreOnOwner(*this);
   ApplyTheme();
   ApplyTranslation();
   Ribbon->SetActiveTab(Ribbon->ActiveTab());

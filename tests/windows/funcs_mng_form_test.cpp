@@ -5,6 +5,7 @@
 #include "flowchart/model/IfBlock.h"
 #include "flowchart/model/SectionBlock.h"
 #include "flowchart/model/StartStopBlock.h"
+#include "tests/support/Openings.h"
 #include "tests/windows/FuncsMngFixture.h"
 #include "ui/buttons/Button.h"
 #include "windows/funcsmng/BlockContentPage.h"
@@ -13,6 +14,8 @@
 #include "windows/funcsmng/SectionPage.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +51,21 @@ TEST_F(FuncsMngFormTest, FunctionsPageOpensWithTheFocusOfItsFirstOpening)
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused, first);
   }
+}
+
+// Every opening places the window where the first did, centred on the main window as far as the
+// screen allows (the offscreen screen is as large as the window: it opens in the corner).
+TEST_F(FuncsMngFormTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
+{
+  QWidget mainWindow;
+  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
+                               QSize(700, 500)));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  Form->setParent(&mainWindow, Form->windowFlags());
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form, [this] { Form->ShowPage(TFuncsMngForm::pgFuncs); }),
+            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
+  Form->setParent(nullptr, Form->windowFlags());
 }
 
 // Esc and Shift+Enter (with either Enter key) close the window from every field of every page,

@@ -1,10 +1,13 @@
 #include "tests/collab/forms/TestMngFixture.h"
+#include "tests/support/Openings.h"
 
 #include "ui/hints/HintManager.h"
 #include "ui/theme/Dpi.h"
 
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHelpEvent>
 
 #include <functional>
@@ -57,6 +60,21 @@ protected:
     return ring == ColorToQColor(Scheme.HotFill);
   }
 };
+
+// Every opening places the window where the first did, centred on the main window as far as the
+// screen allows (the offscreen screen is narrower than the window: it opens in the corner).
+TEST_F(TestMngWizardTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
+{
+  QWidget mainWindow;
+  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
+                               QSize(700, 500)));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  Form->setParent(&mainWindow, Form->windowFlags());
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form),
+            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
+  Form->setParent(nullptr, Form->windowFlags());
+}
 
 TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
 {

@@ -1,9 +1,12 @@
 // The users and groups manager driven offscreen against a real database file: the enabling
 // rules, the dialogs' rules, membership, saving, and the import from the window.
 #include "tests/collab/forms/UsersMngFixture.h"
+#include "tests/support/Openings.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QStackedWidget>
 
@@ -70,6 +73,21 @@ TEST_F(UsersMngTest, EveryOpeningTakesTypingInTheListOfItsPage)
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   EXPECT_EQ(QApplication::focusWidget(), Form->lstGroups);
   Form->reject();
+}
+
+// Every opening places the window where the first did, centred on the main window as far as the
+// screen allows (the offscreen screen is narrower than the window: it opens in the corner).
+TEST_F(UsersMngTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
+{
+  QWidget mainWindow;
+  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
+                               QSize(700, 500)));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  Form->setParent(&mainWindow, Form->windowFlags());
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form, [this] { Form->ShowPage(0); }),
+            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
+  Form->setParent(nullptr, Form->windowFlags());
 }
 
 struct TRefusedUser {
