@@ -119,7 +119,8 @@ void ConfigureCodeEditor(QsciScintilla& editor)
   editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
   // Esc and Shift+Enter close the window the editor stands in, as in every other field of it;
   // the editor's own table would cancel nothing and add a line (Enter alone still does).
-  for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::SHIFT | Qt::Key_Return, Qt::SHIFT | Qt::Key_Enter})
+  for (const QKeyCombination key :
+       {QKeyCombination(Qt::Key_Escape), Qt::SHIFT | Qt::Key_Return, Qt::SHIFT | Qt::Key_Enter})
     LeaveKeyToWindow(editor, key.toCombined());
   // Scintilla's own map too, whatever of it the table above does not list.
   editor.SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY, QsciScintillaBase::SCK_ESCAPE);

@@ -210,8 +210,8 @@ TEST_F(CodePreview, LanguageGalleryShowsEveryLanguageWhole)
 TEST(CodePreviewWindow, EveryOpeningIsCentredOnItsOwnerAndEscInTheTextClosesIt)
 {
   QWidget owner;
-  owner.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
-                          QSize(760, 560)));
+  owner.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(760, 560)));
   owner.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
   TfrCodeView view(&owner);

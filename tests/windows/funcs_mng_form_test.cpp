@@ -15,11 +15,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -58,8 +58,8 @@ TEST_F(FuncsMngFormTest, FunctionsPageOpensWithTheFocusOfItsFirstOpening)
 TEST_F(FuncsMngFormTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
 {
   QWidget mainWindow;
-  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
-                               QSize(700, 500)));
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
   mainWindow.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
   Form->setParent(&mainWindow, Form->windowFlags());

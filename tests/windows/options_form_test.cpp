@@ -98,8 +98,8 @@ protected:
 TEST_F(OptionsFormTest, EveryOpeningIsCentredOnTheMainWindow)
 {
   QWidget mainWindow;
-  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 40),
-                               QSize(760, 520)));
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 40), QSize(760, 520)));
   mainWindow.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
   Form->setParent(&mainWindow, Form->windowFlags());

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHelpEvent>
+#include <QScreen>
 
 #include <functional>
 #include <string>
@@ -66,8 +66,8 @@ protected:
 TEST_F(TestMngWizardTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
 {
   QWidget mainWindow;
-  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
-                               QSize(700, 500)));
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
   mainWindow.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
   Form->setParent(&mainWindow, Form->windowFlags());
@@ -572,7 +572,8 @@ TEST_F(TestMngWizardTest, ALeaveTheHintDidNotMakeLeavesNoRingAndNoHint)
     bool HintShown;
     std::function<void()> Before;
   } cases[] = {
-      {"a modal box opened", 2, true, [&] {
+      {"a modal box opened", 2, true,
+       [&] {
          box.show();
          QCoreApplication::processEvents();
        }},

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include <set>
@@ -80,8 +80,8 @@ TEST_F(UsersMngTest, EveryOpeningTakesTypingInTheListOfItsPage)
 TEST_F(UsersMngTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
 {
   QWidget mainWindow;
-  mainWindow.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
-                               QSize(700, 500)));
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
   mainWindow.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
   Form->setParent(&mainWindow, Form->windowFlags());

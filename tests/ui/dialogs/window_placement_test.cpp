@@ -49,8 +49,8 @@ TEST(WindowPlacement, EveryOpeningCentresTheWindowOnItsOwnerOnItsScreen)
       {"inside the owner", QRect(screen.topLeft() + QPoint(100, 80), QSize(400, 300)), QSize(200, 100), Centred},
       {"wider than the owner", QRect(screen.topLeft() + QPoint(200, 100), QSize(200, 200)), QSize(300, 100), Centred},
       {"over the screen's top left", QRect(screen.topLeft(), QSize(100, 100)), QSize(300, 200), TopLeft},
-      {"over the screen's bottom right", QRect(screen.bottomRight() - QPoint(99, 99), QSize(100, 100)),
-       QSize(300, 200), BottomRight},
+      {"over the screen's bottom right", QRect(screen.bottomRight() - QPoint(99, 99), QSize(100, 100)), QSize(300, 200),
+       BottomRight},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -83,8 +83,8 @@ TEST(WindowPlacement, EveryOpeningCentresTheWindowOnItsOwnerOnItsScreen)
 TEST(WindowPlacement, AWindowOfNoOwnerIsLeftAlone)
 {
   QDialog window;
-  window.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(30, 40),
-                           QSize(120, 90)));
+  window.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(30, 40), QSize(120, 90)));
   const QRect before = window.geometry();
   CentreOnOwner(window);
   EXPECT_EQ(window.geometry(), before);
