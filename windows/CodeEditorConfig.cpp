@@ -1,9 +1,12 @@
 #include "windows/CodeEditorConfig.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include <array>
 
@@ -38,6 +41,34 @@ constexpr std::array<TStyleColor, 12> StyleColors = {{
     {QsciLexerPascal::Character, 0x4EA42D, 0x4EA42D, false},
     {QsciLexerPascal::Asm, 0x404040, 0xC0C0C0, false},
 }};
+
+// The editor keeps Esc to itself even when no command is bound to it; this hands it on to the
+// window, whose Esc closes it. Filters installed later (the completion list's) come first.
+class TEscToWindow : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+      // Ignored and kept from the editor, the key goes on to the editor's parents.
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Takes KEY out of the editor's own key table, so that the window it stands in gets it.
+void LeaveKeyToWindow(QsciScintilla& editor, int key)
+{
+  while (QsciCommand* command = editor.standardCommands()->boundTo(key)) {
+    if (command->key() == key) command->setKey(0);
+    if (command->alternateKey() == key) command->setAlternateKey(0);
+  }
+}
 
 }  // namespace
 
@@ -86,6 +117,16 @@ void ConfigureCodeEditor(QsciScintilla& editor)
   // The horizontal scroll bar appears only for lines wider than the view.
   editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
   editor.SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, true);
+  // Esc and Shift+Enter close the window the editor stands in, as in every other field of it;
+  // the editor's own table would cancel nothing and add a line (Enter alone still does).
+  for (const QKeyCombination key :
+       {QKeyCombination(Qt::Key_Escape), Qt::SHIFT | Qt::Key_Return, Qt::SHIFT | Qt::Key_Enter})
+    LeaveKeyToWindow(editor, key.toCombined());
+  // Scintilla's own map too, whatever of it the table above does not list.
+  editor.SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY, QsciScintillaBase::SCK_ESCAPE);
+  editor.SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY,
+                       QsciScintillaBase::SCK_RETURN | (QsciScintillaBase::SCMOD_SHIFT << 16));
+  editor.installEventFilter(new TEscToWindow(&editor));
 }
 
 void ApplyCodeEditorColors(QsciScintilla& editor, bool dark)

@@ -2,6 +2,7 @@
 
 #include "flowchart/codegen/Basics.h"
 #include "ui/buttons/Button.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/menus/MenuItemControl.h"
 #include "ui/menus/MenuItems.h"
 #include "ui/menus/PopupMenu.h"
@@ -24,6 +25,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -364,6 +366,12 @@ void TfrCodeView::LanguageItemClick(const QString& caption)
       RefreshActions();
       return;
     }
+}
+
+void TfrCodeView::showEvent(QShowEvent* event)
+{
+  if (!event->spontaneous()) CentreOnOwner(*this);
+  QDialog::showEvent(event);
 }
 
 void TfrCodeView::acChooseLangExecute()

@@ -77,6 +77,9 @@ public:
   // Throws std::runtime_error when the file cannot be written; the window stays open.
   void acSaveExecute();
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void ApplyColorMode();
   void ApplyLanguageColors();

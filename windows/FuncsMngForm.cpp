@@ -5,6 +5,7 @@
 #include "flowchart/model/StartStopBlock.h"
 #include "ui/buttons/ApplyTheme.h"
 #include "ui/buttons/Button.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Dpi.h"
 #include "windows/BlockContent.h"
@@ -15,12 +16,16 @@
 #include "windows/funcsmng/ProjectPage.h"
 #include "windows/funcsmng/SectionPage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -61,6 +66,9 @@ TFuncsMngForm::TFuncsMngForm(TFuncsMngHost host, QWidget* parent) : QDialog(pare
 
   CreateActions();
   CreatePages();
+  // A multi-line field would take Shift+Enter for a line break; Enter alone makes one there.
+  for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>())
+    memo->installEventFilter(this);
   ApplyLanguage();
   UpdateActions();
 }
@@ -95,6 +103,8 @@ void TFuncsMngForm::CreateActions()
   acKindFunc = CreateAction(Qt::Key_F10, [this] { FFunctionsPage->ShowReturnTypeMenu(); });
   acReturnsFunc = CreateAction(Qt::Key_F11, [this] { FFunctionsPage->EditReturnExpression(); });
   acClose = CreateAction(QKeySequence(Qt::SHIFT | Qt::Key_Return), nullptr);
+  // Enter of the keypad too.
+  acClose->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
   connect(acClose, &QAction::triggered, this, &QDialog::close);
   acNewCond = CreateAction(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { FBlockPage->SectionPage().NewCondition(); });
   acRemoveCond =
@@ -257,8 +267,23 @@ void TFuncsMngForm::FormClose()
   FFunctionsPage->CloseGrid();
 }
 
+bool TFuncsMngForm::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    // Left unclaimed, so that the window's shortcut closes the window.
+    if (acClose->shortcuts().contains(pressed)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TFuncsMngForm::showEvent(QShowEvent* event)
 {
+  if (!event->spontaneous()) CentreOnOwner(*this);
   ApplyColorMode();
   // The window is made once and shown again for every opening, and would give the focus back to
   // whatever held it when it last closed (the OK button, after a click on it). Every opening
@@ -272,8 +297,26 @@ void TFuncsMngForm::showEvent(QShowEvent* event)
 
 void TFuncsMngForm::ProjectReplaced() { FFunctionsPage->ProjectReplaced(); }
 
+void TFuncsMngForm::CommitCellEditors()
+{
+  QWidget* focus = QApplication::focusWidget();
+  for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+    if (focus == nullptr || !view->viewport()->isAncestorOf(focus)) continue;
+    // The editor is the view port's child that holds the focus (a view ignores any other widget).
+    QWidget* cellEditor = focus;
+    while (cellEditor != nullptr && cellEditor->parentWidget() != view->viewport())
+      cellEditor = cellEditor->parentWidget();
+    if (cellEditor == nullptr) continue;
+    emit view->itemDelegate()->commitData(cellEditor);
+    emit view->itemDelegate()->closeEditor(cellEditor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 void TFuncsMngForm::ApplyChanges(QObject* sender)
 {
+  // A cell still being typed in goes into its grid first, as leaving the cell would put it there
+  // (the window may close on a key typed in it, or by its title bar).
+  CommitCellEditors();
   ITVCBAlgorithmEditor* editor = FHost.Editor;
   switch (CurrentPage()) {
     case pgProjOpts:

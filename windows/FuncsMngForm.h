@@ -85,6 +85,7 @@ public:
 
 protected:
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -94,6 +95,8 @@ private:
   void CreatePages();
   QAction* CreateAction(const QKeySequence& shortcut, std::function<void()> run);
   void FormClose();
+  // Puts the text of a grid cell being edited into its cell.
+  void CommitCellEditors();
 
   TFuncsMngHost FHost;
   TFuncsMngPageContext FContext;

@@ -10,6 +10,26 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
+namespace {
+
+// The keys the open list answers itself, whatever the modifiers.
+bool IsListKey(int key)
+{
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Escape: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 TStatementCompletion::TStatementCompletion(QsciScintilla& editor)
     : QObject(&editor), FEditor(editor), FPopup(new TCompletionPopup(&editor)), FViewport(editor.viewport())
 {
@@ -124,6 +144,12 @@ bool TStatementCompletion::eventFilter(QObject* watched, QEvent* event)
   if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     Cancel();
     return false;
+  }
+  // The list's own keys are its own while it is open: the window's shortcuts (Shift+Enter
+  // closes it) must not take them first.
+  if (event->type() == QEvent::ShortcutOverride && IsOpen() && IsListKey(static_cast<QKeyEvent*>(event)->key())) {
+    event->accept();
+    return true;
   }
   if (event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);

@@ -4,6 +4,7 @@
 // editor keeps the focus: Up, Down, Page Up and Page Down move, Enter or Tab put the name in
 // (with Shift the whole word under the caret is replaced, not only its part before the caret),
 // Escape closes, typing narrows the list and one of "()[]." puts the name in before itself.
+// With the list closed, Esc and Shift+Enter are the window's (they close it).
 
 #include <QObject>
 #include <QPointer>

@@ -10,6 +10,7 @@
 #include "flowchart/model/HeadlessEditor.h"
 #include "ui/buttons/ApplyTheme.h"
 #include "ui/buttons/Button.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Dpi.h"
 
@@ -184,6 +185,7 @@ int TfrmTestMng::SelectedFunction() const { return pgSelectStudents->SelectedFun
 
 void TfrmTestMng::showEvent(QShowEvent* event)
 {
+  if (!event->spontaneous()) CentreOnOwner(*this);
   // Only a showing that opens the window starts the wizard again. The desktop restoring a
   // minimised window sends a show of its own, and a hosted test must keep its run page then.
   if (event->spontaneous() || (FLinkedSession && FLinkedSession->Running)) {

@@ -124,6 +124,10 @@ void TTestMngListDelegate::HideOwnHint()
 
 bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+  // Whether this list's own hint was up, nothing having taken it away, when the window system
+  // reported a leave (the hint manager has hidden it for the leave already): only the hint coming
+  // up under the pointer makes a leave that the pointer did not.
+  const bool ownHintUp = watched == FHintViewport && !FHintRow.isNull();
   // The hint belongs to its row: it goes when the mouse leaves the row or the rows move, and when
   // the list is resized under a resting pointer, which may cut the row otherwise or put another
   // row there.
@@ -133,11 +137,12 @@ bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (left || type == QEvent::Wheel || type == QEvent::Leave || type == QEvent::Resize) HideOwnHint();
   }
-  // A window that comes up under the pointer (this hint, asked for where a brisk pointer was a
-  // moment before) makes the window system report a leave although the pointer is still over the
-  // list, and its closing brings no move back: the row under the pointer is found again once the
-  // leave is done.
-  if (watched == FHintViewport && event->type() == QEvent::Leave)
+  // The hint, asked for where a brisk pointer was a moment before, may come up under the pointer:
+  // the window system then reports a leave although the pointer is still over the list, and the
+  // hint's closing brings no move back. After such a leave the row under the pointer is found
+  // again once the leave is done. Any other leave is real: another window, of this program or
+  // not, came up over the list or took the activation, and the row keeps no ring and no hint.
+  if (watched == FHintViewport && event->type() == QEvent::Leave && ownHintUp && ListWindowIsActive())
     QMetaObject::invokeMethod(this, &TTestMngListDelegate::RecheckRowUnderPointer, Qt::QueuedConnection);
   return QStyledItemDelegate::eventFilter(watched, event);
 }
@@ -145,7 +150,7 @@ bool TTestMngListDelegate::eventFilter(QObject* watched, QEvent* event)
 void TTestMngListDelegate::RecheckRowUnderPointer()
 {
   QWidget* viewport = FHintViewport;
-  if (viewport == nullptr || !viewport->isVisible()) return;
+  if (viewport == nullptr || !viewport->isVisible() || !ListWindowIsActive()) return;
   const QPoint global = QCursor::pos();
   // Gone for real, or under another window.
   if (QApplication::widgetAt(global) != viewport) return;
@@ -160,6 +165,15 @@ void TTestMngListDelegate::RecheckRowUnderPointer()
   FRecheckedAt = global;
   QHelpEvent help(QEvent::ToolTip, local, global);
   QCoreApplication::sendEvent(viewport, &help);
+}
+
+bool TTestMngListDelegate::ListWindowIsActive() const
+{
+  if (FHintViewport == nullptr) return false;
+  QWidget* window = FHintViewport->window();
+  // A modal box over the program blocks the list's window even before it takes the activation.
+  const QWidget* modal = QApplication::activeModalWidget();
+  return QApplication::activeWindow() == window && (modal == nullptr || modal == window);
 }
 
 QSize TTestMngListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -46,6 +46,8 @@ private:
   // After a leave: while the pointer is still over the list, its row gets the hover and the hint
   // back.
   void RecheckRowUnderPointer();
+  // The list's window is the active one and no modal box of the program stands over it.
+  bool ListWindowIsActive() const;
 
   const TTestMngContext& FContext;
   int FRowHeight;

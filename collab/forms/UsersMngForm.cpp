@@ -3,6 +3,7 @@
 #include "collab/Database.h"
 #include "collab/forms/UsersMngModels.h"
 #include "ui/dialogs/DialogService.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/ribbon/Ribbon.h"
 #include "ui/theme/Colors.h"
 #include "ui/theme/Dpi.h"
@@ -15,6 +16,7 @@
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStackedWidget>
@@ -423,11 +425,20 @@ void TfrmUsersMng::ApplyTranslation()
 
 void TfrmUsersMng::showEvent(QShowEvent* event)
 {
+  if (!event->spontaneous()) CentreOnOwner(*this);
   ApplyTheme();
   ApplyTranslation();
   Ribbon->SetActiveTab(Ribbon->ActiveTab());
   RefreshActions();
   QDialog::showEvent(event);
+  // Every opening takes typing in the list of its page (a login typed finds its row), not in the
+  // ribbon, which comes first in the window, nor wherever the focus was when it last closed.
+  if (!event->spontaneous()) ShownList()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TfrmUsersMng::ShownList() const
+{
+  return ntTables->currentIndex() == 0 ? static_cast<QWidget*>(VSTUsers) : static_cast<QWidget*>(lstGroups);
 }
 
 void TfrmUsersMng::done(int result)

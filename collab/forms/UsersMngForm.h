@@ -47,6 +47,8 @@ public:
   TNDDatabaseNode* SelectedGroup() const;
   // The user of the selected row of the users table, or null.
   TNDDatabaseNode* SelectedUser() const;
+  // The list of the page shown, which each opening gives the focus.
+  QWidget* ShownList() const;
 
   // Above this many users to add, the import shows a progress dialog while the entries are made.
   int ImportProgressRows = 50;

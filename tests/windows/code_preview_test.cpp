@@ -4,6 +4,7 @@
 #include "windows/CodePreview.h"
 
 #include "flowchart/model/HeadlessEditor.h"
+#include "tests/support/Openings.h"
 #include "tests/support/TestSupport.h"
 #include "ui/menus/Gallery.h"
 #include "ui/menus/MenuItems.h"
@@ -202,6 +203,25 @@ TEST_F(CodePreview, LanguageGalleryShowsEveryLanguageWhole)
     popup->close();
     QCoreApplication::processEvents();
   }
+}
+
+// The window opens centred on its owner at every opening, and Esc in its text closes it, as in
+// any other window.
+TEST(CodePreviewWindow, EveryOpeningIsCentredOnItsOwnerAndEscInTheTextClosesIt)
+{
+  QWidget owner;
+  owner.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(760, 560)));
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TfrCodeView view(&owner);
+  view.PrepareView(false);
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(view), std::vector<QRect>(3, NodrelTest::CentredOn(owner, view.size())));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  view.View()->setFocus();
+  QTest::keyClick(view.View(), Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
 }
 
 }  // namespace

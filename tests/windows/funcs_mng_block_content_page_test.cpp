@@ -17,6 +17,7 @@
 #include "ui/toggle/Switch.h"
 #include "windows/BlockContent.h"
 #include "windows/FormWidgets.h"
+#include "windows/StatementCompletion.h"
 #include "windows/funcsmng/BlockContentPage.h"
 #include "windows/funcsmng/SectionPage.h"
 
@@ -216,6 +217,45 @@ TEST_F(BlockContentPageTest, TheFirstFieldTakesTheTypingAndEnterConfirmsAOneLine
     // What was typed replaced the old text (the new line goes in trimmed).
     EXPECT_EQ(c.Stored(), "z");
   }
+}
+
+// With the completion list open, Esc closes only the list and Shift+Enter puts the name in; with
+// it closed, Esc closes the window. The next opening's typing replaces the old statement.
+TEST_F(BlockContentPageTest, TheCompletionListTakesItsKeysAndEscThenClosesTheWindow)
+{
+  TTVCBProjectObjectAssign assign("y := 2");
+  QsciScintilla& edit = *Form->BlockContentPage().SynEditAsgn;
+  TStatementCompletion& completion = Form->BlockContentPage().Completion();
+  bool listAfterEsc = true, openAfterListEsc = false, openAfterShiftEnter = false, openAfterEsc = true;
+  WhileOpen(assign, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClicks(&edit, QStringLiteral("y := a"));
+    QTest::keyClick(&edit, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(completion.IsOpen());
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    listAfterEsc = completion.IsOpen();
+    openAfterListEsc = Form->isVisible();
+    QTest::keyClick(&edit, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(completion.IsOpen());
+    QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
+    openAfterShiftEnter = Form->isVisible();
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    openAfterEsc = Form->isVisible();
+  });
+  EXPECT_FALSE(listAfterEsc);
+  EXPECT_TRUE(openAfterListEsc);
+  EXPECT_TRUE(openAfterShiftEnter);
+  EXPECT_FALSE(openAfterEsc);
+  EXPECT_EQ(assign.Expression, "y := abs");
+  bool openAfterShiftEnterAgain = true;
+  WhileOpen(assign, [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClicks(Form->focusWidget(), QStringLiteral("z := 3"));
+    QTest::keyClick(Form->focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    openAfterShiftEnterAgain = Form->isVisible();
+  });
+  EXPECT_FALSE(openAfterShiftEnterAgain);
+  EXPECT_EQ(assign.Expression, "z := 3");
 }
 
 // The format help of the output page is a hint of its own: Esc closes the hint, and only the

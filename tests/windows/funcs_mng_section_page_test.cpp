@@ -8,6 +8,7 @@
 #include "windows/funcsmng/SectionPage.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -83,6 +84,45 @@ TEST_F(SectionPageTest, SectionShortcutsAndCellEdits)
   Form->close();
   EXPECT_EQ(section.FinalPoints, (Items{"1"}));
   EXPECT_TRUE(Project().Modified);
+}
+
+// Shift+Enter pressed while a cell is being typed in closes the window, and the close commits the
+// cell's text as it commits everything else: nothing typed is lost. (Esc there only cancels the
+// cell's edit, as the completion list's Esc closes only the list.)
+TEST_F(SectionPageTest, ClosingKeysInACellEditorKeepWhatWasTyped)
+{
+  const struct {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  } keys[] = {
+      {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier},
+      {"Shift+Enter of the keypad", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier},
+  };
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.Name);
+    TTVCBProjectObjectSection section(Project().Flowcharts->MainFlowchart()->Root.get());
+    section.FinalConditions = {"true"};
+    section.FinalRequires = {"1"};
+    section.FinalPoints = {"0"};
+    bool openAfterKey = true;
+    QTimer::singleShot(0, Form.get(), [&] {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+      QTableWidget& grid = *Form->BlockContentPage().SectionPage().SectionStringGrid;
+      grid.setCurrentCell(0, scCondition);
+      grid.editItem(grid.item(0, scCondition));
+      auto* edit = grid.findChild<QLineEdit*>();
+      ASSERT_NE(edit, nullptr);
+      edit->selectAll();
+      QTest::keyClicks(edit, QStringLiteral("k > 0"));
+      QTest::keyClick(edit, key.Key, key.Modifiers);
+      openAfterKey = Form->isVisible();
+      if (openAfterKey) Form->reject();
+    });
+    Form->EditBlock(&section);
+    EXPECT_FALSE(openAfterKey);
+    EXPECT_EQ(section.FinalConditions, (Items{"k > 0"}));
+  }
 }
 
 }  // namespace

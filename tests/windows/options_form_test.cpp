@@ -2,6 +2,7 @@
 // and About page.
 #include "windows/options/OptionsForm.h"
 
+#include "tests/support/Openings.h"
 #include "tests/support/Screenshots.h"
 #include "ui/buttons/Button.h"
 #include "ui/dialogs/DialogService.h"
@@ -92,6 +93,21 @@ protected:
   TRecordingHost Host;
   std::unique_ptr<TfrmOptions> Form;
 };
+
+// Every opening centres the window on the main window, where the first opening put it.
+TEST_F(OptionsFormTest, EveryOpeningIsCentredOnTheMainWindow)
+{
+  QWidget mainWindow;
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 40), QSize(760, 520)));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  Form->setParent(&mainWindow, Form->windowFlags());
+  Form->resize(Form->minimumSize());
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form),
+            std::vector<QRect>(3, NodrelTest::CentredOn(mainWindow, Form->minimumSize())));
+  Form->setParent(nullptr, Form->windowFlags());
+}
 
 TEST_F(OptionsFormTest, EveryOpeningStartsOnGeneralWithThreeCategories)
 {

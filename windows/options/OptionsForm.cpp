@@ -4,6 +4,7 @@
 #include "ui/buttons/ApplyTheme.h"
 #include "ui/buttons/Button.h"
 #include "ui/dialogs/DialogService.h"
+#include "ui/dialogs/WindowPlacement.h"
 #include "ui/menus/PopupMenu.h"
 #include "ui/theme/ButtonStyle.h"
 #include "ui/theme/Dpi.h"
@@ -418,6 +419,7 @@ void TfrmOptions::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     return;
   }
+  CentreOnOwner(*this);
   // Every opening starts afresh, the focus too: a page's button focused when the window closed
   // would keep its outline on a page no longer shown.
   if (QWidget* focused = focusWidget()) focused->clearFocus();

@@ -1,11 +1,14 @@
 #include "tests/collab/forms/TestMngFixture.h"
+#include "tests/support/Openings.h"
 
 #include "ui/hints/HintManager.h"
 #include "ui/theme/Dpi.h"
 
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 
 #include <functional>
 #include <string>
@@ -29,7 +32,49 @@ protected:
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
   }
+
+  // Step 3 with the available list so narrow that its rows' texts are cut and have hints.
+  QListWidget& NarrowActionListOfStep3()
+  {
+    InstallHintWindow();
+    Open();
+    Form->edtParamsName()->setText(QStringLiteral("Loops"));
+    Form->acNext->trigger();
+    ChooseFunction(0);
+    Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
+    Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
+    Form->acNext->trigger();
+    EXPECT_EQ(Form->CurrentStep(), TfrmTestMng::stLockedActions);
+    QListWidget& list = Available();
+    list.setFixedWidth(Scale(110));
+    // The wizard is the active window, as the program's modal one is.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QCoreApplication::processEvents();
+    return list;
+  }
+
+  // Whether the row shows its hover ring (its fill, left of the icon).
+  bool RingShown(QListWidget& list, const QRect& row)
+  {
+    const QColor ring = list.viewport()->grab().toImage().pixelColor(row.left() + 3, row.center().y());
+    return ring == ColorToQColor(Scheme.HotFill);
+  }
 };
+
+// Every opening places the window where the first did, centred on the main window as far as the
+// screen allows (the offscreen screen is narrower than the window: it opens in the corner).
+TEST_F(TestMngWizardTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
+{
+  QWidget mainWindow;
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  Form->setParent(&mainWindow, Form->windowFlags());
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form),
+            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
+  Form->setParent(nullptr, Form->windowFlags());
+}
 
 TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
 {
@@ -473,18 +518,8 @@ TEST_F(TestMngWizardTest, ActionListsKeepTheInputCommandLockedAndTheirOrder)
 // really left gets none.
 TEST_F(TestMngWizardTest, TheRowUnderThePointerGetsItsHintBackAfterALeaveItDidNotMake)
 {
-  InstallHintWindow();
-  Open();
-  Form->edtParamsName()->setText(QStringLiteral("Loops"));
-  Form->acNext->trigger();
-  ChooseFunction(0);
-  Form->pgSelectStudents->SetTarget(0, Student(AnnaId, "anowak"));
-  Form->pgSelectStudents->SetTarget(1, Student(BobId, "bkowal"));
-  Form->acNext->trigger();
+  QListWidget& list = NarrowActionListOfStep3();
   ASSERT_EQ(Form->CurrentStep(), TfrmTestMng::stLockedActions);
-  QListWidget& list = Available();
-  list.setFixedWidth(Scale(110));
-  QCoreApplication::processEvents();
   QWidget& viewport = *list.viewport();
   const QRect row = list.visualItemRect(list.item(2));
   const QString name = Form->pgLockedActions->DisplayText(list.item(2)->data(Qt::UserRole).toInt());
@@ -513,9 +548,59 @@ TEST_F(TestMngWizardTest, TheRowUnderThePointerGetsItsHintBackAfterALeaveItDidNo
     QCoreApplication::sendEvent(&viewport, &leave);
     QCoreApplication::processEvents();
     EXPECT_EQ(ApplicationHintText(), c.Hint);
-    // The hover ring's fill, left of the icon.
-    const QColor ring = viewport.grab().toImage().pixelColor(row.left() + 3, row.center().y());
-    EXPECT_EQ(ring == ColorToQColor(Scheme.HotFill), c.Hovered) << ring.name().toStdString();
+    EXPECT_EQ(RingShown(list, row), c.Hovered);
     HideApplicationHint();
+  }
+}
+
+// A leave the hint's coming up did not make is a real one, although the pointer rests over a
+// row: another window came up over the list (the program knows only its own windows) or took the
+// activation. The row then keeps neither its ring nor its hint.
+TEST_F(TestMngWizardTest, ALeaveTheHintDidNotMakeLeavesNoRingAndNoHint)
+{
+  QListWidget& list = NarrowActionListOfStep3();
+  ASSERT_EQ(Form->CurrentStep(), TfrmTestMng::stLockedActions);
+  QWidget& viewport = *list.viewport();
+  // A box of the program, away from the list, as a message box over another part of the screen.
+  QDialog box(Form.get());
+  box.setModal(true);
+  box.setGeometry(QRect(Form->mapToGlobal(QPoint(Form->width() - 60, Form->height() - 60)), QSize(50, 50)));
+  // In this order: the list has shown a hint before the second case, as it has in a wizard in use.
+  const struct {
+    const char* What;
+    int Row;
+    bool HintShown;
+    std::function<void()> Before;
+  } cases[] = {
+      {"a modal box opened", 2, true,
+       [&] {
+         box.show();
+         QCoreApplication::processEvents();
+       }},
+      {"no hint was shown", 3, false, [] {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const QRect row = list.visualItemRect(list.item(c.Row));
+    const QPoint on(row.left() + Scale(10), row.center().y());
+    QCursor::setPos(viewport.mapToGlobal(on));
+    QTest::mouseMove(&viewport, on);
+    // What the window system reports of the pointer's coming is done before the leave.
+    QCoreApplication::processEvents();
+    if (c.HintShown) {
+      QHelpEvent help(QEvent::ToolTip, on, viewport.mapToGlobal(on));
+      QCoreApplication::sendEvent(&viewport, &help);
+      ASSERT_FALSE(ApplicationHintText().isEmpty());
+    }
+    c.Before();
+    ASSERT_NE(QApplication::widgetAt(QCursor::pos()), &box) << "the box stands elsewhere";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&viewport, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ApplicationHintText(), QString());
+    EXPECT_FALSE(RingShown(list, row));
+    box.hide();
+    HideApplicationHint();
+    QApplication::setActiveWindow(Form.get());
   }
 }

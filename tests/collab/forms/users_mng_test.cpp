@@ -1,9 +1,13 @@
 // The users and groups manager driven offscreen against a real database file: the enabling
 // rules, the dialogs' rules, membership, saving, and the import from the window.
 #include "tests/collab/forms/UsersMngFixture.h"
+#include "tests/support/Openings.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include <set>
@@ -44,6 +48,46 @@ TEST_F(UsersMngTest, TheTeachersOwnRowIsSelectableButNeverChangedOrDeleted)
   EXPECT_TRUE(Form->acSaveDB->isEnabled());
   EXPECT_FALSE(Form->Ribbon->Tabs().GetItem(0)->Visible());
   EXPECT_TRUE(Form->Ribbon->Tabs().GetItem(1)->Visible());
+}
+
+// Every opening takes typing in the list of its page at once, as a teacher who types a login to
+// find it expects: the first one too, and whatever held the focus when the window last closed.
+TEST_F(UsersMngTest, EveryOpeningTakesTypingInTheListOfItsPage)
+{
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    Open(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ASSERT_EQ(QApplication::focusWidget(), Form->VSTUsers);
+    // One letter: the list adds what is typed within a moment to the search before.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("c"));
+    const TNDDatabaseNode* chosen = Form->SelectedUser();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(Prop(chosen, "login"), QStringLiteral("cwolny"));
+    EXPECT_TRUE(Form->acDeleteUser->isEnabled());
+    // The teacher leaves the focus elsewhere.
+    Form->Ribbon->setFocus();
+    Form->reject();
+  }
+  Open(1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Form->lstGroups);
+  Form->reject();
+}
+
+// Every opening places the window where the first did, centred on the main window as far as the
+// screen allows (the offscreen screen is narrower than the window: it opens in the corner).
+TEST_F(UsersMngTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
+{
+  QWidget mainWindow;
+  mainWindow.setGeometry(
+      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  Form->setParent(&mainWindow, Form->windowFlags());
+  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form, [this] { Form->ShowPage(0); }),
+            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
+  Form->setParent(nullptr, Form->windowFlags());
 }
 
 struct TRefusedUser {

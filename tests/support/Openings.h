@@ -1,0 +1,47 @@
+// Where a window of the program opens over its owner, opening after opening.
+#pragma once
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace NodrelTest {
+
+// Opens WINDOW three times (OPEN prepares each opening, as its caller in the program does), moved
+// away between the openings, and gives where each opening put its client area.
+inline std::vector<QRect> PlacesOfOpenings(QWidget& window, const std::function<void()>& open = {})
+{
+  std::vector<QRect> places;
+  for (int opening = 0; opening < 3; ++opening) {
+    if (open) open();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    places.push_back(window.geometry());
+    window.move(window.pos() + QPoint(37, 23));
+    window.hide();
+  }
+  return places;
+}
+
+// The client area of a window of SIZE centred on the client area of OWNER.
+inline QRect CentredOn(const QWidget& owner, QSize size)
+{
+  QRect place(QPoint(), size);
+  place.moveCenter(owner.geometry().center());
+  return place;
+}
+
+// The client area of a window of SIZE in the top left corner of the screen, its frame (as wide as
+// OWNER's) just inside: where a window too large to be centred on the screen opens.
+inline QRect InScreensCorner(const QWidget& owner, QSize size)
+{
+  const QPoint corner = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+  return {corner + owner.geometry().topLeft() - owner.frameGeometry().topLeft(), size};
+}
+
+}  // namespace NodrelTest
