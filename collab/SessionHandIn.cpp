@@ -286,37 +286,34 @@ void TNDSession::WriteHandIn(const THandInWrite& write)
   connect(watcher, &QFutureWatcher<THandInFileResult>::finished, this, [this, watcher, write] {
     const THandInFileResult result = watcher->result();
     watcher->deleteLater();
-    if (result.Error.isEmpty()) {
-      // The first work of a connection that lies beside the answer is named in the log.
-      if (write.Beside && FBesideLogged.insert(write.FileName).second) {
-        TNDPeerEvent event;
-        event.Time = Clock.Now();
-        event.Address = write.Address;
-        event.Login = write.Login;
-        event.Text = Text(2320).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName));
-        emit PeerEventLogged(event);
-      }
-      emit HandInSaved(write.UserId, write.FileName);
-      // End Test did not wait for it: the log names the file now, once its newest work is in.
-      if (!FHandInWrites[write.FileName].Next && FWritesPastTheEnd.erase(write.FileName) != 0) {
-        TNDPeerEvent event;
-        event.Time = Clock.Now();
-        event.Address = write.Address;
-        event.Login = write.Login;
-        event.Text = Text(2363).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName));
-        emit PeerEventLogged(event);
-      }
-    } else {
-      FWritesPastTheEnd.erase(write.FileName);
-      // Without an earlier file of that name nothing of this hand-in is kept in the folder.
+    // A log line on this write's student.
+    const auto eventOf = [this, &write](const QString& text) {
       TNDPeerEvent event;
       event.Time = Clock.Now();
       event.Address = write.Address;
       event.Login = write.Login;
-      event.Text = Text(result.Replacing ? 2220 : 2339)
-                       .arg(write.Login)
-                       .arg(write.UserId)
-                       .arg(QDir::toNativeSeparators(write.FileName), result.Error);
+      event.Text = text;
+      return event;
+    };
+    if (result.Error.isEmpty()) {
+      // The first work of a connection that lies beside the answer is named in the log.
+      if (write.Beside && FBesideLogged.insert(write.FileName).second) {
+        emit PeerEventLogged(
+            eventOf(Text(2320).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName))));
+      }
+      emit HandInSaved(write.UserId, write.FileName);
+      // End Test did not wait for it: the log names the file now, once its newest work is in.
+      if (!FHandInWrites[write.FileName].Next && FWritesPastTheEnd.erase(write.FileName) != 0) {
+        emit PeerEventLogged(
+            eventOf(Text(2363).arg(write.Login).arg(write.UserId).arg(QDir::toNativeSeparators(write.FileName))));
+      }
+    } else {
+      FWritesPastTheEnd.erase(write.FileName);
+      // Without an earlier file of that name nothing of this hand-in is kept in the folder.
+      const TNDPeerEvent event = eventOf(Text(result.Replacing ? 2220 : 2339)
+                                             .arg(write.Login)
+                                             .arg(write.UserId)
+                                             .arg(QDir::toNativeSeparators(write.FileName), result.Error));
       LastError = event.Text;
       emit ErrorReported(event.Text);
       emit PeerEventLogged(event);

@@ -28,6 +28,15 @@ inline std::vector<QRect> PlacesOfOpenings(QWidget& window, const std::function<
   return places;
 }
 
+// Shows WINDOW, a stand-in for the main window, with its client area at OFFSET from the screen's
+// top left corner.
+inline void ShowAsMainWindow(QWidget& window, QPoint offset, QSize size)
+{
+  window.setGeometry(QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + offset, size));
+  window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
 // The client area of a window of SIZE centred on the client area of OWNER.
 inline QRect CentredOn(const QWidget& owner, QSize size)
 {
@@ -42,6 +51,18 @@ inline QRect InScreensCorner(const QWidget& owner, QSize size)
 {
   const QPoint corner = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
   return {corner + owner.geometry().topLeft() - owner.frameGeometry().topLeft(), size};
+}
+
+// WINDOW, opened three times over a main window (OPEN as for PlacesOfOpenings), opens where the
+// first opening put it each time: in the screen's corner, for a window too large to be centred on
+// the main window within the offscreen screen.
+inline void ExpectEveryOpeningInTheScreensCorner(QWidget& window, const std::function<void()>& open = {})
+{
+  QWidget mainWindow;
+  ShowAsMainWindow(mainWindow, QPoint(20, 20), QSize(700, 500));
+  window.setParent(&mainWindow, window.windowFlags());
+  EXPECT_EQ(PlacesOfOpenings(window, open), std::vector<QRect>(3, InScreensCorner(mainWindow, window.size())));
+  window.setParent(nullptr, window.windowFlags());
 }
 
 }  // namespace NodrelTest

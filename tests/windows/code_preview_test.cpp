@@ -210,10 +210,7 @@ TEST_F(CodePreview, LanguageGalleryShowsEveryLanguageWhole)
 TEST(CodePreviewWindow, EveryOpeningIsCentredOnItsOwnerAndEscInTheTextClosesIt)
 {
   QWidget owner;
-  owner.setGeometry(
-      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(760, 560)));
-  owner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  ASSERT_NO_FATAL_FAILURE(NodrelTest::ShowAsMainWindow(owner, QPoint(20, 20), QSize(760, 560)));
   TfrCodeView view(&owner);
   view.PrepareView(false);
   EXPECT_EQ(NodrelTest::PlacesOfOpenings(view), std::vector<QRect>(3, NodrelTest::CentredOn(owner, view.size())));

@@ -57,15 +57,7 @@ TEST_F(FuncsMngFormTest, FunctionsPageOpensWithTheFocusOfItsFirstOpening)
 // screen allows (the offscreen screen is as large as the window: it opens in the corner).
 TEST_F(FuncsMngFormTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
 {
-  QWidget mainWindow;
-  mainWindow.setGeometry(
-      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
-  mainWindow.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-  Form->setParent(&mainWindow, Form->windowFlags());
-  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form, [this] { Form->ShowPage(TFuncsMngForm::pgFuncs); }),
-            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
-  Form->setParent(nullptr, Form->windowFlags());
+  NodrelTest::ExpectEveryOpeningInTheScreensCorner(*Form, [this] { Form->ShowPage(TFuncsMngForm::pgFuncs); });
 }
 
 // Esc and Shift+Enter (with either Enter key) close the window from every field of every page,

@@ -98,10 +98,7 @@ protected:
 TEST_F(OptionsFormTest, EveryOpeningIsCentredOnTheMainWindow)
 {
   QWidget mainWindow;
-  mainWindow.setGeometry(
-      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 40), QSize(760, 520)));
-  mainWindow.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  ASSERT_NO_FATAL_FAILURE(NodrelTest::ShowAsMainWindow(mainWindow, QPoint(20, 40), QSize(760, 520)));
   Form->setParent(&mainWindow, Form->windowFlags());
   Form->resize(Form->minimumSize());
   EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form),

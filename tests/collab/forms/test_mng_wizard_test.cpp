@@ -65,15 +65,7 @@ protected:
 // screen allows (the offscreen screen is narrower than the window: it opens in the corner).
 TEST_F(TestMngWizardTest, EveryOpeningPlacesTheWindowWhereTheFirstDid)
 {
-  QWidget mainWindow;
-  mainWindow.setGeometry(
-      QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20), QSize(700, 500)));
-  mainWindow.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
-  Form->setParent(&mainWindow, Form->windowFlags());
-  EXPECT_EQ(NodrelTest::PlacesOfOpenings(*Form),
-            std::vector<QRect>(3, NodrelTest::InScreensCorner(mainWindow, Form->size())));
-  Form->setParent(nullptr, Form->windowFlags());
+  NodrelTest::ExpectEveryOpeningInTheScreensCorner(*Form);
 }
 
 TEST_F(TestMngWizardTest, EveryShowingStartsFromAnEmptySetup)
