@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,13 @@ protected:
 
   // A setup with one section per target, all of the main function from section 0.
   // Tom signs in and starts the test for TARGETS.
+  // Keeps in SAVED the file of the newest hand-in the teacher saved for each student.
+  void RecordSavedHandIns(std::map<std::uint32_t, QString>& saved)
+  {
+    QObject::connect(&Teacher, &TNDSession::HandInSaved,
+                     [&saved](std::uint32_t id, const QString& file) { saved[id] = file; });
+  }
+
   void TeacherStarts(std::initializer_list<std::uint32_t> targets, std::int64_t duration = 600)
   {
     ASSERT_TRUE(Teacher.TeacherLogin(QStringLiteral("teacher"), QStringLiteral("teach123")));

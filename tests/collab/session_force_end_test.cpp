@@ -53,8 +53,7 @@ protected:
   {
     SessionTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
-    QObject::connect(&Teacher, &TNDSession::HandInSaved,
-                     [this](std::uint32_t id, const QString& file) { Saved[id] = file; });
+    RecordSavedHandIns(Saved);
     QObject::connect(&Teacher, &TNDSession::PeerEventLogged, [this](const TNDPeerEvent& event) { Logged << event; });
   }
 

@@ -25,8 +25,7 @@ protected:
   {
     SessionTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(TeacherStarts({GroupId}));
-    QObject::connect(&Teacher, &TNDSession::HandInSaved,
-                     [this](std::uint32_t id, const QString& file) { Saved[id] = file; });
+    RecordSavedHandIns(Saved);
     QObject::connect(&Teacher, &TNDSession::ErrorReported, [this](const QString& e) { Errors << e; });
   }
 

@@ -31,6 +31,15 @@ namespace {
 
 class FuncsMngFormTest : public TFuncsMngFixture {};
 
+// A field of the window: how its page is opened and, where it edits the project, what the project
+// holds once the field was typed into and the window closed.
+struct TFieldCase {
+  const char* Name;
+  std::function<void()> Open;
+  QWidget* Field;
+  std::function<std::string()> Stored;
+};
+
 TEST_F(FuncsMngFormTest, StartStopBlockOpensTheFunctionsPage)
 {
   Form->OpenBlock(Project().Flowcharts->MainFlowchart()->Root.get());
@@ -77,13 +86,7 @@ TEST_F(FuncsMngFormTest, EscAndShiftEnterCloseTheWindowFromEveryField)
     Form->FunctionsPage().SelectTab(dtVariables);
   };
   const auto edit = [this](TTVCBProjectObject* b) { return [this, b] { Form->OpenBlock(b); }; };
-  const struct {
-    const char* Name;
-    std::function<void()> Open;
-    QWidget* Field;
-    // What the field holds once typed into and the window closed.
-    std::function<std::string()> Stored;
-  } cases[] = {
+  const TFieldCase cases[] = {
       {"project name", page(TFuncsMngForm::pgProjOpts), Form->ProjectPage().edtName, [&] { return Project().Name; }},
       {"description", page(TFuncsMngForm::pgProjOpts), Form->ProjectPage().edtDesc,
        [&] { return Project().Description; }},
@@ -133,12 +136,7 @@ TEST_F(FuncsMngFormTest, EnterAloneAddsALineInTheMultiLineFields)
   TTVCBProjectObjectAssign assign("x := 1");
   TTVCBProjectObjectComment comment("note");
   TBlockContentPage& block = Form->BlockContentPage();
-  const struct {
-    const char* Name;
-    std::function<void()> Open;
-    QWidget* Field;
-    std::function<std::string()> Stored;
-  } cases[] = {
+  const TFieldCase cases[] = {
       {"description", [this] { Form->ShowPage(TFuncsMngForm::pgProjOpts); }, Form->ProjectPage().edtDesc,
        [&] { return Project().Description; }},
       {"statements", [&] { Form->OpenBlock(&assign); }, block.SynEditAsgn, [&] { return assign.Expression; }},
